@@ -23,7 +23,7 @@ namespace detail {
 
 namespace {
 // Edge of a bucket in device pixels: a few rows and a column or two of a report at 600 dpi.
-constexpr int BucketSize = 128;
+constexpr int BucketSize = 256;
 // The grid covers this many buckets a side at most; boxes beyond fall into the edge buckets.
 constexpr int MaxBuckets = 64;
 // Past these counts what is held is drawn, so that finding a batch and its overlaps stays cheap
@@ -40,22 +40,30 @@ struct TPrintBatch {
     std::vector<TRect> Rects;            // fills: surface pixels
     std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
   };
-  // The boxes (surface pixels) of the items of one batch that meet a bucket.
-  struct TGroup {
-    size_t Batch; // index into Batches
-    std::vector<TRect> Boxes;
+  struct TItem {
+    TRect Box;      // surface pixels
+    uint32_t Batch; // index into Batches
   };
-  std::vector<TBatch> Batches; // in the order they began, which is the order they are drawn
-  std::vector<std::vector<TGroup>> Buckets;
+  // Batches[0, Used) are held, in the order they began, which is the order they are drawn; those
+  // past Used keep their storage for the next page.
+  std::vector<TBatch> Batches;
+  size_t Used = 0;
+  std::vector<std::vector<TItem>> Buckets;
   size_t Items = 0;
 
   ~TPrintBatch() { Clear(); }
-  bool Empty() const { return Batches.empty(); }
+  bool Empty() const { return Used == 0; }
   void Clear() {
-    for (TBatch& b : Batches)
+    for (size_t i = 0; i < Used; ++i) {
+      TBatch& b = Batches[i];
       if (b.Font) cairo_scaled_font_destroy(b.Font);
-    Batches.clear();
-    for (auto& bucket : Buckets) bucket.clear();
+      b.Font = nullptr;
+      b.Rects.clear();
+      b.Glyphs.clear();
+    }
+    Used = 0;
+    if (Items > 0)
+      for (auto& bucket : Buckets) bucket.clear();
     Items = 0;
   }
   static int BucketOf(int V) { return std::clamp(V / BucketSize, 0, MaxBuckets - 1); }
@@ -68,17 +76,13 @@ struct TPrintBatch {
   // Whether an item of a batch begun after Target meets Box.
   bool Blocked(const TRect& Box, size_t Target) {
     bool blocked = false;
-    ForBuckets(Box, [&](const std::vector<TGroup>& Bucket) {
-      for (const TGroup& group : Bucket) {
-        if (blocked) return;
-        if (group.Batch <= Target) continue;
-        for (const TRect& b : group.Boxes)
-          if (b.Left < Box.Right && Box.Left < b.Right && b.Top < Box.Bottom &&
-              Box.Top < b.Bottom) {
-            blocked = true;
-            return;
-          }
-      }
+    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
+      for (const TItem& item : Bucket)
+        if (item.Batch > Target && item.Box.Left < Box.Right && Box.Left < item.Box.Right &&
+            item.Box.Top < Box.Bottom && Box.Top < item.Box.Bottom) {
+          blocked = true;
+          return;
+        }
     });
     return blocked;
   }
@@ -86,30 +90,28 @@ struct TPrintBatch {
   // begun after it meets Box; a new one then.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
                    double Sx, double Sy) {
-    size_t target = Batches.size();
-    for (size_t i = Batches.size(); i-- > 0;) {
+    size_t target = Used;
+    for (size_t i = Used; i-- > 0;) {
       const TBatch& b = Batches[i];
       if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy) {
         target = i;
         break;
       }
     }
-    if (target + 1 < Batches.size() && !Box.IsEmpty() && Blocked(Box, target))
-      target = Batches.size();
-    if (target == Batches.size()) {
-      TBatch& b = Batches.emplace_back();
+    if (target + 1 < Used && !Box.IsEmpty() && Blocked(Box, target)) target = Used;
+    if (target == Used) {
+      if (Used == Batches.size()) Batches.emplace_back();
+      TBatch& b = Batches[Used++];
       b.Text = Text;
       b.Color = Color;
       b.Font = Font ? cairo_scaled_font_reference(Font) : nullptr;
       b.Sx = Sx;
       b.Sy = Sy;
     }
-    if (!Box.IsEmpty())
-      ForBuckets(Box, [&](std::vector<TGroup>& Bucket) {
-        auto group = std::find_if(Bucket.begin(), Bucket.end(),
-                                  [&](const TGroup& G) { return G.Batch == target; });
-        if (group == Bucket.end()) group = Bucket.insert(Bucket.end(), TGroup{target, {}});
-        group->Boxes.push_back(Box);
+    // Items of the first batch are never looked for: nothing is drawn before them.
+    if (target > 0 && !Box.IsEmpty())
+      ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
+        Bucket.push_back({Box, uint32_t(target)});
         ++Items;
       });
     return Batches[target];
@@ -125,8 +127,32 @@ namespace {
 // same; a line of a table becomes one rectangle. Lines are joined only along their length: two
 // thin lines side by side stay two, as viewers snap each to their pixels.
 void MergeRects(std::vector<TRect>& Rects) {
-  auto merge = [&Rects](auto Less, auto Joins, auto Join) {
-    std::sort(Rects.begin(), Rects.end(), Less);
+  // Sorted by four coordinates in the order given, packed into one key when they fit.
+  const bool packs = std::all_of(Rects.begin(), Rects.end(), [](const TRect& R) {
+    return R.Left >= 0 && R.Top >= 0 && R.Right <= 0xFFFF && R.Bottom <= 0xFFFF;
+  });
+  std::vector<uint64_t> keys;
+  auto sort = [&](int TRect::*A, int TRect::*B, int TRect::*C, int TRect::*D) {
+    if (!packs) {
+      std::sort(Rects.begin(), Rects.end(), [&](const TRect& x, const TRect& y) {
+        return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
+      });
+      return;
+    }
+    keys.clear();
+    for (const TRect& r : Rects)
+      keys.push_back(uint64_t(r.*A) << 48 | uint64_t(r.*B) << 32 | uint64_t(r.*C) << 16 |
+                     uint64_t(r.*D));
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      TRect& r = Rects[i];
+      r.*A = int(keys[i] >> 48);
+      r.*B = int((keys[i] >> 32) & 0xFFFF);
+      r.*C = int((keys[i] >> 16) & 0xFFFF);
+      r.*D = int(keys[i] & 0xFFFF);
+    }
+  };
+  auto merge = [&Rects](auto Joins, auto Join) {
     size_t out = 0;
     for (size_t i = 0; i < Rects.size(); ++i) {
       if (out > 0 && Joins(Rects[out - 1], Rects[i])) Join(Rects[out - 1], Rects[i]);
@@ -135,20 +161,14 @@ void MergeRects(std::vector<TRect>& Rects) {
     Rects.resize(out);
   };
   auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
+  sort(&TRect::Top, &TRect::Bottom, &TRect::Left, &TRect::Right);
   merge(
-      [](const TRect& a, const TRect& b) {
-        return std::tie(a.Top, a.Bottom, a.Left, a.Right) <
-               std::tie(b.Top, b.Bottom, b.Left, b.Right);
-      },
       [&](const TRect& a, const TRect& b) {
         return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right && wide(a) && wide(b);
       },
       [](TRect& a, const TRect& b) { a.Right = std::max(a.Right, b.Right); });
+  sort(&TRect::Left, &TRect::Right, &TRect::Top, &TRect::Bottom);
   merge(
-      [](const TRect& a, const TRect& b) {
-        return std::tie(a.Left, a.Right, a.Top, a.Bottom) <
-               std::tie(b.Left, b.Right, b.Top, b.Bottom);
-      },
       [&](const TRect& a, const TRect& b) {
         return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom && !wide(a) && !wide(b);
       },
@@ -172,7 +192,7 @@ cairo_t* UnclippedContext(TDC& DC) {
 
 TPrintBatch& BatchOf(TDC& DC) {
   if (!DC.Batch) DC.Batch.reset(new TPrintBatch);
-  else if (DC.Batch->Batches.size() >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
+  else if (DC.Batch->Used >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
   return *DC.Batch;
 }
 
@@ -212,13 +232,11 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
 
 void FlushBatch(TDC& DC) {
   if (!DC.Batch || DC.Batch->Empty()) return;
-  // Taken first: drawing below must not find the batches again.
-  std::vector<TPrintBatch::TBatch> batches;
-  batches.swap(DC.Batch->Batches);
-  DC.Batch->Clear();
+  TPrintBatch& held = *DC.Batch;
   if (DC.Surface) {
     cairo_t* cr = UnclippedContext(DC);
-    for (TPrintBatch::TBatch& b : batches) {
+    for (size_t i = 0; i < held.Used; ++i) {
+      TPrintBatch::TBatch& b = held.Batches[i];
       SetColor(cr, b.Color);
       if (!b.Text) {
         // One fill a rectangle: the document then holds plain rectangles, which viewers and
@@ -237,8 +255,7 @@ void FlushBatch(TDC& DC) {
       cairo_restore(cr);
     }
   }
-  for (TPrintBatch::TBatch& b : batches)
-    if (b.Font) cairo_scaled_font_destroy(b.Font);
+  held.Clear();
 }
 
 void DropBatch(TDC& DC) {
