@@ -22,10 +22,10 @@
 namespace detail {
 
 namespace {
-// Edge of a bucket in device pixels: a few rows and a column or two of a report at 600 dpi.
-constexpr int BucketSize = 256;
+// Edge of a bucket in device pixels: about a row of a report at 600 dpi.
+constexpr int BucketSize = 64;
 // The grid covers this many buckets a side at most; boxes beyond fall into the edge buckets.
-constexpr int MaxBuckets = 64;
+constexpr int MaxBuckets = 128;
 // Past these counts what is held is drawn, so that finding a batch and its overlaps stays cheap
 // however a page is drawn.
 constexpr size_t MaxBatches = 512, MaxItems = 65536;
