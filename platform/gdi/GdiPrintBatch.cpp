@@ -127,52 +127,60 @@ namespace {
 // same; a line of a table becomes one rectangle. Lines are joined only along their length: two
 // thin lines side by side stay two, as viewers snap each to their pixels.
 void MergeRects(std::vector<TRect>& Rects) {
-  // Sorted by four coordinates in the order given, packed into one key when they fit.
+  auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
+  // Wide ones join along rows only, the others along columns only: each part is sorted by four
+  // coordinates in the order given, packed into one key when they fit.
+  const auto tall = std::partition(Rects.begin(), Rects.end(), wide);
   const bool packs = std::all_of(Rects.begin(), Rects.end(), [](const TRect& R) {
     return R.Left >= 0 && R.Top >= 0 && R.Right <= 0xFFFF && R.Bottom <= 0xFFFF;
   });
   std::vector<uint64_t> keys;
-  auto sort = [&](int TRect::*A, int TRect::*B, int TRect::*C, int TRect::*D) {
+  auto sort = [&](auto First, auto Last, int TRect::*A, int TRect::*B, int TRect::*C,
+                  int TRect::*D) {
     if (!packs) {
-      std::sort(Rects.begin(), Rects.end(), [&](const TRect& x, const TRect& y) {
+      std::sort(First, Last, [&](const TRect& x, const TRect& y) {
         return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
       });
       return;
     }
     keys.clear();
-    for (const TRect& r : Rects)
-      keys.push_back(uint64_t(r.*A) << 48 | uint64_t(r.*B) << 32 | uint64_t(r.*C) << 16 |
-                     uint64_t(r.*D));
+    for (auto r = First; r != Last; ++r)
+      keys.push_back(uint64_t((*r).*A) << 48 | uint64_t((*r).*B) << 32 | uint64_t((*r).*C) << 16 |
+                     uint64_t((*r).*D));
     std::sort(keys.begin(), keys.end());
-    for (size_t i = 0; i < keys.size(); ++i) {
-      TRect& r = Rects[i];
-      r.*A = int(keys[i] >> 48);
-      r.*B = int((keys[i] >> 32) & 0xFFFF);
-      r.*C = int((keys[i] >> 16) & 0xFFFF);
-      r.*D = int(keys[i] & 0xFFFF);
+    auto r = First;
+    for (uint64_t k : keys) {
+      (*r).*A = int(k >> 48);
+      (*r).*B = int((k >> 32) & 0xFFFF);
+      (*r).*C = int((k >> 16) & 0xFFFF);
+      (*r).*D = int(k & 0xFFFF);
+      ++r;
     }
   };
-  auto merge = [&Rects](auto Joins, auto Join) {
-    size_t out = 0;
-    for (size_t i = 0; i < Rects.size(); ++i) {
-      if (out > 0 && Joins(Rects[out - 1], Rects[i])) Join(Rects[out - 1], Rects[i]);
-      else Rects[out++] = Rects[i];
+  // Merged in place from First to Last, the kept ones written from Out on; the new end.
+  auto merge = [](auto First, auto Last, auto Out, auto Joins, auto Join) {
+    auto kept = Out;
+    for (auto r = First; r != Last; ++r) {
+      if (kept != Out && Joins(*(kept - 1), *r)) Join(*(kept - 1), *r);
+      else *kept++ = *r;
     }
-    Rects.resize(out);
+    return kept;
   };
-  auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
-  sort(&TRect::Top, &TRect::Bottom, &TRect::Left, &TRect::Right);
-  merge(
-      [&](const TRect& a, const TRect& b) {
-        return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right && wide(a) && wide(b);
+  sort(Rects.begin(), tall, &TRect::Top, &TRect::Bottom, &TRect::Left, &TRect::Right);
+  sort(tall, Rects.end(), &TRect::Left, &TRect::Right, &TRect::Top, &TRect::Bottom);
+  auto end = merge(
+      Rects.begin(), tall, Rects.begin(),
+      [](const TRect& a, const TRect& b) {
+        return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right;
       },
       [](TRect& a, const TRect& b) { a.Right = std::max(a.Right, b.Right); });
-  sort(&TRect::Left, &TRect::Right, &TRect::Top, &TRect::Bottom);
-  merge(
-      [&](const TRect& a, const TRect& b) {
-        return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom && !wide(a) && !wide(b);
+  end = merge(
+      tall, Rects.end(), end,
+      [](const TRect& a, const TRect& b) {
+        return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom;
       },
       [](TRect& a, const TRect& b) { a.Bottom = std::max(a.Bottom, b.Bottom); });
+  Rects.erase(end, Rects.end());
 }
 
 void SetColor(cairo_t* Cr, uint32_t Rgb) {
