@@ -22,10 +22,11 @@
 namespace detail {
 
 namespace {
-// Edge of a bucket in device pixels: about a row of a report at 600 dpi.
-constexpr int BucketSize = 64;
-// The grid covers this many buckets a side at most; boxes beyond fall into the edge buckets.
-constexpr int MaxBuckets = 128;
+// A bucket in device pixels: about a row high and a column wide of a report at 600 dpi.
+constexpr int BucketWidth = 256, BucketHeight = 64;
+// The grid covers this many buckets across and down at most (8192 pixels each way); boxes
+// beyond fall into the edge buckets.
+constexpr int BucketsAcross = 32, BucketsDown = 128;
 // Past these counts what is held is drawn, so that finding a batch and its overlaps stays cheap
 // however a page is drawn.
 constexpr size_t MaxBatches = 512, MaxItems = 65536;
@@ -66,12 +67,13 @@ struct TPrintBatch {
       for (auto& bucket : Buckets) bucket.clear();
     Items = 0;
   }
-  static int BucketOf(int V) { return std::clamp(V / BucketSize, 0, MaxBuckets - 1); }
+  static int Across(int X) { return std::clamp(X / BucketWidth, 0, BucketsAcross - 1); }
+  static int Down(int Y) { return std::clamp(Y / BucketHeight, 0, BucketsDown - 1); }
   template <class F> void ForBuckets(const TRect& Box, F Visit) {
-    if (Buckets.empty()) Buckets.resize(size_t(MaxBuckets) * MaxBuckets);
-    for (int y = BucketOf(Box.Top), y1 = BucketOf(Box.Bottom - 1); y <= y1; ++y)
-      for (int x = BucketOf(Box.Left), x1 = BucketOf(Box.Right - 1); x <= x1; ++x)
-        Visit(Buckets[size_t(y) * MaxBuckets + size_t(x)]);
+    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+    for (int y = Down(Box.Top), y1 = Down(Box.Bottom - 1); y <= y1; ++y)
+      for (int x = Across(Box.Left), x1 = Across(Box.Right - 1); x <= x1; ++x)
+        Visit(Buckets[size_t(y) * BucketsAcross + size_t(x)]);
   }
   // Whether an item of a batch begun after Target meets Box.
   bool Blocked(const TRect& Box, size_t Target) {
