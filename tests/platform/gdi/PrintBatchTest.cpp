@@ -52,18 +52,13 @@ std::vector<COLORREF> OnMemoryDC(const TDraw& Draw) {
   return px;
 }
 
-// At 72 pixels per inch a printer pixel is one point of the recorded page; the recording is
-// played onto white once the DC is deleted, which draws what it held.
-std::vector<COLORREF> OnPrinterDC(const TDraw& Draw) {
-  cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-  HDC dc = CreatePrinterDCForSurface(page, 72, TSize(W, H));
-  Draw(dc);
-  DeleteDC(dc);
+// The pixels of a recorded page played onto white.
+std::vector<COLORREF> Played(cairo_surface_t* Page) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_set_source_surface(cr, page, 0, 0);
+  cairo_set_source_surface(cr, Page, 0, 0);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(image);
@@ -76,6 +71,17 @@ std::vector<COLORREF> OnPrinterDC(const TDraw& Draw) {
       px.push_back(RGB((p >> 16) & 255, (p >> 8) & 255, p & 255));
     }
   cairo_surface_destroy(image);
+  return px;
+}
+
+// At 72 pixels per inch a printer pixel is one point of the recorded page; the recording is
+// played once the DC is deleted, which draws what it held.
+std::vector<COLORREF> OnPrinterDC(const TDraw& Draw) {
+  cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  HDC dc = CreatePrinterDCForSurface(page, 72, TSize(W, H));
+  Draw(dc);
+  DeleteDC(dc);
+  std::vector<COLORREF> px = Played(page);
   cairo_surface_destroy(page);
   return px;
 }
@@ -161,6 +167,29 @@ TEST(PrinterDCBatching, TheJudgedPicturesShowTheOverlaps) {
   EXPECT_EQ(first[size_t(25 * W + 25)], Blue); // the blue one below it
   const std::vector<COLORREF> text = OnPrinterDC(OrderCases[2].Draw);
   EXPECT_GT(Count(text, Blue) + Count(text, 0), 20);
+}
+
+// What is held reaches the surface before anyone else gets at it, and never a surface it was
+// not drawn for.
+TEST(PrinterDCBatching, HeldDrawingReachesOnlyItsOwnSurface) {
+  cairo_surface_t* first = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  cairo_surface_t* second = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  HDC dc = CreatePrinterDCForSurface(first, 72, TSize(W, H));
+  Fill(dc, 0, 0, 10, 10, Red);
+  // Asked for its surface, the DC draws first: the caller may draw over it or read it.
+  ASSERT_EQ(GetDCSurface(dc), first);
+  EXPECT_EQ(Count(Played(first), Red), 100);
+  Fill(dc, 20, 20, 30, 30, Blue);
+  FlushPrinterDC(dc);
+  EXPECT_EQ(Count(Played(first), Blue), 100);
+  // Held for a page whose surface is replaced: it belonged to that page, not to the next.
+  Fill(dc, 0, 0, W, H, Yellow);
+  SetPrinterDCSurface(dc, second);
+  DeleteDC(dc);
+  EXPECT_EQ(Count(Played(second), Yellow), 0);
+  EXPECT_EQ(Count(Played(first), Yellow), 0);
+  cairo_surface_destroy(first);
+  cairo_surface_destroy(second);
 }
 
 // Draws a grid of Rows x Columns cells as a report does: each cell its four one-pixel borders
