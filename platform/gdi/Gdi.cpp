@@ -269,12 +269,18 @@ void UpdateClip(TDC& DC) {
   cairo_region_destroy(eff);
 }
 
-cairo_t* ContextOf(TDC& DC) {
-  UpdateClip(DC);
+cairo_t* NewContextOf(TDC& DC) {
   if (!DC.Cr) {
     DC.Cr = cairo_create(DC.Surface);
     if (DC.Printer) cairo_scale(DC.Cr, 72.0 / DC.PixelsPerInch, 72.0 / DC.PixelsPerInch);
   }
+  return DC.Cr;
+}
+
+cairo_t* ContextOf(TDC& DC) {
+  FlushBatch(DC);
+  UpdateClip(DC);
+  NewContextOf(DC);
   if (DC.CrClipVersion != DC.ClipVersion) {
     cairo_reset_clip(DC.Cr);
     for (const TRect& r : DC.ClipRects)
@@ -376,6 +382,7 @@ HDC CreateDCForSurface(cairo_surface_t* Surface, TPoint Origin, HRGN VisibleRgn)
 
 namespace {
 void ApplyPrinterPage(TDC& DC, const TPrinterPage& Page) {
+  FlushBatch(DC);
   DC.PixelsPerInch = Page.PixelsPerInch > 0 ? Page.PixelsPerInch : 600;
   DC.PageSize = Page.Physical;
   DC.PageOffset = TPoint(Page.Printable.Left, Page.Printable.Top);
@@ -415,6 +422,7 @@ void SetPrinterDCPage(HDC DC, const TPrinterPage& Page) {
 void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface) {
   TDC* dc = CheckedDC(DC);
   if (!dc || !dc->Printer || !Surface) return;
+  DropBatch(*dc); // held for the page of the surface replaced
   if (dc->Cr) cairo_destroy(dc->Cr);
   dc->Cr = nullptr;
   dc->CrClipVersion = ~uint64_t(0);
@@ -422,6 +430,11 @@ void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface) {
   dc->Surface = cairo_surface_reference(Surface);
   if (old) cairo_surface_destroy(old);
   InvalidateClip(*dc);
+}
+
+void FlushPrinterDC(HDC DC) {
+  TDC* dc = CheckedDC(DC);
+  if (dc) FlushBatch(*dc);
 }
 
 void SetDCDeleteHook(HDC DC, std::function<void()> Hook) {
@@ -460,6 +473,7 @@ TPoint GetDCOrigin(HDC DC) {
 cairo_surface_t* GetDCSurface(HDC DC) {
   TDC* dc = CheckedDC(DC);
   if (!dc) return nullptr;
+  FlushBatch(*dc); // what the caller draws or reads comes after what the DC drew
   return dc->Surface;
 }
 
@@ -492,6 +506,7 @@ HDC CreateCompatibleDC(HDC) {
 BOOL DeleteDC(HDC DC) {
   TDC* dc = DCOrNull(DC);
   if (!dc) return 0;
+  FlushBatch(*dc); // everything drawn through the DC reaches its surface
   if (dc->OnDelete) {
     auto hook = std::move(dc->OnDelete);
     dc->OnDelete = nullptr;

@@ -114,6 +114,17 @@ void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   cairo_set_source_rgb(Cr, ((p >> 16) & 255) / 255.0, ((p >> 8) & 255) / 255.0, (p & 255) / 255.0);
 }
 
+// The colour a source without a pattern paints with on a surface without pixels (0xRRGGBB), as
+// SetCairoSource sets it; false for a pattern, which is drawn at once.
+bool SolidColorOf(const TPaintSource& Src, uint32_t& Rgb) {
+  if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) return false;
+  uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
+  if (Src.Rop2 == R2_WHITE) p = 0xFFFFFFFF;
+  else if (Src.Rop2 == R2_BLACK) p = 0xFF000000;
+  Rgb = p & 0xFFFFFF;
+  return true;
+}
+
 void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
   cairo_t* cr = ContextOf(DC);
   SetCairoSource(cr, Src);
@@ -127,11 +138,14 @@ void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
   UpdateClip(DC);
   bool pixels = HasPixels(DC);
   if (pixels) cairo_surface_flush(DC.Surface);
+  uint32_t rgb = 0;
+  const bool held = !pixels && SolidColorOf(Src, rgb);
   for (const TRect& c : DC.ClipRects) {
     if (c.Top >= R.Bottom) break; // bands are sorted by top
     TRect i;
     if (!IntersectRect(&i, &R, &c)) continue;
     if (pixels) PaintRectPixels(DC, i, Src);
+    else if (held) BatchFill(DC, i, rgb);
     else PaintRectCairo(DC, i, Src);
   }
   if (pixels) cairo_surface_mark_dirty(DC.Surface);

@@ -40,6 +40,11 @@ HDC CreatePrinterDC(cairo_surface_t* Surface, const TPrinterPage& Page);
 void SetPrinterDCPage(HDC DC, const TPrinterPage& Page);
 // The surface a printer DC draws on from now on (the DC takes a reference and drops the old one).
 void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface);
+// Draws what a printer DC holds back onto its surface. A printer DC gathers solid fills and
+// texts into few operations and draws them before any other drawing, when its page geometry or
+// surface changes, when GetDCSurface is asked and when it is deleted; the printing layer calls
+// this before it shows the page.
+void FlushPrinterDC(HDC DC);
 // Called once when DeleteDC releases DC, before the DC goes (the printing layer ends the DC's job
 // there). Replaces an earlier hook.
 void SetDCDeleteHook(HDC DC, std::function<void()> Hook);

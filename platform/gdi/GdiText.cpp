@@ -322,7 +322,6 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
     }
     return;
   }
-  cairo_t* cr = ContextOf(DC);
   cairo_glyph_t stack[128];
   std::vector<cairo_glyph_t> heap;
   cairo_glyph_t* g = stack;
@@ -349,16 +348,21 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
     x += Dx ? Dx[i] : Font.Advance[p[i]];
   }
   if (direct) {
+    cairo_t* cr = ContextOf(DC);
     cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0,
                          ((Color >> 16) & 0xFF) / 255.0);
     cairo_set_scaled_font(cr, Font.Scaled);
     cairo_show_glyphs(cr, g, n);
     return;
   }
+  const double sx = mapped ? double(DC.S.VpExt.cx) / DC.S.WinExt.cx : 1.0;
+  const double sy = mapped ? double(DC.S.VpExt.cy) / DC.S.WinExt.cy : 1.0;
+  // On a printer page a run inside the clip joins the runs held back in its font and colour.
+  if (!HasPixels(DC) && BatchGlyphs(DC, Font, origin, sx, sy, g, n, Color)) return;
+  cairo_t* cr = ContextOf(DC);
   cairo_save(cr);
   cairo_translate(cr, origin.X, origin.Y);
-  if (mapped)
-    cairo_scale(cr, double(DC.S.VpExt.cx) / DC.S.WinExt.cx, double(DC.S.VpExt.cy) / DC.S.WinExt.cy);
+  if (mapped) cairo_scale(cr, sx, sy);
   cairo_set_source_rgb(cr, (Color & 0xFF) / 255.0, ((Color >> 8) & 0xFF) / 255.0,
                        ((Color >> 16) & 0xFF) / 255.0);
   cairo_set_scaled_font(cr, Font.Scaled);

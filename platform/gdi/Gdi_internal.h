@@ -96,6 +96,13 @@ struct TRegionObj : TGdiObject {
   cairo_region_t* Rgn = nullptr; // owned
 };
 
+// Fills and texts a DC without pixels holds back to draw them in few operations
+// (GdiPrintBatch.cpp).
+struct TPrintBatch;
+struct TPrintBatchDeleter {
+  void operator()(TPrintBatch* Batch) const;
+};
+
 struct TDCState {
   HPEN Pen;
   HBRUSH Brush;
@@ -144,6 +151,8 @@ struct TDC {
   // cairo context for text and curves; its clip follows ClipVersion.
   cairo_t* Cr = nullptr;
   uint64_t CrClipVersion = ~uint64_t(0);
+  // Surfaces without pixels: what is held back, drawn by FlushBatch.
+  std::unique_ptr<TPrintBatch, TPrintBatchDeleter> Batch;
 };
 
 // Handle tables.
@@ -173,8 +182,9 @@ TPoint LPtoSurface(const TDC& DC, TPoint P);         // logical -> surface pixel
 TRect LRectToSurface(const TDC& DC, const TRect& R); // normalised
 int ScaleX(const TDC& DC, int W);
 bool IsIdentityMap(const TDC& DC);
-cairo_t* ContextOf(TDC& DC);   // with the effective clip applied
-bool HasPixels(const TDC& DC); // an image surface: pixel operations possible
+cairo_t* ContextOf(TDC& DC);    // with the effective clip applied, the held-back drawing drawn
+cairo_t* NewContextOf(TDC& DC); // the context as it stands, made when the DC has none
+bool HasPixels(const TDC& DC);  // an image surface: pixel operations possible
 
 // Pixel painting: a source (solid pixel or a pattern of any size aligned to the brush origin)
 // combined with the destination by a binary raster operation, inside the effective clip.
@@ -222,6 +232,17 @@ void PolygonSpans(const std::vector<std::vector<TPoint>>& Polys, int FillMode,
 void EllipseSpans(int L, int T, int R, int B, std::vector<TSpan>& Out);
 void RoundRectSpans(int L, int T, int R, int B, int W, int H, std::vector<TSpan>& Out);
 cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
+
+// Drawing held back on surfaces without pixels. BatchFill takes a rectangle already cut to the
+// clip (surface pixels) in 0xRRGGBB; BatchGlyphs a run whose glyphs are placed relative to
+// Origin (surface pixels) in a frame scaled by Sx, Sy, and says false when the run is not inside
+// the clip (it must then be drawn with the clip). FlushBatch draws what is held, DropBatch
+// forgets it (the page it was for is gone).
+void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb);
+bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
+                 const cairo_glyph_t* Glyphs, int Count, COLORREF Color);
+void FlushBatch(TDC& DC);
+void DropBatch(TDC& DC);
 
 // Recording (tests). Record appends when the DC has a recorder and no recorded call is running;
 // TRecordScope marks a recorded call running.

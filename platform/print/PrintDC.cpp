@@ -302,6 +302,7 @@ int StartPage(HDC DC) {
 int EndPage(HDC DC) {
   TPrinterContext* c = ContextOf(DC);
   if (!c || !c->InDoc || !c->InPage) return SP_ERROR;
+  FlushPrinterDC(DC);
   cairo_surface_show_page(c->Pdf);
   c->InPage = false;
   FlushPending(*c); // a full disk shows at the page that did not fit

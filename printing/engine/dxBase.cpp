@@ -144,15 +144,25 @@ TObject* TdxCustomCache::Items(int Index) const {
 
 TdxCustomClassFactory::TdxCustomClassFactory(TInstanceKey Key) : TBasedxPSSingleton(Key) {}
 
-void TdxCustomClassFactory::InitializeInstance() { FItems = std::make_unique<TdxClassList>(); }
+void TdxCustomClassFactory::InitializeInstance() {
+  FItems = std::make_unique<TdxClassList>();
+  ++FVersion;
+}
 
-void TdxCustomClassFactory::FinalizeInstance() { FItems.reset(); }
+void TdxCustomClassFactory::FinalizeInstance() {
+  FItems.reset();
+  ++FVersion;
+}
 
 void TdxCustomClassFactory::Register(TdxObjectClass Class) {
   if (Class && FItems->IndexOf(Class) < 0) FItems->Insert(0, Class);
+  ++FVersion;
 }
 
-void TdxCustomClassFactory::Unregister(TdxObjectClass Class) { FItems->Remove(Class); }
+void TdxCustomClassFactory::Unregister(TdxObjectClass Class) {
+  FItems->Remove(Class);
+  ++FVersion;
+}
 
 TdxObjectClass TdxCustomClassFactory::Items(int Index) const {
   if (!FItems) RaiseIndex(Index);
@@ -163,6 +173,18 @@ TdxCustomClassMaps::TdxCustomClassMaps(TInstanceKey Key) : TdxCustomClassFactory
 
 TdxClassMapItemClass TdxCustomClassMaps::GetMapItemClass(TClass Class) const {
   if (!Class) return nullptr;
+  if (FAnswersVersion != Version()) {
+    FAnswers.clear();
+    FAnswersVersion = Version();
+  }
+  for (const auto& [asked, answer] : FAnswers)
+    if (asked == Class) return answer;
+  TdxClassMapItemClass answer = FindMapItemClass(Class);
+  FAnswers.emplace_back(Class, answer);
+  return answer;
+}
+
+TdxClassMapItemClass TdxCustomClassMaps::FindMapItemClass(TClass Class) const {
   TdxClassMapItemClass pick;
   TClass pickPair = nullptr;
   // From the oldest registration (the end) to the latest (the front): a more specific pairing

@@ -96,9 +96,12 @@ public:
 protected:
   void InitializeInstance() override;
   void FinalizeInstance() override;
+  // Changes with every change of the list (what a cache of lookups is keyed by).
+  int Version() const { return FVersion; }
 
 private:
   std::unique_ptr<TdxClassList> FItems;
+  int FVersion = 0;
 };
 
 // The class side of map items: the class an item class serves.
@@ -131,4 +134,11 @@ public:
   }
   // The item paired with Class or its nearest registered ancestor; null for null or none.
   TdxClassMapItemClass GetMapItemClass(TClass Class) const;
+
+private:
+  TdxClassMapItemClass FindMapItemClass(TClass Class) const;
+  // The answers given since the list last changed: a report asks once for each cell, about a
+  // few classes.
+  mutable std::vector<std::pair<TClass, TdxClassMapItemClass>> FAnswers;
+  mutable int FAnswersVersion = -1;
 };

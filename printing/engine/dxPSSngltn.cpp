@@ -88,19 +88,23 @@ TBasedxPSSingleton* TdxPSSingletonFactory::Items(int Index) const {
 }
 
 int TdxPSSingletonFactory::IndexOfClass(TClass Class) const {
-  for (int i = 0; i < Count(); ++i)
-    if ((*FItems)[size_t(i)]->ClassType() == Class) return i;
-  return -1;
+  auto it = std::find(FClasses.begin(), FClasses.end(), Class);
+  return it == FClasses.end() ? -1 : int(it - FClasses.begin());
 }
 
 void TdxPSSingletonFactory::Add(TBasedxPSSingleton* Instance) {
   if (!FItems) FItems = new std::vector<TBasedxPSSingleton*>();
   FItems->push_back(Instance);
+  FClasses.push_back(Instance->ClassType());
 }
 
 void TdxPSSingletonFactory::Remove(TBasedxPSSingleton* Instance) {
   if (!FItems) return;
-  FItems->erase(std::remove(FItems->begin(), FItems->end(), Instance), FItems->end());
+  for (size_t i = FItems->size(); i-- > 0;)
+    if ((*FItems)[i] == Instance) {
+      FItems->erase(FItems->begin() + std::ptrdiff_t(i));
+      FClasses.erase(FClasses.begin() + std::ptrdiff_t(i));
+    }
   if (FItems->empty()) FreeAndNil(FItems);
 }
 

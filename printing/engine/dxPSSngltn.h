@@ -107,6 +107,9 @@ private:
 
   // Created on the first registration, freed when the last instance leaves.
   std::vector<TBasedxPSSingleton*>* FItems = nullptr;
+  // The class of each of FItems, index for index: every drawn cell asks for its pattern
+  // factories, and comparing classes needs no call on each instance.
+  std::vector<TClass> FClasses;
 };
 
 TdxPSSingletonFactory* dxPSSingletonFactory();

@@ -233,6 +233,8 @@ TEST_F(TdxClassMapsFixture, NearestAncestorWins) {
 
 TEST_F(TdxClassMapsFixture, LaterEqualPairingWinsAndTwiceChangesNothing) {
   Maps->Register(TdxClassMapItemClass::Of<TDogItem>());
+  EXPECT_EQ(Lookup(TPuppy::StaticClass()), TDogItem::StaticClass());
+  // An answer given before a registration is not given after it.
   Maps->Register(TdxClassMapItemClass::Of<TOtherDogItem>());
   EXPECT_EQ(Lookup(TPuppy::StaticClass()), TOtherDogItem::StaticClass());
   Maps->Register(TdxClassMapItemClass::Of<TDogItem>()); // already listed: stays where it was

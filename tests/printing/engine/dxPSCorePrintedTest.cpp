@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/TableReportLink.h"
 #include "tests/support/PrintServers.h"
+#include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -58,6 +60,52 @@ int ColumnOf(const std::string& Page, const std::string& Word) {
   }
   return -1;
 }
+
+// The table link with what makes a printed page more than a grid of texts: a coloured row of
+// opaque cells, a text wider than its cell, an expand button, and two overlay cells drawn after
+// the body (a red one over texts and borders, a gray one, in the borders' colour, over the red).
+// A printer that reordered or merged drawing wrongly shows texts or lines through the overlays.
+class TDecoratedReportLink : public TTableReportLink {
+protected:
+  void PrepareFonts(TdxReportCells* Cells) override {
+    TTableReportLink::PrepareFonts(Cells);
+    TdxReportCell* body = Cells->Cells();
+    for (int c = 0; c < body->GetCell(2)->GetDataItemCount(); ++c) {
+      TAbstractdxReportCellData* item = body->GetCell(2)->GetDataItem(c);
+      item->SetTransparent(false);
+      item->SetColor(clYellow);
+    }
+    static_cast<TdxReportCellString*>(body->GetCell(4)->GetDataItem(1))
+        ->SetText("a text far wider than its cell");
+    TdxReportCell* row = body->GetCell(8);
+    TAbstractdxReportCellData* first = row->GetDataItem(0);
+    const TRect b = first->BoundsRect();
+    first->SetBoundsRect(TRect(b.Left + 14, b.Top, b.Right, b.Bottom));
+    auto* button = new TdxExpandButtonDataItem(row);
+    button->SetBoundsRect(TRect(b.Left, b.Top, b.Left + 14, b.Bottom));
+    button->SetShowButton(true);
+    button->SetButtonBorder(true);
+    button->SetButtonSize(9);
+    button->SetCellSides(0);
+    Overlay(Cells, TRect(60, 100, 250, 150), clRed, "OVER");
+    Overlay(Cells, TRect(200, 130, 300, 170), clGray, "GRAY");
+  }
+
+private:
+  static void Overlay(TdxReportCells* Cells, const TRect& R, TColor Color, const char* Text) {
+    auto* cell = new TdxReportCell(Cells->OverlayCell());
+    cell->SetBoundsRect(R);
+    cell->SetTransparent(true);
+    cell->SetCellSides(0);
+    auto* box = new TdxReportCellString(cell);
+    box->SetBoundsRect(TRect(0, 0, R.Width(), R.Height()));
+    box->SetTransparent(false);
+    box->SetColor(Color);
+    box->SetText(Text);
+    box->SetFontIndex(0);
+    box->SetCellSides(0);
+  }
+};
 
 class ReportPrinted : public ::testing::Test {
 protected:
@@ -156,6 +204,43 @@ TEST_F(ReportPrinted, PagesTextsAndLinesInThePdf) {
   // Half an inch of margin (300 pixels): the border lies just left of the content's edge.
   EXPECT_NEAR(first, 300, 2);
   EXPECT_NEAR(width, 8, 2);
+}
+
+// The table of the first printed page at 600 dpi against a picture checked once by eye, so that
+// a printer drawing fewer operations cannot draw a different page: the decorated table with its
+// header and footer rows under the page header and the title. UPDATE_GOLDEN=1 writes the picture
+// anew.
+TEST_F(ReportPrinted, PrintedPageMatchesItsGoldenPicture) {
+  TDecoratedReportLink link;
+  link.SetRows(30, 20);
+  link.SetColumns(4, 90);
+  link.HeaderRows = 1;
+  link.FooterRows = 1;
+  link.PrinterPage()->SetDMPaper(9);
+  link.PrinterPage()->PageHeader()->LeftTitle()->SetText("Substation 4");
+  link.PrinterPage()->PageFooter()->CenterTitle()->SetText("Page [Page #] of [Total Pages]");
+  link.ReportTitle()->SetText("Quarterly readings");
+  link.RebuildReport();
+  const std::string file = FDir.File("report.pdf");
+  PrintToPdf(link, file);
+  // At the document's own resolution and without anti-aliasing: a line drawn twice over itself
+  // or once as a piece of a longer one covers the same pixels, where anti-aliased edges would
+  // darken by how often they were drawn.
+  RunCommand(
+      "pdftoppm -r 600 -aa no -aaVector no -gray -x 250 -y 250 -W 3000 -H 4300 -f 1 -l 1 "
+      "-singlefile -png '" +
+      file + "' '" + FDir.File("page") + "'");
+  const std::string shot = FDir.File("page.png");
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  const std::string golden = ConfPath("printed-page-600dpi.png");
+  if (std::getenv("UPDATE_GOLDEN"))
+    std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+  std::string said;
+  const double differing = DifferingPixels(shot, golden, &said);
+  ASSERT_GE(differing, 0) << said;
+  // Of the 13 million pixels, a glyph placed a hundredth of a point apart may turn a few edge
+  // pixels; a cell's text hidden, or a line missing or misplaced, turns more than a thousand.
+  EXPECT_LE(differing, 600) << said;
 }
 
 } // namespace

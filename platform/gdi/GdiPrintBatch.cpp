@@ -1,0 +1,275 @@
+// Drawing gathered on surfaces without pixels (printer pages). A printed report paints thousands
+// of small solid rectangles and short texts a page; made one by one, each is a fill or a text
+// object in the document, and the document writer's cost (and the document's size) grows with
+// their count. The DC holds them back instead, in batches of one colour (fills) or of one font,
+// scale and colour (texts), and draws each batch at once: the rectangles of a fill batch merged
+// where they line up, the glyph runs of a text batch in one run.
+//
+// What is painted stays what the calls painted: a new rectangle or run joins the latest batch of
+// its kind only when nothing drawn after that batch began, in another colour or font, overlaps
+// it (batches are drawn in the order they began); otherwise it begins a new batch. Overlaps are
+// found through a grid of buckets over the page. Fills come already cut to the clip and texts
+// are gathered only when they lie inside it, so batches draw without a clip. Every other drawing
+// takes the context through ContextOf, which draws the batches first.
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "platform/gdi/Gdi_internal.h"
+
+namespace detail {
+
+namespace {
+// A bucket in device pixels: about a row high and a column wide of a report at 600 dpi.
+constexpr int BucketWidth = 256, BucketHeight = 64;
+// The grid covers this many buckets across and down at most (8192 pixels each way); boxes
+// beyond fall into the edge buckets.
+constexpr int BucketsAcross = 32, BucketsDown = 128;
+// Past these counts what is held is drawn, so that finding a batch and its overlaps stays cheap
+// however a page is drawn.
+constexpr size_t MaxBatches = 512, MaxItems = 65536;
+} // namespace
+
+struct TPrintBatch {
+  struct TBatch {
+    bool Text = false;
+    uint32_t Color = 0;                  // 0xRRGGBB
+    cairo_scaled_font_t* Font = nullptr; // texts: a held reference
+    double Sx = 1, Sy = 1;               // texts: the mapping's scale
+    std::vector<TRect> Rects;            // fills: surface pixels
+    std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
+  };
+  struct TItem {
+    TRect Box;      // surface pixels
+    uint32_t Batch; // index into Batches
+  };
+  // Batches[0, Used) are held, in the order they began, which is the order they are drawn; those
+  // past Used keep their storage for the next page.
+  std::vector<TBatch> Batches;
+  size_t Used = 0;
+  std::vector<std::vector<TItem>> Buckets;
+  size_t Items = 0;
+
+  ~TPrintBatch() { Clear(); }
+  bool Empty() const { return Used == 0; }
+  void Clear() {
+    for (size_t i = 0; i < Used; ++i) {
+      TBatch& b = Batches[i];
+      if (b.Font) cairo_scaled_font_destroy(b.Font);
+      b.Font = nullptr;
+      b.Rects.clear();
+      b.Glyphs.clear();
+    }
+    Used = 0;
+    if (Items > 0)
+      for (auto& bucket : Buckets) bucket.clear();
+    Items = 0;
+  }
+  static int Across(int X) { return std::clamp(X / BucketWidth, 0, BucketsAcross - 1); }
+  static int Down(int Y) { return std::clamp(Y / BucketHeight, 0, BucketsDown - 1); }
+  template <class F> void ForBuckets(const TRect& Box, F Visit) {
+    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+    for (int y = Down(Box.Top), y1 = Down(Box.Bottom - 1); y <= y1; ++y)
+      for (int x = Across(Box.Left), x1 = Across(Box.Right - 1); x <= x1; ++x)
+        Visit(Buckets[size_t(y) * BucketsAcross + size_t(x)]);
+  }
+  // Whether an item of a batch begun after Target meets Box.
+  bool Blocked(const TRect& Box, size_t Target) {
+    bool blocked = false;
+    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
+      for (const TItem& item : Bucket)
+        if (item.Batch > Target && item.Box.Left < Box.Right && Box.Left < item.Box.Right &&
+            item.Box.Top < Box.Bottom && Box.Top < item.Box.Bottom) {
+          blocked = true;
+          return;
+        }
+    });
+    return blocked;
+  }
+  // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
+  // begun after it meets Box; a new one then.
+  TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
+                   double Sx, double Sy) {
+    size_t target = Used;
+    for (size_t i = Used; i-- > 0;) {
+      const TBatch& b = Batches[i];
+      if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy) {
+        target = i;
+        break;
+      }
+    }
+    if (target + 1 < Used && !Box.IsEmpty() && Blocked(Box, target)) target = Used;
+    if (target == Used) {
+      if (Used == Batches.size()) Batches.emplace_back();
+      TBatch& b = Batches[Used++];
+      b.Text = Text;
+      b.Color = Color;
+      b.Font = Font ? cairo_scaled_font_reference(Font) : nullptr;
+      b.Sx = Sx;
+      b.Sy = Sy;
+    }
+    // Items of the first batch are never looked for: nothing is drawn before them.
+    if (target > 0 && !Box.IsEmpty())
+      ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
+        Bucket.push_back({Box, uint32_t(target)});
+        ++Items;
+      });
+    return Batches[target];
+  }
+};
+
+void TPrintBatchDeleter::operator()(TPrintBatch* Batch) const { delete Batch; }
+
+namespace {
+
+// The rectangles of one colour, merged where one continues another: pieces of a horizontal
+// line along their row, then pieces of a vertical line down their column. The union stays the
+// same; a line of a table becomes one rectangle. Lines are joined only along their length: two
+// thin lines side by side stay two, as viewers snap each to their pixels.
+void MergeRects(std::vector<TRect>& Rects) {
+  auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
+  // Wide ones join along rows only, the others along columns only: each part is sorted by four
+  // coordinates in the order given, packed into one key when they fit.
+  const auto tall = std::partition(Rects.begin(), Rects.end(), wide);
+  const bool packs = std::all_of(Rects.begin(), Rects.end(), [](const TRect& R) {
+    return R.Left >= 0 && R.Top >= 0 && R.Right <= 0xFFFF && R.Bottom <= 0xFFFF;
+  });
+  std::vector<uint64_t> keys;
+  auto sort = [&](auto First, auto Last, int TRect::*A, int TRect::*B, int TRect::*C,
+                  int TRect::*D) {
+    if (!packs) {
+      std::sort(First, Last, [&](const TRect& x, const TRect& y) {
+        return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
+      });
+      return;
+    }
+    keys.clear();
+    for (auto r = First; r != Last; ++r)
+      keys.push_back(uint64_t((*r).*A) << 48 | uint64_t((*r).*B) << 32 | uint64_t((*r).*C) << 16 |
+                     uint64_t((*r).*D));
+    std::sort(keys.begin(), keys.end());
+    auto r = First;
+    for (uint64_t k : keys) {
+      (*r).*A = int(k >> 48);
+      (*r).*B = int((k >> 32) & 0xFFFF);
+      (*r).*C = int((k >> 16) & 0xFFFF);
+      (*r).*D = int(k & 0xFFFF);
+      ++r;
+    }
+  };
+  // Merged in place from First to Last, the kept ones written from Out on; the new end.
+  auto merge = [](auto First, auto Last, auto Out, auto Joins, auto Join) {
+    auto kept = Out;
+    for (auto r = First; r != Last; ++r) {
+      if (kept != Out && Joins(*(kept - 1), *r)) Join(*(kept - 1), *r);
+      else *kept++ = *r;
+    }
+    return kept;
+  };
+  sort(Rects.begin(), tall, &TRect::Top, &TRect::Bottom, &TRect::Left, &TRect::Right);
+  sort(tall, Rects.end(), &TRect::Left, &TRect::Right, &TRect::Top, &TRect::Bottom);
+  auto end = merge(
+      Rects.begin(), tall, Rects.begin(),
+      [](const TRect& a, const TRect& b) {
+        return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right;
+      },
+      [](TRect& a, const TRect& b) { a.Right = std::max(a.Right, b.Right); });
+  end = merge(
+      tall, Rects.end(), end,
+      [](const TRect& a, const TRect& b) {
+        return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom;
+      },
+      [](TRect& a, const TRect& b) { a.Bottom = std::max(a.Bottom, b.Bottom); });
+  Rects.erase(end, Rects.end());
+}
+
+void SetColor(cairo_t* Cr, uint32_t Rgb) {
+  cairo_set_source_rgb(Cr, ((Rgb >> 16) & 255) / 255.0, ((Rgb >> 8) & 255) / 255.0,
+                       (Rgb & 255) / 255.0);
+}
+
+// The DC's context without a clip (batches need none); the next ContextOf puts the clip back.
+cairo_t* UnclippedContext(TDC& DC) {
+  cairo_t* cr = NewContextOf(DC);
+  if (DC.CrClipVersion != ~uint64_t(0)) {
+    cairo_reset_clip(cr);
+    DC.CrClipVersion = ~uint64_t(0);
+  }
+  return cr;
+}
+
+TPrintBatch& BatchOf(TDC& DC) {
+  if (!DC.Batch) DC.Batch.reset(new TPrintBatch);
+  else if (DC.Batch->Used >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
+  return *DC.Batch;
+}
+
+} // namespace
+
+void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
+  if (R.IsEmpty()) return;
+  BatchOf(DC).BatchFor(R, false, Rgb & 0xFFFFFF, nullptr, 1, 1).Rects.push_back(R);
+}
+
+bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
+                 const cairo_glyph_t* Glyphs, int Count, COLORREF Color) {
+  if (!Font.Scaled || Sx == 0 || Sy == 0) return false;
+  cairo_text_extents_t e;
+  cairo_scaled_font_glyph_extents(Font.Scaled, Glyphs, Count, &e);
+  TRect box;
+  if (e.width > 0 && e.height > 0) {
+    // The ink in surface pixels, rounded out by a pixel.
+    const double x0 = Origin.X + Sx * e.x_bearing, x1 = Origin.X + Sx * (e.x_bearing + e.width);
+    const double y0 = Origin.Y + Sy * e.y_bearing, y1 = Origin.Y + Sy * (e.y_bearing + e.height);
+    box = TRect(int(std::floor(std::min(x0, x1))) - 1, int(std::floor(std::min(y0, y1))) - 1,
+                int(std::ceil(std::max(x0, x1))) + 1, int(std::ceil(std::max(y0, y1))) + 1);
+    UpdateClip(DC);
+    const bool inside = std::any_of(DC.ClipRects.begin(), DC.ClipRects.end(), [&](const TRect& c) {
+      return c.Left <= box.Left && c.Top <= box.Top && box.Right <= c.Right &&
+             box.Bottom <= c.Bottom;
+    });
+    if (!inside) return false;
+  }
+  const uint32_t rgb = ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
+  TPrintBatch::TBatch& batch = BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy);
+  const double ox = Origin.X / Sx, oy = Origin.Y / Sy;
+  for (int i = 0; i < Count; ++i)
+    batch.Glyphs.push_back({Glyphs[i].index, ox + Glyphs[i].x, oy + Glyphs[i].y});
+  return true;
+}
+
+void FlushBatch(TDC& DC) {
+  if (!DC.Batch || DC.Batch->Empty()) return;
+  TPrintBatch& held = *DC.Batch;
+  if (DC.Surface) {
+    cairo_t* cr = UnclippedContext(DC);
+    for (size_t i = 0; i < held.Used; ++i) {
+      TPrintBatch::TBatch& b = held.Batches[i];
+      SetColor(cr, b.Color);
+      if (!b.Text) {
+        // One fill a rectangle: the document then holds plain rectangles, which viewers and
+        // printers snap to their pixels as they did the rectangles merged.
+        MergeRects(b.Rects);
+        for (const TRect& r : b.Rects) {
+          cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
+          cairo_fill(cr);
+        }
+        continue;
+      }
+      cairo_save(cr);
+      cairo_scale(cr, b.Sx, b.Sy);
+      cairo_set_scaled_font(cr, b.Font);
+      cairo_show_glyphs(cr, b.Glyphs.data(), int(b.Glyphs.size()));
+      cairo_restore(cr);
+    }
+  }
+  held.Clear();
+}
+
+void DropBatch(TDC& DC) {
+  if (DC.Batch) DC.Batch->Clear();
+}
+
+} // namespace detail

@@ -1,0 +1,244 @@
+// Fills and texts a printer DC holds back and draws in few operations: the page shows what the
+// calls painted, in their order where they overlap and under the clip, judged against the same
+// calls on a memory DC, which draws each at once; and a table's borders and texts reach the
+// document as its lines and one text object, as qpdf shows the page's operators.
+
+#include <gtest/gtest.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiSurface.h"
+#include "tests/platform/gdi/PixelFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+constexpr int W = 64, H = 48;
+using TDraw = std::function<void(HDC)>;
+
+void Fill(HDC DC, int L, int T, int R, int B, COLORREF Color) {
+  HBRUSH brush = CreateSolidBrush(Color);
+  const TRect r(L, T, R, B);
+  FillRect(DC, &r, brush);
+  DeleteObject(brush);
+}
+
+void Text(HDC DC, int X, int Y, const char* S, COLORREF Color) {
+  HFONT font = CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(DC, font);
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, Color);
+  TextOut(DC, X, Y, S, int(std::strlen(S)));
+  SelectObject(DC, old);
+  DeleteObject(font);
+}
+
+std::vector<COLORREF> OnMemoryDC(const TDraw& Draw) {
+  TPixelCanvas c(W, H);
+  Draw(c.DC());
+  std::vector<COLORREF> px;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) px.push_back(c.Pixel(x, y));
+  return px;
+}
+
+// The pixels of a recorded page played onto white.
+std::vector<COLORREF> Played(cairo_surface_t* Page) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_surface(cr, Page, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
+  std::vector<COLORREF> px;
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x];
+      px.push_back(RGB((p >> 16) & 255, (p >> 8) & 255, p & 255));
+    }
+  cairo_surface_destroy(image);
+  return px;
+}
+
+// At 72 pixels per inch a printer pixel is one point of the recorded page; the recording is
+// played once the DC is deleted, which draws what it held.
+std::vector<COLORREF> OnPrinterDC(const TDraw& Draw) {
+  cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  HDC dc = CreatePrinterDCForSurface(page, 72, TSize(W, H));
+  Draw(dc);
+  DeleteDC(dc);
+  std::vector<COLORREF> px = Played(page);
+  cairo_surface_destroy(page);
+  return px;
+}
+
+// Pixels whose colours lie far apart (an anti-aliased glyph edge may differ by a few shades).
+int FarApart(const std::vector<COLORREF>& A, const std::vector<COLORREF>& B) {
+  int n = 0;
+  for (size_t i = 0; i < A.size(); ++i) {
+    const int d = std::max({std::abs(GetRValue(A[i]) - GetRValue(B[i])),
+                            std::abs(GetGValue(A[i]) - GetGValue(B[i])),
+                            std::abs(GetBValue(A[i]) - GetBValue(B[i]))});
+    n += d > 96;
+  }
+  return n;
+}
+
+int Count(const std::vector<COLORREF>& Px, COLORREF Color) {
+  return int(std::count(Px.begin(), Px.end(), Color));
+}
+
+struct TOrderCase {
+  const char* Name;
+  TDraw Draw;
+};
+
+const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Yellow = RGB(255, 255, 0);
+
+const TOrderCase OrderCases[] = {
+    {"a fill over one of another colour, then the first colour again over both",
+     [](HDC DC) {
+       Fill(DC, 2, 2, 30, 20, Red);
+       Fill(DC, 10, 10, 40, 30, Blue);
+       Fill(DC, 20, 5, 44, 15, Red);
+     }},
+    {"a fill of a colour used before, apart from what came between",
+     [](HDC DC) {
+       Fill(DC, 0, 0, 10, 10, Red);
+       Fill(DC, 20, 20, 30, 30, Blue);
+       Fill(DC, 40, 0, 50, 10, Red);
+       Fill(DC, 25, 0, 45, 25, Yellow);
+     }},
+    {"text over a fill, half covered by the next fill",
+     [](HDC DC) {
+       Fill(DC, 0, 0, W, H, Yellow);
+       Text(DC, 4, 10, "WAW", 0);
+       Fill(DC, 20, 0, W, H, Yellow);
+       Text(DC, 24, 26, "AW", Blue);
+     }},
+    {"a text and fills cut by the clip",
+     [](HDC DC) {
+       IntersectClipRect(DC, 8, 8, 40, 30);
+       Fill(DC, 0, 0, W, H, Yellow);
+       Text(DC, 2, 4, "WWWWW", 0);
+       SelectClipRgn(DC, nullptr);
+       Fill(DC, 44, 0, 60, 40, Red);
+     }},
+    {"an ellipse and a hatched fill between fills of one colour",
+     [](HDC DC) {
+       Fill(DC, 0, 0, 40, 40, Red);
+       SelectObject(DC, GetStockObject(BLACK_BRUSH));
+       Ellipse(DC, 10, 10, 50, 40);
+       HBRUSH hatch = CreateHatchBrush(HS_CROSS, Blue);
+       const TRect r(30, 0, 60, 20);
+       FillRect(DC, &r, hatch);
+       DeleteObject(hatch);
+       Fill(DC, 20, 15, 46, 30, Red);
+     }},
+};
+
+TEST(PrinterDCBatching, PaintsWhatTheCallsPaintInTheirOrder) {
+  for (const TOrderCase& k : OrderCases) {
+    SCOPED_TRACE(k.Name);
+    const std::vector<COLORREF> screen = OnMemoryDC(k.Draw), printer = OnPrinterDC(k.Draw);
+    EXPECT_EQ(FarApart(screen, printer), 0);
+  }
+}
+
+// The case tables above hold only if the memory DC shows what they draw: the last red is on top
+// of the blue, and the blue text stays inside the second yellow fill.
+TEST(PrinterDCBatching, TheJudgedPicturesShowTheOverlaps) {
+  const std::vector<COLORREF> first = OnMemoryDC(OrderCases[0].Draw);
+  EXPECT_EQ(first[size_t(12 * W + 25)], Red);  // the third fill over the blue one
+  EXPECT_EQ(first[size_t(25 * W + 25)], Blue); // the blue one below it
+  const std::vector<COLORREF> text = OnPrinterDC(OrderCases[2].Draw);
+  EXPECT_GT(Count(text, Blue) + Count(text, 0), 20);
+}
+
+// What is held reaches the surface before anyone else gets at it, and never a surface it was
+// not drawn for.
+TEST(PrinterDCBatching, HeldDrawingReachesOnlyItsOwnSurface) {
+  cairo_surface_t* first = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  cairo_surface_t* second = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  HDC dc = CreatePrinterDCForSurface(first, 72, TSize(W, H));
+  Fill(dc, 0, 0, 10, 10, Red);
+  // Asked for its surface, the DC draws first: the caller may draw over it or read it.
+  ASSERT_EQ(GetDCSurface(dc), first);
+  EXPECT_EQ(Count(Played(first), Red), 100);
+  Fill(dc, 20, 20, 30, 30, Blue);
+  FlushPrinterDC(dc);
+  EXPECT_EQ(Count(Played(first), Blue), 100);
+  // Held for a page whose surface is replaced: it belonged to that page, not to the next.
+  Fill(dc, 0, 0, W, H, Yellow);
+  SetPrinterDCSurface(dc, second);
+  DeleteDC(dc);
+  EXPECT_EQ(Count(Played(second), Yellow), 0);
+  EXPECT_EQ(Count(Played(first), Yellow), 0);
+  cairo_surface_destroy(first);
+  cairo_surface_destroy(second);
+}
+
+// Draws a grid of Rows x Columns cells as a report does: each cell its four one-pixel borders
+// (neighbours draw the same lines) and its text; the page's content operators as qpdf lists them.
+std::string GridPageOperators(int Rows, int Columns) {
+  TempDir tmp;
+  const std::string file = tmp.File("grid.pdf");
+  cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), 300, 200);
+  HDC dc = CreatePrinterDCForSurface(pdf, 72, TSize(300, 200));
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Columns; ++c) {
+      const int l = 10 + c * 40, t = 10 + r * 20;
+      Text(dc, l + 3, t + 3, "R0C0", 0);
+      Fill(dc, l, t, l + 1, t + 21, 0);
+      Fill(dc, l, t, l + 41, t + 1, 0);
+      Fill(dc, l + 40, t, l + 41, t + 21, 0);
+      Fill(dc, l, t + 20, l + 41, t + 21, 0);
+    }
+  FlushPrinterDC(dc);
+  cairo_surface_show_page(pdf);
+  DeleteDC(dc);
+  cairo_surface_finish(pdf);
+  cairo_surface_destroy(pdf);
+  const std::string qdf = tmp.File("grid.qdf");
+  RunCommand("qpdf --qdf --object-streams=disable '" + file + "' '" + qdf + "'");
+  const std::string all = ReadFileBytes(qdf);
+  const size_t contents = all.find("%% Contents for page 1");
+  if (contents == std::string::npos) return std::string();
+  const size_t begin = all.find("stream\n", contents), end = all.find("endstream", contents);
+  return begin < end && end != std::string::npos ? all.substr(begin + 7, end - begin - 7)
+                                                 : std::string();
+}
+
+int Operators(const std::string& Content, const char* Op) {
+  const std::regex op(std::string("(^|[\\s\\]])") + Op + "(?=\\s)");
+  return int(std::distance(std::sregex_iterator(Content.begin(), Content.end(), op),
+                           std::sregex_iterator()));
+}
+
+TEST(PrinterDCBatching, ATableReachesTheDocumentAsItsLines) {
+  const std::string page = GridPageOperators(4, 5);
+  ASSERT_FALSE(page.empty());
+  // Five horizontal and six vertical lines, where the cells drew 80 borders; one text object
+  // in one font with the twenty texts, a row's texts in one string array.
+  EXPECT_EQ(Operators(page, "re"), 11) << page;
+  EXPECT_EQ(Operators(page, "rg"), 1) << page;
+  EXPECT_EQ(Operators(page, "BT"), 1) << page;
+  EXPECT_EQ(Operators(page, "Tf"), 1) << page;
+  EXPECT_EQ(Operators(page, "TJ") + Operators(page, "Tj"), 4) << page;
+}
+
+} // namespace
