@@ -320,7 +320,8 @@ void BM_ReportTabPrint(benchmark::State& State) {
   GetPrintDevice()->Refresh();
   for (auto _ : State) {
     GetPrintDevice()->SetOutputFileName(file.c_str());
-    grid.Link()->RebuildReport();
+    // The component printer builds the report before it prints (its automatic rebuild before
+    // printing is on, as on the report tab): one build, pagination and print per pass.
     if (!grid.Printer()->Print(false, nullptr, grid.Link())) State.SkipWithError("nothing printed");
     GetPrintDevice()->SetOutputFileName("");
   }
