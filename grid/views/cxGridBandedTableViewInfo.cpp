@@ -1018,15 +1018,14 @@ bool TcxGridBandedDataRowViewInfo::IsCellVisible(int AIndex) {
 }
 
 int TcxGridBandedDataRowViewInfo::GetCellHeight(int AIndex) {
-  auto* column = static_cast<TcxGridBandedColumn*>(TableView()->VisibleColumns(AIndex));
-  return column->Position()->LineCount() * BandedRowsViewInfo()->LineHeight();
+  TcxGridBandedRowsViewInfo* rows = BandedRowsViewInfo();
+  return rows->BandedViewInfo()->GetFooterItemHeight(AIndex, rows->LineHeight());
 }
 
 int TcxGridBandedDataRowViewInfo::GetCellTop(int AIndex) {
-  auto* column = static_cast<TcxGridBandedColumn*>(TableView()->VisibleColumns(AIndex));
-  TcxGridBandRow* row = column->Position()->BandRow();
-  const int offset = row ? row->LineOffset() : 0;
-  return CellsAreaBounds.Top + offset * BandedRowsViewInfo()->LineHeight();
+  TcxGridBandedRowsViewInfo* rows = BandedRowsViewInfo();
+  return CellsAreaBounds.Top +
+         rows->BandedViewInfo()->GetFooterItemTopOffset(AIndex, rows->LineHeight());
 }
 
 void TcxGridBandedDataRowViewInfo::MainCalculate(int ALeft, int ATop) {
@@ -1138,6 +1137,36 @@ void TcxGridBandedTableViewInfo::Calculate() {
   TcxGridTableViewInfo::Calculate();
   FLaidOut = true;
   FLaidOutLeftPos = LeftPos();
+}
+
+int TcxGridBandedTableViewInfo::GetFooterItemHeight(int AIndex, int ALineHeight) {
+  auto* column = static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex));
+  return column->Position()->LineCount() * ALineHeight;
+}
+
+int TcxGridBandedTableViewInfo::GetFooterItemTopOffset(int AIndex, int ALineHeight) {
+  auto* column = static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex));
+  TcxGridBandRow* row = column->Position()->BandRow();
+  return row ? row->LineOffset() * ALineHeight : 0;
+}
+
+bool TcxGridBandedTableViewInfo::IsFooterItemAtLeftEdge(int AIndex) {
+  TcxGridBandedColumnPosition* p =
+      static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex))->Position();
+  return p->Band() && p->Band()->IsFirst() && p->VisibleColIndex() == 0;
+}
+
+bool TcxGridBandedTableViewInfo::IsFooterItemAtRightEdge(int AIndex) {
+  TcxGridBandedColumnPosition* p =
+      static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex))->Position();
+  TcxGridBandRow* row = p->Band() && p->Band()->IsLast() ? p->BandRow() : nullptr;
+  return row && p->VisibleColIndex() == row->GetVisibleCount() - 1;
+}
+
+std::unique_ptr<TcxCustomGridCellPainter>
+TcxGridBandedTableViewInfo::CreateFooterPainter(TcxCanvas* ACanvas,
+                                                TcxGridFooterViewInfo* AFooter) {
+  return std::make_unique<TcxGridBandedFooterPainter>(ACanvas, AFooter);
 }
 
 bool TcxGridBandedTableViewInfo::CanOffset(int ARecordCount, int DX, int DY) {

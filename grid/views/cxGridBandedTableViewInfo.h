@@ -490,6 +490,15 @@ public:
   TRect GetHorzScrollingBounds() override;
   // Moving the painted image sideways would move the fixed bands too.
   bool CanOffset(int ARecordCount, int DX, int DY) override;
+  // A cell of the column at header index AIndex is as many lines high as the column and stands
+  // at its band row's line offset, in the data rows and in the footers alike.
+  int GetFooterItemHeight(int AIndex, int ALineHeight) override;
+  int GetFooterItemTopOffset(int AIndex, int ALineHeight) override;
+  // The first column of a row of the leftmost band; the last of a row of the rightmost band.
+  bool IsFooterItemAtLeftEdge(int AIndex) override;
+  bool IsFooterItemAtRightEdge(int AIndex) override;
+  std::unique_ptr<TcxCustomGridCellPainter>
+  CreateFooterPainter(TcxCanvas* ACanvas, TcxGridFooterViewInfo* AFooter) override;
   // The scroll position of the last layout, and whether one ran.
   void Calculate() override;
   bool IsLaidOut() const { return FLaidOut; }

@@ -57,6 +57,24 @@ protected:
   virtual void DrawBands();
 };
 
+// The footer and the group footers: the cells of the fixed bands first, then the others clipped
+// away from the fixed areas, so that a scrolled footer cell never covers a fixed band's footer.
+class TcxGridBandedFooterPainter : public TcxGridFooterPainter {
+  DECLARE_CLASS(TcxGridBandedFooterPainter, TcxGridFooterPainter)
+public:
+  using TcxGridFooterPainter::TcxGridFooterPainter;
+
+protected:
+  // The footer's bounds up to the right edge of the last left-fixed band, and from the left
+  // edge of the first right-fixed band; empty without such a band.
+  TRect GetLeftFixedArea();
+  TRect GetRightFixedArea();
+  void DrawItems() override;
+  // The parts of the cells they paint: a scrolled cell's part under a fixed area belongs to the
+  // fixed area's background.
+  std::vector<TRect> GetItemsBounds() override;
+};
+
 // One band's cells area item: the separator first, then the lines, then the background.
 class TcxGridBandedDataRowCellsAreaItemPainter : public TcxCustomGridCellPainter {
   DECLARE_CLASS(TcxGridBandedDataRowCellsAreaItemPainter, TcxCustomGridCellPainter)
