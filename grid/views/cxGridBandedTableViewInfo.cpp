@@ -1013,8 +1013,7 @@ TcxGridBandedRowsViewInfo* TcxGridBandedDataRowViewInfo::BandedRowsViewInfo() co
 
 bool TcxGridBandedDataRowViewInfo::IsCellVisible(int AIndex) {
   if (!TcxGridDataRowViewInfo::IsCellVisible(AIndex)) return false;
-  auto* column = static_cast<TcxGridBandedColumn*>(TableView()->VisibleColumns(AIndex));
-  return column->Position()->VisibleRowIndex() != -1;
+  return BandedRowsViewInfo()->BandedViewInfo()->ColumnPlace(AIndex).InRow;
 }
 
 int TcxGridBandedDataRowViewInfo::GetCellHeight(int AIndex) {
@@ -1133,34 +1132,53 @@ TRect TcxGridBandedTableViewInfo::GetDataAreaBounds() {
   return r;
 }
 
+TcxGridBandedTableViewInfo::TColumnPlace TcxGridBandedTableViewInfo::FindColumnPlace(int AIndex) {
+  TColumnPlace place;
+  TcxGridBandedColumnPosition* p =
+      static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex))->Position();
+  place.LineCount = p->LineCount();
+  TcxGridBand* band = p->Band();
+  TcxGridBandRow* row = band ? p->BandRow() : nullptr;
+  if (!row) return place;
+  place.LineOffset = row->LineOffset();
+  place.InRow = row->VisibleIndex() != -1;
+  const int col = row->VisibleIndexOf(p->Column());
+  place.AtLeftEdge = band->IsFirst() && col == 0;
+  place.AtRightEdge = band->IsLast() && col == row->GetVisibleCount() - 1;
+  return place;
+}
+
+TcxGridBandedTableViewInfo::TColumnPlace TcxGridBandedTableViewInfo::ColumnPlace(int AIndex) {
+  if (AIndex >= 0 && AIndex < int(FColumnPlaces.size()) &&
+      int(FColumnPlaces.size()) == GridView()->VisibleColumnCount())
+    return FColumnPlaces[size_t(AIndex)];
+  return FindColumnPlace(AIndex);
+}
+
 void TcxGridBandedTableViewInfo::Calculate() {
+  FColumnPlaces.clear();
+  std::vector<TColumnPlace> places;
+  for (int i = 0; i < GridView()->VisibleColumnCount(); ++i) places.push_back(FindColumnPlace(i));
+  FColumnPlaces = std::move(places);
   TcxGridTableViewInfo::Calculate();
   FLaidOut = true;
   FLaidOutLeftPos = LeftPos();
 }
 
 int TcxGridBandedTableViewInfo::GetFooterItemHeight(int AIndex, int ALineHeight) {
-  auto* column = static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex));
-  return column->Position()->LineCount() * ALineHeight;
+  return ColumnPlace(AIndex).LineCount * ALineHeight;
 }
 
 int TcxGridBandedTableViewInfo::GetFooterItemTopOffset(int AIndex, int ALineHeight) {
-  auto* column = static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex));
-  TcxGridBandRow* row = column->Position()->BandRow();
-  return row ? row->LineOffset() * ALineHeight : 0;
+  return ColumnPlace(AIndex).LineOffset * ALineHeight;
 }
 
 bool TcxGridBandedTableViewInfo::IsFooterItemAtLeftEdge(int AIndex) {
-  TcxGridBandedColumnPosition* p =
-      static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex))->Position();
-  return p->Band() && p->Band()->IsFirst() && p->VisibleColIndex() == 0;
+  return ColumnPlace(AIndex).AtLeftEdge;
 }
 
 bool TcxGridBandedTableViewInfo::IsFooterItemAtRightEdge(int AIndex) {
-  TcxGridBandedColumnPosition* p =
-      static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex))->Position();
-  TcxGridBandRow* row = p->Band() && p->Band()->IsLast() ? p->BandRow() : nullptr;
-  return row && p->VisibleColIndex() == row->GetVisibleCount() - 1;
+  return ColumnPlace(AIndex).AtRightEdge;
 }
 
 std::unique_ptr<TcxCustomGridCellPainter>

@@ -264,10 +264,12 @@ void TcxGridBandedDataRowPainter::Paint() {
       TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
       DrawCells();
     }
-    std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
-    TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
-    if (TcxGridPreviewCellViewInfo* preview = row->PreviewViewInfo())
-      if (preview->Calculated && preview->Bounds.Height() > 0) preview->Paint(Canvas());
+    TcxGridPreviewCellViewInfo* preview = row->PreviewViewInfo();
+    if (preview && preview->Calculated && preview->Bounds.Height() > 0) {
+      std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
+      TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
+      preview->Paint(Canvas());
+    }
   }
   TcxCustomGridRowPainter::Paint();
 }
