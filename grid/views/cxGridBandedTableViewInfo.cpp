@@ -1157,9 +1157,8 @@ TcxGridBandedTableViewInfo::TColumnPlace TcxGridBandedTableViewInfo::ColumnPlace
 
 void TcxGridBandedTableViewInfo::Calculate() {
   FColumnPlaces.clear();
-  std::vector<TColumnPlace> places;
-  for (int i = 0; i < GridView()->VisibleColumnCount(); ++i) places.push_back(FindColumnPlace(i));
-  FColumnPlaces = std::move(places);
+  for (int i = 0; i < GridView()->VisibleColumnCount(); ++i)
+    FColumnPlaces.push_back(FindColumnPlace(i));
   TcxGridTableViewInfo::Calculate();
   FLaidOut = true;
   FLaidOutLeftPos = LeftPos();

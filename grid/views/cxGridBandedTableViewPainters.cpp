@@ -126,23 +126,14 @@ std::vector<TRect> TcxGridBandedHeaderPainter::GetItemsBounds() {
 // ---------------------------------------------------------------------------------------------
 // Footer
 
-TRect TcxGridBandedFooterPainter::GetLeftFixedArea() {
+TRect TcxGridBandedFooterPainter::GetFixedArea(TcxGridBandFixedKind AKind) {
   auto* layout = static_cast<TcxGridBandedTableViewInfo*>(Footer()->TableViewInfo());
   TcxGridBandsViewInfo* bands = layout->BandedHeaderViewInfo()->BandsViewInfo();
-  TcxGridBandViewInfo* band = bands ? bands->GetFixedBandViewInfo(fkLeft) : nullptr;
+  TcxGridBandViewInfo* band = bands ? bands->GetFixedBandViewInfo(AKind) : nullptr;
   if (!band) return TRect();
   TRect r = Footer()->Bounds;
-  r.Right = std::min(r.Right, band->Bounds.Right);
-  return r.Right > r.Left ? r : TRect();
-}
-
-TRect TcxGridBandedFooterPainter::GetRightFixedArea() {
-  auto* layout = static_cast<TcxGridBandedTableViewInfo*>(Footer()->TableViewInfo());
-  TcxGridBandsViewInfo* bands = layout->BandedHeaderViewInfo()->BandsViewInfo();
-  TcxGridBandViewInfo* band = bands ? bands->GetFixedBandViewInfo(fkRight) : nullptr;
-  if (!band) return TRect();
-  TRect r = Footer()->Bounds;
-  r.Left = std::max(r.Left, band->Bounds.Left);
+  if (AKind == fkLeft) r.Right = std::min(r.Right, band->Bounds.Right);
+  else r.Left = std::max(r.Left, band->Bounds.Left);
   return r.Right > r.Left ? r : TRect();
 }
 
@@ -152,7 +143,7 @@ TRect TcxGridBandedFooterPainter::GetRightFixedArea() {
 // scrolled cells lose both areas. At the end both areas come back within the saved clip.
 void TcxGridBandedFooterPainter::DrawItems() {
   TcxCanvas* canvas = Canvas();
-  const TRect left = GetLeftFixedArea(), right = GetRightFixedArea();
+  const TRect left = GetFixedArea(fkLeft), right = GetFixedArea(fkRight);
   std::unique_ptr<TcxRegion> saved;
   TcxGridBandFixedKind group = fkLeft;
   TcxGridFooterViewInfo* footer = Footer();
@@ -180,7 +171,7 @@ void TcxGridBandedFooterPainter::DrawItems() {
 
 std::vector<TRect> TcxGridBandedFooterPainter::GetItemsBounds() {
   std::vector<TRect> result;
-  const TRect left = GetLeftFixedArea(), right = GetRightFixedArea();
+  const TRect left = GetFixedArea(fkLeft), right = GetFixedArea(fkRight);
   TcxGridFooterViewInfo* footer = Footer();
   for (int i = 0; i < footer->Count(); ++i) {
     TcxGridColumnHeaderViewInfo* item = footer->Items(i);

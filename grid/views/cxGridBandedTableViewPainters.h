@@ -65,10 +65,9 @@ public:
   using TcxGridFooterPainter::TcxGridFooterPainter;
 
 protected:
-  // The footer's bounds up to the right edge of the last left-fixed band, and from the left
-  // edge of the first right-fixed band; empty without such a band.
-  TRect GetLeftFixedArea();
-  TRect GetRightFixedArea();
+  // fkLeft: the footer's bounds up to the right edge of the last left-fixed band; fkRight: from
+  // the left edge of the first right-fixed band; empty without such a band.
+  TRect GetFixedArea(TcxGridBandFixedKind AKind);
   void DrawItems() override;
   // The parts of the cells they paint: a scrolled cell's part under a fixed area belongs to the
   // fixed area's background.
