@@ -7,6 +7,7 @@
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewPainters.h"
 
+enum TcxGridBandFixedKind : Byte;
 class TcxGridBandHeaderViewInfo;
 class TcxGridBandViewInfo;
 class TcxGridBandedHeaderViewInfo;
