@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/views/BandedTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 #include "tests/support/RecordingCanvas.h"
 
 namespace {
@@ -332,6 +334,55 @@ TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
     Pump();
     EXPECT_TRUE(places() == shifted);
     EXPECT_TRUE(WindowPixels(site, &w, &h) == shiftedPixels);
+  }
+}
+
+// A cell's content: the column's slot, else its band's slot, else the view's event for the
+// record and the column, else the view's slot; each step is added to those before it.
+TEST_F(BandedLayoutTest, ACellsContentComesFromItsColumnBandOrView) {
+  MakeView(2);
+  AddBand("A");
+  AddBand("B");
+  Place(0, 0);
+  Place(1, 1);
+  ShowForm();
+  TcxCustomGridRecord* record = View->ViewData()->GetRecord(1);
+  auto colour = [&](int AColumn) {
+    TcxViewStyleParams p;
+    View->Columns(AColumn)->Styles()->GetContentParams(record, p);
+    return p.Color;
+  };
+  auto style = [&](TColor AColor) {
+    auto* s = new TcxStyle(Form);
+    s->SetColor(AColor);
+    return s;
+  };
+  TcxStyle* aqua = style(clAqua);
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridTableItem*,
+                    TcxStyle*&)>
+      byColumn([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                   TcxCustomGridTableItem* AItem, TcxStyle*& AStyle) {
+        if (ARecord == record && AItem == View->Columns(1)) AStyle = aqua;
+      });
+  struct Step {
+    const char* Name;
+    std::function<void()> Apply;
+    TColor First, Second;
+  };
+  const Step steps[] = {
+      {"the view's slot", [&] { View->Styles()->SetContent(style(clYellow)); }, clYellow, clYellow},
+      {"the view's event", [&] { View->Styles()->SetOnGetContentStyle(byColumn.Event()); },
+       clYellow, clAqua},
+      {"the first band's slot",
+       [&] { View->Bands()->Items(0)->Styles()->SetContent(style(clLime)); }, clLime, clAqua},
+      {"the second column's slot",
+       [&] { View->Columns(1)->Styles()->SetContent(style(clFuchsia)); }, clLime, clFuchsia},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Apply();
+    EXPECT_EQ(colour(0), step.First);
+    EXPECT_EQ(colour(1), step.Second);
   }
 }
 
