@@ -6,9 +6,9 @@
 // their rows, every cell through its editor, the cells areas with the fixed band separator).
 // BM_BandedPageCairo: the peer, the same cell fills, texts and lines of that page (band and
 // column headers too) drawn straight to a cairo image surface.
-// BM_BandedScrollRight: one horizontal scroll step beside the fixed band (the whole page is
-// laid out and repainted, as the fixed band must not move). Goals: the page within 2x of cairo,
-// a scroll step at most half of a full page paint.
+// BM_BandedScrollRight: one horizontal scroll step beside the fixed band (the scrolled parts are
+// shifted under their headers and the whole page repainted, as the fixed band must not move).
+// Goals: the page within 2x of cairo, a scroll step at most half of a full page paint.
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "platform/user/WinUser.h"
 
@@ -39,9 +40,15 @@ bool TcxGridBandedTableController::ShiftScrolledParts() {
   for (int p = 0; p < rows->Count(); ++p) {
     auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(rows->Items(p));
     for (int i = 0; i < row->CellCount(); ++i) {
-      // Laid out again under its header: the editor's parts take their places anew.
+      // Under its header again: a plain text cell as wide as before moves with its text by the
+      // header's shift; other cells are laid out anew, their editors' parts taking their places.
       TcxGridTableDataCellViewInfo* cell = row->Cells(i);
-      if (cell && cell->Calculated && view->VisibleColumns(i)->CanScroll()) row->CalculateCell(i);
+      if (!cell || !cell->Calculated || !view->VisibleColumns(i)->CanScroll()) continue;
+      TcxCustomEditViewInfo* edit = cell->EditViewInfo();
+      if (edit && edit->ClassType() == TcxCustomTextEditViewInfo::StaticClass() &&
+          row->GetCellWidth(i) == cell->Bounds.Width())
+        cell->OffsetCell(row->GetCellLeft(i) - cell->Bounds.Left, 0);
+      else row->CalculateCell(i);
     }
     if (row->BandedCellsArea()->GetVisible()) row->BandedCellsArea()->CalculateItems();
   }

@@ -77,6 +77,14 @@ void TcxGridBandStyles::GetBackgroundParams(TcxViewStyleParams& AParams) {
 void TcxGridBandStyles::GetContentParams(TcxCustomGridRecord* ARecord,
                                          TcxCustomGridTableItem* AItem,
                                          TcxViewStyleParams& AParams) {
+  // Without a content style of its own the band answers the view's content for the item: asked
+  // straight, as the defaults would ask it (asked for every cell).
+  TcxGridBandedTableView* view = GridView();
+  if (view && !GetIndexedStyle(bsContent)) {
+    TcxStyles::GetDefaultViewParams(bsContent, ARecord, AParams);
+    view->Styles()->GetContentParams(ARecord, AItem, AParams);
+    return;
+  }
   TcxCustomGridTableItem* saved = FContentItem;
   FContentItem = AItem;
   TScopeExit restore([&] { FContentItem = saved; });
@@ -986,6 +994,7 @@ void TcxGridBandedTableViewStyles::GetBandHeaderParams(TcxGridBand* ABand,
 void TcxGridBandedTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
                                                         TcxViewStyleParams& AParams) {
   TcxGridTableViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
+  if (AIndex != vsBandBackground && AIndex != vsBandHeader) return;
   TcxCustomGridView* view = GetGridView();
   if (!view) return;
   const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();

@@ -1013,20 +1013,18 @@ TcxGridBandedRowsViewInfo* TcxGridBandedDataRowViewInfo::BandedRowsViewInfo() co
 
 bool TcxGridBandedDataRowViewInfo::IsCellVisible(int AIndex) {
   if (!TcxGridDataRowViewInfo::IsCellVisible(AIndex)) return false;
-  auto* column = static_cast<TcxGridBandedColumn*>(TableView()->VisibleColumns(AIndex));
-  return column->Position()->VisibleRowIndex() != -1;
+  return BandedRowsViewInfo()->BandedViewInfo()->ColumnPlace(AIndex).InRow;
 }
 
 int TcxGridBandedDataRowViewInfo::GetCellHeight(int AIndex) {
-  auto* column = static_cast<TcxGridBandedColumn*>(TableView()->VisibleColumns(AIndex));
-  return column->Position()->LineCount() * BandedRowsViewInfo()->LineHeight();
+  TcxGridBandedRowsViewInfo* rows = BandedRowsViewInfo();
+  return rows->BandedViewInfo()->GetFooterItemHeight(AIndex, rows->LineHeight());
 }
 
 int TcxGridBandedDataRowViewInfo::GetCellTop(int AIndex) {
-  auto* column = static_cast<TcxGridBandedColumn*>(TableView()->VisibleColumns(AIndex));
-  TcxGridBandRow* row = column->Position()->BandRow();
-  const int offset = row ? row->LineOffset() : 0;
-  return CellsAreaBounds.Top + offset * BandedRowsViewInfo()->LineHeight();
+  TcxGridBandedRowsViewInfo* rows = BandedRowsViewInfo();
+  return CellsAreaBounds.Top +
+         rows->BandedViewInfo()->GetFooterItemTopOffset(AIndex, rows->LineHeight());
 }
 
 void TcxGridBandedDataRowViewInfo::MainCalculate(int ALeft, int ATop) {
@@ -1134,10 +1132,58 @@ TRect TcxGridBandedTableViewInfo::GetDataAreaBounds() {
   return r;
 }
 
+TcxGridBandedTableViewInfo::TColumnPlace TcxGridBandedTableViewInfo::FindColumnPlace(int AIndex) {
+  TColumnPlace place;
+  TcxGridBandedColumnPosition* p =
+      static_cast<TcxGridBandedColumn*>(GridView()->VisibleColumns(AIndex))->Position();
+  place.LineCount = p->LineCount();
+  TcxGridBand* band = p->Band();
+  TcxGridBandRow* row = band ? p->BandRow() : nullptr;
+  if (!row) return place;
+  place.LineOffset = row->LineOffset();
+  place.InRow = row->VisibleIndex() != -1;
+  const int col = row->VisibleIndexOf(p->Column());
+  place.AtLeftEdge = band->IsFirst() && col == 0;
+  place.AtRightEdge = band->IsLast() && col == row->GetVisibleCount() - 1;
+  return place;
+}
+
+TcxGridBandedTableViewInfo::TColumnPlace TcxGridBandedTableViewInfo::ColumnPlace(int AIndex) {
+  if (AIndex >= 0 && AIndex < int(FColumnPlaces.size()) &&
+      int(FColumnPlaces.size()) == GridView()->VisibleColumnCount())
+    return FColumnPlaces[size_t(AIndex)];
+  return FindColumnPlace(AIndex);
+}
+
 void TcxGridBandedTableViewInfo::Calculate() {
+  FColumnPlaces.clear();
+  for (int i = 0; i < GridView()->VisibleColumnCount(); ++i)
+    FColumnPlaces.push_back(FindColumnPlace(i));
   TcxGridTableViewInfo::Calculate();
   FLaidOut = true;
   FLaidOutLeftPos = LeftPos();
+}
+
+int TcxGridBandedTableViewInfo::GetFooterItemHeight(int AIndex, int ALineHeight) {
+  return ColumnPlace(AIndex).LineCount * ALineHeight;
+}
+
+int TcxGridBandedTableViewInfo::GetFooterItemTopOffset(int AIndex, int ALineHeight) {
+  return ColumnPlace(AIndex).LineOffset * ALineHeight;
+}
+
+bool TcxGridBandedTableViewInfo::IsFooterItemAtLeftEdge(int AIndex) {
+  return ColumnPlace(AIndex).AtLeftEdge;
+}
+
+bool TcxGridBandedTableViewInfo::IsFooterItemAtRightEdge(int AIndex) {
+  return ColumnPlace(AIndex).AtRightEdge;
+}
+
+std::unique_ptr<TcxCustomGridCellPainter>
+TcxGridBandedTableViewInfo::CreateFooterPainter(TcxCanvas* ACanvas,
+                                                TcxGridFooterViewInfo* AFooter) {
+  return std::make_unique<TcxGridBandedFooterPainter>(ACanvas, AFooter);
 }
 
 bool TcxGridBandedTableViewInfo::CanOffset(int ARecordCount, int DX, int DY) {

@@ -490,17 +490,40 @@ public:
   TRect GetHorzScrollingBounds() override;
   // Moving the painted image sideways would move the fixed bands too.
   bool CanOffset(int ARecordCount, int DX, int DY) override;
+  // A cell of the column at header index AIndex is as many lines high as the column and stands
+  // at its band row's line offset, in the data rows and in the footers alike.
+  int GetFooterItemHeight(int AIndex, int ALineHeight) override;
+  int GetFooterItemTopOffset(int AIndex, int ALineHeight) override;
+  // The first column of a row of the leftmost band; the last of a row of the rightmost band.
+  bool IsFooterItemAtLeftEdge(int AIndex) override;
+  bool IsFooterItemAtRightEdge(int AIndex) override;
+  std::unique_ptr<TcxCustomGridCellPainter>
+  CreateFooterPainter(TcxCanvas* ACanvas, TcxGridFooterViewInfo* AFooter) override;
   // The scroll position of the last layout, and whether one ran.
   void Calculate() override;
   bool IsLaidOut() const { return FLaidOut; }
   int LaidOutLeftPos() const { return FLaidOutLeftPos; }
   void SetLaidOutLeftPos(int Value) { FLaidOutLeftPos = Value; }
+  // Where the column at visible index AIndex stands in its band: whether it is in a visible band
+  // row, its lines, its row's line offset, and whether it opens a row of the leftmost band or
+  // closes a row of the rightmost one. Taken from the bands once per layout (cells and footers
+  // ask for every cell) and found anew before the first layout or for an unknown index.
+  struct TColumnPlace {
+    bool InRow = false;
+    int LineCount = 1;
+    int LineOffset = 0;
+    bool AtLeftEdge = false;
+    bool AtRightEdge = false;
+  };
+  TColumnPlace ColumnPlace(int AIndex);
 
 protected:
   std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() override;
   std::unique_ptr<TcxGridHeaderViewInfo> CreateHeaderViewInfo() override;
 
 private:
+  TColumnPlace FindColumnPlace(int AIndex);
   bool FLaidOut = false;
   int FLaidOutLeftPos = 0;
+  std::vector<TColumnPlace> FColumnPlaces;
 };

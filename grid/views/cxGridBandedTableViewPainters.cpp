@@ -1,5 +1,7 @@
 #include "grid/views/cxGridBandedTableViewPainters.h"
 
+#include <algorithm>
+
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridBandedTableViewInfo.h"
@@ -8,6 +10,7 @@
 IMPLEMENT_CLASS(TcxGridBandHeaderPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridBandPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridBandedHeaderPainter, TcxGridHeaderPainter)
+IMPLEMENT_CLASS(TcxGridBandedFooterPainter, TcxGridFooterPainter)
 IMPLEMENT_CLASS(TcxGridBandedDataRowCellsAreaItemPainter, TcxCustomGridCellPainter)
 IMPLEMENT_CLASS(TcxGridBandedDataRowPainter, TcxGridDataRowPainter)
 IMPLEMENT_CLASS_FACTORY(TcxGridBandedTablePainter, TcxGridTablePainter)
@@ -19,6 +22,18 @@ template <class F> void ForBandsInPaintOrder(TcxGridBandsViewInfo* ABands, F APr
   for (TcxGridBandFixedKind kind : {fkLeft, fkRight, fkNone})
     for (int i = bands->GetFirstVisibleIndex(kind); i <= bands->GetLastVisibleIndex(kind); ++i)
       AProc(ABands->GetItem(i));
+}
+
+TcxGridBandFixedKind FixedKindOf(TcxGridColumnHeaderViewInfo* AItem) {
+  TcxGridBand* band = static_cast<TcxGridBandedColumn*>(AItem->Column())->Position()->Band();
+  return band ? band->FixedKind() : fkNone;
+}
+
+// R without the part inside the strip ALeft (from the left) and the strip ARight (to the right).
+TRect OutsideFixedAreas(TRect R, const TRect& ALeft, const TRect& ARight) {
+  if (!ALeft.IsEmpty()) R.Left = std::max(R.Left, ALeft.Right);
+  if (!ARight.IsEmpty()) R.Right = std::min(R.Right, ARight.Left);
+  return R;
 }
 } // namespace
 
@@ -109,6 +124,70 @@ std::vector<TRect> TcxGridBandedHeaderPainter::GetItemsBounds() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Footer
+
+TRect TcxGridBandedFooterPainter::GetFixedArea(TcxGridBandFixedKind AKind) {
+  auto* layout = static_cast<TcxGridBandedTableViewInfo*>(Footer()->TableViewInfo());
+  TcxGridBandsViewInfo* bands = layout->BandedHeaderViewInfo()->BandsViewInfo();
+  TcxGridBandViewInfo* band = bands ? bands->GetFixedBandViewInfo(AKind) : nullptr;
+  if (!band) return TRect();
+  TRect r = Footer()->Bounds;
+  if (AKind == fkLeft) r.Right = std::min(r.Right, band->Bounds.Right);
+  else r.Left = std::max(r.Left, band->Bounds.Left);
+  return r.Right > r.Left ? r : TRect();
+}
+
+// The cells stand in the view's display order: left-fixed, right-fixed, then the others. On
+// leaving a group the clip is saved and the fixed areas drawn so far are taken out of it; the
+// right-fixed group first gets the left area back and the clip saved before it, so that the
+// scrolled cells lose both areas. At the end both areas come back within the saved clip.
+void TcxGridBandedFooterPainter::DrawItems() {
+  TcxCanvas* canvas = Canvas();
+  const TRect left = GetFixedArea(fkLeft), right = GetFixedArea(fkRight);
+  std::unique_ptr<TcxRegion> saved;
+  TcxGridBandFixedKind group = fkLeft;
+  TcxGridFooterViewInfo* footer = Footer();
+  for (int i = 0; i < footer->Count(); ++i) {
+    TcxGridColumnHeaderViewInfo* item = footer->Items(i);
+    if (!item->Calculated || !item->Visible) continue;
+    const TcxGridBandFixedKind kind = FixedKindOf(item);
+    if (kind != group) {
+      if (saved) {
+        canvas->SetClipRegion(std::make_unique<TcxRegion>(left), roAdd);
+        canvas->SetClipRegion(std::move(saved), roIntersect);
+      }
+      saved = canvas->GetClipRegion();
+      canvas->ExcludeClipRect(left);
+      if (kind == fkNone) canvas->ExcludeClipRect(right);
+      group = kind;
+    }
+    item->Paint(canvas);
+  }
+  if (!saved) return;
+  canvas->SetClipRegion(std::make_unique<TcxRegion>(left), roAdd);
+  canvas->SetClipRegion(std::make_unique<TcxRegion>(right), roAdd);
+  canvas->SetClipRegion(std::move(saved), roIntersect);
+}
+
+std::vector<TRect> TcxGridBandedFooterPainter::GetItemsBounds() {
+  std::vector<TRect> result;
+  const TRect left = GetFixedArea(fkLeft), right = GetFixedArea(fkRight);
+  TcxGridFooterViewInfo* footer = Footer();
+  for (int i = 0; i < footer->Count(); ++i) {
+    TcxGridColumnHeaderViewInfo* item = footer->Items(i);
+    if (!item->Calculated || !item->Visible) continue;
+    TRect r = item->Bounds;
+    switch (FixedKindOf(item)) {
+    case fkLeft: break;
+    case fkRight: r = OutsideFixedAreas(r, left, TRect()); break;
+    case fkNone: r = OutsideFixedAreas(r, left, right); break;
+    }
+    if (r.Right > r.Left && r.Bottom > r.Top) result.push_back(r);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Cells area item
 
 TcxGridBandedDataRowCellsAreaItemViewInfo* TcxGridBandedDataRowCellsAreaItemPainter::Item() const {
@@ -176,10 +255,12 @@ void TcxGridBandedDataRowPainter::Paint() {
       TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
       DrawCells();
     }
-    std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
-    TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
-    if (TcxGridPreviewCellViewInfo* preview = row->PreviewViewInfo())
-      if (preview->Calculated && preview->Bounds.Height() > 0) preview->Paint(Canvas());
+    TcxGridPreviewCellViewInfo* preview = row->PreviewViewInfo();
+    if (preview && preview->Calculated && preview->Bounds.Height() > 0) {
+      std::unique_ptr<TcxRegion> clip = Canvas()->GetClipRegion();
+      TScopeExit restore([&] { Canvas()->SetClipRegion(std::move(clip), roSet); });
+      preview->Paint(Canvas());
+    }
   }
   TcxCustomGridRowPainter::Paint();
 }

@@ -7,6 +7,7 @@
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "grid/views/cxGridTableViewPainters.h"
 
+enum TcxGridBandFixedKind : Byte;
 class TcxGridBandHeaderViewInfo;
 class TcxGridBandViewInfo;
 class TcxGridBandedHeaderViewInfo;
@@ -55,6 +56,23 @@ protected:
   void DrawItems() override;
   std::vector<TRect> GetItemsBounds() override;
   virtual void DrawBands();
+};
+
+// The footer and the group footers: the cells of the fixed bands first, then the others clipped
+// away from the fixed areas, so that a scrolled footer cell never covers a fixed band's footer.
+class TcxGridBandedFooterPainter : public TcxGridFooterPainter {
+  DECLARE_CLASS(TcxGridBandedFooterPainter, TcxGridFooterPainter)
+public:
+  using TcxGridFooterPainter::TcxGridFooterPainter;
+
+protected:
+  // fkLeft: the footer's bounds up to the right edge of the last left-fixed band; fkRight: from
+  // the left edge of the first right-fixed band; empty without such a band.
+  TRect GetFixedArea(TcxGridBandFixedKind AKind);
+  void DrawItems() override;
+  // The parts of the cells they paint: a scrolled cell's part under a fixed area belongs to the
+  // fixed area's background.
+  std::vector<TRect> GetItemsBounds() override;
 };
 
 // One band's cells area item: the separator first, then the lines, then the background.

@@ -1436,6 +1436,21 @@ std::unique_ptr<TcxGridHeaderViewInfo> TcxGridTableViewInfo::CreateHeaderViewInf
   return std::make_unique<TcxGridHeaderViewInfo>(this);
 }
 
+int TcxGridTableViewInfo::GetFooterItemHeight(int, int ALineHeight) { return ALineHeight; }
+
+int TcxGridTableViewInfo::GetFooterItemTopOffset(int, int) { return 0; }
+
+bool TcxGridTableViewInfo::IsFooterItemAtLeftEdge(int AIndex) { return AIndex == 0; }
+
+bool TcxGridTableViewInfo::IsFooterItemAtRightEdge(int AIndex) {
+  return AIndex == GridView()->VisibleColumnCount() - 1;
+}
+
+std::unique_ptr<TcxCustomGridCellPainter>
+TcxGridTableViewInfo::CreateFooterPainter(TcxCanvas* ACanvas, TcxGridFooterViewInfo* AFooter) {
+  return std::make_unique<TcxGridFooterPainter>(ACanvas, AFooter);
+}
+
 std::unique_ptr<TcxCustomGridRecordsViewInfo> TcxGridTableViewInfo::CreateRecordsViewInfo() {
   return std::make_unique<TcxGridRowsViewInfo>(this);
 }

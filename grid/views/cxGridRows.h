@@ -734,6 +734,18 @@ public:
   // OptionsView.GridLineColor, the look-and-feel's default for clDefault.
   TColor GetGridLineColor();
   TcxBorders GetCellBorders(bool AIsRight, bool AIsBottom);
+  // The height of the footer cell of the column at header index AIndex, and its offset below the
+  // footer's items top, for cells ALineHeight high: one line at the top here; a banded view
+  // answers by the column's band row.
+  virtual int GetFooterItemHeight(int AIndex, int ALineHeight);
+  virtual int GetFooterItemTopOffset(int AIndex, int ALineHeight);
+  // Whether the footer cell of the column at header index AIndex stands at the left (right) edge
+  // of the strip, inside its border: the first (last) column here.
+  virtual bool IsFooterItemAtLeftEdge(int AIndex);
+  virtual bool IsFooterItemAtRightEdge(int AIndex);
+  // The painter of the footer and of the group footers.
+  virtual std::unique_ptr<TcxCustomGridCellPainter>
+  CreateFooterPainter(TcxCanvas* ACanvas, TcxGridFooterViewInfo* AFooter);
   TRect GetPartBounds(TcxCustomGridPartViewInfo* APart);
   int GetTopPartsHeight();
   int GetBottomPartsHeight();

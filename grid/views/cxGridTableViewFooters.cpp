@@ -148,6 +148,8 @@ bool TcxGridFooterViewInfo::IsPartVisible() { return GridView()->OptionsView()->
 
 int TcxGridFooterViewInfo::GetPartWidth() { return Header()->GetPartWidth(); }
 
+bool TcxGridFooterViewInfo::GetIsScrollable() { return Header()->GetIsScrollable(); }
+
 TcxBorders TcxGridFooterViewInfo::GetBorders() { return PainterOf(GridView())->FooterSides(); }
 
 int TcxGridFooterViewInfo::GetBorderWidth(TcxBorder) {
@@ -159,7 +161,7 @@ int TcxGridFooterViewInfo::CalculateHeight() {
   for (int i = 0; i < Count(); ++i) Items(i)->CalculateParams();
   ResetItemHeight();
   const TcxBorders borders = GetBorders();
-  int height = GetItemHeight();
+  int height = GetItemsHeight();
   if (borders.Contains(bTop)) height += GetBorderWidth(bTop);
   if (borders.Contains(bBottom)) height += GetBorderWidth(bBottom);
   return height + GetSeparatorWidth();
@@ -199,7 +201,7 @@ TBitmap* TcxGridFooterViewInfo::GetBackgroundBitmap() {
 }
 
 std::unique_ptr<TcxCustomGridCellPainter> TcxGridFooterViewInfo::CreatePainter(TcxCanvas* ACanvas) {
-  return std::make_unique<TcxGridFooterPainter>(ACanvas, this);
+  return TableViewInfo()->CreateFooterPainter(ACanvas, this);
 }
 
 std::unique_ptr<TcxGridColumnHeaderViewInfo>
@@ -231,21 +233,37 @@ void TcxGridFooterViewInfo::CalculateItem(int AIndex) {
   item->CalculateCell(GetItemLeft(AIndex), GetItemTop(AIndex), GetItemHeightAt(AIndex));
 }
 
-int TcxGridFooterViewInfo::GetItemHeightAt(int) { return GetItemHeight(); }
+int TcxGridFooterViewInfo::GetItemHeightAt(int AIndex) {
+  return TableViewInfo()->GetFooterItemHeight(AIndex, GetItemHeight());
+}
+
+int TcxGridFooterViewInfo::GetItemsHeight() {
+  const int line = GetItemHeight();
+  int height = line;
+  for (int i = 0; i < Count(); ++i)
+    height =
+        std::max(height, GetItemHeightAt(i) + TableViewInfo()->GetFooterItemTopOffset(i, line));
+  return height;
+}
 
 int TcxGridFooterViewInfo::GetItemLeft(int AIndex) {
-  if (AIndex == 0) return GetItemsAreaBounds().Left;
+  if (TableViewInfo()->IsFooterItemAtLeftEdge(AIndex)) return GetItemsAreaBounds().Left;
   return Header()->Items(AIndex)->Bounds.Left;
 }
 
-int TcxGridFooterViewInfo::GetItemTop(int) { return GetItemsAreaBounds().Top; }
+int TcxGridFooterViewInfo::GetItemTop(int AIndex) {
+  return GetItemsAreaBounds().Top +
+         TableViewInfo()->GetFooterItemTopOffset(AIndex, GetItemHeight());
+}
 
 int TcxGridFooterViewInfo::GetItemWidth(int AIndex) {
   TcxGridColumnHeaderViewInfo* header = Header()->Items(AIndex);
   int width = header ? header->Width() : 0;
   const TcxBorders borders = GetBorders();
-  if (AIndex == 0 && borders.Contains(bLeft)) width -= GetBorderWidth(bLeft);
-  if (AIndex == Count() - 1 && borders.Contains(bRight)) width -= GetBorderWidth(bRight);
+  if (TableViewInfo()->IsFooterItemAtLeftEdge(AIndex) && borders.Contains(bLeft))
+    width -= GetBorderWidth(bLeft);
+  if (TableViewInfo()->IsFooterItemAtRightEdge(AIndex) && borders.Contains(bRight))
+    width -= GetBorderWidth(bRight);
   return std::max(width, 0);
 }
 
@@ -319,7 +337,7 @@ int TcxGridRowFooterViewInfo::GetPartWidth() { return Header()->GetPartWidth() -
 
 int TcxGridRowFooterViewInfo::GetItemWidth(int AIndex) {
   const int width = TcxGridFooterViewInfo::GetItemWidth(AIndex);
-  return AIndex == 0 ? std::max(width - Indent(), 0) : width;
+  return TableViewInfo()->IsFooterItemAtLeftEdge(AIndex) ? std::max(width - Indent(), 0) : width;
 }
 
 void TcxGridRowFooterViewInfo::GetViewParams(TcxViewStyleParams& AParams) {

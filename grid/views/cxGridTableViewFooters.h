@@ -105,8 +105,9 @@ public:
   bool GetAutoHeight() override { return false; }
   bool IsHeightAssigned() override { return false; }
   bool IsAlwaysCalculated() override { return false; }
-  // The header's width: the footer spans the same columns.
+  // The header's width and scrolling: the footer spans the same columns, in the same places.
   int GetPartWidth() override;
+  bool GetIsScrollable() override;
   // Borders, the cells' height and the separator.
   int CalculateHeight() override;
   // The tallest cell (all columns, so that scrolling keeps the height), else the container's
@@ -128,6 +129,9 @@ public:
   virtual void CalculateItem(int AIndex);
   TRect GetBoundsBelowSeparator();
   virtual int GetItemHeightAt(int AIndex);
+  // The cells' lines: the lowest cell's bottom below the items top (one cell height in a table
+  // view, every band row's in a banded view).
+  int GetItemsHeight();
   virtual int GetItemLeft(int AIndex);
   virtual int GetItemTop(int AIndex);
   // The width of the column's cell: the header cell's, less the outer borders at the ends.

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/views/cxGridBandedTableController.h"
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridBandedTableViewInfo.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/views/BandedTestSupport.h"
+#include "tests/support/LambdaEvent.h"
+#include "tests/support/RecordingCanvas.h"
 
 namespace {
 
@@ -328,6 +334,214 @@ TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
     Pump();
     EXPECT_TRUE(places() == shifted);
     EXPECT_TRUE(WindowPixels(site, &w, &h) == shiftedPixels);
+  }
+}
+
+// A cell's content: the column's slot, else its band's slot, else the view's event for the
+// record and the column, else the view's slot; each step is added to those before it.
+TEST_F(BandedLayoutTest, ACellsContentComesFromItsColumnBandOrView) {
+  MakeView(2);
+  AddBand("A");
+  AddBand("B");
+  Place(0, 0);
+  Place(1, 1);
+  ShowForm();
+  TcxCustomGridRecord* record = View->ViewData()->GetRecord(1);
+  auto colour = [&](int AColumn) {
+    TcxViewStyleParams p;
+    View->Columns(AColumn)->Styles()->GetContentParams(record, p);
+    return p.Color;
+  };
+  auto style = [&](TColor AColor) {
+    auto* s = new TcxStyle(Form);
+    s->SetColor(AColor);
+    return s;
+  };
+  TcxStyle* aqua = style(clAqua);
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridTableItem*,
+                    TcxStyle*&)>
+      byColumn([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                   TcxCustomGridTableItem* AItem, TcxStyle*& AStyle) {
+        if (ARecord == record && AItem == View->Columns(1)) AStyle = aqua;
+      });
+  struct Step {
+    const char* Name;
+    std::function<void()> Apply;
+    TColor First, Second;
+  };
+  const Step steps[] = {
+      {"the view's slot", [&] { View->Styles()->SetContent(style(clYellow)); }, clYellow, clYellow},
+      {"the view's event", [&] { View->Styles()->SetOnGetContentStyle(byColumn.Event()); },
+       clYellow, clAqua},
+      {"the first band's slot",
+       [&] { View->Bands()->Items(0)->Styles()->SetContent(style(clLime)); }, clLime, clAqua},
+      {"the second column's slot",
+       [&] { View->Columns(1)->Styles()->SetContent(style(clFuchsia)); }, clLime, clFuchsia},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Apply();
+    EXPECT_EQ(colour(0), step.First);
+    EXPECT_EQ(colour(1), step.Second);
+  }
+}
+
+// The footer: a first band with one column over one line, a middle band of two rows of two
+// columns, a last band with one column; a count under every column.
+class BandedFooterTest : public BandedLayoutTest {
+protected:
+  void MakeFooterView(TcxGridBandFixedKind AFirst, TcxGridBandFixedKind ALast) {
+    if (View) {
+      delete View;
+      View = nullptr;
+      for (int i = Grid->Levels()->Count() - 1; i >= 0; --i) delete Grid->Levels()->Items(i);
+    }
+    MakeView(6, 100);
+    AddBand("first", AFirst);
+    AddBand("middle");
+    AddBand("last", ALast);
+    Place(0, 0);
+    Place(1, 1, 0);
+    Place(2, 1, 0);
+    Place(3, 1, 1);
+    Place(4, 1, 1);
+    Place(5, 2);
+    View->OptionsView()->SetFooter(true);
+    for (int c = 0; c < 6; ++c) AddCount(c);
+  }
+  void AddCount(int AColumn) {
+    auto* item = static_cast<TcxDataSummaryItem*>(
+        View->DataController()->Summary()->FooterSummaryItems()->Add());
+    item->SetItemLink(View->Columns(AColumn));
+    item->SetKind(skCount);
+  }
+  TcxGridFooterViewInfo* Footer() { return Layout()->FooterViewInfo(); }
+  TcxGridColumnHeaderViewInfo* FooterCellOf(int AColumn) {
+    return Footer()->Items(View->Columns(AColumn)->VisibleIndex());
+  }
+  // The footer painted on a recording canvas first filled with kUnpainted.
+  static constexpr TColor kUnpainted = TColor(RGB(255, 0, 255));
+  std::unique_ptr<TRecordingCanvas> PaintFooter() {
+    const TRect client(0, 0, 700, 300);
+    auto canvas = std::make_unique<TRecordingCanvas>(client.Width(), client.Height());
+    canvas->Brush()->SetColor(kUnpainted);
+    canvas->FillRect(client);
+    canvas->Recorder().Clear();
+    TcxCanvas cx(canvas.get());
+    Footer()->Paint(&cx);
+    SelectClipRgn(canvas->Handle(), nullptr); // the strip took itself out of the clip
+    return canvas;
+  }
+};
+
+// Each cell stands under its header at its band row's line offset, as many lines high as its
+// column; the cells at the strip's left and right edges stay inside its border, whatever the
+// display order the fixed bands make.
+TEST_F(BandedFooterTest, FooterCellsStandInTheirBandRowsUnderTheirHeaders) {
+  struct Kinds {
+    const char* Name;
+    TcxGridBandFixedKind First, Last;
+  };
+  const Kinds kinds[] = {
+      {"no fixed band", fkNone, fkNone},
+      {"right fixed", fkNone, fkRight},
+      {"both fixed", fkLeft, fkRight},
+  };
+  struct Case {
+    int Column, Lines, LineOffset;
+    bool LeftEdge, RightEdge;
+  };
+  const Case cases[] = {{0, 2, 0, true, false},  {1, 1, 0, false, false}, {2, 1, 0, false, false},
+                        {3, 1, 1, false, false}, {4, 1, 1, false, false}, {5, 1, 0, false, true}};
+  for (const Kinds& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    MakeFooterView(k.First, k.Last);
+    View->Columns(0)->Position()->SetLineCount(2);
+    Form->SetBounds(20, 20, 720, 260); // every cell on the screen
+    Grid->SetBounds(10, 10, 660, 200);
+    ShowForm();
+    const int line = Footer()->GetItemHeight();
+    const TRect items = Footer()->GetItemsAreaBounds();
+    const TcxBorders borders = Footer()->GetBorders();
+    const int rightBorder = borders.Contains(bRight) ? Footer()->GetBorderWidth(bRight) : 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Column);
+      TcxGridColumnHeaderViewInfo* cell = FooterCellOf(c.Column);
+      const TRect header = HeaderOf(c.Column)->Bounds;
+      ASSERT_TRUE(cell->Visible);
+      EXPECT_EQ(cell->Bounds.Top, items.Top + c.LineOffset * line);
+      EXPECT_EQ(cell->Bounds.Height(), c.Lines * line);
+      EXPECT_EQ(cell->Bounds.Left, c.LeftEdge ? items.Left : header.Left);
+      EXPECT_EQ(cell->Bounds.Right, header.Right - (c.RightEdge ? rightBorder : 0));
+    }
+    // The strip holds both lines and the cells show their counts.
+    EXPECT_EQ(items.Height(), 2 * line);
+    EXPECT_EQ(FooterCellOf(3)->Text, "6");
+  }
+}
+
+TEST_F(BandedFooterTest, ScrolledFooterCellsNeverPaintOverAFixedBandsFooter) {
+  struct Case {
+    const char* Name;
+    TcxGridBandFixedKind First, Last;
+    int LeftPos;
+  };
+  const Case cases[] = {
+      {"left fixed", fkLeft, fkNone, 70},
+      {"right fixed", fkNone, fkRight, 0},
+      {"both", fkLeft, fkRight, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeFooterView(c.First, c.Last);
+    auto* red = new TcxStyle(Form);
+    red->SetColor(clRed);
+    red->SetTextColor(clRed);
+    for (int col = 1; col <= 4; ++col) View->Columns(col)->Styles()->SetFooter(red);
+    ShowForm();
+    SetLeftPos(c.LeftPos);
+    ASSERT_EQ(Layout()->LeftPos(), c.LeftPos);
+    const TRect footer = Footer()->Bounds;
+    std::vector<TRect> fixedAreas;
+    if (c.First == fkLeft)
+      fixedAreas.emplace_back(footer.Left, footer.Top, BandOf(0)->Bounds.Right, footer.Bottom);
+    if (c.Last == fkRight)
+      fixedAreas.emplace_back(BandOf(2)->Bounds.Left, footer.Top, footer.Right, footer.Bottom);
+
+    // The scrolled cells are painted, and some of them reach into a fixed area.
+    std::unique_ptr<TRecordingCanvas> scrolled = PaintFooter();
+    int reaching = 0;
+    for (const TGdiCall& call : scrolled->CallsNamed("FillRect"))
+      for (const TRect& area : fixedAreas)
+        if (call.Color == RGB(255, 0, 0) &&
+            std::max(call.Args[0], area.Left) < std::min(call.Args[2], area.Right) &&
+            std::max(call.Args[1], area.Top) < std::min(call.Args[3], area.Bottom))
+          ++reaching;
+    ASSERT_GT(reaching, 0);
+
+    // Without the scrolled cells' summaries the fixed areas look the same.
+    for (int i = View->DataController()->Summary()->FooterSummaryItems()->Count() - 1; i >= 0;
+         --i) {
+      auto* item = static_cast<TcxDataSummaryItem*>(
+          View->DataController()->Summary()->FooterSummaryItems()->Items(i));
+      if (item->ItemLink() != View->Columns(0) && item->ItemLink() != View->Columns(5)) delete item;
+    }
+    Pump();
+    ASSERT_EQ(Footer()->Bounds, footer);
+    ASSERT_FALSE(FooterCellOf(3)->Visible);
+    std::unique_ptr<TRecordingCanvas> alone = PaintFooter();
+    int compared = 0;
+    for (const TRect& area : fixedAreas)
+      for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) {
+          ASSERT_EQ(scrolled->Pixels(x, y), alone->Pixels(x, y)) << x << "," << y;
+          ++compared;
+        }
+    EXPECT_GT(compared, 1000);
+    // Nothing of the strip is left unpainted, in the fixed areas or elsewhere.
+    for (int y = footer.Top; y < footer.Bottom; ++y)
+      for (int x = footer.Left; x < footer.Right; ++x)
+        ASSERT_NE(scrolled->Pixels(x, y), kUnpainted) << x << "," << y;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridBandedTableController.h"
@@ -31,13 +32,64 @@
 
 namespace {
 
-class GridBandedScreenTest : public GridXTest {};
-
 struct TBandPlan {
   const char* Caption;
   TcxGridBandFixedKind Kind;
   // The field names of each band row.
   std::vector<std::vector<const char*>> Rows;
+};
+
+class GridBandedScreenTest : public GridXTest {
+protected:
+  std::vector<TcxGridDBBandedColumn*> Columns;
+  // The query field each of Columns shows.
+  std::vector<int> FieldOf;
+  // The report query in four bands, the installation's fixed at the left, the reading and the
+  // ratios in two band rows, on a form of 560 x 300.
+  TcxGridDBBandedTableView* MakeReportView(TSqliteQueryFile& AReport) {
+    Form->SetBounds(0, 0, 560, 300);
+    Grid->SetBounds(4, 4, 544, 260);
+    auto* view = NewViewOnLevel<TcxGridDBBandedTableView>("Report");
+    view->OptionsView()->SetGroupByBox(false);
+    view->OptionsView()->SetIndicator(true);
+    const TBandPlan bands[] = {
+        {"Tesis", fkLeft, {{"id", "firma"}}},
+        {"Okuma", fkNone, {{"t", "s"}, {"ak"}}},
+        {"Tuketim", fkNone, {{"aktif", "induktif", "kapasitif"}}},
+        {"Oranlar", fkNone, {{"indoran", "kaporan"}, {"kapceza", "indceza"}}},
+    };
+    for (const TBandPlan& plan : bands) {
+      TcxGridBand* band = view->Bands()->Add();
+      band->SetCaption(plan.Caption);
+      band->SetFixedKind(plan.Kind);
+      for (size_t r = 0; r < plan.Rows.size(); ++r)
+        for (const char* name : plan.Rows[r]) {
+          if (AReport.FieldIndex(name) >= 0) FieldOf.push_back(AReport.FieldIndex(name));
+          TcxGridDBBandedColumn* c = view->CreateColumn();
+          c->DataBinding()->SetFieldName(name);
+          c->SetWidth(std::string(name) == "firma" ? 110 : 66);
+          c->Position()->SetBandIndex(band->Index());
+          c->Position()->SetRowIndex(int(r));
+          Columns.push_back(c);
+        }
+    }
+    return view;
+  }
+  TcxGridDBBandedColumn* ColumnOf(const char* AFieldName) {
+    for (TcxGridDBBandedColumn* c : Columns)
+      if (c->DataBinding()->FieldName() == AFieldName) return c;
+    return nullptr;
+  }
+  // Holds the left button on the right or the left arrow of ABar until ADone.
+  bool HoldArrow(TcxControlScrollBar* ABar, bool ARight, const std::function<bool()>& ADone) {
+    const int h = ABar->Height();
+    MoveTo(ABar, TPoint(ARight ? ABar->Width() - h / 2 : h / 2, h / 2));
+    if (!LeftButton(true)) return false;
+    PumpUntil(ADone, nullptr, 10000);
+    LeftButton(false);
+    PumpPending();
+    return ADone();
+  }
 };
 
 } // namespace
@@ -54,34 +106,9 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   const std::string& file = report.File;
   TADOQuery& query = report.Query;
 
-  Form->SetBounds(0, 0, 560, 300);
-  Grid->SetBounds(4, 4, 544, 260);
-  auto* view = NewViewOnLevel<TcxGridDBBandedTableView>("Report");
-  view->OptionsView()->SetGroupByBox(false);
-  view->OptionsView()->SetIndicator(true);
-  const TBandPlan bands[] = {
-      {"Tesis", fkLeft, {{"id", "firma"}}},
-      {"Okuma", fkNone, {{"t", "s"}, {"ak"}}},
-      {"Tuketim", fkNone, {{"aktif", "induktif", "kapasitif"}}},
-      {"Oranlar", fkNone, {{"indoran", "kaporan"}, {"kapceza", "indceza"}}},
-  };
-  std::vector<TcxGridDBBandedColumn*> columns;
-  std::vector<int> fieldOf;
-  for (const TBandPlan& plan : bands) {
-    TcxGridBand* band = view->Bands()->Add();
-    band->SetCaption(plan.Caption);
-    band->SetFixedKind(plan.Kind);
-    for (size_t r = 0; r < plan.Rows.size(); ++r)
-      for (const char* name : plan.Rows[r]) {
-        if (report.FieldIndex(name) >= 0) fieldOf.push_back(report.FieldIndex(name));
-        TcxGridDBBandedColumn* c = view->CreateColumn();
-        c->DataBinding()->SetFieldName(name);
-        c->SetWidth(std::string(name) == "firma" ? 110 : 66);
-        c->Position()->SetBandIndex(band->Index());
-        c->Position()->SetRowIndex(int(r));
-        columns.push_back(c);
-      }
-  }
+  auto* view = MakeReportView(report);
+  const std::vector<TcxGridDBBandedColumn*>& columns = Columns;
+  const std::vector<int>& fieldOf = FieldOf;
   ASSERT_EQ(fieldOf.size(), columns.size());
   view->DataController()->SetDataSource(&report.Source);
   TScopeExit headless([&] {
@@ -111,15 +138,8 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   TcxControlScrollBar* bar = view->GetSite()->HScrollBar();
   ASSERT_TRUE(bar->Visible());
   auto* controller = static_cast<TcxGridTableController*>(view->Controller());
-  // The left button held on an arrow of the scroll bar scrolls until ADone.
   auto holdArrow = [&](bool ARight, const std::function<bool()>& ADone) {
-    const int h = bar->Height();
-    MoveTo(bar, TPoint(ARight ? bar->Width() - h / 2 : h / 2, h / 2));
-    if (!LeftButton(true)) return false;
-    PumpUntil(ADone, nullptr, 10000);
-    LeftButton(false);
-    PumpPending();
-    return ADone();
+    return HoldArrow(bar, ARight, ADone);
   };
   // The window is on the screen before the mouse goes to it.
   ExpectScreenMatches(x, "shown");
@@ -166,6 +186,115 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
             2 * layout->HeaderViewInfo()->GetItemHeight());
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_two_lines.png", 200);
   judge("a column two lines high");
+}
+
+// The report with its footer, scrolled right to the end with the mouse: the fixed band's footer
+// cells stay where they were and look the same, the scrolled bands' footer cells pass beneath
+// them, and every footer text equals what sqlite3 computes over the query.
+TEST_F(GridBandedScreenTest, TheReportsFooterKeepsItsFixedBandWhenScrolled) {
+  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+
+  TSqliteQueryFile report(ReportFixture(8, 4));
+  ASSERT_TRUE(report.Open()) << report.Said;
+  report.FormatRatios();
+  auto* view = MakeReportView(report);
+  view->OptionsView()->SetFooter(true);
+  struct TFooter {
+    const char* Field;
+    TcxSummaryKind Kind;
+    const char* Sql;
+  };
+  // The firm in the fixed band, the consumptions in one line, the capacitive penalties in the
+  // ratios' second band row. The consumptions are whole numbers.
+  const TFooter footers[] = {{"firma", skCount, "COUNT(firma)"},
+                             {"induktif", skSum, "CAST(SUM(induktif) AS INTEGER)"},
+                             {"kapasitif", skSum, "CAST(SUM(kapasitif) AS INTEGER)"},
+                             {"kapceza", skSum, "SUM(kapceza)"}};
+  for (const TFooter& f : footers) {
+    auto* item = static_cast<TcxDataSummaryItem*>(
+        view->DataController()->Summary()->FooterSummaryItems()->Add());
+    ASSERT_NE(ColumnOf(f.Field), nullptr) << f.Field;
+    item->SetItemLink(ColumnOf(f.Field));
+    item->SetKind(f.Kind);
+    item->SetFormat("0");
+  }
+  view->DataController()->SetDataSource(&report.Source);
+  TScopeExit headless([&] {
+    view->DataController()->SetDataSource(nullptr);
+    LeaveScreen();
+  });
+  Xdo("mousemove 0 0");
+  ShowForm();
+  PumpPending();
+  auto* layout = static_cast<TcxGridBandedTableViewInfo*>(view->ViewInfo());
+  TcxGridFooterViewInfo* footer = layout->FooterViewInfo();
+  auto cellOf = [&](const char* AField) {
+    return footer->FooterItems(ColumnOf(AField)->VisibleIndex());
+  };
+  auto judge = [&](const char* AStep) {
+    SCOPED_TRACE(AStep);
+    for (const TFooter& f : footers) {
+      SCOPED_TRACE(f.Sql);
+      const std::string said =
+          Sqlite(report.File, std::string("SELECT ") + f.Sql + " FROM (" + ReportQueryText() + ")");
+      ASSERT_FALSE(said.empty());
+      if (!cellOf(f.Field)->Visible) continue; // scrolled out of the view
+      EXPECT_EQ(std::string(cellOf(f.Field)->Text.c_str()), said);
+      EXPECT_LE(cellOf(f.Field)->GetTextWidth() + 4, cellOf(f.Field)->TextAreaBounds.Width());
+    }
+  };
+  judge("at the left");
+  // The footer holds both band rows: the penalties stand one line below the counters.
+  EXPECT_EQ(cellOf("kapceza")->Bounds.Top - cellOf("induktif")->Bounds.Top,
+            footer->GetItemHeight());
+  ExpectScreenMatches(x, "shown");
+
+  const TRect fixed = layout->BandedHeaderViewInfo()->BandsViewInfo()->GetItem(0)->Bounds;
+  const TRect firm = cellOf("firma")->Bounds;
+  const TRect area(fixed.Left, footer->Bounds.Top, fixed.Right, footer->Bounds.Bottom);
+  const HWND site = view->GetSite()->Handle();
+  auto areaPixels = [&] {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> all = WindowPixels(site, &w, &h);
+    std::vector<uint32_t> part;
+    for (int y = area.Top; y < area.Bottom && y < h; ++y)
+      for (int px = area.Left; px < area.Right && px < w; ++px)
+        part.push_back(all[size_t(y * w + px)]);
+    return part;
+  };
+  const std::vector<uint32_t> before = areaPixels();
+  ASSERT_GT(before.size(), 1000u);
+
+  // Each press of the right arrow with the mouse scrolls one step, up to the right end.
+  auto* controller = static_cast<TcxGridTableController*>(view->Controller());
+  const int limit = layout->DataWidth() - layout->GetClientBounds().Width();
+  ASSERT_GT(limit, 100);
+  for (int i = 0; i < 40 && controller->LeftPos() < limit; ++i) {
+    const int before = controller->LeftPos();
+    ASSERT_TRUE(HoldArrow(view->GetSite()->HScrollBar(), true,
+                          [&] { return controller->LeftPos() > before; }));
+  }
+  ASSERT_EQ(controller->LeftPos(), limit);
+  MoveTo(Form, TPoint(8, Form->ClientHeight() - 6));
+  PumpPending();
+  footer = layout->FooterViewInfo();
+  EXPECT_EQ(cellOf("firma")->Bounds, firm);
+  // A scrolled band's footer cells now reach under the fixed band.
+  int beneath = 0;
+  for (int i = 0; i < footer->Count(); ++i) {
+    auto* column = static_cast<TcxGridBandedColumn*>(view->VisibleColumns(i));
+    if (column->Position()->Band()->FixedKind() == fkNone && footer->Items(i)->Calculated &&
+        footer->Items(i)->Bounds.Left < fixed.Right)
+      ++beneath;
+  }
+  EXPECT_GT(beneath, 0);
+  EXPECT_TRUE(areaPixels() == before);
+  ExpectScreenMatches(x, "scrolled right");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_footer_right.png", 200);
+  judge("scrolled right");
 }
 
 // A column header's bottom edge dragged with the mouse sets the column's height in whole lines:
