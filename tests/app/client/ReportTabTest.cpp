@@ -19,6 +19,7 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ShellAPI.h"
+#include "tests/printing/PrintToFileScope.h"
 #include "tests/support/ConfigHomeScope.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ShellFakes.h"
@@ -188,14 +189,6 @@ TEST_F(ReportTab, RaporlaRunsTheQueryWithTheReportsColumnsAndTheGridShowsThem) {
   EXPECT_EQ(Cell(4, "cxGridDBTableView1sycinduktif"), "");
 }
 
-// No printer but the PDF-file printer.
-class TFilePrinterOnly : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
-  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
-  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
-};
-
 // "Yazdır"'s report printed to a file: every row of the grid, in the grid's order, on a line of
 // its own with the grid's texts.
 TEST_F(ReportTab, TheReportLinkPrintsTheGridsRowsAsTheGridShowsThem) {
@@ -204,8 +197,7 @@ TEST_F(ReportTab, TheReportLinkPrintsTheGridsRowsAsTheGridShowsThem) {
   FrmAna->suiButton3Click(FrmAna->suiButton3);
   ASSERT_EQ(Rows(), int(std::size(ReportCases)));
   ASSERT_TRUE(ReportProbe::ReportLinkPrintsTheGrid(FrmAna));
-  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
-  TScopeExit backend([] { detail::SetPrintBackend(nullptr); });
+  TPrintToFileScope printing;
   const std::string file = Dir.File("report.pdf");
   ASSERT_TRUE(ReportProbe::PrintReport(FrmAna, file));
   const std::string text = RunCommand("pdftotext -layout '" + file + "' -");

@@ -21,6 +21,7 @@
 #include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "tests/grid/views/GridReportFixture.h"
+#include "tests/printing/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -628,14 +629,6 @@ TEST_F(BandedLinkTest, BandedViewsGetTheBandedBuildersAdaptersAndHelpers) {
 // ---------------------------------------------------------------------------------------------
 // The report query in a dataset banded view, printed to a PDF file
 
-// No printer but the PDF-file printer.
-class TFilePrinterOnly : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
-  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
-  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
-};
-
 std::vector<std::string> Words(const std::string& AText) {
   std::vector<std::string> words;
   std::string word;
@@ -740,15 +733,10 @@ TEST_F(BandedReportPrintTest, TheReportQueryPrintsWithItsBandsAndEveryRowAsTheGr
   Pump();
   ASSERT_LT(ViewRows(), rows);
 
-  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
-  TScopeExit backend([] {
-    GetPrintDevice()->SetOutputFileName("");
-    detail::SetPrintBackend(nullptr);
-  });
-  GetPrintDevice()->Refresh();
+  TPrintToFileScope printing;
   TempDir dir;
   const std::string file = dir.File("banded.pdf");
-  GetPrintDevice()->SetOutputFileName(file.c_str());
+  printing.PrintTo(file);
   {
     TdxComponentPrinter printer(nullptr);
     auto* link = new TdxGridReportLink;

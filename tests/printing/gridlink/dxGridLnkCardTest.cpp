@@ -21,6 +21,7 @@
 #include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "tests/grid/views/GridReportFixture.h"
+#include "tests/printing/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 
 namespace {
@@ -641,14 +642,6 @@ TEST_F(CardBuildTest, TheShadowIsPaintedOnItsCornerOfTheCard) {
 // ---------------------------------------------------------------------------------------------
 // The report query's cards printed
 
-// No printer but the PDF-file printer.
-class TFilePrinterOnly : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
-  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
-  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
-};
-
 TEST_F(GridLinkTest, TheReportQuerysCardsPrintEveryCaptionAndValueInTheGridsOrder) {
   if (std::system("command -v pdftotext >/dev/null") != 0) GTEST_SKIP() << "pdftotext is missing";
   UseFixedMetricTestFont(false); // real glyphs, which pdftotext can read
@@ -675,20 +668,14 @@ TEST_F(GridLinkTest, TheReportQuerysCardsPrintEveryCaptionAndValueInTheGridsOrde
   const int count = view->GetViewData()->GetCardCount();
   ASSERT_EQ(count, 12);
 
-  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
-  TScopeExit backend([] {
-    GetPrintDevice()->SetOutputFileName("");
-    detail::SetPrintBackend(nullptr);
-    GetPrintDevice()->Refresh();
-  });
-  GetPrintDevice()->Refresh();
+  TPrintToFileScope printing;
   TempDir dir;
   const std::string file = dir.File("cards.pdf");
   TdxComponentPrinter printer(nullptr);
   auto* link = new TdxGridReportLink(nullptr);
   link->SetComponent(Grid);
   printer.AddLink(link);
-  GetPrintDevice()->SetOutputFileName(file.c_str());
+  printing.PrintTo(file);
   ASSERT_TRUE(printer.Print(false, nullptr, link));
   const std::string text = RunCommand("pdftotext -layout '" + file + "' -");
   ASSERT_FALSE(text.empty());

@@ -31,6 +31,7 @@
 #include "printing/gridlink/dxGridLnkMaster.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "tests/grid/views/GridReportFixture.h"
+#include "tests/printing/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/TestSupport.h"
@@ -631,14 +632,6 @@ TEST_F(MasterLinkTest, TheSelectionInsideADetailPrintsItsMasterAndGroup) {
 
 namespace {
 
-// No printer but the PDF-file printer.
-class TFilePrinterOnly : public detail::TPrintBackend {
-public:
-  std::vector<detail::TPrinterRecord> Printers() override { return {}; }
-  bool Capabilities(const std::string&, detail::TPrinterCaps&) override { return false; }
-  int Submit(const detail::TPrintJob&) override { throw EPrintError("no printer"); }
-};
-
 std::vector<std::string> InstallationsWithReadings() {
   const TReportSchema schema(false);
   std::vector<std::string> sql = schema.Statements;
@@ -719,16 +712,10 @@ TEST_F(MasterDetailPrintTest, EachInstallationIsFollowedByItsReadingsInThePrinte
   link->SetComponent(grid);
   link->OptionsExpanding()->SetExpandMasterRows(true);
   printer->AddLink(link);
-  detail::SetPrintBackend(std::make_shared<TFilePrinterOnly>());
-  TScopeExit backend([] {
-    GetPrintDevice()->SetOutputFileName("");
-    detail::SetPrintBackend(nullptr);
-    GetPrintDevice()->Refresh();
-  });
-  GetPrintDevice()->Refresh();
+  TPrintToFileScope printing;
   TempDir dir;
   const std::string file = dir.File("installations.pdf");
-  GetPrintDevice()->SetOutputFileName(file.c_str());
+  printing.PrintTo(file);
   ASSERT_TRUE(printer->Print(false, nullptr, link));
   const std::string text = RunCommand("pdftotext -layout '" + file + "' -");
   ASSERT_FALSE(text.empty());
