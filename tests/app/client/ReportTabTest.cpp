@@ -19,7 +19,7 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ShellAPI.h"
-#include "tests/printing/PrintToFileScope.h"
+#include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/support/ConfigHomeScope.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ShellFakes.h"

@@ -21,7 +21,7 @@
 #include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "tests/grid/views/GridReportFixture.h"
-#include "tests/printing/PrintToFileScope.h"
+#include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -21,7 +21,7 @@
 #include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "tests/grid/views/GridReportFixture.h"
-#include "tests/printing/PrintToFileScope.h"
+#include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 
 namespace {

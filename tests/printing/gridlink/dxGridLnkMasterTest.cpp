@@ -31,7 +31,7 @@
 #include "printing/gridlink/dxGridLnkMaster.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "tests/grid/views/GridReportFixture.h"
-#include "tests/printing/PrintToFileScope.h"
+#include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/TestSupport.h"
