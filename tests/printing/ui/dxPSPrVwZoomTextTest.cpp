@@ -139,9 +139,9 @@ TEST_F(PreviewZoomTextTest, EveryRowsTextIsWholeAtEveryZoom) {
     int Scale; // the report's own scale, percent
     int Zoom;  // the preview's zoom, percent; 0: the page-width zoom
   };
-  const TCase cases[] = {{100, 100}, {100, 75}, {100, 66}, {100, 50}, {100, 37},
-                         {100, 33},  {100, 25}, {100, 0},  {89, 100}, {89, 75},
-                         {89, 50},   {70, 100}, {70, 75},  {70, 66},  {70, 0}};
+  const TCase cases[] = {{100, 100}, {100, 75}, {100, 66}, {100, 50}, {100, 37}, {100, 33},
+                         {100, 25},  {100, 0},  {89, 100}, {89, 75},  {89, 50},  {70, 100},
+                         {70, 75},   {70, 66},  {70, 37},  {70, 25},  {70, 0}};
   for (const TCase& c : cases) {
     const std::string name =
         "scale " + std::to_string(c.Scale) + " zoom " + (c.Zoom ? std::to_string(c.Zoom) : "width");
@@ -172,13 +172,10 @@ TEST_F(PreviewZoomTextTest, EveryRowsTextIsWholeAtEveryZoom) {
     int reference = 0;
     for (int i = 0; i < TallRows; ++i)
       reference = std::max(reference, rows[size_t(i)].Ink.Height());
+    ASSERT_GT(reference, 0) << "the tall rows show their text";
     for (size_t i = TallRows; i < rows.size(); ++i) {
       const TRowBox& r = rows[i];
       SCOPED_TRACE("row " + std::to_string(i));
-      if (reference == 0) {
-        EXPECT_EQ(r.Ink.Height(), 0);
-        continue;
-      }
       ASSERT_GE(r.Ink.Top, r.Top);
       EXPECT_LT(r.Ink.Bottom, r.Bottom);
       EXPECT_GE(r.Ink.Height(), reference - tolerance)
