@@ -207,7 +207,7 @@ void TdxReportCellText::DrawText(HDC DC) {
   const TRect r = GetTextBounds(DC);
   TdxPSReportRenderer* renderer = GetRenderer();
   if (r.IsEmpty() || !renderer) return;
-  renderer->DrawTextEx(DC, r, FIndent, GetFont(), GetText(), GetTextFlags());
+  renderer->DrawCellText(DC, r, GetBounds(), FIndent, GetFont(), GetText(), GetTextFlags());
 }
 
 void TdxReportCellText::DrawSortMark(HDC DC) {

@@ -840,6 +840,44 @@ void TdxPSReportRenderer::DrawTextEx(HDC DC, const TRect& R, int Indent, TFont* 
   dxTextOut(DC, Text, r, clDefault, Indent / std::max(1, PixelSize()), 0, 0, Font, Flags);
 }
 
+// A page drawn scaled (the preview at any zoom, a report scaled to fit) has fewer device pixels
+// to the cell than the printed page, and the text's insets and the cell's borders are whole
+// device pixels: the rectangle left to the text shrinks with the zoom, by one pixel more on every
+// other row as the rows round, while the font's line keeps its height in report units. A line
+// that fits its cell would then be cut at its foot (and its head) where the printed page shows
+// it whole. On such a page the text's rectangle is let out vertically until its line fits, the
+// line stays where it stood (centred, at the top or at the bottom), and the cell's own pixels
+// inside its borders clip it. A line higher than the cell itself is cut as on the printed page.
+void TdxPSReportRenderer::DrawCellText(HDC DC, const TRect& R, const TRect& Cell, int Indent,
+                                       TFont* Font, const AnsiString& Text, DWORD Flags) {
+  if (!DC || IsPrinting() || GetMapMode(DC) == MM_TEXT || !(Flags & dxtoSingleLine) ||
+      (Flags & dxtoNoClip) || R.IsEmpty()) {
+    DrawTextEx(DC, R, Indent, Font, Text, Flags);
+    return;
+  }
+  const int line = CalcFontLineHeight(DC, Font);
+  if (line > Cell.Height()) {
+    DrawTextEx(DC, R, Indent, Font, Text, Flags);
+    return;
+  }
+  // Room for the line and both insets, with a device pixel to spare for the rounding of each.
+  const int pixel = std::max(1, PixelSize());
+  const int insets = (Flags & dxtoInset) ? 4 * pixel : 0;
+  const int lack = line + insets + 2 * pixel - R.Height();
+  TRect r = R;
+  if (lack > 0) {
+    switch (TdxTextAlignY((Flags & dxtoAlignYMask) >> dxtoAlignYShift)) {
+    case taTop: r.Bottom += lack; break;
+    case taBottom: r.Top -= lack; break;
+    default: r.Top -= lack / 2; r.Bottom += lack - lack / 2;
+    }
+  }
+  const int saved = SaveDC(DC);
+  TScopeExit restore([&] { RestoreDC(DC, saved); });
+  IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+  DrawTextEx(DC, r, Indent, Font, Text, Flags);
+}
+
 int TdxPSReportRenderer::CalcTextHeight(HDC DC, const AnsiString& Text, int Width, bool Multiline,
                                         TFont* Font) {
   TRect r(0, 0, std::max(1, Width), 0);

@@ -440,6 +440,10 @@ public:
   // Text: Indent in report units (converted to device pixels for the layout).
   virtual void DrawTextEx(HDC DC, const TRect& R, int Indent, TFont* Font, const AnsiString& Text,
                           DWORD Flags);
+  // A cell's text: R the rectangle left to it, Cell the cell's bounds. On a page drawn scaled a
+  // single line that fits the cell is drawn whole inside R's pixels; otherwise as DrawTextEx.
+  void DrawCellText(HDC DC, const TRect& R, const TRect& Cell, int Indent, TFont* Font,
+                    const AnsiString& Text, DWORD Flags);
   // Measuring on any DC with Font (the DC's font when null), by the text layout.
   static int CalcTextHeight(HDC DC, const AnsiString& Text, int Width, bool Multiline, TFont* Font);
   static int CalcTextLineCount(HDC DC, const AnsiString& Text, int Width, TFont* Font);

@@ -373,7 +373,8 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
   if (p.GrayTinyText) {
     TRect bar(Line.X, band.Top + p.OnePixel, std::min(Line.X + Line.Width, r.Right),
               band.Bottom - p.OnePixel);
-    if (bar.Bottom <= bar.Top) bar.Bottom = bar.Top + p.OnePixel;
+    // At least a device pixel high: a bar under one, rounded, would vanish from every other row.
+    if (bar.Bottom - bar.Top < p.OnePixel) bar.Bottom = bar.Top + p.OnePixel;
     const COLORREF oldBk = SetBkColor(DC, ColorToRGB(clWindow));
     FillRect(DC, &bar, GrayBrushes().Brush(p.IsBold));
     SetBkColor(DC, oldBk);
