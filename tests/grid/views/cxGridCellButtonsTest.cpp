@@ -10,6 +10,7 @@
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridCardView.h"
+#include "grid/views/cxGridCardViewLayout.h"
 #include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
@@ -213,6 +214,40 @@ TEST_F(SpinCellButtonsTest, AnAlwaysShownEditorLeavesARecordWhoseOtherRecordsDra
     View->OptionsView()->SetShowEditButtons(c.View);
     EXPECT_EQ(e->NeedsHideOnRecordChange(), c.Want);
   }
+}
+
+// The card view's cells take the same answer: a spin row shows its buttons in the focused card.
+TEST_F(CellButtonsTest, CardCellsShowButtonsInTheFocusedCardOnly) {
+  Form->SetBounds(0, 0, 640, 440);
+  Grid->SetBounds(0, 0, 600, 400);
+  auto* view = static_cast<TcxGridCardView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
+  view->SetName("Cards");
+  NewLevel(Grid, "Level1", view);
+  TcxGridCardViewRow* row = view->CreateRow();
+  row->SetCaption("Saat");
+  row->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
+  row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>());
+  {
+    TcxDataControllerUpdate update(view->DataController());
+    for (int i = 0; i < 3; ++i)
+      view->DataController()->SetValue(view->DataController()->AppendRecord(), 0, Variant(i));
+  }
+  view->OptionsView()->SetShowEditButtons(gsebForFocusedRecord);
+  ShowForm();
+  view->GetSite()->SetFocus();
+  view->TableController()->FocusRecordByIndex(1, false);
+  Pump();
+  TcxGridCardsViewInfo* cards = view->GetViewInfo()->GetCardsViewInfo();
+  ASSERT_GE(cards->Count(), 3);
+  std::string withButtons;
+  for (int p = 0; p < 3; ++p) {
+    auto* card = static_cast<TcxGridCardViewInfo*>(cards->Items(p));
+    TcxCustomEditViewInfo* info = card->GetRow(0)->DataViewInfo()->EditViewInfo();
+    ASSERT_NE(info, nullptr);
+    if (info->ButtonCount() > 0) withButtons += std::to_string(card->GridRecord()->Index());
+  }
+  EXPECT_EQ(withButtons, "1");
 }
 
 } // namespace
