@@ -10,7 +10,7 @@
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewRowOptions, TcxCustomGridTableItemOptions)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewRowStyles, TcxCustomGridTableItemStyles)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewRow, TcxCustomGridTableItem)
-IMPLEMENT_CLASS_FACTORY(TcxGridCardViewOptionsView, TcxCustomGridOptionsView)
+IMPLEMENT_CLASS_FACTORY(TcxGridCardViewOptionsView, TcxCustomGridTableOptionsView)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewOptionsBehavior, TcxCustomGridTableOptionsBehavior)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewOptionsData, TcxCustomGridTableOptionsData)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewOptionsSelection, TcxCustomGridTableOptionsSelection)
@@ -167,7 +167,7 @@ void TcxGridCardViewOptionsView::Assign(TPersistent* Source) {
     SetRowCaptionAutoHeight(source->FRowCaptionAutoHeight);
     SetRowCaptionEndEllipsis(source->FRowCaptionEndEllipsis);
   }
-  TcxCustomGridOptionsView::Assign(Source);
+  TcxCustomGridTableOptionsView::Assign(Source);
 }
 
 void TcxGridCardViewOptionsView::SetCaptionSeparator(char Value) {

@@ -114,10 +114,10 @@ private:
 
 // Writers do nothing for the value held; what changes the cards' sizes queues a size change,
 // colours and separator widths a layout change.
-class TcxGridCardViewOptionsView : public TcxCustomGridOptionsView {
-  DECLARE_CLASS(TcxGridCardViewOptionsView, TcxCustomGridOptionsView)
+class TcxGridCardViewOptionsView : public TcxCustomGridTableOptionsView {
+  DECLARE_CLASS(TcxGridCardViewOptionsView, TcxCustomGridTableOptionsView)
 public:
-  using TcxCustomGridOptionsView::TcxCustomGridOptionsView;
+  using TcxCustomGridTableOptionsView::TcxCustomGridTableOptionsView;
   void Assign(TPersistent* Source) override;
   TcxGridCardView* GridView() const;
 

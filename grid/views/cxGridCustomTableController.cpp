@@ -748,6 +748,8 @@ bool TcxGridEditingController::NeedsHideOnRecordChange() {
   if (!FEditingItem) return true;
   // Properties chosen per record may give the next record another editor.
   if (FEditingItem->OnGetProperties()) return true;
+  // The cell left behind draws its buttons itself only when the item shows them there.
+  if (FEditingItem->ShowButtons(false)) return true;
   TcxCustomEditProperties* p = GetEditProperties();
   if (p && (p->GetSupportedOperations() & esoHotTrack)) return true;
   return bool(view->OnEditing()) || bool(view->OnInitEdit());

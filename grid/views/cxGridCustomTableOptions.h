@@ -9,6 +9,24 @@ class TcxCustomGridTableView;
 
 enum TcxGridDragFocusing : Byte { dfNone, dfDragOver, dfDragDrop };
 
+// Which records draw their cells' editor buttons while no editor is open over them.
+enum TcxGridShowEditButtons : Byte { gsebNever, gsebForFocusedRecord, gsebAlways };
+DECLARE_ENUM_TYPEINFO(TcxGridShowEditButtons, gsebNever, gsebForFocusedRecord, gsebAlways)
+
+// What every record-based view shows; the table and card views add their own.
+class TcxCustomGridTableOptionsView : public TcxCustomGridOptionsView {
+  DECLARE_CLASS(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
+public:
+  using TcxCustomGridOptionsView::TcxCustomGridOptionsView;
+  void Assign(TPersistent* Source) override;
+  // What an item whose own ShowEditButtons is isebDefault does; a change lays the view out anew.
+  TcxGridShowEditButtons ShowEditButtons() const { return FShowEditButtons; }
+  void SetShowEditButtons(TcxGridShowEditButtons Value);
+
+private:
+  TcxGridShowEditButtons FShowEditButtons = gsebNever;
+};
+
 class TcxCustomGridTableOptionsBehavior : public TcxCustomGridOptions {
   DECLARE_CLASS(TcxCustomGridTableOptionsBehavior, TcxCustomGridOptions)
 public:

@@ -466,6 +466,10 @@ public:
   virtual bool CanEdit();
   // Whether the focused record may change: puts it into edit state when it can.
   bool CanModify();
+  // Whether a cell of the item draws its editor's buttons while no editor is open over it: the
+  // item's ShowEditButtons, or for isebDefault the view's (for the focused record only, when
+  // the view says so).
+  bool ShowButtons(bool AIsFocusedRecord);
   bool Focused();
   void SetFocused(bool Value);
   // The item's in-place editor is shown (setting it starts or ends editing).

@@ -160,7 +160,10 @@ void TcxGridTableDataCellViewInfo::InitHitTest(TcxCustomGridHitTest* AHitTest) {
 }
 
 bool TcxGridTableDataCellViewInfo::GetHotTrack() {
-  if (!FProperties || !(FProperties->GetSupportedOperations() & esoHotTrack)) return false;
+  if (!FProperties) return false;
+  // Buttons drawn in a cell react to the mouse as the editor's own do.
+  if (ShowButtons()) return true;
+  if (!(FProperties->GetSupportedOperations() & esoHotTrack)) return false;
   return TableView()->OptionsBehavior()->ImmediateEditor() || IsFocusedCell();
 }
 
@@ -216,6 +219,8 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   TcxEditStyle* style = RecordViewInfo()->RecordsViewInfo()->EditStyle();
   if (Params.Font) style->SetFont(Params.Font);
   style->SetColor(Params.Color);
+  // The view data is never focused: hiding inactive buttons leaves this cell without them.
+  style->SetButtonTransparency(ShowButtons() ? ebtNone : ebtHideInactive);
   std::unique_ptr<TcxCustomEditViewData> data = FProperties->CreateViewData(style, true);
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;

@@ -140,6 +140,8 @@ public:
   TcxCustomGridHitTestClass GetHitTestClass() override;
   void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
   bool GetHotTrack() override;
+  // The item's ShowButtons for this cell's record as it is drawn (focused or not).
+  bool ShowButtons();
   AnsiString GetText() override;
   virtual Variant GetDisplayValue();
   // The content less 1 on each side; right and bottom clipped to the view's data area.

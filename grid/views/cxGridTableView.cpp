@@ -12,7 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridTableOptionsView, TcxCustomGridOptionsView)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableOptionsView, TcxCustomGridTableOptionsView)
 IMPLEMENT_CLASS_FACTORY(TcxGridColumnOptions, TcxCustomGridTableItemOptions)
 IMPLEMENT_CLASS_FACTORY(TcxGridColumn, TcxCustomGridTableItem)
 IMPLEMENT_CLASS(TcxCustomGridRow, TcxCustomGridRecord)
@@ -44,7 +44,7 @@ const bool Registered = [] {
 // Options
 
 TcxGridTableOptionsView::TcxGridTableOptionsView(TcxCustomGridView* AGridView)
-    : TcxCustomGridOptionsView(AGridView) {}
+    : TcxCustomGridTableOptionsView(AGridView) {}
 
 TcxGridTableView* TcxGridTableOptionsView::GridView() const {
   return static_cast<TcxGridTableView*>(TcxCustomGridOptionsView::GridView());
@@ -78,7 +78,7 @@ void TcxGridTableOptionsView::Assign(TPersistent* Source) {
     SetRowSeparatorColor(source->FRowSeparatorColor);
     SetRowSeparatorWidth(source->FRowSeparatorWidth);
   }
-  TcxCustomGridOptionsView::Assign(Source);
+  TcxCustomGridTableOptionsView::Assign(Source);
 }
 
 void TcxGridTableOptionsView::SetColumnAutoWidth(bool Value) {

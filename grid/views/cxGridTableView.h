@@ -4,6 +4,7 @@
 // the view shows one.
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridCustomTableView.h"
 
 class TcxCanvas;
@@ -18,8 +19,8 @@ enum TcxGridGroupFootersMode : Byte { gfInvisible, gfVisibleWhenExpanded, gfAlwa
 
 // What the table shows besides its rows. Writers do nothing for the value held; a change of what
 // takes room queues a size change, one of looks a layout change; negative sizes become 0.
-class TcxGridTableOptionsView : public TcxCustomGridOptionsView {
-  DECLARE_CLASS(TcxGridTableOptionsView, TcxCustomGridOptionsView)
+class TcxGridTableOptionsView : public TcxCustomGridTableOptionsView {
+  DECLARE_CLASS(TcxGridTableOptionsView, TcxCustomGridTableOptionsView)
 public:
   explicit TcxGridTableOptionsView(TcxCustomGridView* AGridView);
   void Assign(TPersistent* Source) override;

@@ -1,0 +1,42 @@
+// Editor buttons in cells that are not being edited: the view's and the item's options and the
+// answer a data cell takes from them.
+
+#include "grid/views/cxGridCustomTableOptions.h"
+#include "grid/views/cxGridCustomTableView.h"
+#include "grid/views/cxGridRows.h"
+#include "platform/rtl/System.h"
+
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
+
+void TcxCustomGridTableOptionsView::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxCustomGridTableOptionsView*>(Source))
+    SetShowEditButtons(source->FShowEditButtons);
+  TcxCustomGridOptionsView::Assign(Source);
+}
+
+void TcxCustomGridTableOptionsView::SetShowEditButtons(TcxGridShowEditButtons Value) {
+  if (!SetIfChanged(FShowEditButtons, Value)) return;
+  LayoutChanged();
+}
+
+bool TcxCustomGridTableItem::ShowButtons(bool AIsFocusedRecord) {
+  switch (Options()->ShowEditButtons()) {
+  case isebAlways: return true;
+  case isebNever: return false;
+  case isebDefault: break;
+  }
+  TcxCustomGridTableView* view = GridView();
+  auto* options =
+      view ? dynamic_cast<TcxCustomGridTableOptionsView*>(view->OptionsView()) : nullptr;
+  if (!options) return false;
+  switch (options->ShowEditButtons()) {
+  case gsebAlways: return true;
+  case gsebForFocusedRecord: return AIsFocusedRecord;
+  case gsebNever: return false;
+  }
+  return false;
+}
+
+bool TcxGridTableDataCellViewInfo::ShowButtons() {
+  return FItem->ShowButtons(TableView()->DrawRecordFocused(GridRecord()));
+}
