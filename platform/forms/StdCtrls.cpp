@@ -683,7 +683,13 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 }
 
 void TCustomEdit::DefaultHandler(TMessage& Message) {
-  if (Message.Msg == WM_CONTEXTMENU && FHandle && HasNativeContextMenu()) {
+  // The menu belongs to the text area: a request from the keyboard or from a point inside the
+  // client area (a press on a button in the frame goes on to the parent).
+  auto fromTextArea = [&] {
+    const TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    return (p.X == -1 && p.Y == -1) || PtInRect(ClientRect(), ScreenToClient(p));
+  };
+  if (Message.Msg == WM_CONTEXTMENU && FHandle && HasNativeContextMenu() && fromTextArea()) {
     NativeContextMenu(Message.LParam);
     Message.Result = 1;
     return;
@@ -741,11 +747,13 @@ void TCustomEdit::NativeContextMenu(LPARAM Pos) {
       AppendMenu(menu, MF_STRING | (enabled(item.Command) ? MF_ENABLED : MF_GRAYED), item.Command,
                  item.Text);
   }
+  const HWND self = FHandle;
   const UINT command = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                           p.X, p.Y, 0, FHandle, nullptr));
+                                           p.X, p.Y, 0, self, nullptr));
   DestroyMenu(menu);
+  // The edit may have gone while its menu was open (its form closed by a timer).
+  if (!command || !IsWindow(self)) return;
   switch (command) {
-  case 0: return;
   case EM_SETSEL: Perform(EM_SETSEL, 0, -1); return;
   default: Perform(command, 0, 0); return;
   }

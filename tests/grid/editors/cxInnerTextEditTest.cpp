@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "grid/editors/cxTextEdit.h"
-#include "platform/forms/Menus.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinMenus.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/editors/TextEditTestSupport.h"
+#include "tests/platform/forms/CountingPopupMenu.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
 
@@ -238,14 +238,6 @@ TEST_F(InnerTextEditTest, TheContextMenuIsTheNativeEditsOnlyWhileItIsShown) {
   }
 }
 
-// A popup menu that records its showing instead of tracking.
-class TRecordingMenu : public TPopupMenu {
-public:
-  using TPopupMenu::TPopupMenu;
-  int Shown = 0;
-  void Popup(int, int) override { ++Shown; }
-};
-
 // The native edit's own menu opens while the native edit is shown (focused, or left aligned) and
 // works on the editor's text; an editor painting its own text (right aligned, unfocused) answers
 // the request itself, and the editor's popup menu takes the place of the native one.
@@ -254,7 +246,7 @@ TEST_F(InnerTextEditTest, TheNativeMenuOpensOnlyWhileTheNativeEditIsShown) {
   TOpenedMenus opened;
   Points.HandlePopup = false;
   E->SetOnContextPopup(MakeEvent<&TPoints::Popup>(&Points));
-  TRecordingMenu editorsMenu(Form);
+  TCountingPopupMenu editorsMenu(Form);
   struct Case {
     const char* Name;
     TAlignment Horz;

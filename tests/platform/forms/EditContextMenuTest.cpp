@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingPopupMenu.h"
 #include "FormsTestSupport.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Menus.h"
@@ -211,15 +212,8 @@ TEST_F(EditContextMenuTest, AMenuGoesToTheEditTheFocusLeftForIt) {
   EXPECT_EQ(other->SelLength(), 6);
 }
 
-class TRecordingMenu : public TPopupMenu {
-public:
-  using TPopupMenu::TPopupMenu;
-  int Shown = 0;
-  void Popup(int, int) override { ++Shown; }
-};
-
 TEST_F(EditContextMenuTest, APopupMenuOrAHandledOnContextPopupTakesTheRequest) {
-  TRecordingMenu own(Form);
+  TCountingPopupMenu own(Form);
   bool handle = false;
   int asked = 0;
   TLambdaEvent<void(TObject*, TPoint, bool&)> popup;
@@ -283,13 +277,7 @@ TEST_F(EditContextMenuTest, FromTheKeyboardTheMenuOpensBelowTheCaret) {
       GetWindowRect(MenuWindows()[0], &shown);
       InjectKeyPress(VK_ESCAPE);
     }});
-    if (c.ShiftF10) {
-      InjectKey(VK_SHIFT, true);
-      InjectKeyPress(VK_F10);
-      InjectKey(VK_SHIFT, false);
-    } else {
-      InjectKeyPress(VK_APPS);
-    }
+    InjectContextMenuKey(c.ShiftF10);
     Pump();
     EXPECT_EQ(Idle().Next, 1u) << "no menu opened";
     EXPECT_EQ(shown.Left, at.X);
@@ -300,7 +288,7 @@ TEST_F(EditContextMenuTest, FromTheKeyboardTheMenuOpensBelowTheCaret) {
 }
 
 TEST_F(EditContextMenuTest, TheRichEditLeavesTheRequestToItsParent) {
-  TRecordingMenu forms(Form);
+  TCountingPopupMenu forms(Form);
   Form->SetPopupMenu(&forms);
   auto* rich = Add<TRichEdit>(Form, "Rich", Bounds(10, 40, 200, 60));
   Pump();
@@ -311,7 +299,31 @@ TEST_F(EditContextMenuTest, TheRichEditLeavesTheRequestToItsParent) {
   RightClick(Edit, {[] { InjectKeyPress(VK_ESCAPE); }});
   EXPECT_EQ(Opened().Menus.size(), 1u);
   EXPECT_EQ(forms.Shown, 1);
+  // A request from its frame (outside the text area) goes on as well.
+  TRect frame;
+  GetWindowRect(Edit->Handle(), &frame);
+  Idle().Run({});
+  SendMessage(Edit->Handle(), WM_CONTEXTMENU, WPARAM(Edit->Handle()),
+              MakeLParam(frame.Left, frame.Top));
+  EXPECT_EQ(Opened().Menus.size(), 1u);
+  EXPECT_EQ(forms.Shown, 2);
   Form->SetPopupMenu(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditContextMenuTest, AnEditFreedWhileItsMenuIsOpenIsLeftAlone) {
+  Edit->SetText("Hello");
+  RightClick(Edit, {[&] {
+               Owned.erase(std::find(Owned.begin(), Owned.end(), Form));
+               delete Form; // a timer closing the form
+               Form = nullptr;
+               Edit = nullptr;
+             }});
+  EXPECT_EQ(Idle().Next, 1u);
+  EXPECT_TRUE(MenuWindows().empty()) << "the menu closes with its edit";
 }
 
 } // namespace
