@@ -668,6 +668,10 @@ public:
   explicit TRichEdit(TComponent* AOwner) : TCustomMemo(AOwner) {}
   bool PlainText() const { return true; }
   void SetPlainText(bool) {}
+
+protected:
+  // The rich edit control has no context menu of its own: the request goes on to the parent.
+  bool HasNativeContextMenu() const override { return false; }
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/WinMenus.h"
 #include "platform/user/WinUser.h"
 
 RESOURCESTRING(SScrollBarRange, "Scrollbar property out of range")
@@ -391,14 +392,16 @@ AnsiString TCustomEdit::DisplayText() const {
   return FText;
 }
 
-int TCustomEdit::TextWidthOf(const AnsiString& S) {
+int TCustomEdit::TextWidthOf(const AnsiString& S) { return TextExtentOf(S).cx; }
+
+TSize TCustomEdit::TextExtentOf(const AnsiString& S) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FFont->Handle());
   TSize s;
   GetTextExtentPoint32(dc, S.c_str(), int(S.size()), &s);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return s.cx;
+  return s;
 }
 
 int TCustomEdit::PrefixWidth(int Index) {
@@ -676,6 +679,83 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     Message.Result = 1;
     return;
   default: TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomEdit::DefaultHandler(TMessage& Message) {
+  // The menu belongs to the text area: a request from the keyboard or from a point inside the
+  // client area (a press on a button in the frame goes on to the parent).
+  auto fromTextArea = [&] {
+    const TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    return (p.X == -1 && p.Y == -1) || PtInRect(ClientRect(), ScreenToClient(p));
+  };
+  if (Message.Msg == WM_CONTEXTMENU && FHandle && HasNativeContextMenu() && fromTextArea()) {
+    NativeContextMenu(Message.LParam);
+    Message.Result = 1;
+    return;
+  }
+  TWinControl::DefaultHandler(Message);
+}
+
+namespace {
+
+// The items of the edit's menu: their ids are the messages they send (0: a separator).
+struct TEditMenuItem {
+  UINT Command;
+  const char* Text;
+};
+constexpr TEditMenuItem EditMenuItems[] = {
+    {WM_UNDO, "&Undo"},   {0, nullptr},          {WM_CUT, "Cu&t"}, {WM_COPY, "&Copy"},
+    {WM_PASTE, "&Paste"}, {WM_CLEAR, "&Delete"}, {0, nullptr},     {EM_SETSEL, "Select &All"},
+};
+
+} // namespace
+
+void TCustomEdit::NativeContextMenu(LPARAM Pos) {
+  TPoint p(GET_X_LPARAM(Pos), GET_Y_LPARAM(Pos));
+  if (p.X == -1 && p.Y == -1) {
+    // From the keyboard: below the caret's line when the edit has the caret, else the middle.
+    TPoint c;
+    if (Focused() && GetCaretPos(&c)) {
+      const TRect r = ClientRect();
+      c.X = std::clamp(c.X, r.Left, r.Right - 1);
+      c.Y = std::clamp(c.Y + TextExtentOf("Wg").cy, r.Top, r.Bottom - 1);
+      p = ClientToScreen(c);
+    } else {
+      p = ClientToScreen(Point(ClientWidth() / 2, ClientHeight() / 2));
+    }
+  }
+  // The menu works on the edit with the focus, as its keys do.
+  if (!Focused() && CanFocus()) SetFocus();
+  const int length = int(FText.size()), selected = SelLength();
+  const bool canWrite = !FReadOnly;
+  auto enabled = [&](UINT Command) {
+    switch (Command) {
+    case WM_UNDO: return FHasUndo && canWrite;
+    case WM_CUT: return selected > 0 && canWrite && !FPasswordChar;
+    case WM_COPY: return selected > 0 && !FPasswordChar;
+    case WM_PASTE: return canWrite && IsClipboardFormatAvailable(CF_TEXT);
+    case WM_CLEAR: return selected > 0 && canWrite;
+    case EM_SETSEL: return length > 0 && selected < length;
+    default: return false;
+    }
+  };
+  HMENU menu = CreatePopupMenu();
+  for (const TEditMenuItem& item : EditMenuItems) {
+    if (!item.Command) AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    else
+      AppendMenu(menu, MF_STRING | (enabled(item.Command) ? MF_ENABLED : MF_GRAYED), item.Command,
+                 item.Text);
+  }
+  const HWND self = FHandle;
+  const UINT command = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                           p.X, p.Y, 0, self, nullptr));
+  DestroyMenu(menu);
+  // The edit may have gone while its menu was open (its form closed by a timer).
+  if (!command || !IsWindow(self)) return;
+  switch (command) {
+  case EM_SETSEL: Perform(EM_SETSEL, 0, -1); return;
+  default: Perform(command, 0, 0); return;
   }
 }
 

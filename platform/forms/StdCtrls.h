@@ -147,6 +147,8 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // WM_CONTEXTMENU that neither OnContextPopup nor a popup menu took shows the edit's own menu.
+  void DefaultHandler(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;
   void SetTextBuf(const AnsiString& Value) override;
   void PaintWindow(HDC DC) override;
@@ -161,6 +163,7 @@ protected:
   virtual int CharFromPos(int X, int Y);
   int PosFromChar(int Index);
   int TextWidthOf(const AnsiString& S);
+  TSize TextExtentOf(const AnsiString& S);
   // The width of the display text's first Index characters in the edit's font.
   int PrefixWidth(int Index);
   void MoveCaret(int Pos, bool Extend);
@@ -174,6 +177,12 @@ protected:
   // false when the edit or its parent has no window yet.
   bool NotifyParent(Word Code);
   AnsiString ApplyCase(const AnsiString& S) const;
+  // The edit's own context menu (Undo, Cut, Copy, Paste, Delete, Select All) at the screen
+  // point Pos, (-1, -1) from the keyboard: at the caret. The chosen command is sent to the edit
+  // as the message its key sends.
+  void NativeContextMenu(LPARAM Pos);
+  // False for an edit class without a menu of its own (the request goes on to the parent).
+  virtual bool HasNativeContextMenu() const { return true; }
   int FCaret = 0;  // active end of the selection
   int FAnchor = 0; // fixed end of the selection
   int FScroll = 0; // pixels scrolled to keep the caret in view

@@ -137,7 +137,8 @@ public:
       Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
       // Owned popups (menus, drop-downs, hints) and windows that are never activated float
       // above the others and take no focus.
-      if ((w->Owner || (w->ExStyle & WS_EX_NOACTIVATE)) && !(w->Style & WS_CAPTION))
+      // (A dialog frame without a border, as a menu's, is no caption.)
+      if ((w->Owner || (w->ExStyle & WS_EX_NOACTIVATE)) && (w->Style & WS_CAPTION) != WS_CAPTION)
         flags |= SDL_WINDOW_POPUP_MENU;
       else if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
       if (w->ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;

@@ -1024,7 +1024,10 @@ void RunLoop() {
       LRESULT busy =
           SendOwner(WM_ENTERIDLE, MSGF_MENU,
                     reinterpret_cast<LPARAM>(t.Levels.empty() ? nullptr : t.Levels.back().Wnd));
-      if (!busy && t.Active && !t.Ending && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+      // An owner destroyed by the idle work (a timer closing its form) ends the menu at once
+      // rather than at the next input.
+      if (!busy && t.Active && !t.Ending && FromHandle(t.Owner) &&
+          !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
         WaitMessage();
       continue;
     }

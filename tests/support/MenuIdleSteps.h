@@ -51,3 +51,32 @@ private:
   inline static TMenuIdleSteps* Current = nullptr;
   HHOOK Hook;
 };
+
+// While alive, records the menus that open (WM_INITMENUPOPUP as their owners receive it). Made
+// after a TMenuIdleSteps, it hands the messages on to the idle steps' hook.
+class TOpenedMenus {
+public:
+  TOpenedMenus() : Hook(SetWindowsHookEx(WH_CALLWNDPROC, &MenuHook, nullptr, 0)) { Current = this; }
+  ~TOpenedMenus() {
+    UnhookWindowsHookEx(Hook);
+    Current = nullptr;
+  }
+  TOpenedMenus(const TOpenedMenus&) = delete;
+  TOpenedMenus& operator=(const TOpenedMenus&) = delete;
+  std::vector<HMENU> Menus;
+  std::vector<HWND> Owners;
+
+private:
+  static LRESULT MenuHook(int Code, WPARAM WParam, LPARAM LParam) {
+    auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
+    if (!Current) return 0;
+    if (cwp->message == WM_INITMENUPOPUP) {
+      Current->Menus.push_back(reinterpret_cast<HMENU>(cwp->wParam));
+      Current->Owners.push_back(cwp->hwnd);
+    }
+    // The older hooks (the idle steps') run after this one.
+    return CallNextHookEx(Current->Hook, Code, WParam, LParam);
+  }
+  inline static TOpenedMenus* Current = nullptr;
+  HHOOK Hook;
+};

@@ -11,9 +11,12 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 #include "platform/user/UserBackend.h"
+#include "platform/user/WinMenus.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/editors/TextEditTestSupport.h"
+#include "tests/platform/forms/CountingPopupMenu.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/MenuIdleSteps.h"
 
 namespace {
 
@@ -233,6 +236,67 @@ TEST_F(InnerTextEditTest, TheContextMenuIsTheNativeEditsOnlyWhileItIsShown) {
     SendMessage(Inner()->Handle(), WM_CONTEXTMENU, WPARAM(Inner()->Handle()), MakeLParam(p.X, p.Y));
     EXPECT_EQ(Points.Log, c.Expected);
   }
+}
+
+// The native edit's own menu opens while the native edit is shown (focused, or left aligned) and
+// works on the editor's text; an editor painting its own text (right aligned, unfocused) answers
+// the request itself, and the editor's popup menu takes the place of the native one.
+TEST_F(InnerTextEditTest, TheNativeMenuOpensOnlyWhileTheNativeEditIsShown) {
+  TMenuIdleSteps idle;
+  TOpenedMenus opened;
+  Points.HandlePopup = false;
+  E->SetOnContextPopup(MakeEvent<&TPoints::Popup>(&Points));
+  TCountingPopupMenu editorsMenu(Form);
+  struct Case {
+    const char* Name;
+    TAlignment Horz;
+    bool Focused, Menu;
+    size_t NativeMenus;
+    int EditorsMenu;
+    Lines Asked;
+  } cases[] = {{"left aligned", taLeftJustify, false, false, 1, 0, {}},
+               {"left aligned, focused", taLeftJustify, true, false, 1, 0, {}},
+               {"right aligned, focused", taRightJustify, true, false, 1, 0, {}},
+               {"right aligned", taRightJustify, false, false, 0, 0, {"E:ContextPopup"}},
+               {"with a popup menu", taLeftJustify, true, true, 0, 1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    E->Props()->Alignment()->SetHorz(c.Horz);
+    E->SetPopupMenu(c.Menu ? &editorsMenu : nullptr);
+    (c.Focused ? Inner() : Other->InnerTextEdit())->SetFocus();
+    Pump();
+    ASSERT_EQ(E->IsInnerEditShown(), c.Focused || c.Horz == taLeftJustify);
+    opened.Menus.clear();
+    opened.Owners.clear();
+    Points.Log.clear();
+    editorsMenu.Shown = 0;
+    idle.Run({});
+    if (c.NativeMenus) idle.Run({[] { InjectKeyPress(VK_ESCAPE); }});
+    const TPoint p = At(Inner(), 10, 5);
+    SendMessage(Inner()->Handle(), WM_CONTEXTMENU, WPARAM(Inner()->Handle()), MakeLParam(p.X, p.Y));
+    Pump();
+    EXPECT_EQ(opened.Menus.size(), c.NativeMenus);
+    if (!opened.Owners.empty()) {
+      EXPECT_EQ(opened.Owners[0], Inner()->Handle());
+    }
+    EXPECT_EQ(editorsMenu.Shown, c.EditorsMenu);
+    EXPECT_EQ(Points.Log, c.Asked);
+  }
+  E->SetPopupMenu(nullptr);
+  // Its items work on the editor's text, as the editor's keys do.
+  E->Props()->Alignment()->SetHorz(taLeftJustify);
+  E->SetEditValue(Variant(AnsiString("Quince")));
+  Inner()->SetFocus();
+  Pump();
+  Inner()->SetSelStart(0);
+  const TPoint p = At(Inner(), 10, 5);
+  for (char accel : {'A', 'T'}) {
+    idle.Run({[accel] { InjectKeyPress(accel); }});
+    InjectMouse(p.X, p.Y, TInjectMouse::Click, mbRightButton);
+    Pump();
+  }
+  EXPECT_EQ(E->Text(), "");
+  EXPECT_EQ(GetClipboardText(), "Quince");
 }
 
 TEST_F(InnerTextEditTest, FocusChangesOfTheNativeEditReachTheOwner) {

@@ -136,6 +136,16 @@ void ExpectPictureMatchesGolden(const std::string& Shot, const std::string& Gold
   EXPECT_LE(Differing, MaxDiffering) << Golden << ": compare says " << Said;
 }
 
+void InjectContextMenuKey(bool ShiftF10) {
+  if (!ShiftF10) {
+    InjectKeyPress(VK_APPS);
+    return;
+  }
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_F10);
+  InjectKey(VK_SHIFT, false);
+}
+
 void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fraction) {
   TempDir Dir;
   const std::string Shot = Dir.File("shot.png");

@@ -95,3 +95,5 @@ void ExpectWindowOnScreenMatchesGolden(const TXvfb& X, HWND Wnd, const std::stri
 // differ.
 void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden,
                                double Fraction = GalleryTolerance);
+// Asks the focused window for its context menu from the keyboard: Shift+F10, or the menu key.
+void InjectContextMenuKey(bool ShiftF10);

@@ -511,13 +511,7 @@ TEST_F(MenusWindowTest, RightClickShowsThePopupMenuAfterOnContextPopup) {
       InjectKeyPress(VK_ESCAPE);
     }});
     b->SetFocus();
-    if (shiftF10) {
-      InjectKey(VK_SHIFT, true);
-      InjectKeyPress(VK_F10);
-      InjectKey(VK_SHIFT, false);
-    } else {
-      InjectKeyPress(VK_APPS);
-    }
+    InjectContextMenuKey(shiftF10);
     Pump();
     EXPECT_EQ(Idle->Next, 1u);
     EXPECT_EQ(Rec.Log, (Lines{"Btn:ContextPopup(-1,-1)"}));
