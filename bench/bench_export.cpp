@@ -61,17 +61,21 @@ void RemoveStaleOutputDirs(const std::string& Parent) {
   }
 }
 
-// A folder for the files, removed at exit.
+// A folder for the files, removed at exit. The name is never destroyed: the exit handler runs
+// after the destructors of statics made after it was set.
 const std::string& OutputDir() {
-  static const std::string dir = [] {
+  static const std::string* dir = [] {
     const std::string parent = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     RemoveStaleOutputDirs(parent);
-    std::string d = parent + std::string("/bench-export-") + std::to_string(::getpid());
-    std::filesystem::create_directories(d);
-    std::atexit([] { std::filesystem::remove_all(OutputDir()); });
+    auto* d = new std::string(parent + "/bench-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(OutputDir(), ec);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }

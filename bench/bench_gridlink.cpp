@@ -37,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -306,12 +307,21 @@ private:
   TdxComponentPrinter* FPrinter;
 };
 
-std::string BenchDir() {
-  static const std::string dir = [] {
+// A folder for the files and LibreOffice's profile, removed at exit. The name is never
+// destroyed: the exit handler runs after the destructors of statics made after it was set.
+const std::string& BenchDir() {
+  static const std::string* dir = [] {
     char name[] = "/tmp/bench_gridlink_XXXXXX";
-    return std::string(mkdtemp(name));
+    const char* made = mkdtemp(name);
+    if (!made) throw std::runtime_error("cannot make a folder under /tmp");
+    auto* path = new std::string(made);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(BenchDir(), ec);
+    });
+    return path;
   }();
-  return dir;
+  return *dir;
 }
 
 void BM_ReportTabPrint(benchmark::State& State) {
