@@ -23,6 +23,7 @@
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/gridlink/dxGridLnk.h"
 #include "serial/CPort.h"
 
 void InitClientUnits() {
@@ -38,6 +39,7 @@ void InitClientUnits() {
                    TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
                    TdxComponentPrinter::StaticClass()});
   RegisterReportPreview();
+  RegisterGridReportLinks();
 }
 
 void CreateClientForms() {

@@ -377,4 +377,11 @@ BENCHMARK(BM_BuildCardsReport)->Arg(100000)->Iterations(2)->Unit(benchmark::kMil
 BENCHMARK(BM_ReportTabPrint)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibreOfficePeer)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterGridReportLinks(); // as a program that prints grids starts
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -15,7 +15,9 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkBuilders.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkDesign.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
@@ -47,27 +49,22 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OnCustomDrawLevelCaption)
 END_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
 
-namespace {
-
-// The library's registrations, made once when the library is loaded and undone at its end.
-struct TGridLinkRegistration {
-  TGridLinkRegistration() {
-    dxGridLinkRegisterBuilders();
+void RegisterGridReportLinks() {
+  static const bool registered = [] {
     dxGridLinkRegisterAdapters();
-    dxGridLinkRegisterDataMaps();
+    dxGridLinkRegisterBuilders();
+    dxGridLinkRegisterFormatters();
     dxGridLinkRegisterHelpers();
     dxGridLinkRegisterMasterHelpers();
+    dxGridLinkRegisterBandedTableView();
+    dxGridLinkRegisterCardView();
+    dxGridLinkRegisterDataMaps();
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
                            TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
-  }
-  ~TGridLinkRegistration() {
-    dxPSUnregisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                             TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
-  }
-};
-const TGridLinkRegistration Registration;
-
-} // namespace
+    return true;
+  }();
+  (void)registered;
+}
 
 TdxGridReportLink::TdxGridReportLink(TComponent* AOwner)
     : TBasedxReportLink(AOwner),

@@ -19,6 +19,7 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
