@@ -12,6 +12,7 @@
 #include "controls/meters/VrControls.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/skin/SUIMgr.h"
+#include "export/cxGridExport.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
 #include "platform/classes/Classes.h"
@@ -40,6 +41,7 @@ void InitClientUnits() {
                    TdxComponentPrinter::StaticClass()});
   RegisterReportPreview();
   RegisterGridReportLinks();
+  RegisterGridExport();
 }
 
 void CreateClientForms() {

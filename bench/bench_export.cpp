@@ -306,4 +306,11 @@ BENCHMARK(BM_ExportGrid)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ExportGridHtml)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterGridExport(); // as a program that exports grids starts
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
