@@ -1,18 +1,9 @@
 // The suite starts as a program that prints grids does: the library's registrations are made
 // once, before the first test.
 
-#include <gtest/gtest.h>
-
 #include "printing/gridlink/dxGridLnk.h"
+#include "tests/support/SuiteStartUp.h"
 
 namespace {
-
-class TGridLinkRegistration : public ::testing::Environment {
-public:
-  void SetUp() override { RegisterGridReportLinks(); }
-};
-
-const ::testing::Environment* const Registration =
-    ::testing::AddGlobalTestEnvironment(new TGridLinkRegistration);
-
+const ::testing::Environment* const StartUp = AddSuiteStartUp(&RegisterGridReportLinks);
 } // namespace
