@@ -6,6 +6,7 @@
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridTableFiltering.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/gdi/Graphics.h"
@@ -493,9 +494,8 @@ void TdxGridReportLink::RestoreFromOriginal() {
   FOptionsPreview->SetAutoHeight(preview->AutoHeight());
   FOptionsPreview->SetMaxLineCount(preview->MaxLineCount());
   FOptionsPreview->SetVisible(preview->Visible());
-  // The view shows its filter box while a filter is set.
-  std::unique_ptr<TdxCustomGridViewAdapter> adapter = CreateViewAdapter(nullptr, table);
-  FOptionsView->SetFilterBar(adapter && !adapter->IsFilterEmpty());
+  // The filter bar where the view shows its filter box.
+  FOptionsView->SetFilterBar(table->Filtering()->IsFilterBoxShown());
   FOptionsView->SetFooters(table->OptionsView()->Footer());
   FOptionsView->SetGroupFooters(table->OptionsView()->GroupFooters() != gfInvisible);
   FOptionsView->SetHeaders(table->OptionsView()->Header());
