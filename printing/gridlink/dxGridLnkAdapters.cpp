@@ -9,13 +9,13 @@
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridDBDataDefinitions.h"
 #include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
-#include "printing/gridlink/dxGridLnkRes.h"
 
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridViewAdapter, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridTableViewAdapter, TdxCustomGridViewAdapter)
@@ -156,7 +156,8 @@ bool TdxCustomGridViewAdapter::IsFilterEmpty() const {
 AnsiString TdxCustomGridViewAdapter::GetFilterText() const {
   TcxDataFilterCriteria* filter = GetFilter();
   const AnsiString text = filter ? filter->BuildFilterText(true) : AnsiString();
-  return text.empty() ? LoadResString(&sdxFilterIsEmpty) : text;
+  // The grid's own text, so that the report and the grid's filter bar say the same.
+  return text.empty() ? GetResourceString(&scxGridFilterIsEmpty) : text;
 }
 
 // ---------------------------------------------------------------------------------------------

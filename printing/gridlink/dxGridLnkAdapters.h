@@ -95,7 +95,7 @@ public:
   TcxDataFilterCriteria* GetFilter() const;
   bool IsFilterActive() const;
   bool IsFilterEmpty() const;
-  // The filter's display text; "Filter is Empty" for an empty one.
+  // The filter's display text; for an empty one the grid filter bar's "<Filter is Empty>".
   AnsiString GetFilterText() const;
 
 private:

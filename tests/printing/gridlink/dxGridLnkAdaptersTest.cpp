@@ -154,7 +154,7 @@ TEST_F(TableAdapterTest, FilterGridLinesAndPreviewAreThoseOfTheView) {
   ShowGrid();
   EXPECT_TRUE(Adapter()->IsFilterEmpty());
   EXPECT_FALSE(Adapter()->IsFilterActive());
-  EXPECT_EQ(Adapter()->GetFilterText(), "Filter is Empty");
+  EXPECT_EQ(Adapter()->GetFilterText(), "<Filter is Empty>");
   EXPECT_EQ(Adapter()->GetGridLineColor(), View->GetLookAndFeelPainter()->DefaultGridLineColor());
   View->OptionsView()->SetGridLineColor(clRed);
   EXPECT_EQ(Adapter()->GetGridLineColor(), clRed);
