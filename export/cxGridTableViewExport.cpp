@@ -266,9 +266,9 @@ void TcxGridTableViewExport::RegisterStyles() {
   for (int c = 0; c < columns; ++c) {
     TcxGridColumn* column = view->Columns(c);
     InitStyleFace(style);
-    // The footer cell is aligned as the column's values are.
-    style.AlignText =
-        cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+    // As the grid and the report align it: the column's footer alignment (its values' unless
+    // set).
+    style.AlignText = cxGridExportConvertAlignment(column->FooterAlignmentHorz());
     Merge(styles->Footer(), style);
     Merge(column->Styles()->Footer(), style);
     FFooterStyles[size_t(c)] = provider->RegisterStyle(style);
