@@ -1,7 +1,7 @@
 #pragma once
 // The print suite's fakes: a backend with an injected printer list that records what is
-// submitted (pages, page sizes, settings per page, job options), and a guard that installs a
-// backend for one test.
+// submitted (pages, page sizes, settings per page, job options), a guard that installs a
+// backend for one test, and the jobs a real IPP printer reports.
 
 #include <map>
 #include <memory>
@@ -32,6 +32,9 @@ public:
 // A printer with A4, Letter and a card of its own (margins 4.23/6.35 mm), four trays, duplex,
 // collation, colour and up to 99 copies at 600 dpi.
 detail::TPrinterCaps OfficeCaps();
+
+// The attributes of every job the IPP printer at Uri knows, as text, the newest last.
+std::vector<std::map<std::string, std::string>> PrinterJobs(const std::string& Uri);
 
 // Installs a backend for the guard's life, then the CUPS one again.
 class TBackendScope {
