@@ -244,29 +244,16 @@ TEST_F(ChoiceToJob, AnUnknownOrUnreachablePrinterHasNoChoices) {
 // ---------------------------------------------------------------------------------------------
 // The private IPP printer
 
-class SettingsPrinter : public ::testing::Test {
+class SettingsPrinter : public TIppPrinterSuite<SettingsPrinter> {
+public:
+  static constexpr const char *PrinterName = "Duplex", *ConfFile = "data/settings.conf",
+                              *QueueName = "Duplex";
+
 protected:
-  static void SetUpTestSuite() {
-    GPrinter = new TIppPrinter;
-    GStarted = GPrinter->Start("Duplex", std::filesystem::absolute("data/settings.conf").string());
-  }
-  static void TearDownTestSuite() {
-    delete GPrinter;
-    GPrinter = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(GStarted) << "the private IPP printer did not start";
-    detail::TPrinterRecord p;
-    p.Name = "Duplex";
-    p.Uri = GPrinter->Uri();
-    detail::SetPrintBackend(detail::CupsBackend({p}));
-  }
   void TearDown() override {
     SetPrinterPropertiesDialog(nullptr);
-    detail::SetPrintBackend(nullptr);
+    TIppPrinterSuite::TearDown();
   }
-  static inline TIppPrinter* GPrinter = nullptr;
-  static inline bool GStarted = false;
 };
 
 TEST_F(SettingsPrinter, TheChoicesAreWhatThePrinterReports) {

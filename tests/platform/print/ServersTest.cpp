@@ -30,24 +30,12 @@ std::vector<std::string> SpoolFiles(const std::string& Dir) {
   return files;
 }
 
-class IppPrinter : public ::testing::Test {
+class IppPrinter : public TIppPrinterSuite<IppPrinter> {
+public:
+  static constexpr const char *PrinterName = "Test Printer", *ConfFile = "data/printer.conf",
+                              *QueueName = "Yazıcı";
+
 protected:
-  static void SetUpTestSuite() {
-    GPrinter = new TIppPrinter;
-    GStarted = GPrinter->Start("Test Printer", ConfPath());
-  }
-  static void TearDownTestSuite() {
-    delete GPrinter;
-    GPrinter = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(GStarted) << "the private IPP printer did not start";
-    detail::TPrinterRecord p;
-    p.Name = "Yazıcı";
-    p.Uri = GPrinter->Uri();
-    detail::SetPrintBackend(detail::CupsBackend({p}));
-  }
-  void TearDown() override { detail::SetPrintBackend(nullptr); }
   // The document the printer kept for a job (its file name starts with the job id).
   static std::string KeptDocument(const std::string& JobId) {
     for (auto& f : SpoolFiles(GPrinter->SpoolDir()))
@@ -58,12 +46,8 @@ protected:
   }
   AnsiString AnsiName() const { return "Yazıcı"_a; }
 
-  static TIppPrinter* GPrinter;
-  static bool GStarted;
   TempDir FDir;
 };
-TIppPrinter* IppPrinter::GPrinter = nullptr;
-bool IppPrinter::GStarted = false;
 
 TEST_F(IppPrinter, PapersTraysCopiesAndDuplexReadBack) {
   AnsiString n = AnsiName();
