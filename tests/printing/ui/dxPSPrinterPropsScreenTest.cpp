@@ -1,7 +1,7 @@
 // The printer's properties on a real display, as a user reaches them: the component printer's
 // print dialog shown through the SDL2 backend on a private X server, "Properties..." clicked,
-// two-sided printing on the short edge and draft quality chosen from their lists, OK, Print;
-// then the job the private IPP printer received carries the choices.
+// the sides, colour, tray and quality chosen from their lists with the keyboard and two copies
+// typed, OK, Print; then the job the private IPP printer received carries the choices.
 
 #include <gtest/gtest.h>
 
@@ -73,12 +73,13 @@ TEST_F(PrinterPropertiesScreenTest, ChosenFromThePrintDialogAndCarriedByTheJob) 
       {&TdxfmPrinterProperties::cbxQuality, "Up Up Return", DMRES_DRAFT,
        "print-quality (enum) = draft"},
   };
+  const auto propertiesShown = [] { return R::Dialog() != nullptr; };
   std::vector<P::TStep> steps = {
       P::Do([&display](TdxfmPrintDialog* f) {
         display.ExpectShowsCapture(f->Handle(), "the print dialog");
       }),
-      P::Do([clickOn](TdxfmPrintDialog* f) { clickOn(f->btnProperties); }),
-      [] { return R::Dialog() != nullptr; }, R::Do([&display](TdxfmPrinterProperties* f) {
+      P::Do([clickOn](TdxfmPrintDialog* f) { clickOn(f->btnProperties); }), propertiesShown,
+      R::Do([&display](TdxfmPrinterProperties* f) {
         EXPECT_EQ(f->Caption(), "Duplex Properties");
         // The printer's defaults: two-sided on the long edge, colour, tray 1, high quality.
         EXPECT_EQ(f->cbxSides->Text(), "Two-sided (long edge)");
