@@ -7,6 +7,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,26 @@ bool Connect(cups_dest_t* Dest, TDestConnection& C) {
   if (!C.Http) return false;
   C.Info = cupsCopyDestInfo(C.Http, Dest);
   return C.Info != nullptr;
+}
+
+// The keywords of a supported attribute, and its default.
+void ReadKeywords(const TDestConnection& C, cups_dest_t* Dest, const char* Name,
+                  std::vector<std::string>& Supported, std::string& Default) {
+  if (ipp_attribute_t* a = cupsFindDestSupported(C.Http, Dest, C.Info, Name))
+    for (int i = 0; i < ippGetCount(a); ++i)
+      if (const char* s = ippGetString(a, i, nullptr)) Supported.push_back(s);
+  if (ipp_attribute_t* a = cupsFindDestDefault(C.Http, Dest, C.Info, Name))
+    if (const char* s = ippGetString(a, 0, nullptr)) Default = s;
+}
+
+// Sides, colour modes and print qualities, supported and default.
+void ReadSettings(const TDestConnection& C, cups_dest_t* Dest, TPrinterCaps& Caps) {
+  ReadKeywords(C, Dest, "sides", Caps.Sides, Caps.DefaultSides);
+  ReadKeywords(C, Dest, "print-color-mode", Caps.ColorModes, Caps.DefaultColorMode);
+  if (ipp_attribute_t* a = cupsFindDestSupported(C.Http, Dest, C.Info, "print-quality"))
+    for (int i = 0; i < ippGetCount(a); ++i) Caps.Qualities.push_back(ippGetInteger(a, i));
+  if (ipp_attribute_t* a = cupsFindDestDefault(C.Http, Dest, C.Info, "print-quality"))
+    Caps.DefaultQuality = ippGetInteger(a, 0);
 }
 
 class TCupsBackend : public TPrintBackend {
@@ -154,18 +175,25 @@ public:
         if (const char* s = ippGetString(a, i, nullptr)) Caps.Sources.push_back(s);
     if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "media-source"))
       if (const char* s = ippGetString(a, 0, nullptr)) Caps.DefaultSource = s;
+    // An IPP printer names its default tray in its default medium.
+    if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "media-col");
+        a && Caps.DefaultSource.empty())
+      if (ipp_attribute_t* s =
+              ippFindAttribute(ippGetCollection(a, 0), "media-source", IPP_TAG_ZERO))
+        if (const char* text = ippGetString(s, 0, nullptr)) Caps.DefaultSource = text;
     if (ipp_attribute_t* a = cupsFindDestSupported(c.Http, d, c.Info, "copies")) {
       int upper = 1;
       if (ippGetValueTag(a) == IPP_TAG_RANGE) ippGetRange(a, 0, &upper);
       else if (ippGetValueTag(a) == IPP_TAG_INTEGER) upper = ippGetInteger(a, 0);
       Caps.MaxCopies = std::max(1, upper);
     }
-    Caps.Duplex = cupsCheckDestSupported(c.Http, d, c.Info, "sides", "two-sided-long-edge");
+    if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "copies"))
+      Caps.DefaultCopies = std::max(1, ippGetInteger(a, 0));
+    ReadSettings(c, d, Caps);
     Caps.Collate = cupsCheckDestSupported(c.Http, d, c.Info, "multiple-document-handling",
                                           "separate-documents-uncollated-copies") &&
                    cupsCheckDestSupported(c.Http, d, c.Info, "multiple-document-handling",
                                           "separate-documents-collated-copies");
-    Caps.Color = cupsCheckDestSupported(c.Http, d, c.Info, "print-color-mode", "color");
     if (ipp_attribute_t* a = cupsFindDestDefault(c.Http, d, c.Info, "printer-resolution")) {
       int y = 0;
       ipp_res_t units = IPP_RES_PER_INCH;

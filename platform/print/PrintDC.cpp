@@ -122,12 +122,7 @@ std::vector<std::pair<std::string, std::string>> JobOptions(const TPrinterContex
     o.emplace_back("multiple-document-handling", M.dmCollate == DMCOLLATE_TRUE
                                                      ? "separate-documents-collated-copies"
                                                      : "separate-documents-uncollated-copies");
-  if (C.Caps.Duplex)
-    o.emplace_back("sides", M.dmDuplex == DMDUP_VERTICAL     ? "two-sided-long-edge"
-                            : M.dmDuplex == DMDUP_HORIZONTAL ? "two-sided-short-edge"
-                                                             : "one-sided");
-  if (C.Caps.Color)
-    o.emplace_back("print-color-mode", M.dmColor == DMCOLOR_MONOCHROME ? "monochrome" : "color");
+  for (auto& setting : SettingJobOptions(C.Caps, M)) o.push_back(std::move(setting));
   TSheet sheet = SheetOf(C.Caps, M);
   std::string col = "{";
   if (sheet.Medium) col += "media-size-name=" + sheet.Medium->Key + " ";

@@ -41,9 +41,26 @@ struct TPrinterCaps {
   std::string DefaultMedium;        // Key of the default medium
   std::vector<std::string> Sources; // media-source keywords ("auto", "tray-1", ...)
   std::string DefaultSource;
-  int MaxCopies = 1;
-  bool Duplex = false, Collate = false, Color = false;
+  int MaxCopies = 1, DefaultCopies = 1;
+  // sides keywords ("one-sided", "two-sided-long-edge", "two-sided-short-edge"); none listed:
+  // one side only, and no sides option is sent.
+  std::vector<std::string> Sides;
+  std::string DefaultSides;
+  // print-color-mode keywords ("monochrome", "color", "auto", ...).
+  std::vector<std::string> ColorModes;
+  std::string DefaultColorMode;
+  // print-quality values (3 draft, 4 normal, 5 high); 0 for no default.
+  std::vector<int> Qualities;
+  int DefaultQuality = 0;
+  bool Collate = false;
   int Dpi = 600;
+
+  bool OffersSides(const std::string& Keyword) const;
+  bool OffersColorMode(const std::string& Keyword) const;
+  bool OffersQuality(int Quality) const;
+  // Two-sided printing on either edge; colour printing.
+  bool Duplex() const;
+  bool Color() const;
 };
 
 // One page as the document drew it: its size in device pixels at Dpi, the settings in force.
@@ -128,5 +145,27 @@ struct TSheet {
   int Left = 0, Bottom = 0, Right = 0, Top = 0;
 };
 TSheet SheetOf(const TPrinterCaps& Caps, const DEVMODE& M);
+
+// The settings of a properties dialog, between the device mode and IPP (PrintChoices.cpp).
+// The sides keyword of a dmDuplex value ("" for none of DMDUP_*), and back (0 for an unknown
+// keyword).
+std::string SidesOfDuplex(short Duplex);
+short DuplexOfSides(const std::string& Sides);
+// The print-color-mode keyword of a dmColor value ("" for neither DMCOLOR_*), and back (0 for a
+// mode without a DEVMODE value, such as "auto").
+std::string ColorModeOfColor(short Color);
+short ColorOfColorMode(const std::string& Mode);
+// The IPP print-quality of a dmPrintQuality value: DMRES_DRAFT and DMRES_LOW 3, DMRES_MEDIUM 4,
+// DMRES_HIGH 5; 0 for a resolution in dots per inch (no quality asked for). And the DMRES value
+// of a quality (0 for another value).
+int QualityOfPrintQuality(short PrintQuality);
+short PrintQualityOfQuality(int Quality);
+// What the printer's capabilities offer a properties dialog.
+TPrinterChoices ChoicesOf(const TPrinterCaps& Caps);
+// The job options of the dialog's settings that are not part of the medium: sides,
+// print-color-mode and print-quality, each only when the printer supports the value the mode
+// holds.
+std::vector<std::pair<std::string, std::string>> SettingJobOptions(const TPrinterCaps& Caps,
+                                                                   const DEVMODE& M);
 
 } // namespace detail

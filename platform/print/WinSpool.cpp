@@ -333,7 +333,7 @@ const TPrinterCaps* CapsOf(const TPrinterRecord& P) {
     caps.Sources = {"auto"};
     caps.DefaultSource = "auto";
     caps.MaxCopies = 1;
-    caps.Color = true;
+    caps.ColorModes = {"color"};
     caps.Dpi = 600;
   } else if (!PrintBackend().Capabilities(P.Name, caps)) {
     return nullptr;
@@ -374,7 +374,7 @@ void DefaultMode(const TPrinterRecord& P, const TPrinterCaps& Caps, DEVMODE& M) 
   M.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE |
                DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION |
                DM_FORMNAME;
-  if (Caps.Duplex) M.dmFields |= DM_DUPLEX;
+  if (Caps.Duplex()) M.dmFields |= DM_DUPLEX;
   if (Caps.Collate) M.dmFields |= DM_COLLATE;
   M.dmOrientation = DMORIENT_PORTRAIT;
   const TPrinterMedium* def = nullptr;
@@ -392,15 +392,15 @@ void DefaultMode(const TPrinterRecord& P, const TPrinterCaps& Caps, DEVMODE& M) 
     M.dmPaperLength = 2970;
   }
   M.dmScale = 100;
-  M.dmCopies = 1;
-  M.dmDefaultSource =
-      Caps.Sources.empty()
-          ? DMBIN_AUTO
-          : BinIdOf(Caps.DefaultSource.empty() ? Caps.Sources.front() : Caps.DefaultSource);
+  // The printer's own defaults of the settings its properties dialog offers; the quality stays
+  // the printer's resolution, which asks for no quality of its own.
+  const TPrinterChoices choices = ChoicesOf(Caps);
+  M.dmCopies = short(choices.DefaultCopies);
+  M.dmDefaultSource = choices.Source.Choices.empty() ? DMBIN_AUTO : choices.Source.Default;
   M.dmPrintQuality = short(Caps.Dpi);
   M.dmYResolution = short(Caps.Dpi);
-  M.dmColor = Caps.Color ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
-  M.dmDuplex = DMDUP_SIMPLEX;
+  M.dmColor = choices.Color.Default;
+  M.dmDuplex = choices.Duplex.Default;
   M.dmCollate = DMCOLLATE_FALSE;
 }
 
@@ -437,11 +437,16 @@ void MergeMode(const TPrinterCaps& Caps, const DEVMODE& In, DEVMODE& Out) {
       if (BinIdOf(s) == In.dmDefaultSource) Out.dmDefaultSource = In.dmDefaultSource;
   }
   if ((f & DM_COLOR) &&
-      (In.dmColor == DMCOLOR_MONOCHROME || (In.dmColor == DMCOLOR_COLOR && Caps.Color)))
+      (In.dmColor == DMCOLOR_MONOCHROME || (In.dmColor == DMCOLOR_COLOR && Caps.Color())))
     Out.dmColor = In.dmColor;
-  if ((f & DM_DUPLEX) && Caps.Duplex && In.dmDuplex >= DMDUP_SIMPLEX &&
-      In.dmDuplex <= DMDUP_HORIZONTAL)
+  // One side, or a two-sided way the printer lists.
+  if ((f & DM_DUPLEX) && Caps.Duplex() &&
+      (In.dmDuplex == DMDUP_SIMPLEX || Caps.OffersSides(SidesOfDuplex(In.dmDuplex))))
     Out.dmDuplex = In.dmDuplex;
+  // A quality the printer lists; a resolution of another printer does not carry over.
+  if ((f & DM_PRINTQUALITY) && In.dmPrintQuality < 0 &&
+      Caps.OffersQuality(QualityOfPrintQuality(In.dmPrintQuality)))
+    Out.dmPrintQuality = In.dmPrintQuality;
   if ((f & DM_COLLATE) && Caps.Collate &&
       (In.dmCollate == DMCOLLATE_FALSE || In.dmCollate == DMCOLLATE_TRUE))
     Out.dmCollate = In.dmCollate;
@@ -797,9 +802,9 @@ int DeviceCapabilities(const char* Device, const char* /*Port*/, Word Capability
     return pack(w, h);
   }
   case DC_COPIES: return std::max(1, caps->MaxCopies);
-  case DC_DUPLEX: return caps->Duplex ? 1 : 0;
+  case DC_DUPLEX: return caps->Duplex() ? 1 : 0;
   case DC_COLLATE: return caps->Collate ? 1 : 0;
-  case DC_COLORDEVICE: return caps->Color ? 1 : 0;
+  case DC_COLORDEVICE: return caps->Color() ? 1 : 0;
   case DC_ENUMRESOLUTIONS:
     if (Output) {
       int32_t r[2] = {caps->Dpi, caps->Dpi};

@@ -5,8 +5,8 @@
 // default); with none at all the layer offers one PDF-file printer (port "FILE:") that asks for a
 // file name at StartDoc. Every job is drawn by cairo into one PDF (the page size may change from
 // page to page) and handed to CUPS as one job at EndDoc, with copies, collation, sides, colour,
-// medium and tray as job options; a landscape page is drawn turned on a turned page, so
-// orientation is never requested. With an output file the PDF is written there instead.
+// print quality, medium and tray as job options; a landscape page is drawn turned on a turned
+// page, so orientation is never requested. With an output file the PDF is written there instead.
 //
 // Texts are Windows-1254 (AnsiString); names CUPS gives in UTF-8 are converted and cut to the
 // fixed fields (64 characters for paper names, 24 for bin names, 32 for DEVMODE names). A caller's
@@ -18,6 +18,7 @@
 // Everything runs on the GUI thread.
 
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/CodePages.h" // ERROR_INSUFFICIENT_BUFFER
@@ -99,6 +100,12 @@ constexpr short DMBIN_ENVELOPE = 5;
 constexpr short DMBIN_ENVMANUAL = 6;
 constexpr short DMBIN_AUTO = 7;
 constexpr short DMBIN_USER = 256;
+
+// dmPrintQuality: a resolution in dots per inch, or one of these.
+constexpr short DMRES_DRAFT = -1;
+constexpr short DMRES_LOW = -2;
+constexpr short DMRES_MEDIUM = -3;
+constexpr short DMRES_HIGH = -4;
 
 // DocumentProperties modes and answers.
 constexpr DWORD DM_UPDATE = 1;
@@ -214,6 +221,31 @@ HANDLE ConnectToPrinterDlg(HWND Parent, DWORD Flags);
 // (1) or IDCANCEL (2). Negative on failure.
 int DocumentProperties(HWND Wnd, HANDLE Printer, const char* DeviceName, DEVMODE* Out,
                        const DEVMODE* In, DWORD Mode);
+
+// What a printer offers for each setting of its properties dialog: the values the DEVMODE field
+// may take, in the printer's order, and the printer's default (one of them). Papers and bins
+// carry the names DeviceCapabilities gives; the other settings leave Name empty for the dialog
+// to name. A setting with one choice cannot be changed; one without any is not offered at all.
+struct TPrinterChoice {
+  short Value = 0;
+  AnsiString Name;
+};
+struct TPrinterSetting {
+  std::vector<TPrinterChoice> Choices;
+  short Default = 0;
+  bool Offers(short Value) const;
+};
+struct TPrinterChoices {
+  TPrinterSetting Duplex;  // dmDuplex: DMDUP_SIMPLEX, DMDUP_VERTICAL, DMDUP_HORIZONTAL
+  TPrinterSetting Color;   // dmColor: DMCOLOR_MONOCHROME, DMCOLOR_COLOR
+  TPrinterSetting Quality; // dmPrintQuality: DMRES_DRAFT, DMRES_MEDIUM, DMRES_HIGH
+  TPrinterSetting Paper;   // dmPaperSize: the ids of DC_PAPERS
+  TPrinterSetting Source;  // dmDefaultSource: the ids of DC_BINS
+  int MaxCopies = 1, DefaultCopies = 1;
+};
+// The choices of the printer named PrinterName; FALSE with ERROR_INVALID_PRINTER_NAME for an
+// unknown printer, with ERROR_NOT_SUPPORTED for one that cannot be reached.
+BOOL GetPrinterChoices(const char* PrinterName, TPrinterChoices& Choices);
 
 constexpr Word DC_FIELDS = 1;
 constexpr Word DC_PAPERS = 2;

@@ -326,6 +326,8 @@ private:
   std::unique_ptr<TStringList> FPrintFileHistory;
   int FSavedCopies = 0;
   bool FSavedCollate = false, FCopiesSaved = false, FCollateSaved = false;
+  bool FSavedColor = false, FSettingsSaved = false;
+  int FSavedBin = -1;
   int FLongOperationCount = 0;
   int FSavedCursor = 0;
   unsigned FLongOperationStart = 0;

@@ -229,6 +229,11 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
 
 void TCustomdxComponentPrinter::BeginPrinting(TBasedxReportLink* Link) {
   TdxPrintDevice* device = GetPrintDevice();
+  // The colour and tray the printer is set to come back after the job, which the page's
+  // shading and tray may change.
+  FSavedColor = device->GetColor();
+  FSavedBin = device->GetBinIndex();
+  FSettingsSaved = true;
   // The loop makes the copies and collates them itself.
   FCopiesSaved = FCollateSaved = false;
   if (device->GetCopies() > 1) {
@@ -251,7 +256,11 @@ void TCustomdxComponentPrinter::EndPrinting() {
   if (device->Printing()) return;
   if (FCopiesSaved) device->SetCopies(FSavedCopies);
   if (FCollateSaved) device->SetCollate(FSavedCollate);
-  FCopiesSaved = FCollateSaved = false;
+  if (FSettingsSaved) {
+    device->SetColor(FSavedColor);
+    device->SetBinIndex(FSavedBin);
+  }
+  FCopiesSaved = FCollateSaved = FSettingsSaved = false;
 }
 
 void TCustomdxComponentPrinter::PrintOnePage(TBasedxReportLink* Link, int PageIndex, int& Sent) {

@@ -60,6 +60,7 @@ int ToInches(int Value) { return MulDiv(Value, 10, 254); }
 int ToMillimeters(int Value) { return MulDiv(Value, 254, 10); }
 
 constexpr int LetterPaper = 1; // DMPAPER_LETTER
+constexpr int AutoBin = 7;     // DMBIN_AUTO, the default paper source
 
 // Holds a page's update bracket for a scope.
 class TPageUpdate {
@@ -534,7 +535,9 @@ bool TdxPrinterPage::MarginsInPrintableArea() const {
 
 void TdxPrinterPage::ApplyToPrintDevice() const {
   TdxPrintDevice* device = GetPrintDevice();
-  device->SetColor(!FGrayShading);
+  // Grey shading prints in black and white; without it the colour the printer is set to (in its
+  // properties dialog, say) stands.
+  if (FGrayShading) device->SetColor(false);
   device->SetOrientation(FOrientation);
   device->SetPaper(FDMPaper);
   if (FDMPaper > 255) {
@@ -546,7 +549,8 @@ void TdxPrinterPage::ApplyToPrintDevice() const {
       }
     }
   }
-  device->SetBin(FPaperSource);
+  // A tray the page names; on automatic selection the tray the printer is set to stands.
+  if (FPaperSource != AutoBin) device->SetBin(FPaperSource);
 }
 
 // ---------------------------------------------------------------------------------------------

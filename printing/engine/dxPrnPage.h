@@ -212,6 +212,8 @@ public:
   TRect GetContentRectLoMetric() const;
   TRect GetContentRectPixels() const;
   bool MarginsInPrintableArea() const;
+  // The page's orientation and paper on the print device; black and white for grey shading,
+  // and the page's tray unless it is automatic selection (else the printer's setting stands).
   void ApplyToPrintDevice() const;
 
   // Copies the default page into this page.

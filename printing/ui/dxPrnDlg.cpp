@@ -30,6 +30,7 @@
 #include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPSPopupMan.h"
+#include "printing/ui/dxPSPrinterProps.h"
 #include "printing/ui/dxPgsDlg.h"
 
 IMPLEMENT_CLASS(TdxfmPrintDialog, TCustomdxPSForm)
@@ -1211,7 +1212,11 @@ bool RunPrintDialog(TdxPrintDialogData& Data, const AnsiString& Caption) {
   return result;
 }
 
-void RegisterPrintDialog() { dxPSDialogs().ExecutePrintDialog = &RunPrintDialog; }
+void RegisterPrintDialog() {
+  dxPSDialogs().ExecutePrintDialog = &RunPrintDialog;
+  // The printer's properties dialog that "Properties..." shows through the spooler.
+  RegisterPrinterPropertiesDialog();
+}
 
 namespace {
 const bool GRegistered = (RegisterPrintDialog(), true);

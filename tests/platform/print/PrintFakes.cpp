@@ -1,5 +1,8 @@
 #include "tests/platform/print/PrintFakes.h"
 
+#include <cups/cups.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -30,7 +33,45 @@ detail::TPrinterCaps OfficeCaps() {
   c.Sources = {"auto", "manual", "tray-1", "tray-2", "by-pass-tray"};
   c.DefaultSource = "auto";
   c.MaxCopies = 99;
-  c.Duplex = c.Collate = c.Color = true;
+  c.Sides = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+  c.ColorModes = {"monochrome", "color"};
+  c.Collate = true;
   c.Dpi = 600;
   return c;
+}
+
+std::vector<std::map<std::string, std::string>> PrinterJobs(const std::string& Uri) {
+  std::vector<std::map<std::string, std::string>> jobs;
+  char scheme[32], user[64], host[256], resource[256];
+  int port = 0;
+  httpSeparateURI(HTTP_URI_CODING_ALL, Uri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+                  sizeof host, &port, resource, sizeof resource);
+  http_t* http =
+      httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 10000, nullptr);
+  if (!http) return jobs;
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, Uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+  ipp_t* response = cupsDoRequest(http, request, resource);
+  std::map<std::string, std::string> job;
+  for (ipp_attribute_t* a = response ? ippFirstAttribute(response) : nullptr; a;
+       a = ippNextAttribute(response)) {
+    if (!ippGetName(a)) {
+      if (!job.empty()) jobs.push_back(job);
+      job.clear();
+      continue;
+    }
+    if (ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+    char value[1024];
+    ippAttributeString(a, value, sizeof value);
+    job[ippGetName(a)] = value;
+  }
+  if (!job.empty()) jobs.push_back(job);
+  ippDelete(response);
+  httpClose(http);
+  std::sort(jobs.begin(), jobs.end(), [](const auto& A, const auto& B) {
+    return std::atoi(A.at("job-id").c_str()) < std::atoi(B.at("job-id").c_str());
+  });
+  return jobs;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The print suite's fakes: a backend with an injected printer list that records what is
-// submitted (pages, page sizes, settings per page, job options), and a guard that installs a
-// backend for one test.
+// submitted (pages, page sizes, settings per page, job options), a guard that installs a
+// backend for one test, the jobs a real IPP printer reports, and a suite printing to one.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +36,9 @@ public:
 // collation, colour and up to 99 copies at 600 dpi.
 detail::TPrinterCaps OfficeCaps();
 
+// The attributes of every job the IPP printer at Uri knows, as text, the newest last.
+std::vector<std::map<std::string, std::string>> PrinterJobs(const std::string& Uri);
+
 // Installs a backend for the guard's life, then the CUPS one again.
 class TBackendScope {
 public:
@@ -40,4 +46,31 @@ public:
     detail::SetPrintBackend(std::move(Backend));
   }
   ~TBackendScope() { detail::SetPrintBackend(nullptr); }
+};
+
+// A suite with a private IPP printer: TSuite names it (PrinterName), its attributes file
+// (ConfFile, relative to the suite's folder) and the spooler's name for it (QueueName). The
+// printer starts before the suite's first test and stops after its last; each test has it as
+// the spooler's only printer, through CUPS.
+template <class TSuite> class TIppPrinterSuite : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    GPrinter = new TIppPrinter;
+    GStarted =
+        GPrinter->Start(TSuite::PrinterName, std::filesystem::absolute(TSuite::ConfFile).string());
+  }
+  static void TearDownTestSuite() {
+    delete GPrinter;
+    GPrinter = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(GStarted) << "the private IPP printer did not start";
+    detail::TPrinterRecord p;
+    p.Name = TSuite::QueueName;
+    p.Uri = GPrinter->Uri();
+    detail::SetPrintBackend(detail::CupsBackend({p}));
+  }
+  void TearDown() override { detail::SetPrintBackend(nullptr); }
+  static inline TIppPrinter* GPrinter = nullptr;
+  static inline bool GStarted = false;
 };

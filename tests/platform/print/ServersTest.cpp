@@ -22,43 +22,6 @@ namespace {
 
 std::string ConfPath() { return std::filesystem::absolute("data/printer.conf").string(); }
 
-// The attributes of every job the printer knows, newest last, as text.
-std::vector<std::map<std::string, std::string>> PrinterJobs(const std::string& Uri) {
-  std::vector<std::map<std::string, std::string>> jobs;
-  char scheme[32], user[64], host[256], resource[256];
-  int port = 0;
-  httpSeparateURI(HTTP_URI_CODING_ALL, Uri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
-                  sizeof host, &port, resource, sizeof resource);
-  http_t* http =
-      httpConnect2(host, port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 10000, nullptr);
-  if (!http) return jobs;
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, Uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
-  ipp_t* response = cupsDoRequest(http, request, resource);
-  std::map<std::string, std::string> job;
-  for (ipp_attribute_t* a = response ? ippFirstAttribute(response) : nullptr; a;
-       a = ippNextAttribute(response)) {
-    if (!ippGetName(a)) {
-      if (!job.empty()) jobs.push_back(job);
-      job.clear();
-      continue;
-    }
-    if (ippGetGroupTag(a) != IPP_TAG_JOB) continue;
-    char value[1024];
-    ippAttributeString(a, value, sizeof value);
-    job[ippGetName(a)] = value;
-  }
-  if (!job.empty()) jobs.push_back(job);
-  ippDelete(response);
-  httpClose(http);
-  std::sort(jobs.begin(), jobs.end(), [](const auto& A, const auto& B) {
-    return std::atoi(A.at("job-id").c_str()) < std::atoi(B.at("job-id").c_str());
-  });
-  return jobs;
-}
-
 std::vector<std::string> SpoolFiles(const std::string& Dir) {
   std::vector<std::string> files;
   for (auto& e : std::filesystem::recursive_directory_iterator(Dir))
@@ -67,24 +30,12 @@ std::vector<std::string> SpoolFiles(const std::string& Dir) {
   return files;
 }
 
-class IppPrinter : public ::testing::Test {
+class IppPrinter : public TIppPrinterSuite<IppPrinter> {
+public:
+  static constexpr const char *PrinterName = "Test Printer", *ConfFile = "data/printer.conf",
+                              *QueueName = "Yazıcı";
+
 protected:
-  static void SetUpTestSuite() {
-    GPrinter = new TIppPrinter;
-    GStarted = GPrinter->Start("Test Printer", ConfPath());
-  }
-  static void TearDownTestSuite() {
-    delete GPrinter;
-    GPrinter = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(GStarted) << "the private IPP printer did not start";
-    detail::TPrinterRecord p;
-    p.Name = "Yazıcı";
-    p.Uri = GPrinter->Uri();
-    detail::SetPrintBackend(detail::CupsBackend({p}));
-  }
-  void TearDown() override { detail::SetPrintBackend(nullptr); }
   // The document the printer kept for a job (its file name starts with the job id).
   static std::string KeptDocument(const std::string& JobId) {
     for (auto& f : SpoolFiles(GPrinter->SpoolDir()))
@@ -95,12 +46,8 @@ protected:
   }
   AnsiString AnsiName() const { return "Yazıcı"_a; }
 
-  static TIppPrinter* GPrinter;
-  static bool GStarted;
   TempDir FDir;
 };
-TIppPrinter* IppPrinter::GPrinter = nullptr;
-bool IppPrinter::GStarted = false;
 
 TEST_F(IppPrinter, PapersTraysCopiesAndDuplexReadBack) {
   AnsiString n = AnsiName();

@@ -2,7 +2,7 @@
 // Runs steps inside a dialog's modal loop: each idle pass of the loop tries the next step, which
 // answers whether it is done (a step may wait for the dialog to show); a step that opens a
 // nested dialog lets the next steps run inside it. A dialog still running at
-// the deadline fails the test and is cancelled.
+// the deadline fails the test and is cancelled, with any dialog shown over it.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,9 @@ private:
     if (FNext >= FSteps.size()) return;
     if (std::chrono::steady_clock::now() > FDeadline) {
       ADD_FAILURE() << "the dialog still runs at step " << FNext;
-      if (TDialog* f = Dialog()) f->SetModalResult(mrCancel);
+      // Every dialog still shown is cancelled, a nested one of another class too.
+      for (int i = Screen->FormCount() - 1; i >= 0; --i)
+        if (Screen->Forms(i)->Visible()) Screen->Forms(i)->SetModalResult(mrCancel);
       FSteps.clear();
       FNext = 0;
       return;
