@@ -453,6 +453,7 @@ bool TcxGridTableViewExport::SetTableRange() {
   if (FColumnCount <= 0 || FRowCount <= 0) return false;
   IcxExportProvider* provider = Provider();
   provider->SetRange(FColumnCount, FRowCount, false);
+  FTextValues = TInterfaceRef<IcxExportTextValue>(dynamic_cast<TObject*>(provider));
   const Integer columns = WrittenColumnCount();
   for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
   return true;
@@ -588,12 +589,8 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer col = i == 0 ? ALevel + detailColumn : item.Col;
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
-      if (FTypedValues) {
-        const Variant value = GetCellValue(record, item.ItemIndex);
-        WriteCell(col, ARow, 1, style, AnsiString(), &value);
-      } else {
-        WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
-      }
+      if (FTypedValues) WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
+      else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
       break;
     }
     case rkFooter:
@@ -662,8 +659,10 @@ TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnInde
   return kind;
 }
 
-AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
-                                            const TColumnKind& AKind) {
+const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* ARecord,
+                                                      Integer AColumnIndex,
+                                                      const TColumnKind& AKind,
+                                                      AnsiString& AScratch) {
   if (AKind.RecordText) {
     // A data row's text is its own column's; the stored text, where there is one, is the text
     // the record would give.
@@ -671,12 +670,35 @@ AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Intege
     if (AKind.StoredText && ARecord->Level() >= FGroupingLevels &&
         TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
                                                          stored))
-      return stored ? *stored : AnsiString();
-    return ARecord->GetDisplayText(AColumnIndex);
+      return stored ? *stored : AScratch;
+    AScratch = ARecord->GetDisplayText(AColumnIndex);
+    return AScratch;
   }
-  AnsiString text;
-  AKind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
+  AKind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), AScratch);
+  return AScratch;
+}
+
+AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
+                                            const TColumnKind& AKind) {
+  AnsiString scratch;
+  const AnsiString& text = CellTextRef(ARecord, AColumnIndex, AKind, scratch);
+  if (&text == &scratch) return scratch;
   return text;
+}
+
+void TcxGridTableViewExport::WriteValueCell(Integer ACol, Integer ARow, Integer ACount,
+                                            Integer AStyle, TcxCustomGridRecord* ARecord,
+                                            Integer AColumnIndex, Integer AHeight) {
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (kind.Native || !FTextValues) {
+    const Variant value = GetCellValue(ARecord, AColumnIndex);
+    WriteCell(ACol, ARow, ACount, AStyle, AnsiString(), &value, AHeight);
+    return;
+  }
+  // The text of the string variant GetCellValue would make, read in place.
+  Provider()->SetCellUnionStyled(ACol, ARow, AHeight, ACount, AStyle);
+  AnsiString scratch;
+  FTextValues->SetCellValueText(ACol, ARow, CellTextRef(ARecord, AColumnIndex, kind, scratch));
 }
 
 AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {

@@ -320,18 +320,15 @@ void TcxXLSExportProvider::SetCellValue(Integer ACol, Integer ARow, const Varian
   case varDate: SetCellDataDateTime(ACol, ARow, AValue.AsDateTime()); break;
   case varOleStr: SetCellDataWideString(ACol, ARow, AValue.AsWideString()); break;
   case varBoolean: SetCellDataBoolean(ACol, ARow, AValue.AsBoolean()); break;
-  case varString: {
-    struct TParseScope { // the switch is on for this call only, exceptions included
-      bool& Flag;
-      bool Saved;
-      ~TParseScope() { Flag = Saved; }
-    } scope{FParseStrings, FParseStrings};
-    FParseStrings = true;
-    SetCellDataString(ACol, ARow, AValue.AsString());
-    break;
-  }
+  case varString: SetCellValueText(ACol, ARow, AValue.AsString()); break;
   default: break; // empty, null and the other kinds write nothing
   }
+}
+
+void TcxXLSExportProvider::SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) {
+  TRestoreOnExit<bool> parse(FParseStrings); // on for this call only, exceptions included
+  FParseStrings = true;
+  SetCellDataString(ACol, ARow, AText);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,17 +479,17 @@ void TcxXLSExportProvider::SetRowHeight(Integer ARow, Integer AHeight) {
 // Commit
 
 Word TcxXLSExportProvider::ResolveXF(Integer AStyleIndex, Byte APendingFormat, bool AMerged) {
-  const uint64_t key =
-      (uint64_t(Cardinal(AStyleIndex)) << 8) | (uint64_t(APendingFormat) << 1) | (AMerged ? 1 : 0);
-  auto it = FXFCache.find(key);
-  if (it != FXFCache.end()) return it->second;
+  // By style, then format and merge flag (8 x 2 slots a style); 0 is no XF of a style.
+  const size_t key = size_t(Cardinal(AStyleIndex)) * 16 + size_t(APendingFormat) * 2 + AMerged;
+  if (key >= FXFCache.size()) FXFCache.resize(key + 16, 0);
+  if (FXFCache[key] != 0) return FXFCache[key];
   const TcxExportCellStyle& style = *FStyleManager->GetStyle(AStyleIndex);
   const Integer font = FFonts->AddUnique(XLSFontBody(style, *FPalette)) + xlsFirstStyleFont;
   const Integer xf = FXFs->AddUnique(XLSXFBody(style, Word(font), PendingFormats[APendingFormat],
                                                AMerged, *FPalette)) +
                      xlsFirstStyleXF;
   if (font > 0xFFFF || xf > 0xFFFF) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
-  FXFCache.emplace(key, Word(xf));
+  FXFCache[key] = Word(xf);
   return Word(xf);
 }
 
