@@ -12,6 +12,7 @@
 #include "controls/meters/VrControls.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/skin/SUIMgr.h"
+#include "export/cxGridExport.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
 #include "platform/classes/Classes.h"
@@ -23,6 +24,7 @@
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/gridlink/dxGridLnk.h"
 #include "serial/CPort.h"
 
 void InitClientUnits() {
@@ -38,6 +40,8 @@ void InitClientUnits() {
                    TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
                    TdxComponentPrinter::StaticClass()});
   RegisterReportPreview();
+  RegisterGridReportLinks();
+  RegisterGridExport();
 }
 
 void CreateClientForms() {

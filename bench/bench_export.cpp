@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "export/cxExport.h"
 #include "export/cxGridTableViewExport.h"
 #include "grid/data/cxDataStorage.h"
@@ -306,4 +307,4 @@ BENCHMARK(BM_ExportGrid)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ExportGridHtml)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksAfter(&RegisterGridExport, argc, argv); }

@@ -41,6 +41,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/BenchMain.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
@@ -377,4 +378,4 @@ BENCHMARK(BM_BuildCardsReport)->Arg(100000)->Iterations(2)->Unit(benchmark::kMil
 BENCHMARK(BM_ReportTabPrint)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibreOfficePeer)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksAfter(&RegisterGridReportLinks, argc, argv); }

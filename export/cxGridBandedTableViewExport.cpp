@@ -405,3 +405,9 @@ void TcxGridBandedTableViewExport::ExportRow(Integer ARow, Integer APosition, In
                    vertical && IsBandEdge(c), horizontal && r == ARow + lines - 1);
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+void cxGridRegisterBandedTableViewExport() {
+  RegisterGridExportClass(TcxGridBandedTableView::StaticClass(),
+                          TcxGridExportClass::Of<TcxGridBandedTableViewExport>());
+}

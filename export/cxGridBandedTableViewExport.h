@@ -68,3 +68,6 @@ private:
   std::vector<bool> FEdgeColumn;
   std::vector<std::vector<TcxGridExportTableMapItem>> FLines;
 };
+
+// The banded table view walker, for banded table views.
+void cxGridRegisterBandedTableViewExport();

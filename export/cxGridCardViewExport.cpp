@@ -331,3 +331,18 @@ Variant TcxGridCardViewExport::GetCellValue(TcxCustomGridRecord* ACard, TcxGridC
   if (HasNativeValue(ARow->GetProperties(ACard))) return ACard->GetValue(ARow->Index());
   return Variant(GetCellText(ACard, ARow));
 }
+
+bool TcxGridCardViewExport::HasSelectedRecords(TcxCustomGridView* AView) {
+  auto* cards = dynamic_cast<TcxGridCardView*>(AView);
+  if (!cards) return false;
+  TcxCustomGridTableViewData* data = cards->TableViewData();
+  for (int i = 0; i < data->GetRecordCount(); ++i)
+    if (data->GetRecord(i)->GetSelected()) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+void cxGridRegisterCardViewExport() {
+  RegisterGridExportClass(TcxGridCardView::StaticClass(),
+                          TcxGridExportClass::Of<TcxGridCardViewExport>());
+}

@@ -34,6 +34,10 @@ public:
   // Horizontal layout 4 per card column, vertical 3 per card + 1; 0 without cards.
   Integer GetColumnCount();
 
+  // A card view's selected cards; card views are laid out as cards when they are details.
+  static bool HasSelectedRecords(TcxCustomGridView* AView);
+  static bool WalksCards() { return true; }
+
   TcxGridCardView* CardView() const;
   // The cards of the output: the view's cards, or in selected-rows mode the records chosen.
   Integer CardCount() const;
@@ -66,3 +70,6 @@ private:
   Integer FSeparatorLeftStyle = 0, FSeparatorTopStyle = 0, FSeparatorRightStyle = 0,
           FSeparatorBottomStyle = 0;
 };
+
+// The card view walker, for card views.
+void cxGridRegisterCardViewExport();

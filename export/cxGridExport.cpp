@@ -1,5 +1,8 @@
 #include "export/cxGridExport.h"
 
+#include "export/cxGridBandedTableViewExport.h"
+#include "export/cxGridCardViewExport.h"
+#include "export/cxGridTableViewExport.h"
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
@@ -7,6 +10,8 @@
 #include "grid/editors/cxTimeEdit.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridLevel.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -270,4 +275,77 @@ bool TcxGridCustomExport::HasNativeValue(TcxCustomEditProperties* AProperties) {
          dynamic_cast<TcxSpinEditProperties*>(AProperties) ||
          dynamic_cast<TcxCalcEditProperties*>(AProperties) ||
          dynamic_cast<TcxTimeEditProperties*>(AProperties);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The entry
+
+namespace {
+
+TcxTypedRegisteredClassList<TcxCustomGridView, TcxGridCustomExport>& Walkers() {
+  static TcxTypedRegisteredClassList<TcxCustomGridView, TcxGridCustomExport> walkers;
+  return walkers;
+}
+
+} // namespace
+
+void RegisterGridExportClass(TClass AViewClass, TcxGridExportClass AWalkerClass) {
+  Walkers().Register(AViewClass, AWalkerClass);
+}
+
+TcxGridExportClass FindGridExportClass(TcxCustomGridView* AView) {
+  return AView ? Walkers().FindClass(AView->ClassType()) : nullptr;
+}
+
+TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel) {
+  const TcxGridExportClass walker = FindGridExportClass(ALevel ? ALevel->GridView() : nullptr);
+  if (!walker) throw EcxGridExport(cxGetResString(&scxNotExistGridView));
+  return walker;
+}
+
+TcxGridExportClass GetGridExportClassForGrid(TcxGrid* AGrid) {
+  if (!AGrid->ActiveLevel()) throw EcxGridExport(cxGetResString(&scxNotExistGridLevel));
+  TcxCustomGridView* view = AGrid->FocusedView();
+  if (!view) throw EcxGridExport(cxGetResString(&scxNotExistGridView));
+  return GetGridExportClassForLevel(view->Level());
+}
+
+TcxGridExportCut ExportGridView(const AnsiString& AFileName, Integer AExportType, TcxGrid* AGrid,
+                                bool AExpandGroups, bool AAllRecords, bool ATypedValues,
+                                const AnsiString& ASeparator, const AnsiString& ABeginString,
+                                const AnsiString& AEndString, const AnsiString& AExtension) {
+  TcxGridExportCut cut;
+  if (!AGrid) return cut;
+  const AnsiString fileName =
+      AExtension.empty() ? AFileName : ChangeFileExt(AFileName, "." + AExtension);
+  const TcxGridExportClass walkerClass = GetGridExportClassForGrid(AGrid);
+  std::unique_ptr<TcxGridCustomExport> walker(
+      walkerClass->Create(fileName, AExportType, AGrid->FocusedView(), nullptr));
+  walker->SetAllRecords(AAllRecords);
+  walker->SetExpandGroups(AExpandGroups);
+  walker->SetTypedValues(ATypedValues);
+  walker->TextSeparators()->Add(ASeparator);
+  walker->TextSeparators()->Add(ABeginString);
+  walker->TextSeparators()->Add(AEndString);
+  walker->DoExport();
+  cut.Columns = walker->CutColumnCount();
+  cut.Rows = walker->CutRowCount();
+  return cut;
+}
+
+TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bool AExpandGroups,
+                                 bool AAllRecords, bool ATypedValues,
+                                 const AnsiString& AExtension) {
+  return ExportGridView(AFileName, cxExportToXLS, AGrid, AExpandGroups, AAllRecords, ATypedValues,
+                        "", "", "", AExtension);
+}
+
+void RegisterGridExport() {
+  static const bool registered = [] {
+    cxGridRegisterTableViewExport();
+    cxGridRegisterBandedTableViewExport();
+    cxGridRegisterCardViewExport();
+    return true;
+  }();
+  (void)registered;
 }

@@ -2,7 +2,12 @@
 // What every grid walker shares: the table map that turns the pixel geometry of header cells
 // into table columns (each header cell becomes one cell spanning whole map columns), the
 // exception the walkers raise, and the cell-style starting points and conversions from which
-// the walkers build the styles they register with a writer.
+// the walkers build the styles they register with a writer. And the entry to every export:
+// the registry of walker classes by view class, and ExportGridView, which picks the walker of
+// the grid's focused view, sets its options and runs it.
+//
+// A program that exports grids calls RegisterGridExport once at its start: each walker's unit
+// registers its walker for the view class it serves.
 
 #include <vector>
 
@@ -13,6 +18,8 @@ class TcxCustomEditProperties;
 class TcxCustomGridRecord;
 class TcxCustomGridView;
 class TcxCustomGridViewInfo;
+class TcxGrid;
+class TcxGridLevel;
 class TcxStyle;
 class TStringList;
 
@@ -113,13 +120,18 @@ void InitStyleBlueText(TcxExportCellStyle& AStyle);      // blue text
 class TcxGridCustomExport;
 template <class C> struct TcxGridExportSide;
 
-// The class side of a walker class: its virtual constructor.
+// The class side of a walker class: its virtual constructor and what a master's walker asks of
+// the walker of a detail view.
 struct TcxGridExportClassSide {
   virtual ~TcxGridExportClassSide() = default;
   // A new walker (owned by the caller) for the view; AViewInfo nil means the view's own layout.
   virtual TcxGridCustomExport* Create(const AnsiString& AFileName, Integer AExportType,
                                       TcxCustomGridView* AGridView,
                                       TcxCustomGridViewInfo* AViewInfo) const = 0;
+  // Whether the view (one this class walks) holds a selected record.
+  virtual bool HasSelectedRecords(TcxCustomGridView* AView) const = 0;
+  // Whether the views this class walks are laid out as cards when they are details.
+  virtual bool WalksCards() const = 0;
 };
 
 // The base of every grid walker: it owns the writer made for the export type, the export
@@ -174,6 +186,9 @@ public:
   // Whether a column with these editor properties is written as a typed value: date,
   // currency, spin, calculator and time editors (and their descendants).
   static bool HasNativeValue(TcxCustomEditProperties* AProperties);
+  // The class side's answers; each walker class that walks records or cards hides them.
+  static bool HasSelectedRecords(TcxCustomGridView*) { return false; }
+  static bool WalksCards() { return false; }
 
 protected:
   // Builds and registers every cell style of the export.
@@ -208,7 +223,50 @@ template <class C> struct TcxGridExportSide : TcxGridExportClassSide {
                                  TcxGridCustomExport::StaticClass(), nullptr);
     else return new C(AFileName, AExportType, AGridView, AViewInfo);
   }
+  bool HasSelectedRecords(TcxCustomGridView* AView) const override {
+    return C::HasSelectedRecords(AView);
+  }
+  bool WalksCards() const override { return C::WalksCards(); }
 };
 
 // A walker class.
 using TcxGridExportClass = TClassRef<TcxGridCustomExport>;
+
+// ---------------------------------------------------------------------------------------------
+// The entry
+
+// Pairs a walker class with a view class: that view and its descendants are walked by it,
+// unless a descendant has a walker of its own.
+void RegisterGridExportClass(TClass AViewClass, TcxGridExportClass AWalkerClass);
+// The walker class registered for the view's class or its nearest ancestor; nil for nil or none.
+TcxGridExportClass FindGridExportClass(TcxCustomGridView* AView);
+// The walker class for the grid's focused view: EcxGridExport "Active grid level does not
+// exist" without an active level, "Grid view does not exist" without a focused view or for a
+// view no walker is registered for.
+TcxGridExportClass GetGridExportClassForGrid(TcxGrid* AGrid);
+// The walker class for a level's view: EcxGridExport "Grid view does not exist" without one or
+// without a walker for it.
+TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel);
+
+// What an export had to leave out at the writer's limits (the workbook keeps 256 columns and
+// 65,536 rows); the file holds the rest.
+struct TcxGridExportCut {
+  Integer Columns = 0;
+  Integer Rows = 0;
+};
+
+// Exports the grid's focused view: AExtension, when not empty, replaces the file name's
+// extension; the three strings go to a text writer. Nothing happens for a nil grid. Failures
+// propagate after the walker is freed.
+TcxGridExportCut ExportGridView(const AnsiString& AFileName, Integer AExportType, TcxGrid* AGrid,
+                                bool AExpandGroups, bool AAllRecords, bool ATypedValues,
+                                const AnsiString& ASeparator, const AnsiString& ABeginString,
+                                const AnsiString& AEndString, const AnsiString& AExtension);
+// ExportGridView to a workbook with empty text strings.
+TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bool AExpandGroups,
+                                 bool AAllRecords, bool ATypedValues,
+                                 const AnsiString& AExtension = "xls");
+
+// The library's start-up: the walkers of the table, banded table and card views (each walker
+// unit's registration function). Made once; later calls do nothing.
+void RegisterGridExport();

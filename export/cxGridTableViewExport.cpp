@@ -2,15 +2,11 @@
 
 #include <cstring>
 
-#include "export/cxGridBandedTableViewExport.h"
-#include "export/cxGridCardViewExport.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
-#include "grid/views/cxGridBandedTableView.h"
-#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
@@ -31,6 +27,12 @@ void Merge(TcxStyle* AStyle, TcxExportCellStyle& ACellStyle) {
 
 void MergeFont(TcxStyle* AStyle, TcxExportCellStyle& ACellStyle) {
   cxGridExportApplyStyle(AStyle, ACellStyle, false, false, true);
+}
+
+// Whether a detail view holds a selected record, as its walker finds (false without one).
+bool DetailHasSelectedRecords(TcxCustomGridView* AView) {
+  const TcxGridExportClass walker = FindGridExportClass(AView);
+  return walker && walker->HasSelectedRecords(AView);
 }
 
 } // namespace
@@ -264,9 +266,9 @@ void TcxGridTableViewExport::RegisterStyles() {
   for (int c = 0; c < columns; ++c) {
     TcxGridColumn* column = view->Columns(c);
     InitStyleFace(style);
-    // The footer cell is aligned as the column's values are.
-    style.AlignText =
-        cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+    // As the grid and the report align it: the column's footer alignment (its values' unless
+    // set).
+    style.AlignText = cxGridExportConvertAlignment(column->FooterAlignmentHorz());
     Merge(styles->Footer(), style);
     Merge(column->Styles()->Footer(), style);
     FFooterStyles[size_t(c)] = provider->RegisterStyle(style);
@@ -345,7 +347,7 @@ void TcxGridTableViewExport::CollectSelectedRecords() {
       marker = row->Level() + 1;
     } else if (auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
                master && master->GetExpanded() &&
-               HasSelectedRecords(master->GetActiveDetailGridView())) {
+               DetailHasSelectedRecords(master->GetActiveDetailGridView())) {
       // Its detail then exports only its own selected rows.
       AddParentRecords(i);
       AddRecord(row, false);
@@ -353,22 +355,17 @@ void TcxGridTableViewExport::CollectSelectedRecords() {
   }
 }
 
-bool TcxGridTableViewExport::HasSelectedRecords(TcxCustomGridView* AView) const {
-  if (auto* table = dynamic_cast<TcxGridTableView*>(AView)) {
-    TcxGridViewData* data = table->ViewData();
-    for (int i = 0; i < data->GetRowCount(); ++i) {
-      TcxCustomGridRow* row = data->GetRow(i);
-      if (row->GetSelected()) return true;
-      auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
-      if (master && master->GetExpanded() && HasSelectedRecords(master->GetActiveDetailGridView()))
-        return true;
-    }
-    return false;
-  }
-  if (auto* cards = dynamic_cast<TcxGridCardView*>(AView)) {
-    TcxCustomGridTableViewData* data = cards->TableViewData();
-    for (int i = 0; i < data->GetRecordCount(); ++i)
-      if (data->GetRecord(i)->GetSelected()) return true;
+bool TcxGridTableViewExport::HasSelectedRecords(TcxCustomGridView* AView) {
+  auto* table = dynamic_cast<TcxGridTableView*>(AView);
+  if (!table) return false;
+  TcxGridViewData* data = table->ViewData();
+  for (int i = 0; i < data->GetRowCount(); ++i) {
+    TcxCustomGridRow* row = data->GetRow(i);
+    if (row->GetSelected()) return true;
+    auto* master = dynamic_cast<TcxGridMasterDataRow*>(row);
+    if (master && master->GetExpanded() &&
+        DetailHasSelectedRecords(master->GetActiveDetailGridView()))
+      return true;
   }
   return false;
 }
@@ -776,10 +773,10 @@ void TcxGridTableViewExport::ExportDetail(TcxGridMasterDataRow* ARow, Integer AP
   std::unique_ptr<TcxCustomGridViewInfo> info;
   TScopeExit freeInfo([&info] { FreeDetailViewInfo(info); });
   try {
-    info = dynamic_cast<TcxGridCardView*>(detail) ? CreateCardDetailViewInfo(detail, bounds)
-                                                  : CreateTableDetailViewInfo(detail, bounds);
-    if (!info) return;
     const TcxGridExportClass walkerClass = GetGridExportClassForLevel(ARow->GetActiveDetailLevel());
+    info = walkerClass->WalksCards() ? CreateCardDetailViewInfo(detail, bounds)
+                                     : CreateTableDetailViewInfo(detail, bounds);
+    if (!info) return;
     std::unique_ptr<TcxGridCustomExport> child(
         walkerClass->Create(FileName(), ExportType(), detail, info.get()));
     child->SetAllRecords(FAllRecords || GetRecordAllDetails(APosition));
@@ -835,54 +832,7 @@ void TcxGridTableViewExport::CloseBottomEdge(Integer ARow) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Entry functions
-
-TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel) {
-  TcxCustomGridView* view = ALevel ? ALevel->GridView() : nullptr;
-  // Card views (their dataset variant included) have the card walker.
-  if (dynamic_cast<TcxGridCardView*>(view)) return TcxGridExportClass::Of<TcxGridCardViewExport>();
-  // Banded views (their dataset variant included) before the table views they derive from.
-  if (dynamic_cast<TcxGridBandedTableView*>(view))
-    return TcxGridExportClass::Of<TcxGridBandedTableViewExport>();
-  // Only table and card views have a walker here; any other view has none to export it with.
-  if (!dynamic_cast<TcxGridTableView*>(view))
-    throw EcxGridExport(cxGetResString(&scxNotExistGridView));
-  return TcxGridExportClass::Of<TcxGridTableViewExport>();
-}
-
-TcxGridExportClass GetGridExportClassForGrid(TcxGrid* AGrid) {
-  if (!AGrid->ActiveLevel()) throw EcxGridExport(cxGetResString(&scxNotExistGridLevel));
-  TcxCustomGridView* view = AGrid->FocusedView();
-  if (!view) throw EcxGridExport(cxGetResString(&scxNotExistGridView));
-  return GetGridExportClassForLevel(view->Level());
-}
-
-TcxGridExportCut ExportGridView(const AnsiString& AFileName, Integer AExportType, TcxGrid* AGrid,
-                                bool AExpandGroups, bool AAllRecords, bool ATypedValues,
-                                const AnsiString& ASeparator, const AnsiString& ABeginString,
-                                const AnsiString& AEndString, const AnsiString& AExtension) {
-  TcxGridExportCut cut;
-  if (!AGrid) return cut;
-  const AnsiString fileName =
-      AExtension.empty() ? AFileName : ChangeFileExt(AFileName, "." + AExtension);
-  const TcxGridExportClass walkerClass = GetGridExportClassForGrid(AGrid);
-  std::unique_ptr<TcxGridCustomExport> walker(
-      walkerClass->Create(fileName, AExportType, AGrid->FocusedView(), nullptr));
-  walker->SetAllRecords(AAllRecords);
-  walker->SetExpandGroups(AExpandGroups);
-  walker->SetTypedValues(ATypedValues);
-  walker->TextSeparators()->Add(ASeparator);
-  walker->TextSeparators()->Add(ABeginString);
-  walker->TextSeparators()->Add(AEndString);
-  walker->DoExport();
-  cut.Columns = walker->CutColumnCount();
-  cut.Rows = walker->CutRowCount();
-  return cut;
-}
-
-TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bool AExpandGroups,
-                                 bool AAllRecords, bool ATypedValues,
-                                 const AnsiString& AExtension) {
-  return ExportGridView(AFileName, cxExportToXLS, AGrid, AExpandGroups, AAllRecords, ATypedValues,
-                        "", "", "", AExtension);
+void cxGridRegisterTableViewExport() {
+  RegisterGridExportClass(TcxGridTableView::StaticClass(),
+                          TcxGridExportClass::Of<TcxGridTableViewExport>());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The table view walker and the export entry functions.
+// The table view walker.
 //
 // TcxGridTableViewExport writes a table view into a writer one table cell per grid cell, laid
 // out as the grid shows it: the column header line, group rows with a "+" or "-" mark and
@@ -7,16 +7,11 @@
 // columns come from the header cells' pixel ranges (TcxGridExportTableMap); every row is
 // written onto those columns with column spans, and cell styles come from the view's styles
 // and grid lines.
-//
-// ExportGridView picks the walker by the class of the grid's focused view, sets its options
-// and runs it; what the writer had to cut at its limits goes back to the caller.
 
 #include <vector>
 
 #include "export/cxGridExport.h"
 
-class TcxGrid;
-class TcxGridLevel;
 class TcxGridMasterDataRow;
 class TcxGridTableView;
 class TcxGridColumn;
@@ -39,6 +34,8 @@ public:
   // The base step, expanding the rows when asked, the table map, the cells.
   void ExportToProvider() override;
   Integer GetRowCount() override;
+  // A table view's (and, through its expanded master rows, its details') selected rows.
+  static bool HasSelectedRecords(TcxCustomGridView* AView);
 
   TcxGridTableView* TableView() const;
   TcxGridExportTableMap* TableMap() const { return FTableMap.get(); }
@@ -128,7 +125,6 @@ private:
                              Integer& ARow);
   void ExportDetail(TcxGridMasterDataRow* ARow, Integer APosition, Integer ALevel,
                     Integer ARowIndex);
-  bool HasSelectedRecords(TcxCustomGridView* AView) const;
   // What a column's editor properties say of its cells, asked once per properties object.
   struct TColumnKind {
     TcxCustomEditProperties* Properties = nullptr;
@@ -166,28 +162,5 @@ private:
   std::vector<std::pair<Integer, Integer>> FPendingFooters;
 };
 
-// The walker class for the grid's focused view: EcxGridExport "Active grid level does not
-// exist" without an active level, "Grid view does not exist" without a focused view or for a
-// view no walker exists for (table and card views are walked).
-TcxGridExportClass GetGridExportClassForGrid(TcxGrid* AGrid);
-// The walker class for a level's view: EcxGridExport "Grid view does not exist" without one.
-TcxGridExportClass GetGridExportClassForLevel(TcxGridLevel* ALevel);
-
-// What an export had to leave out at the writer's limits (the workbook keeps 256 columns and
-// 65,536 rows); the file holds the rest.
-struct TcxGridExportCut {
-  Integer Columns = 0;
-  Integer Rows = 0;
-};
-
-// Exports the grid's focused view: AExtension, when not empty, replaces the file name's
-// extension; the three strings go to a text writer. Nothing happens for a nil grid. Failures
-// propagate after the walker is freed.
-TcxGridExportCut ExportGridView(const AnsiString& AFileName, Integer AExportType, TcxGrid* AGrid,
-                                bool AExpandGroups, bool AAllRecords, bool ATypedValues,
-                                const AnsiString& ASeparator, const AnsiString& ABeginString,
-                                const AnsiString& AEndString, const AnsiString& AExtension);
-// ExportGridView to a workbook with empty text strings.
-TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bool AExpandGroups,
-                                 bool AAllRecords, bool ATypedValues,
-                                 const AnsiString& AExtension = "xls");
+// The table view walker, for table views (the banded walker's unit registers its own).
+void cxGridRegisterTableViewExport();

@@ -615,13 +615,21 @@ void CollapseWildcardRuns(AnsiString& Pattern, char Wildcard);
 AnsiString FilterValueToText(const Variant& Value); // "blank" for Null
 // From the 1-based Position up to the next ';' or the end, trimmed; Position moves past the ';'.
 AnsiString ExtractNextListValue(const AnsiString& Text, int& Position);
+// The display texts of a list operand's values (BETWEEN, IN) kept as one text: joined by ';'.
+// When a text holds a ';' itself, every text is written with '\' before each ';' and '\' of it;
+// a reader tells that form by its plain pieces, then more than the values (a text without one,
+// as every list text written before, reads as it always did).
+AnsiString JoinListValueTexts(const std::vector<AnsiString>& Texts);
+// The texts of Count values from such a text, each trimmed (fewer when the text holds fewer
+// pieces); Count -1: every plain piece.
+std::vector<AnsiString> SplitListValueTexts(const AnsiString& Text, int Count);
 Variant TextToValuePair(const AnsiString& Text);
-Variant TextToValueList(const AnsiString& Text);
+// Count: the values the text stands for (-1 when not known: every plain piece).
+Variant TextToValueList(const AnsiString& Text, int Count = -1);
 AnsiString ValuePairToText(const Variant& Pair);
 AnsiString ValueListToText(const Variant& List);
 // The display text a condition keeps for an operand given none: a value's text (empty for Null);
-// for an array (BETWEEN, IN) its elements' texts so, separated by ';' as TextToValuePair and
-// TextToValueList read them.
+// for an array (BETWEEN, IN) its elements' texts so, joined as JoinListValueTexts joins them.
 AnsiString OperandDisplayText(const Variant& Operand);
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // Sections: kind table | base | comparisons | LIKE | BETWEEN and IN | null | date periods |
 // free functions
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxFilter.h"
@@ -375,7 +377,13 @@ bool TcxFilterInListOperator::FormatValueList(const Variant& Value, AnsiString& 
   return true;
 }
 void TcxFilterInListOperator::PrepareDisplayValue(AnsiString& Text) {
-  Text = ValueListToText(TextToValueList(Text));
+  int count = -1;
+  if (TcxFilterCriteriaItem* item = CriteriaItem()) {
+    const Variant& operand = item->Operand();
+    count =
+        operand.IsArray() ? VarArrayHighBound(operand, 1) - VarArrayLowBound(operand, 1) + 1 : 1;
+  }
+  Text = ValueListToText(TextToValueList(Text, count));
 }
 AnsiString TcxFilterInListOperator::GetCaption() { return GetFilterText(cxSFilterOperatorInList); }
 AnsiString TcxFilterInListOperator::GetExpressionText() { return "IN"; }
@@ -531,21 +539,58 @@ AnsiString ExtractNextListValue(const AnsiString& Text, int& Position) {
   return piece;
 }
 
-Variant TextToValuePair(const AnsiString& Text) {
-  int position = 1;
-  const AnsiString first = ExtractNextListValue(Text, position);
-  const AnsiString second =
-      position <= Length(Text) ? ExtractNextListValue(Text, position) : AnsiString();
-  return VarArrayOfPair(first, second);
+AnsiString JoinListValueTexts(const std::vector<AnsiString>& Texts) {
+  const bool escaped = std::any_of(Texts.begin(), Texts.end(), [](const AnsiString& T) {
+    return T.find(';') != AnsiString::npos;
+  });
+  AnsiString text;
+  for (size_t i = 0; i < Texts.size(); ++i) {
+    if (i) text += ';';
+    if (!escaped) {
+      text += Texts[i];
+      continue;
+    }
+    for (char c : Texts[i]) {
+      if (c == ';' || c == '\\') text += '\\';
+      text += c;
+    }
+  }
+  return text;
 }
 
-Variant TextToValueList(const AnsiString& Text) {
+std::vector<AnsiString> SplitListValueTexts(const AnsiString& Text, int Count) {
+  const size_t plain = size_t(std::count(Text.begin(), Text.end(), ';')) + 1;
+  std::vector<AnsiString> texts;
+  if (Count < 0 || plain <= size_t(Count)) {
+    // The plain form: a piece for every value (a text holding fewer gives fewer).
+    int position = 1;
+    texts.push_back(ExtractNextListValue(Text, position));
+    while (position <= Length(Text) && (Count < 0 || texts.size() < size_t(Count)))
+      texts.push_back(ExtractNextListValue(Text, position));
+    return texts;
+  }
+  AnsiString piece;
+  for (size_t i = 0; i < Text.size() && texts.size() < size_t(Count); ++i) {
+    const char c = Text[i];
+    if (c == '\\' && i + 1 < Text.size()) piece += Text[++i];
+    else if (c == ';') texts.push_back(Trim(std::exchange(piece, AnsiString())));
+    else piece += c;
+  }
+  if (texts.size() < size_t(Count)) texts.push_back(Trim(piece));
+  return texts;
+}
+
+Variant TextToValuePair(const AnsiString& Text) {
+  std::vector<AnsiString> texts = SplitListValueTexts(Text, 2);
+  texts.resize(2);
+  return VarArrayOfPair(texts[0], texts[1]);
+}
+
+Variant TextToValueList(const AnsiString& Text, int Count) {
   if (Text.empty()) return Variant(AnsiString());
   // Collected first and made into the array once: appending to a Variant array copies it.
-  int position = 1;
-  std::vector<Variant> values{ExtractNextListValue(Text, position)};
-  while (position <= Length(Text)) values.push_back(ExtractNextListValue(Text, position));
-  return VarArrayOf(values);
+  const std::vector<AnsiString> texts = SplitListValueTexts(Text, Count);
+  return VarArrayOf(std::vector<Variant>(texts.begin(), texts.end()));
 }
 
 AnsiString ValuePairToText(const Variant& Pair) {
@@ -559,10 +604,10 @@ AnsiString ValuePairToText(const Variant& Pair) {
 AnsiString OperandDisplayText(const Variant& Operand) {
   auto text = [](const Variant& Value) { return Value.IsNull() ? AnsiString() : VarToStr(Value); };
   if (!Operand.IsArray()) return text(Operand);
-  AnsiString list;
+  std::vector<AnsiString> texts;
   for (int i = VarArrayLowBound(Operand, 1); i <= VarArrayHighBound(Operand, 1); ++i)
-    list.append(i > VarArrayLowBound(Operand, 1) ? ";" : "").append(text(Operand[i]));
-  return list;
+    texts.push_back(text(Operand[i]));
+  return JoinListValueTexts(texts);
 }
 
 AnsiString ValueListToText(const Variant& List) {

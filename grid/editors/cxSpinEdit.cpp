@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "grid/data/cxVariants.h"
 #include "grid/editors/cxEditUtils.h"
@@ -191,12 +192,30 @@ void TcxCustomSpinEditProperties::SetValueType(TcxSpinEditValueType Value) {
   Changed();
 }
 
+namespace {
+// 2^63: the first whole number past the 64-bit integers, and every double from there on is whole.
+constexpr double Int64Limit = 9223372036854775808.0;
+
+bool FitsInt64(double AWhole) { return AWhole >= -Int64Limit && AWhole < Int64Limit; }
+
+// The text of a whole number held in a double, at any magnitude.
+AnsiString WholeNumberText(double AWhole) {
+  if (FitsInt64(AWhole)) return IntToStr(Int64(AWhole));
+  char text[400]; // the widest double, 309 digits, with its sign
+  std::snprintf(text, sizeof text, "%.0f", AWhole);
+  return text;
+}
+} // namespace
+
 Variant TcxCustomSpinEditProperties::ToValueType(double AValue) {
   if (ValueType() == vtFloat) return Variant(AValue);
-  // A value beyond the integer range keeps its nearest integer rather than wrapping around.
-  if (!(AValue > double(INT_MIN) - 0.5)) return Variant(int32_t(INT_MIN));
-  if (!(AValue < double(INT_MAX) + 0.5)) return Variant(int32_t(INT_MAX));
-  return Variant(int32_t(Round(AValue)));
+  // Rounded, halves to even. A whole number past the 32-bit range keeps its value in a wider
+  // variant rather than being cut to the nearest 32-bit one; one that is not a number stays
+  // what it is.
+  const double whole = std::nearbyint(AValue);
+  if (whole >= double(INT_MIN) && whole <= double(INT_MAX)) return Variant(int32_t(whole));
+  if (FitsInt64(whole)) return Variant(Int64(whole));
+  return Variant(whole);
 }
 
 bool TcxCustomSpinEditProperties::TextToNumber(const AnsiString& AText, double& Value) {
@@ -216,9 +235,15 @@ void TcxCustomSpinEditProperties::PrepareDisplayValue(const Variant& AEditValue,
   }
   if (!VarIsNumericOrBcd(AEditValue) && !VarIsStr(AEditValue))
     throw EConvertError(GetResourceString(&cxSEditNumericValueConvertError));
+  if (ValueType() == vtInt && VarIsOrdinal(AEditValue)) {
+    // A whole number already, shown exactly (past 2^53 a double would change it).
+    DisplayValue = Variant(IntToStr(AEditValue.AsInt64()));
+    return;
+  }
   const double v = AEditValue.AsDouble();
-  if (ValueType() == vtFloat) DisplayValue = Variant(FloatToStrF(v, ffGeneral, 15, 0));
-  else DisplayValue = Variant(IntToStr(ToValueType(v).AsInteger()));
+  if (ValueType() == vtFloat || !std::isfinite(v))
+    DisplayValue = Variant(FloatToStrF(v, ffGeneral, 15, 0));
+  else DisplayValue = Variant(WholeNumberText(std::nearbyint(v)));
 }
 
 bool TcxCustomSpinEditProperties::IsEditValueValid(Variant& AEditValue, bool AEditFocused) {

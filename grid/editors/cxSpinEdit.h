@@ -76,7 +76,8 @@ public:
   // With a range the text of MinValue, else "0".
   void GetEmptyDisplayValue(Variant& Value) override;
   // Null: empty; a number or a string: vtFloat 15 significant digits, vtInt the rounded whole
-  // number; anything else EConvertError "Could not convert to numeric value".
+  // number (halves to even) at any magnitude, an integer variant exactly; anything else
+  // EConvertError "Could not convert to numeric value".
   void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
                            bool AEditFocused) override;
   // Numbers, Null and strings only; a valid non-Null value is replaced by the number of the
@@ -91,8 +92,9 @@ public:
   virtual bool ChecksNumericText() { return true; }
   virtual bool KeepsSelectionOnStep() { return false; }
 
-  // The value in the variant type of the value type: a 32-bit integer for vtInt (rounded,
-  // halves to even, held inside the integer range), a double for vtFloat.
+  // The value in the variant type of the value type: for vtInt the whole number (rounded,
+  // halves to even) as a 32-bit integer, past that range as a 64-bit one and past that as the
+  // whole double; a double for vtFloat.
   Variant ToValueType(double AValue);
   // A text read as the value type: vtFloat a floating-point number, vtInt a whole number with
   // nothing after it (a decimal text is no whole number). False when it does not convert.

@@ -393,18 +393,17 @@ void TcxCustomFilterControlModel::BuildConditionRow(TcxGroupViewInfo* Target,
   const Variant& operand = Source->Operand();
   const TcxFilterControlValueCount count = ValueCountOf(row->FOperator);
   if (count == fvcTwo || count == fvcList) {
-    const AnsiString& texts = Source->DisplayText();
-    int position = 1;
-    auto add = [&](const Variant& Value) {
-      TcxValueInfo* value = values->AddValue();
-      value->Value = Value;
-      value->ValueText = ExtractNextListValue(texts, position);
-    };
     // A stored operand that is no array (a file written elsewhere) counts as a list of one.
-    if (operand.IsArray())
-      for (int i = VarArrayLowBound(operand, 1); i <= VarArrayHighBound(operand, 1); ++i)
-        add(operand[i]);
-    else add(operand);
+    const int low = operand.IsArray() ? VarArrayLowBound(operand, 1) : 0;
+    const int high = operand.IsArray() ? VarArrayHighBound(operand, 1) : 0;
+    const std::vector<AnsiString> texts =
+        SplitListValueTexts(Source->DisplayText(), high - low + 1);
+    for (int i = low; i <= high; ++i) {
+      TcxValueInfo* value = values->AddValue();
+      value->Value = operand.IsArray() ? operand[i] : operand;
+      const size_t n = size_t(i - low);
+      value->ValueText = n < texts.size() ? texts[n] : AnsiString();
+    }
     // A range always has its two ends, so that writing it back never reads past them.
     if (count == fvcTwo) row->ResetValues(true);
   } else {
@@ -464,20 +463,23 @@ void TcxCustomFilterControlModel::AddRowCondition(TcxConditionViewInfo* Conditio
     break;
   case fcoBetween:
   case fcoNotBetween: {
+    // Ascending; equal ends keep their order, so that saving again writes the same range.
     TcxValueInfo low = valueAt(0), high = valueAt(1);
-    if (CompareVariants(low.Value, high.Value) >= 0) std::swap(low, high);
+    if (CompareVariants(low.Value, high.Value) > 0) std::swap(low, high);
     operand = VarArrayOfPair(low.Value, high.Value);
-    text = low.ValueText + ";" + high.ValueText;
+    text = JoinListValueTexts({low.ValueText, high.ValueText});
     break;
   }
   case fcoInList:
   case fcoNotInList: {
     std::vector<Variant> items;
+    std::vector<AnsiString> texts;
     for (int i = 0; i < values->Count(); ++i) {
       items.push_back(values->Items(i)->Value);
-      text += (i ? ";" : "") + values->Items(i)->ValueText;
+      texts.push_back(values->Items(i)->ValueText);
     }
     operand = VarArrayOf(items);
+    text = JoinListValueTexts(texts);
     break;
   }
   default: {

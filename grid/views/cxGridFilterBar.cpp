@@ -225,14 +225,7 @@ TcxFilterCriteria* TcxGridFilterViewInfo::Criteria() const {
   return TableView()->DataController()->Filter();
 }
 
-bool TcxGridFilterViewInfo::IsPartVisible() {
-  switch (TableView()->Filtering()->Visible()) {
-  case fvAlways: return true;
-  case fvNonEmpty: return !Criteria()->HasNoConditions();
-  case fvNever: return false;
-  }
-  return false;
-}
+bool TcxGridFilterViewInfo::IsPartVisible() { return TableView()->Filtering()->IsFilterBoxShown(); }
 
 // Each layout reads the filter's text and style anew: the bar outlives the filter's changes.
 int TcxGridFilterViewInfo::CalculateHeight() {

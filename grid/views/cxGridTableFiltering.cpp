@@ -23,6 +23,15 @@ void TcxCustomGridTableFiltering::Assign(TPersistent* Source) {
   TcxCustomGridOptions::Assign(Source);
 }
 
+bool TcxCustomGridTableFiltering::IsFilterBoxShown() const {
+  switch (FVisible) {
+  case fvAlways: return true;
+  case fvNonEmpty: return !GridView()->DataController()->Filter()->HasNoConditions();
+  case fvNever: return false;
+  }
+  return false;
+}
+
 void TcxCustomGridTableFiltering::SetCustomizeDialog(bool Value) {
   if (!SetIfChanged(FCustomizeDialog, Value)) return;
   LayoutChanged();

@@ -26,6 +26,9 @@ public:
   // When the filter bar is shown.
   TcxGridTableFilterVisible Visible() const { return FVisible; }
   void SetVisible(TcxGridTableFilterVisible Value);
+  // Whether the view shows its filter bar now: fvAlways, or fvNonEmpty while the filter has a
+  // condition (what the report link prints, too).
+  bool IsFilterBoxShown() const;
 
   // The rows a drop-down of ACount entries shows.
   int GetDropDownCount(int ACount) const;

@@ -53,76 +53,110 @@ void UseFont(TCanvas* Canvas, TFont* Font) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Spans: prefix sums of the cells with their lines.
+
+void TGridAxisSpans::Reset(int Count, int Size, int Line) {
+  FCount = std::max(Count, 0);
+  FSpan = Int64(Size) + Line;
+  FTree.clear();
+  FTree.shrink_to_fit();
+  FTopBit = 0;
+}
+
+void TGridAxisSpans::Assign(const std::vector<int>& Sizes, int Line) {
+  FCount = int(Sizes.size());
+  FTree.assign(Sizes.size() + 1, 0);
+  for (size_t i = 1; i <= Sizes.size(); ++i) {
+    FTree[i] += Int64(Sizes[i - 1]) + Line;
+    const size_t up = i + (i & (~i + 1));
+    if (up <= Sizes.size()) FTree[up] += FTree[i];
+  }
+  FTopBit = 1;
+  while (FTopBit <= FCount / 2) FTopBit *= 2;
+}
+
+void TGridAxisSpans::Change(int Index, int Delta) {
+  for (size_t i = size_t(Index) + 1; i < FTree.size(); i += i & (~i + 1)) FTree[i] += Delta;
+}
+
+Int64 TGridAxisSpans::Offset(int I) const {
+  if (FTree.empty()) return FSpan * I;
+  Int64 sum = 0;
+  for (size_t i = size_t(I); i > 0; i -= i & (~i + 1)) {
+    ++FSteps;
+    sum += FTree[i];
+  }
+  return sum;
+}
+
+int TGridAxisSpans::LastAt(Int64 P) const {
+  if (P < 0) return -1;
+  if (FTree.empty()) return FSpan == 0 ? FCount : int(std::min<Int64>(FCount, P / FSpan));
+  // Down the tree from the largest block: every block that still fits under P is taken.
+  size_t at = 0;
+  for (size_t step = size_t(FTopBit); step > 0; step /= 2) {
+    ++FSteps;
+    if (at + step < FTree.size() && FTree[at + step] <= P) {
+      at += step;
+      P -= FTree[at];
+    }
+  }
+  return int(at);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Axes. Positions are summed in 64 bits and cut at the extent: a description may ask for a
-// million columns of the largest size.
+// million columns of the largest size, or a million of no size at all.
+
+Int64 TCustomGrid::TAxis::ClientStart(int I) const {
+  if (I < Fixed) return Spans->Offset(I);
+  return Spans->Offset(Fixed) + Spans->Offset(I) - Spans->Offset(First);
+}
+
+int TCustomGrid::TAxis::FirstEndingAfter(Int64 P) const {
+  const Int64 fixedEnd = Spans->Offset(Fixed);
+  if (Fixed > 0 && P < fixedEnd) return std::max(0, Spans->LastAt(P));
+  return std::max(First, Spans->LastAt(P - fixedEnd + Spans->Offset(First)));
+}
 
 int TCustomGrid::TAxis::FixedExtent() const {
-  Int64 pos = 0;
-  for (int i = 0; i < Fixed && pos < Extent; ++i) pos += Size(i) + Line;
-  return int(std::min<Int64>(pos, Int64(INT32_MAX / 2)));
+  return int(std::min<Int64>(Spans->Offset(Fixed), Int64(INT32_MAX / 2)));
 }
 
 int TCustomGrid::TAxis::Start(int I) const {
-  if (I < 0 || I >= Count) return -1;
-  Int64 pos = 0;
-  if (I < Fixed) {
-    for (int i = 0; i < I && pos < Extent; ++i) pos += Size(i) + Line;
-  } else {
-    if (I < First) return -1;
-    pos = FixedExtent();
-    for (int i = First; i < I && pos < Extent; ++i) pos += Size(i) + Line;
-  }
+  if (I < 0 || I >= Count || (I >= Fixed && I < First)) return -1;
+  const Int64 pos = ClientStart(I);
   return pos < Extent ? int(pos) : -1;
 }
 
 int TCustomGrid::TAxis::At(int P) const {
   if (P < 0 || P >= Extent) return -1;
-  Int64 pos = 0;
-  for (int i = 0; i < Fixed; ++i) {
-    pos += Size(i) + Line;
-    if (P < pos) return i;
-    if (pos >= Extent) return -1;
-  }
-  for (int i = First; i < Count; ++i) {
-    pos += Size(i) + Line;
-    if (P < pos) return i;
-    if (pos >= Extent) return -1;
-  }
-  return -1;
+  const int i = FirstEndingAfter(P);
+  return i < Count ? i : -1;
 }
 
 int TCustomGrid::TAxis::FullyShown() const {
-  Int64 pos = FixedExtent();
-  int n = 0;
-  for (int i = First; i < Count; ++i) {
-    pos += Size(i) + Line;
-    if (pos > Extent) break;
-    ++n;
-  }
-  return n;
+  const Int64 avail = Int64(Extent) - Spans->Offset(Fixed);
+  if (avail < 0) return 0;
+  return std::max(0, Spans->LastAt(Spans->Offset(First) + avail) - First);
 }
 
 int TCustomGrid::TAxis::MaxFirst() const {
-  Int64 avail = Int64(Extent) - FixedExtent();
-  Int64 used = 0;
-  int i = Count - 1;
-  while (i >= Fixed) {
-    int s = Size(i) + Line;
-    if (used + s > avail) break;
-    used += s;
-    --i;
-  }
-  return std::clamp(i + 1, Fixed, std::max(Fixed, Count - 1));
+  // The first index from which the rest fits into what the fixed cells leave.
+  const Int64 avail = Int64(Extent) - Spans->Offset(Fixed);
+  const Int64 start = Spans->Offset(Count) - avail;
+  const int i = std::max(Fixed, Spans->LastAt(start - 1) + 1);
+  return std::clamp(i, Fixed, std::max(Fixed, Count - 1));
 }
 
 TCustomGrid::TAxis TCustomGrid::ColAxis() const {
-  return TAxis{FColCount,   FFixedCols,    FLeftCol,      FDefaultColWidth,
-               &FColWidths, ClientWidth(), FGridLineWidth};
+  return TAxis{FColCount,   FFixedCols, FLeftCol,      FDefaultColWidth,
+               &FColWidths, &FColSpans, ClientWidth(), FGridLineWidth};
 }
 
 TCustomGrid::TAxis TCustomGrid::RowAxis() const {
-  return TAxis{FRowCount,    FFixedRows,     FTopRow,       FDefaultRowHeight,
-               &FRowHeights, ClientHeight(), FGridLineWidth};
+  return TAxis{FRowCount,    FFixedRows, FTopRow,        FDefaultRowHeight,
+               &FRowHeights, &FRowSpans, ClientHeight(), FGridLineWidth};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -138,9 +172,21 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
   FBrush->SetColor(FColor);
   FFixedColor = clBtnFace;
   FOptions = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+  ResetColSpans();
+  ResetRowSpans();
 }
 
 TCustomGrid::~TCustomGrid() = default;
+
+void TCustomGrid::ResetColSpans() {
+  if (FColWidths.empty()) FColSpans.Reset(FColCount, FDefaultColWidth, FGridLineWidth);
+  else FColSpans.Assign(FColWidths, FGridLineWidth);
+}
+
+void TCustomGrid::ResetRowSpans() {
+  if (FRowHeights.empty()) FRowSpans.Reset(FRowCount, FDefaultRowHeight, FGridLineWidth);
+  else FRowSpans.Assign(FRowHeights, FGridLineWidth);
+}
 
 void TCustomGrid::SetColCount(int Value) {
   if (Value > MaxGridCount)
@@ -150,6 +196,7 @@ void TCustomGrid::SetColCount(int Value) {
   if (Value == FColCount) return;
   if (!FColWidths.empty()) FColWidths.resize(size_t(Value), FDefaultColWidth);
   FColCount = Value;
+  ResetColSpans();
   if (FFixedCols >= Value) FFixedCols = Value - 1;
   SizeChanged();
 }
@@ -162,6 +209,7 @@ void TCustomGrid::SetRowCount(int Value) {
   if (Value == FRowCount) return;
   if (!FRowHeights.empty()) FRowHeights.resize(size_t(Value), FDefaultRowHeight);
   FRowCount = Value;
+  ResetRowSpans();
   if (FFixedRows >= Value) FFixedRows = Value - 1;
   SizeChanged();
 }
@@ -183,12 +231,14 @@ void TCustomGrid::SetFixedRows(int Value) {
 void TCustomGrid::SetDefaultColWidth(int Value) {
   FDefaultColWidth = std::clamp(Value, 0, MaxGridCellSize);
   FColWidths.clear();
+  ResetColSpans();
   SizeChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int Value) {
   FDefaultRowHeight = std::clamp(Value, 0, MaxGridCellSize);
   FRowHeights.clear();
+  ResetRowSpans();
   SizeChanged();
 }
 
@@ -200,8 +250,12 @@ int TCustomGrid::ColWidths(int Index) const {
 void TCustomGrid::SetColWidths(int Index, int Value) {
   if (Index < 0 || Index >= FColCount) GridError("Column index out of range: " + IntToStr(Index));
   Value = std::clamp(Value, 0, MaxGridCellSize);
-  if (FColWidths.empty()) FColWidths.assign(size_t(FColCount), FDefaultColWidth);
+  if (FColWidths.empty()) {
+    FColWidths.assign(size_t(FColCount), FDefaultColWidth);
+    ResetColSpans();
+  }
   if (FColWidths[size_t(Index)] == Value) return;
+  FColSpans.Change(Index, Value - FColWidths[size_t(Index)]);
   FColWidths[size_t(Index)] = Value;
   SizeChanged();
 }
@@ -214,14 +268,20 @@ int TCustomGrid::RowHeights(int Index) const {
 void TCustomGrid::SetRowHeights(int Index, int Value) {
   if (Index < 0 || Index >= FRowCount) GridError("Row index out of range: " + IntToStr(Index));
   Value = std::clamp(Value, 0, MaxGridCellSize);
-  if (FRowHeights.empty()) FRowHeights.assign(size_t(FRowCount), FDefaultRowHeight);
+  if (FRowHeights.empty()) {
+    FRowHeights.assign(size_t(FRowCount), FDefaultRowHeight);
+    ResetRowSpans();
+  }
   if (FRowHeights[size_t(Index)] == Value) return;
+  FRowSpans.Change(Index, Value - FRowHeights[size_t(Index)]);
   FRowHeights[size_t(Index)] = Value;
   SizeChanged();
 }
 
 void TCustomGrid::SetGridLineWidth(int Value) {
   FGridLineWidth = std::clamp(Value, 0, MaxGridCellSize);
+  ResetColSpans();
+  ResetRowSpans();
   SizeChanged();
 }
 
@@ -365,18 +425,13 @@ void TCustomGrid::ScrollInView(int ACol, int ARow) {
   auto firstFor = [](const TAxis& a, int I) {
     if (I < a.Fixed) return a.First;
     if (I < a.First) return I;
-    Int64 avail = Int64(a.Extent) - a.FixedExtent();
-    Int64 pos = 0;
-    int i = a.First;
-    for (; i <= I && pos <= avail; ++i) pos += a.Size(i) + a.Line;
-    if (i > I && pos <= avail) return a.First;
-    Int64 used = a.Size(I) + a.Line;
-    int j = I;
-    while (j - 1 >= a.Fixed && used + a.Size(j - 1) + a.Line <= avail) {
-      --j;
-      used += a.Size(j) + a.Line;
-    }
-    return j;
+    const TGridAxisSpans& spans = *a.Spans;
+    const Int64 avail = Int64(a.Extent) - spans.Offset(a.Fixed);
+    const Int64 end = spans.Offset(I + 1);
+    if (end - spans.Offset(a.First) <= avail) return a.First;
+    // The first index from which I still ends inside what the fixed cells leave; I itself when
+    // it is larger than that.
+    return std::min(I, std::max(a.Fixed, spans.LastAt(end - avail - 1) + 1));
   };
   SetTopLeft(firstFor(ColAxis(), ACol), firstFor(RowAxis(), ARow));
 }
@@ -478,15 +533,14 @@ void TCustomGrid::Paint() {
   const TRect clip = c->ClipRect();
   // The visible indexes of one axis up to End: the fixed ones, then the scrollable ones from
   // First.
+  // Cells of no size with no line after them show nothing and are passed over.
   auto shown = [](const TAxis& a, int End) {
     std::vector<std::pair<int, int>> v; // index, start
     const Int64 limit = std::min<Int64>(a.Extent, End);
     Int64 pos = 0;
-    for (int i = 0; i < a.Fixed && pos < limit; ++i) {
-      v.emplace_back(i, int(pos));
-      pos += a.Size(i) + a.Line;
-    }
-    for (int i = a.First; i < a.Count && pos < limit; ++i) {
+    while (pos < limit) {
+      const int i = a.FirstEndingAfter(pos);
+      if (i >= a.Count) break;
       v.emplace_back(i, int(pos));
       pos += a.Size(i) + a.Line;
     }
@@ -562,17 +616,13 @@ void TCustomGrid::Paint() {
 // Mouse and keys
 
 int TCustomGrid::SizingIndex(const TAxis& Axis, int P) const {
-  Int64 pos = 0;
-  auto check = [&](int i) {
-    Int64 edge = pos + Axis.Size(i);
-    pos = edge + Axis.Line;
-    return P >= edge - kSizingSlack && P < pos + kSizingSlack;
-  };
-  for (int i = 0; i < Axis.Fixed && pos < Axis.Extent; ++i)
-    if (check(i)) return i;
-  for (int i = Axis.First; i < Axis.Count && pos < Axis.Extent; ++i)
-    if (check(i)) return i;
-  return -1;
+  // The first shown cell whose line ends after the slack before P: a later one's edge lies
+  // further on, so it is the only one that can be in reach.
+  const int i = Axis.FirstEndingAfter(Int64(P) - kSizingSlack);
+  if (i >= Axis.Count) return -1;
+  const Int64 start = Axis.ClientStart(i);
+  if (start >= Axis.Extent) return -1;
+  return P >= start + Axis.Size(i) - kSizingSlack ? i : -1;
 }
 
 void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -59,6 +59,34 @@ struct TGridRect {
   bool operator==(const TGridRect&) const = default;
 };
 
+// The positions along one axis of a grid: every index's cell with the grid line after it (its
+// span), summed in 64 bits. Spans all alike are answered by arithmetic; sizes set one by one are
+// kept in a Fenwick tree, so that a position, or the index at a position, costs the logarithm of
+// the count however many cells of no size lie between.
+class TGridAxisSpans {
+public:
+  // Count spans of Size + Line each.
+  void Reset(int Count, int Size, int Line);
+  // A span of Sizes[i] + Line for every index.
+  void Assign(const std::vector<int>& Sizes, int Line);
+  // The span of Index grew by Delta (after Assign).
+  void Change(int Index, int Delta);
+  int Count() const { return FCount; }
+  // The sum of the spans before index I (0 <= I <= Count).
+  Int64 Offset(int I) const;
+  // The largest index I in 0 .. Count with Offset(I) <= P; -1 when P < 0.
+  int LastAt(Int64 P) const;
+  // The steps Offset and LastAt have taken, to judge their cost by counting.
+  Int64 Steps() const { return FSteps; }
+
+private:
+  int FCount = 0;
+  Int64 FSpan = 0;          // every span, while FTree is empty
+  std::vector<Int64> FTree; // 1-based: FTree[i] sums the spans of (i - lowbit(i), i]
+  int FTopBit = 0;          // the largest power of two not above FCount
+  mutable Int64 FSteps = 0;
+};
+
 using TDrawCellEvent =
     TEvent<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 using TSelectCellEvent = TEvent<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
@@ -127,6 +155,9 @@ public:
   void SetOnSelectCell(TSelectCellEvent Value) { FOnSelectCell = Value; }
   TNotifyEvent OnTopLeftChanged() const { return FOnTopLeftChanged; }
   void SetOnTopLeftChanged(TNotifyEvent Value) { FOnTopLeftChanged = Value; }
+  // The positions of the columns and of the rows.
+  const TGridAxisSpans& ColSpans() const { return FColSpans; }
+  const TGridAxisSpans& RowSpans() const { return FRowSpans; }
   using TCustomControl::Canvas;
 
   void Dispatch(TMessage& Message) override;
@@ -146,11 +177,13 @@ protected:
 
 private:
   enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing };
-  // One direction of the grid: counts, sizes and the first scrollable index shown.
+  // One direction of the grid: counts, sizes and the first scrollable index shown. Positions
+  // come from the axis's spans, so no answer walks the cells one by one.
   struct TAxis {
     int Count, Fixed, First, Default;
     const std::vector<int>* Sizes; // empty: every size is Default
-    int Extent;                    // client pixels along the axis
+    const TGridAxisSpans* Spans;
+    int Extent; // client pixels along the axis
     int Line;
     int Size(int I) const { return Sizes->empty() ? Default : (*Sizes)[size_t(I)]; }
     // The client position of index I's start; -1 when hidden by scrolling or past the extent.
@@ -160,6 +193,10 @@ private:
     int FixedExtent() const;
     int FullyShown() const;
     int MaxFirst() const;
+    // The client position of a shown index (fixed, or First and after), past the extent too.
+    Int64 ClientStart(int I) const;
+    // The first shown index whose cell and line end after client position P; Count when none.
+    int FirstEndingAfter(Int64 P) const;
   };
   TAxis ColAxis() const;
   TAxis RowAxis() const;
@@ -174,6 +211,9 @@ private:
   // The line a sizing press is on: the column (or row) whose far edge is within reach; -1 none.
   int SizingIndex(const TAxis& Axis, int P) const;
   bool IsSelected(int ACol, int ARow) const;
+  // The spans again from the counts, sizes and line width.
+  void ResetColSpans();
+  void ResetRowSpans();
   void InvalidateGrid() { Invalidate(); }
 
   int FColCount = 5, FRowCount = 5;
@@ -181,6 +221,7 @@ private:
   int FDefaultColWidth = 64, FDefaultRowHeight = 24;
   std::vector<int> FColWidths;  // empty: every column DefaultColWidth wide
   std::vector<int> FRowHeights; // empty: every row DefaultRowHeight high
+  TGridAxisSpans FColSpans, FRowSpans;
   int FGridLineWidth = 1;
   TColor FFixedColor;
   TGridOptions FOptions;

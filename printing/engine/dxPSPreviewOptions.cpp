@@ -1,5 +1,6 @@
 #include "printing/engine/dxPSPreviewOptions.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/classes/Filer.h"
@@ -35,6 +36,15 @@ TRect DesktopWorkArea() {
   TRect r;
   if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0)) r = TRect(0, 0, 800, 600);
   return r;
+}
+
+int Coordinate(Int64 Value) {
+  return int(std::clamp<Int64>(Value, -TdxPreviewOptions::PreviewCoordinateLimit,
+                               TdxPreviewOptions::PreviewCoordinateLimit));
+}
+
+int Extent(Int64 Value) {
+  return int(std::clamp<Int64>(Value, 0, TdxPreviewOptions::PreviewCoordinateLimit));
 }
 
 template <class E> int Bits(const Set<E>& Options) {
@@ -115,20 +125,43 @@ void TdxPreviewOptions::SetRegistryPath(const AnsiString& Value) {
 }
 
 void TdxPreviewOptions::SetWindowState(int Value) {
+  if (Value < 0 || Value > 2) return;
   FWindowState = Value;
   if (IdxPSPreviewWindow* window = LiveWindow()) window->SetWindowState(Value);
 }
 
-void TdxPreviewOptions::SetLeft(int Value) { OffsetRect(FBoundsRect, Value - FBoundsRect.Left, 0); }
+void TdxPreviewOptions::SetBoundsRect(const TRect& Value) {
+  const int left = Coordinate(Value.Left), top = Coordinate(Value.Top);
+  FBoundsRect = TRect(left, top, left + Extent(Int64(Value.Right) - Value.Left),
+                      top + Extent(Int64(Value.Bottom) - Value.Top));
+}
 
-void TdxPreviewOptions::SetTop(int Value) { OffsetRect(FBoundsRect, 0, Value - FBoundsRect.Top); }
+void TdxPreviewOptions::SetLeft(int Value) {
+  const int width = Width();
+  FBoundsRect.Left = Coordinate(Value);
+  FBoundsRect.Right = FBoundsRect.Left + width;
+}
+
+void TdxPreviewOptions::SetTop(int Value) {
+  const int height = Height();
+  FBoundsRect.Top = Coordinate(Value);
+  FBoundsRect.Bottom = FBoundsRect.Top + height;
+}
+
+void TdxPreviewOptions::SetWidth(int Value) {
+  FBoundsRect.Right = FBoundsRect.Left + Extent(Value);
+}
+
+void TdxPreviewOptions::SetHeight(int Value) {
+  FBoundsRect.Bottom = FBoundsRect.Top + Extent(Value);
+}
 
 bool TdxPreviewOptions::IsBoundsStored() const { return !(FBoundsRect == DesktopWorkArea()); }
 
 void TdxPreviewOptions::ReadBounds(TStream* Stream) {
   std::int32_t v[4];
   Stream->ReadBuffer(v, sizeof v);
-  FBoundsRect = TRect(v[0], v[1], v[2], v[3]);
+  SetBoundsRect(TRect(v[0], v[1], v[2], v[3]));
 }
 
 void TdxPreviewOptions::WriteBounds(TStream* Stream) {
@@ -153,7 +186,7 @@ void TdxPreviewOptions::DoAssign(TdxBaseObject* Source) {
   SetHelpContext(source->HelpContext());
   SetHelpFile(source->HelpFile());
   if (source->IsIconStored()) SetIcon(source->Icon());
-  FBoundsRect = source->FBoundsRect;
+  SetBoundsRect(source->FBoundsRect);
   FSavePosition = source->FSavePosition;
   FSaveZoomPosition = source->FSaveZoomPosition;
   SetWindowState(source->WindowState());

@@ -75,19 +75,23 @@ public:
   bool SaveZoomPosition() const { return FSaveZoomPosition; }
   void SetSaveZoomPosition(bool Value) { FSaveZoomPosition = Value; }
   int WindowState() const { return FWindowState; } // TWindowState: 0 normal
+  // A value that is no window state (0 normal, 1 minimised, 2 maximised) is not taken.
   void SetWindowState(int Value);
 
   // Screen pixels. Setting Width or Height keeps Left and Top; Left and Top move the rectangle.
+  // Every value (a stored one included) is kept within PreviewCoordinateLimit of the origin and
+  // sizes within 0 .. PreviewCoordinateLimit, so that no size or move overflows.
+  static constexpr int PreviewCoordinateLimit = 1 << 28;
   const TRect& BoundsRect() const { return FBoundsRect; }
-  void SetBoundsRect(const TRect& Value) { FBoundsRect = Value; }
+  void SetBoundsRect(const TRect& Value);
   int Left() const { return FBoundsRect.Left; }
   void SetLeft(int Value);
   int Top() const { return FBoundsRect.Top; }
   void SetTop(int Value);
   int Width() const { return FBoundsRect.Width(); }
-  void SetWidth(int Value) { FBoundsRect.Right = FBoundsRect.Left + Value; }
+  void SetWidth(int Value);
   int Height() const { return FBoundsRect.Height(); }
-  void SetHeight(int Value) { FBoundsRect.Bottom = FBoundsRect.Top + Value; }
+  void SetHeight(int Value);
   // "PreviewBoundsRect": written only when the bounds differ from the desktop work area.
   bool IsBoundsStored() const;
 

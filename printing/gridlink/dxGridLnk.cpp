@@ -6,6 +6,7 @@
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridTableFiltering.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/gdi/Graphics.h"
@@ -15,7 +16,9 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkBuilders.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkDesign.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
@@ -47,27 +50,22 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OnCustomDrawLevelCaption)
 END_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
 
-namespace {
-
-// The library's registrations, made once when the library is loaded and undone at its end.
-struct TGridLinkRegistration {
-  TGridLinkRegistration() {
-    dxGridLinkRegisterBuilders();
+void RegisterGridReportLinks() {
+  static const bool registered = [] {
     dxGridLinkRegisterAdapters();
-    dxGridLinkRegisterDataMaps();
+    dxGridLinkRegisterBuilders();
+    dxGridLinkRegisterFormatters();
     dxGridLinkRegisterHelpers();
     dxGridLinkRegisterMasterHelpers();
+    dxGridLinkRegisterBandedTableView();
+    dxGridLinkRegisterCardView();
+    dxGridLinkRegisterDataMaps();
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
                            TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
-  }
-  ~TGridLinkRegistration() {
-    dxPSUnregisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                             TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
-  }
-};
-const TGridLinkRegistration Registration;
-
-} // namespace
+    return true;
+  }();
+  (void)registered;
+}
 
 TdxGridReportLink::TdxGridReportLink(TComponent* AOwner)
     : TBasedxReportLink(AOwner),
@@ -496,9 +494,8 @@ void TdxGridReportLink::RestoreFromOriginal() {
   FOptionsPreview->SetAutoHeight(preview->AutoHeight());
   FOptionsPreview->SetMaxLineCount(preview->MaxLineCount());
   FOptionsPreview->SetVisible(preview->Visible());
-  // The view shows its filter box while a filter is set.
-  std::unique_ptr<TdxCustomGridViewAdapter> adapter = CreateViewAdapter(nullptr, table);
-  FOptionsView->SetFilterBar(adapter && !adapter->IsFilterEmpty());
+  // The filter bar where the view shows its filter box.
+  FOptionsView->SetFilterBar(table->Filtering()->IsFilterBoxShown());
   FOptionsView->SetFooters(table->OptionsView()->Footer());
   FOptionsView->SetGroupFooters(table->OptionsView()->GroupFooters() != gfInvisible);
   FOptionsView->SetHeaders(table->OptionsView()->Header());

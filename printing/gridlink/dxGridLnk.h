@@ -5,7 +5,8 @@
 // events by the kind of grid part an item shows. The component printer holds it as a child
 // (it is written inside the printer in a form description).
 //
-// The link is registered for TcxGrid at library start-up. A build runs between PrepareBuild and
+// A program that prints grids calls RegisterGridReportLinks once at its start: it registers the
+// link for TcxGrid and every view kind's classes. A build runs between PrepareBuild and
 // UnprepareBuild: a screen device context for measuring, the rows expanded as OptionsExpanding
 // asks, graphics printed as text when OptionsRefinements asks, fresh view-state flags and hosts.
 // The master rows expanded for the build are collapsed again after it, so the grid is left as
@@ -284,3 +285,8 @@ private:
   TdxGridReportLinkCustomDrawHeaderCellEvent FOnCustomDrawHeaderCell;
   TdxGridReportLinkCustomDrawLevelCaptionEvent FOnCustomDrawLevelCaption;
 };
+
+// The library's start-up: the classes of every view kind (each unit's registration function:
+// the base units', the banded view's, the card view's, the master rows' and the data maps') and
+// the link for TcxGrid with its designer. Made once; later calls do nothing.
+void RegisterGridReportLinks();

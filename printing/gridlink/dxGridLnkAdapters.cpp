@@ -7,34 +7,28 @@
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
-#include "grid/views/cxGridCardView.h"
-#include "grid/views/cxGridDBCardView.h"
 #include "grid/views/cxGridDBDataDefinitions.h"
 #include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/rtl/ScopeExit.h"
-#include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
-#include "printing/gridlink/dxGridLnkRes.h"
 
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridViewAdapter, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridTableViewAdapter, TdxCustomGridViewAdapter)
 IMPLEMENT_CLASS_FACTORY(TdxGridTableViewAdapter, TdxCustomGridTableViewAdapter)
 IMPLEMENT_CLASS_FACTORY(TdxGridDBTableViewAdapter, TdxGridTableViewAdapter)
-IMPLEMENT_CLASS_FACTORY(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
-IMPLEMENT_CLASS_FACTORY(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
-IMPLEMENT_CLASS(TdxGridViewAdaptersFactory, TdxCustomClassMaps)
+IMPLEMENT_CLASS(TdxGridViewAdaptersFactory, TBasedxPSSingleton)
 
 TdxGridViewAdaptersFactory::TdxGridViewAdaptersFactory(TInstanceKey Key)
-    : TdxCustomClassMaps(Key) {}
+    : TBasedxPSSingleton(Key) {}
 
 TdxGridViewAdapterClass
 TdxGridViewAdaptersFactory::GetAdapterClass(TcxCustomGridView* AView) const {
-  if (!AView) return nullptr;
-  return TdxGridViewAdapterClass(GetMapItemClass(AView->ClassType()).Class());
+  return FindClass(AView);
 }
 
 std::unique_ptr<TdxCustomGridViewAdapter>
@@ -53,10 +47,6 @@ void dxGridLinkRegisterAdapters() {
   f->Register(TdxGridViewAdapterClass::Of<TdxCustomGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridTableViewAdapter>());
   f->Register(TdxGridViewAdapterClass::Of<TdxGridDBTableViewAdapter>());
-  f->Register(TdxGridViewAdapterClass::Of<TdxGridBandedTableViewAdapter>());
-  f->Register(TdxGridViewAdapterClass::Of<TdxGridDBBandedTableViewAdapter>());
-  f->Register(TdxGridViewAdapterClass::Of<TdxGridCardViewAdapter>());
-  f->Register(TdxGridViewAdapterClass::Of<TdxGridDBCardViewAdapter>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,7 +156,8 @@ bool TdxCustomGridViewAdapter::IsFilterEmpty() const {
 AnsiString TdxCustomGridViewAdapter::GetFilterText() const {
   TcxDataFilterCriteria* filter = GetFilter();
   const AnsiString text = filter ? filter->BuildFilterText(true) : AnsiString();
-  return text.empty() ? LoadResString(&sdxFilterIsEmpty) : text;
+  // The grid's own text, so that the report and the grid's filter bar say the same.
+  return text.empty() ? GetResourceString(&scxGridFilterIsEmpty) : text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,23 +487,4 @@ void TdxGridModeKeeper::Restore(TcxDBDataModeController* AController) {
   if (!FWasOn) return;
   FWasOn = false;
   AController->SetGridMode(true);
-}
-
-// ---------------------------------------------------------------------------------------------
-TClass TdxGridCardViewAdapter::GridViewClass() { return TcxGridCardView::StaticClass(); }
-
-TClass TdxGridDBCardViewAdapter::GridViewClass() { return TcxGridDBCardView::StaticClass(); }
-
-TcxDBDataModeController* TdxGridDBCardViewAdapter::GetDataModeController() const {
-  return static_cast<TcxGridDBCardView*>(GridView())->DataController()->DataModeController();
-}
-
-void TdxGridDBCardViewAdapter::BeforeBuild() {
-  TdxGridCardViewAdapter::BeforeBuild();
-  SaveAndClearGridMode();
-}
-
-void TdxGridDBCardViewAdapter::AfterBuild() {
-  RestoreGridMode();
-  TdxGridCardViewAdapter::AfterBuild();
 }

@@ -16,6 +16,7 @@
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridTableView.h"
 #include "printing/engine/dxBase.h"
+#include "printing/gridlink/dxGridLnkClassMaps.h"
 
 class TcxCustomGrid;
 class TcxCustomGridView;
@@ -27,8 +28,6 @@ class TcxCustomDataController;
 class TcxDataFilterCriteria;
 class TcxGridLevel;
 class TcxGridTableView;
-class TcxGridCardView;
-class TcxGridCardViewRow;
 class TcxGridColumn;
 class TcxGridHeaderViewInfo;
 class TcxDBDataModeController;
@@ -96,7 +95,7 @@ public:
   TcxDataFilterCriteria* GetFilter() const;
   bool IsFilterActive() const;
   bool IsFilterEmpty() const;
-  // The filter's display text; "Filter is Empty" for an empty one.
+  // The filter's display text; for an empty one the grid filter bar's "<Filter is Empty>".
   AnsiString GetFilterText() const;
 
 private:
@@ -265,62 +264,11 @@ private:
   TdxGridModeKeeper FGridMode;
 };
 
-// The card view: what it adds is its builder's (cards and their rows).
-class TdxGridCardViewAdapter : public TdxCustomGridTableViewAdapter {
-  DECLARE_CLASS(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
-public:
-  using TdxCustomGridTableViewAdapter::TdxCustomGridTableViewAdapter;
-  static TClass PairClass() { return GridViewClass(); }
-  static TClass GridViewClass();
-
-  // The card parts (defined with the card view's report).
-  TcxGridCardView* CardView() const;
-  bool AllMasterRowsCollapsed() override { return true; }
-  int GetViewWidth() override { return 0; }
-  // A card view expands nothing.
-  void ExpandRecords(bool, bool) override {}
-  // A caption row's cells take the caption-row look.
-  void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
-                        TcxViewStyleParams& AParams) override;
-  virtual void GetCaptionRowParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
-                                   TcxViewStyleParams& AParams);
-  virtual void GetCardParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
-  virtual void GetCardBorderParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
-  virtual void GetRowCaptionParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
-                                   TcxViewStyleParams& AParams);
-  // The visible card view rows.
-  TcxGridCardViewRow* GetCardViewRow(int AIndex) const;
-  int GetCardViewRowCount() const;
-  bool IsFirstRow(TcxGridCardViewRow* ARow) const;
-  bool IsLastRow(TcxGridCardViewRow* ARow) const;
-  int GetCaptionWidth() const;
-  int GetCardWidth() const;
-  bool IsRowAutoHeight() const;
-  bool RowCaptionAutoHeight() const;
-  bool RowCaptionEndEllipsis() const;
-  bool RowShowsCaption(int AIndex) const;
-};
-
-// The dataset card view: out of grid mode between BeforeBuild and AfterBuild.
-class TdxGridDBCardViewAdapter : public TdxGridCardViewAdapter {
-  DECLARE_CLASS(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
-public:
-  using TdxGridCardViewAdapter::TdxGridCardViewAdapter;
-  static TClass PairClass() { return GridViewClass(); }
-  static TClass GridViewClass();
-  void BeforeBuild() override;
-  void AfterBuild() override;
-  TcxDBDataModeController* GetDataModeController() const;
-  void SaveAndClearGridMode() { FGridMode.SaveAndClear(GetDataModeController()); }
-  void RestoreGridMode() { FGridMode.Restore(GetDataModeController()); }
-
-private:
-  TdxGridModeKeeper FGridMode;
-};
-
-// The adapters by view class.
-class TdxGridViewAdaptersFactory : public TdxCustomClassMaps {
-  DECLARE_PS_SINGLETON(TdxGridViewAdaptersFactory, TdxCustomClassMaps)
+// The adapters by view class (each registered for its GridViewClass).
+class TdxGridViewAdaptersFactory
+    : public TBasedxPSSingleton,
+      public TdxGridLinkClassMap<TcxCustomGridView, TdxCustomGridViewAdapter, TcxCustomGridView> {
+  DECLARE_PS_SINGLETON(TdxGridViewAdaptersFactory, TBasedxPSSingleton)
 public:
   static TdxGridViewAdaptersFactory* Instance() {
     return TBasedxPSSingleton::Instance<TdxGridViewAdaptersFactory>();
@@ -330,6 +278,8 @@ public:
                                                           TcxCustomGridView* AView) const;
 };
 
+// The adapters of this unit: every view, record-based views, table views and dataset table
+// views.
 void dxGridLinkRegisterAdapters();
 
 // ---------------------------------------------------------------------------------------------

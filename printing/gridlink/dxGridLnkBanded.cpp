@@ -357,13 +357,26 @@ void TdxGridBandedTableViewHelper::GetSupportedAttributes(TdxGridAttributeClasse
 }
 
 TcxGridBand* TdxGridBandedTableViewHelper::GetBand(TdxReportItem* AItem) {
-  if (!AItem) return nullptr;
-  const TdxReportItemCreator& creator = AItem->Creator();
-  return creator.IsObject() ? dynamic_cast<TcxGridBand*>(creator.Object) : nullptr;
+  return CreatorObject<TcxGridBand>(AItem);
 }
 
 void TdxGridBandedTableViewHelper::FillAttributeInfo(TdxReportItem* AItem,
                                                      TdxGridAttributeInfo& AInfo) {
   TdxGridTableViewHelper::FillAttributeInfo(AItem, AInfo);
   if (AInfo.Kind == dxGridAttributeBandHeader) AInfo.Band = GetBand(AItem);
+}
+
+// ---------------------------------------------------------------------------------------------
+void dxGridLinkRegisterBandedTableView() {
+  TdxGridViewAdaptersFactory* adapters = TdxGridViewAdaptersFactory::Instance();
+  adapters->Register(TdxGridViewAdapterClass::Of<TdxGridBandedTableViewAdapter>());
+  adapters->Register(TdxGridViewAdapterClass::Of<TdxGridDBBandedTableViewAdapter>());
+  TdxGridViewBuildersFactory* builders = TdxGridViewBuildersFactory::Instance();
+  builders->Register(TdxGridViewBuilderClass::Of<TdxGridBandedTableViewBuilder>());
+  builders->Register(TdxGridViewBuilderClass::Of<TdxGridDBBandedTableViewBuilder>());
+  TdxGridViewFormattersFactory::Instance()->Register(
+      TcxGridBandedTableView::StaticClass(),
+      TdxGridViewFormatterClass::Of<TdxGridBandedTableViewFormatter>());
+  TdxViewHelpersFactory::Instance()->RegisterHelper(
+      TdxGridViewHelperClass::Of<TdxGridBandedTableViewHelper>());
 }

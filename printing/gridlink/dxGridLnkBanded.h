@@ -92,6 +92,7 @@ private:
 class TdxGridBandedTableViewFormatter : public TdxGridTableViewFormatter {
   DECLARE_CLASS(TdxGridBandedTableViewFormatter, TdxGridTableViewFormatter)
 public:
+  using TAdapter = TdxGridBandedTableViewAdapter;
   TdxGridBandedTableViewFormatter(TdxGridReportLink* ALink,
                                   TdxGridBandedTableViewAdapter* AAdapter);
   TdxGridBandedTableViewAdapter* GetBandedAdapter() const;
@@ -166,3 +167,7 @@ public:
 protected:
   void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) override;
 };
+
+// The banded view's classes: its adapter, builder, formatter and view helper, with their
+// dataset variants.
+void dxGridLinkRegisterBandedTableView();

@@ -7,8 +7,6 @@
 #include "printing/engine/dxPSCore.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
-#include "printing/gridlink/dxGridLnkBanded.h"
-#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
@@ -18,7 +16,7 @@ IMPLEMENT_CLASS(TdxProducerCache, TObject)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridViewBuilder, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxGridTableViewBuilder, TdxCustomGridViewBuilder)
 IMPLEMENT_CLASS_FACTORY(TdxGridDBTableViewBuilder, TdxGridTableViewBuilder)
-IMPLEMENT_CLASS(TdxGridViewBuildersFactory, TdxCustomClassMaps)
+IMPLEMENT_CLASS(TdxGridViewBuildersFactory, TBasedxPSSingleton)
 
 // ---------------------------------------------------------------------------------------------
 TdxProducerCache::~TdxProducerCache() = default;
@@ -38,6 +36,7 @@ TdxCustomGridViewBuilder::TdxCustomGridViewBuilder(TdxGridViewBuilderParams* APa
       FMasterViewBuilder ? FMasterViewBuilder->GetAdapter() : nullptr, FView);
   if (!FAdapter) throw EInvalidCast("no adapter serves the view " + FView->ClassName());
   FFormatter = dxGridLinkCreateFormatter(FLink, FAdapter.get());
+  if (!FFormatter) throw EInvalidCast("no formatter serves the view " + FView->ClassName());
   FProducers = std::make_unique<TdxProducerCache>(this);
   if (FMasterViewBuilder) FMasterViewBuilder->FActiveDetailBuilder = this;
   FAdapter->CalculateGeometry(GetAvailableWidth());
@@ -147,14 +146,9 @@ TdxGridViewRowProducerClass TdxCustomGridViewBuilder::TerminatorProducerClass() 
   return TdxGridViewRowProducerClass::Of<TdxGridViewTerminatorProducer>();
 }
 
-template <class T> T* TdxCustomGridViewBuilder::CastProducer(TdxGridViewRowProducer* AProducer) {
-  auto* typed = dynamic_cast<T*>(AProducer);
-  if (!typed) throw EInvalidCast("Invalid class typecast");
-  return typed;
+void TdxCustomGridViewBuilder::RaiseProducerMismatch() {
+  throw EInvalidCast("Invalid class typecast");
 }
-// The producers that builders in other units fetch.
-template TdxGridTableViewBandsProducer*
-TdxCustomGridViewBuilder::CastProducer<TdxGridTableViewBandsProducer>(TdxGridViewRowProducer*);
 
 // ---------------------------------------------------------------------------------------------
 TClass TdxGridTableViewBuilder::GridViewClass() { return TcxGridTableView::StaticClass(); }
@@ -256,12 +250,11 @@ TClass TdxGridDBTableViewBuilder::GridViewClass() { return TcxGridDBTableView::S
 
 // ---------------------------------------------------------------------------------------------
 TdxGridViewBuildersFactory::TdxGridViewBuildersFactory(TInstanceKey Key)
-    : TdxCustomClassMaps(Key) {}
+    : TBasedxPSSingleton(Key) {}
 
 TdxGridViewBuilderClass
 TdxGridViewBuildersFactory::GetBuilderClass(TcxCustomGridView* AView) const {
-  if (!AView) return nullptr;
-  return TdxGridViewBuilderClass(GetMapItemClass(AView->ClassType()).Class());
+  return FindClass(AView);
 }
 
 std::unique_ptr<TdxCustomGridViewBuilder> TdxGridViewBuildersFactory::CreateBuilder(
@@ -280,7 +273,4 @@ void dxGridLinkRegisterBuilders() {
   f->Register(TdxGridViewBuilderClass::Of<TdxCustomGridViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridTableViewBuilder>());
   f->Register(TdxGridViewBuilderClass::Of<TdxGridDBTableViewBuilder>());
-  f->Register(TdxGridViewBuilderClass::Of<TdxGridBandedTableViewBuilder>());
-  f->Register(TdxGridViewBuilderClass::Of<TdxGridDBBandedTableViewBuilder>());
-  dxGridLinkRegisterCardBuilders(f);
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "printing/engine/dxBase.h"
+#include "printing/gridlink/dxGridLnkClassMaps.h"
 #include "printing/gridlink/dxGridLnkProducers.h"
 
 class TcxCustomGridView;
@@ -92,11 +93,16 @@ protected:
   template <class T> T* GetProducer(TdxGridViewRowProducerClass AClass) {
     return CastProducer<T>(FProducers->GetProducer(AClass));
   }
-  template <class T> static T* CastProducer(TdxGridViewRowProducer* AProducer);
+  template <class T> static T* CastProducer(TdxGridViewRowProducer* AProducer) {
+    auto* typed = dynamic_cast<T*>(AProducer);
+    if (!typed) RaiseProducerMismatch();
+    return typed;
+  }
   void AddRow(TdxGridViewRowProducer* AProducer, TdxGridAttributeHostInfo* AHostInfo);
   TdxGridAttributeHostInfo* DetailsHost() const;
 
 private:
+  [[noreturn]] static void RaiseProducerMismatch();
   TdxGridReportLink* FLink;
   TcxCustomGridView* FView;
   TdxCustomGridViewBuilder* FMasterViewBuilder;
@@ -149,9 +155,12 @@ public:
   static TClass GridViewClass();
 };
 
-// The builders by view class.
-class TdxGridViewBuildersFactory : public TdxCustomClassMaps {
-  DECLARE_PS_SINGLETON(TdxGridViewBuildersFactory, TdxCustomClassMaps)
+// The builders by view class (each registered for its GridViewClass).
+class TdxGridViewBuildersFactory
+    : public TBasedxPSSingleton,
+      public TdxGridLinkClassMap<TcxCustomGridView, TdxCustomGridViewBuilder,
+                                 TdxGridViewBuilderParams> {
+  DECLARE_PS_SINGLETON(TdxGridViewBuildersFactory, TBasedxPSSingleton)
 public:
   static TdxGridViewBuildersFactory* Instance() {
     return TBasedxPSSingleton::Instance<TdxGridViewBuildersFactory>();
@@ -163,4 +172,6 @@ public:
                                                           TcxCustomGridView* AView) const;
 };
 
+// The builders of this unit: of every view (abstract: a view kind no builder serves),
+// table views and dataset table views.
 void dxGridLinkRegisterBuilders();

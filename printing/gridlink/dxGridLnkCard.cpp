@@ -13,6 +13,9 @@
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
+IMPLEMENT_CLASS_FACTORY(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
+IMPLEMENT_CLASS_FACTORY(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
+IMPLEMENT_CLASS_FACTORY(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
 IMPLEMENT_CLASS_FACTORY(TdxReportCard, TdxReportCell)
 IMPLEMENT_CLASS(TdxReportCardRow, TdxReportCell)
 IMPLEMENT_CLASS_FACTORY(TdxCardBorderPainter, TdxPSCellBordersPainter)
@@ -42,7 +45,9 @@ int ContentHeight(HDC DC, TAbstractdxReportCellData* AItem) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The card view adapter's card parts.
+// The card view adapter.
+
+TClass TdxGridCardViewAdapter::GridViewClass() { return TcxGridCardView::StaticClass(); }
 
 TcxGridCardView* TdxGridCardViewAdapter::CardView() const {
   return static_cast<TcxGridCardView*>(GridView());
@@ -106,6 +111,50 @@ bool TdxGridCardViewAdapter::RowCaptionEndEllipsis() const {
 }
 bool TdxGridCardViewAdapter::RowShowsCaption(int AIndex) const {
   return GetCardViewRow(AIndex)->Options()->ShowCaption();
+}
+
+// ---------------------------------------------------------------------------------------------
+TClass TdxGridDBCardViewAdapter::GridViewClass() { return TcxGridDBCardView::StaticClass(); }
+
+TcxDBDataModeController* TdxGridDBCardViewAdapter::GetDataModeController() const {
+  return static_cast<TcxGridDBCardView*>(GridView())->DataController()->DataModeController();
+}
+
+void TdxGridDBCardViewAdapter::BeforeBuild() {
+  TdxGridCardViewAdapter::BeforeBuild();
+  SaveAndClearGridMode();
+}
+
+void TdxGridDBCardViewAdapter::AfterBuild() {
+  RestoreGridMode();
+  TdxGridCardViewAdapter::AfterBuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+TClass TdxGridCardViewHelper::ViewClass() { return TcxGridCardView::StaticClass(); }
+
+int TdxGridCardViewHelper::GetAttributeKind(TdxReportItem* AItem) {
+  const int kind = TdxCustomGridTableViewHelper::GetAttributeKind(AItem);
+  if (kind != dxGridAttributeNone || !AItem || !GetCardRow(AItem)) return kind;
+  return CreatorOf(AItem).IsClass(TdxGridCardRowCaption::StaticClass())
+             ? dxGridAttributeCardRowCaption
+             : dxGridAttributeCardRowData;
+}
+
+TcxCustomGridRecord* TdxGridCardViewHelper::GetRecord(TdxReportItem* AItem) {
+  TdxReportCell* row = AItem ? AItem->Parent() : nullptr;
+  return row ? CreatorObject<TcxCustomGridRecord>(row->Parent()) : nullptr;
+}
+
+TcxCustomGridTableItem* TdxGridCardViewHelper::GetCardRow(TdxReportItem* AItem) {
+  return AItem ? CreatorObject<TcxGridCardViewRow>(AItem->Parent()) : nullptr;
+}
+
+void TdxGridCardViewHelper::FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) {
+  if (AInfo.Kind != dxGridAttributeCardRowCaption && AInfo.Kind != dxGridAttributeCardRowData)
+    return;
+  AInfo.Record = GetCard(AItem);
+  AInfo.Column = GetCardRow(AItem);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -677,7 +726,16 @@ void TdxGridCardViewBuilder::AddCardsRows() {
 
 TClass TdxGridDBCardViewBuilder::GridViewClass() { return TcxGridDBCardView::StaticClass(); }
 
-void dxGridLinkRegisterCardBuilders(TdxGridViewBuildersFactory* AFactory) {
-  AFactory->Register(TdxGridViewBuilderClass::Of<TdxGridCardViewBuilder>());
-  AFactory->Register(TdxGridViewBuilderClass::Of<TdxGridDBCardViewBuilder>());
+// ---------------------------------------------------------------------------------------------
+void dxGridLinkRegisterCardView() {
+  TdxGridViewAdaptersFactory* adapters = TdxGridViewAdaptersFactory::Instance();
+  adapters->Register(TdxGridViewAdapterClass::Of<TdxGridCardViewAdapter>());
+  adapters->Register(TdxGridViewAdapterClass::Of<TdxGridDBCardViewAdapter>());
+  TdxGridViewBuildersFactory* builders = TdxGridViewBuildersFactory::Instance();
+  builders->Register(TdxGridViewBuilderClass::Of<TdxGridCardViewBuilder>());
+  builders->Register(TdxGridViewBuilderClass::Of<TdxGridDBCardViewBuilder>());
+  TdxGridViewFormattersFactory::Instance()->Register(
+      TcxGridCardView::StaticClass(), TdxGridViewFormatterClass::Of<TdxGridCardViewFormatter>());
+  TdxViewHelpersFactory::Instance()->RegisterHelper(
+      TdxGridViewHelperClass::Of<TdxGridCardViewHelper>());
 }

@@ -3,25 +3,82 @@
 // report card row per visible card view row, each row a caption item and a value item. The cards
 // are laid out left to right in rows of cards that fit the page width, each row of cards one row
 // of the report body, and a card may carry a shadow on one of its corners. The card view's
-// formatter gives the cards, their captions and their values their look (fonts, sides by the
-// link's card framing options, colours); its builder creates the cards, measures and sizes them
-// and makes the rows of cards through the cards row producer.
+// adapter reads the card view rows and the card styles; its formatter gives the cards, their
+// captions and their values their look (fonts, sides by the link's card framing options,
+// colours); its builder creates the cards, measures and sizes them and makes the rows of cards
+// through the cards row producer; its view helper tells a row's caption from its value.
 
 #include <vector>
 
 #include "printing/engine/dxPSReportCells.h"
+#include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkBuilders.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
+#include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkOptions.h"
 #include "printing/gridlink/dxGridLnkProducers.h"
 
+class TcxGridCardView;
 class TcxGridCardViewRow;
 class TcxCustomEditProperties;
-class TdxGridCardViewAdapter;
 class TdxGridCardViewBuilder;
 class TdxGridCardViewFormatter;
 class TdxReportCardRow;
 
+// The card view: what it adds is its builder's (cards and their rows).
+class TdxGridCardViewAdapter : public TdxCustomGridTableViewAdapter {
+  DECLARE_CLASS(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
+public:
+  using TdxCustomGridTableViewAdapter::TdxCustomGridTableViewAdapter;
+  static TClass PairClass() { return GridViewClass(); }
+  static TClass GridViewClass();
+
+  // The card parts (defined with the card view's report).
+  TcxGridCardView* CardView() const;
+  bool AllMasterRowsCollapsed() override { return true; }
+  int GetViewWidth() override { return 0; }
+  // A card view expands nothing.
+  void ExpandRecords(bool, bool) override {}
+  // A caption row's cells take the caption-row look.
+  void GetContentParams(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                        TcxViewStyleParams& AParams) override;
+  virtual void GetCaptionRowParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
+                                   TcxViewStyleParams& AParams);
+  virtual void GetCardParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  virtual void GetCardBorderParams(TcxCustomGridRecord* ARecord, TcxViewStyleParams& AParams);
+  virtual void GetRowCaptionParams(TcxCustomGridRecord* ARecord, TcxGridCardViewRow* ARow,
+                                   TcxViewStyleParams& AParams);
+  // The visible card view rows.
+  TcxGridCardViewRow* GetCardViewRow(int AIndex) const;
+  int GetCardViewRowCount() const;
+  bool IsFirstRow(TcxGridCardViewRow* ARow) const;
+  bool IsLastRow(TcxGridCardViewRow* ARow) const;
+  int GetCaptionWidth() const;
+  int GetCardWidth() const;
+  bool IsRowAutoHeight() const;
+  bool RowCaptionAutoHeight() const;
+  bool RowCaptionEndEllipsis() const;
+  bool RowShowsCaption(int AIndex) const;
+};
+
+// The dataset card view: out of grid mode between BeforeBuild and AfterBuild.
+class TdxGridDBCardViewAdapter : public TdxGridCardViewAdapter {
+  DECLARE_CLASS(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
+public:
+  using TdxGridCardViewAdapter::TdxGridCardViewAdapter;
+  static TClass PairClass() { return GridViewClass(); }
+  static TClass GridViewClass();
+  void BeforeBuild() override;
+  void AfterBuild() override;
+  TcxDBDataModeController* GetDataModeController() const;
+  void SaveAndClearGridMode() { FGridMode.SaveAndClear(GetDataModeController()); }
+  void RestoreGridMode() { FGridMode.Restore(GetDataModeController()); }
+
+private:
+  TdxGridModeKeeper FGridMode;
+};
+
+// ---------------------------------------------------------------------------------------------
 // A record printed as a card. Its bounds include the shadow: the content (the rows) lies in the
 // outer rectangle less ShadowDepth on the side of the shadow, horizontally and vertically.
 class TdxReportCard : public TdxReportCell {
@@ -133,6 +190,7 @@ protected:
 class TdxGridCardViewFormatter : public TdxGridCustomTableViewFormatter {
   DECLARE_CLASS(TdxGridCardViewFormatter, TdxGridCustomTableViewFormatter)
 public:
+  using TAdapter = TdxGridCardViewAdapter;
   TdxGridCardViewFormatter(TdxGridReportLink* ALink, TdxGridCardViewAdapter* AAdapter);
   TdxGridCardViewAdapter* GetCardAdapter() const;
   // The builder whose cards the formatter lays out (set by the builder).
@@ -249,5 +307,25 @@ public:
   static TClass GridViewClass();
 };
 
-// The card view builders in the builders map.
-void dxGridLinkRegisterCardBuilders(TdxGridViewBuildersFactory* AFactory);
+// Card views: an item in a card row (a row made for a card view row) is that row's caption or
+// its value.
+class TdxGridCardViewHelper : public TdxCustomGridTableViewHelper {
+  DECLARE_CLASS(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
+public:
+  using TdxCustomGridTableViewHelper::TdxCustomGridTableViewHelper;
+  static TClass PairClass() { return ViewClass(); }
+  static TClass ViewClass();
+  int GetAttributeKind(TdxReportItem* AItem) override;
+  // The creator of the item's parent's parent: the card.
+  TcxCustomGridRecord* GetRecord(TdxReportItem* AItem) override;
+  TcxCustomGridRecord* GetCard(TdxReportItem* AItem) { return GetRecord(AItem); }
+  // The card view row of the item's row.
+  static TcxCustomGridTableItem* GetCardRow(TdxReportItem* AItem);
+
+protected:
+  void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) override;
+};
+
+// The card view's classes: its adapter, builder, formatter and view helper, with their dataset
+// variants.
+void dxGridLinkRegisterCardView();

@@ -14,8 +14,6 @@
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
-#include "grid/views/cxGridBandedTableView.h"
-#include "grid/views/cxGridBandedTableViewInfo.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableFiltering.h"
 #include "grid/views/cxGridTableViewHeaders.h"
@@ -24,6 +22,11 @@
 #include "printing/engine/dxPSGlbl.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkDesign_internal.h"
+
+// view kinds: the sample grid shows a banded view, and for the card options the designer's own
+// card view; it serves no view of the report.
+#include "grid/views/cxGridBandedTableView.h"
+#include "grid/views/cxGridBandedTableViewInfo.h"
 #include "printing/gridlink/dxGridLnkPreviewCardView.h"
 
 RESOURCESTRING(sdxGridPrvName, "Name")

@@ -11,13 +11,12 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
-#include "printing/gridlink/dxGridLnkBanded.h"
-#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
 IMPLEMENT_CLASS(TdxCustomGridViewFormatter, TObject)
 IMPLEMENT_CLASS(TdxGridCustomTableViewFormatter, TdxCustomGridViewFormatter)
 IMPLEMENT_CLASS(TdxGridTableViewFormatter, TdxGridCustomTableViewFormatter)
+IMPLEMENT_CLASS(TdxGridViewFormattersFactory, TBasedxPSSingleton)
 
 namespace {
 
@@ -747,17 +746,36 @@ void TdxGridViewBuildScope::Finish() {
   FFormatter->AfterBuild();
 }
 
+// ---------------------------------------------------------------------------------------------
+TdxGridViewFormattersFactory::TdxGridViewFormattersFactory(TInstanceKey Key)
+    : TBasedxPSSingleton(Key) {}
+
+TdxGridViewFormatterClass
+TdxGridViewFormattersFactory::GetFormatterClass(TcxCustomGridView* AView) const {
+  return FindClass(AView);
+}
+
+void dxGridLinkRaiseAdapterMismatch(TClass AFormatterClass, TdxCustomGridViewAdapter* AAdapter) {
+  throw EInvalidCast(AnsiString("the formatter ") + AFormatterClass->Name + " takes no adapter " +
+                     (AAdapter ? AAdapter->ClassName() : AnsiString("nil")));
+}
+
 std::unique_ptr<TdxCustomGridViewFormatter>
 dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter) {
-  if (auto* banded = dynamic_cast<TdxGridBandedTableViewAdapter*>(AAdapter))
-    return std::make_unique<TdxGridBandedTableViewFormatter>(ALink, banded);
-  if (auto* table = dynamic_cast<TdxGridTableViewAdapter*>(AAdapter))
-    return std::make_unique<TdxGridTableViewFormatter>(ALink, table);
-  if (auto* cards = dynamic_cast<TdxGridCardViewAdapter*>(AAdapter))
-    return std::make_unique<TdxGridCardViewFormatter>(ALink, cards);
-  if (auto* records = dynamic_cast<TdxCustomGridTableViewAdapter*>(AAdapter))
-    return std::make_unique<TdxGridCustomTableViewFormatter>(ALink, records);
-  return std::make_unique<TdxCustomGridViewFormatter>(ALink, AAdapter);
+  TdxGridViewFormatterClass cls =
+      TdxGridViewFormattersFactory::Instance()->GetFormatterClass(AAdapter->GridView());
+  if (!cls) return nullptr;
+  return cls->Create(ALink, AAdapter);
+}
+
+void dxGridLinkRegisterFormatters() {
+  TdxGridViewFormattersFactory* f = TdxGridViewFormattersFactory::Instance();
+  f->Register(TcxCustomGridView::StaticClass(),
+              TdxGridViewFormatterClass::Of<TdxCustomGridViewFormatter>());
+  f->Register(TcxCustomGridTableView::StaticClass(),
+              TdxGridViewFormatterClass::Of<TdxGridCustomTableViewFormatter>());
+  f->Register(TcxGridTableView::StaticClass(),
+              TdxGridViewFormatterClass::Of<TdxGridTableViewFormatter>());
 }
 
 TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment) { return AlignX(AAlignment); }

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "printing/engine/dxPSReportCells.h"
+#include "printing/engine/dxPSSngltn.h"
+#include "printing/gridlink/dxGridLnkClassMaps.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
 
 class TFont;
+class TcxCustomGridView;
 class TcxCustomGridRecord;
 class TcxCustomGridTableItem;
 class TcxGridColumn;
@@ -33,9 +36,26 @@ constexpr int dxGridTextInsets = 4;
 // Sides of TdxGridItemParams::CellSides.
 enum : int { dxSideLeft = 1, dxSideTop = 2, dxSideRight = 4, dxSideBottom = 8, dxSideAll = 15 };
 
+class TdxCustomGridViewFormatter;
+template <class C> struct TdxGridViewFormatterSide;
+
+// The class side of a formatter class: its virtual constructor.
+struct TdxGridViewFormatterClassSide {
+  virtual ~TdxGridViewFormatterClassSide() = default;
+  // A formatter of the class over the adapter; EInvalidCast when the adapter is not of the kind
+  // the class takes (TAdapter).
+  virtual std::unique_ptr<TdxCustomGridViewFormatter>
+  Create(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter) const = 0;
+};
+
 class TdxCustomGridViewFormatter : public TObject {
   DECLARE_CLASS(TdxCustomGridViewFormatter, TObject)
 public:
+  using ClassSide = TdxGridViewFormatterClassSide;
+  template <class C> using ClassSideFor = TdxGridViewFormatterSide<C>;
+  // The adapter kind the constructor takes.
+  using TAdapter = TdxCustomGridViewAdapter;
+
   TdxCustomGridViewFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter);
   ~TdxCustomGridViewFormatter() override;
   TdxGridReportLink* GetReportLink() const { return FReportLink; }
@@ -125,6 +145,7 @@ private:
 class TdxGridCustomTableViewFormatter : public TdxCustomGridViewFormatter {
   DECLARE_CLASS(TdxGridCustomTableViewFormatter, TdxCustomGridViewFormatter)
 public:
+  using TAdapter = TdxCustomGridTableViewAdapter;
   TdxGridCustomTableViewFormatter(TdxGridReportLink* ALink,
                                   TdxCustomGridTableViewAdapter* AAdapter);
   TdxCustomGridTableViewAdapter* GetTableAdapter() const;
@@ -155,6 +176,7 @@ private:
 class TdxGridTableViewFormatter : public TdxGridCustomTableViewFormatter {
   DECLARE_CLASS(TdxGridTableViewFormatter, TdxGridCustomTableViewFormatter)
 public:
+  using TAdapter = TdxGridTableViewAdapter;
   TdxGridTableViewFormatter(TdxGridReportLink* ALink, TdxGridTableViewAdapter* AAdapter);
   TdxGridTableViewAdapter* GetTableViewAdapter() const;
 
@@ -241,7 +263,37 @@ private:
 TdxTextAlignX dxGridTextAlignX(TAlignment AAlignment);
 TdxTextAlignY dxGridTextAlignY(TcxAlignmentVert AAlignment);
 
-// The formatter of the adapter's view kind: the table formatter for table views, the
-// record-based one for other record-based views, the base otherwise.
+// EInvalidCast naming the formatter class and the adapter's.
+[[noreturn]] void dxGridLinkRaiseAdapterMismatch(TClass AFormatterClass,
+                                                 TdxCustomGridViewAdapter* AAdapter);
+
+template <class C> struct TdxGridViewFormatterSide : TdxGridViewFormatterClassSide {
+  std::unique_ptr<TdxCustomGridViewFormatter>
+  Create(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter) const override {
+    auto* adapter = dynamic_cast<typename C::TAdapter*>(AAdapter);
+    if (!adapter) dxGridLinkRaiseAdapterMismatch(C::StaticClass(), AAdapter);
+    return std::make_unique<C>(ALink, adapter);
+  }
+};
+
+using TdxGridViewFormatterClass = TClassRef<TdxCustomGridViewFormatter>;
+
+// The formatters by view class.
+class TdxGridViewFormattersFactory
+    : public TBasedxPSSingleton,
+      public TdxGridLinkClassMap<TcxCustomGridView, TdxCustomGridViewFormatter> {
+  DECLARE_PS_SINGLETON(TdxGridViewFormattersFactory, TBasedxPSSingleton)
+public:
+  static TdxGridViewFormattersFactory* Instance() {
+    return TBasedxPSSingleton::Instance<TdxGridViewFormattersFactory>();
+  }
+  TdxGridViewFormatterClass GetFormatterClass(TcxCustomGridView* AView) const;
+};
+
+// The formatter of the class registered for the adapter's view (nearest ancestor); nil for a
+// view kind without one.
 std::unique_ptr<TdxCustomGridViewFormatter>
 dxGridLinkCreateFormatter(TdxGridReportLink* ALink, TdxCustomGridViewAdapter* AAdapter);
+
+// The formatters of this unit: of every view, record-based views and table views.
+void dxGridLinkRegisterFormatters();

@@ -1,11 +1,9 @@
 #include "printing/gridlink/dxGridLnkHelpers.h"
 
-#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridCustomTableView.h"
 #include "grid/views/cxGridTableView.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
-#include "printing/gridlink/dxGridLnkBanded.h"
 
 IMPLEMENT_CLASS(TdxGridAttribute, TObject)
 IMPLEMENT_CLASS(TdxGridBand, TdxGridAttribute)
@@ -22,35 +20,30 @@ IMPLEMENT_CLASS(TdxGridPreview, TdxGridAttribute)
 
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridViewHelper, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridTableViewHelper, TdxCustomGridViewHelper)
-IMPLEMENT_CLASS_FACTORY(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
 IMPLEMENT_CLASS_FACTORY(TdxGridTableViewHelper, TdxCustomGridTableViewHelper)
-IMPLEMENT_CLASS(TdxViewHelpersFactory, TdxCustomClassMaps)
+IMPLEMENT_CLASS(TdxViewHelpersFactory, TBasedxPSSingleton)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridRecordHelper, TdxCustomClassMapItem)
 IMPLEMENT_CLASS_FACTORY(TdxCustomGridRowHelper, TdxCustomGridRecordHelper)
 IMPLEMENT_CLASS_FACTORY(TdxGridDataRowHelper, TdxCustomGridRowHelper)
 IMPLEMENT_CLASS_FACTORY(TdxGridGroupRowHelper, TdxCustomGridRowHelper)
-IMPLEMENT_CLASS(TdxRecordHelpersFactory, TdxCustomClassMaps)
+IMPLEMENT_CLASS(TdxRecordHelpersFactory, TBasedxPSSingleton)
 IMPLEMENT_CLASS(TdxRecordHelpersCache, TdxCustomCache)
 
-TdxViewHelpersFactory::TdxViewHelpersFactory(TInstanceKey Key) : TdxCustomClassMaps(Key) {}
-TdxRecordHelpersFactory::TdxRecordHelpersFactory(TInstanceKey Key) : TdxCustomClassMaps(Key) {}
+TdxViewHelpersFactory::TdxViewHelpersFactory(TInstanceKey Key) : TBasedxPSSingleton(Key) {}
+TdxRecordHelpersFactory::TdxRecordHelpersFactory(TInstanceKey Key) : TBasedxPSSingleton(Key) {}
 
-namespace {
+// ---------------------------------------------------------------------------------------------
+TClass TdxCustomGridViewHelper::ViewClass() { return TcxCustomGridView::StaticClass(); }
 
-const TdxReportItemCreator& CreatorOf(const TdxReportItem* AItem) {
+const TdxReportItemCreator& TdxCustomGridViewHelper::CreatorOf(const TdxReportItem* AItem) {
   static const TdxReportItemCreator none;
   return AItem ? AItem->Creator() : none;
 }
 
-template <class T> T* CreatorObject(const TdxReportItem* AItem) {
+TObject* TdxCustomGridViewHelper::CreatorObjectOf(const TdxReportItem* AItem) {
   const TdxReportItemCreator& c = CreatorOf(AItem);
-  return c.IsObject() ? dynamic_cast<T*>(c.Object) : nullptr;
+  return c.IsObject() ? c.Object : nullptr;
 }
-
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
-TClass TdxCustomGridViewHelper::ViewClass() { return TcxCustomGridView::StaticClass(); }
 
 TcxCustomGridView* TdxCustomGridViewHelper::GetGridView(TdxReportItem* AItem) {
   if (!AItem) return nullptr;
@@ -102,33 +95,6 @@ int TdxCustomGridTableViewHelper::GetAttributeKind(TdxReportItem* AItem) {
 void TdxCustomGridTableViewHelper::GetSupportedAttributes(TdxGridAttributeClasses& AList) {
   TdxCustomGridViewHelper::GetSupportedAttributes(AList);
   AddAttribute(AList, TdxGridFilterBar::StaticClass());
-}
-
-// ---------------------------------------------------------------------------------------------
-TClass TdxGridCardViewHelper::ViewClass() { return TcxGridCardView::StaticClass(); }
-
-int TdxGridCardViewHelper::GetAttributeKind(TdxReportItem* AItem) {
-  const int kind = TdxCustomGridTableViewHelper::GetAttributeKind(AItem);
-  if (kind != dxGridAttributeNone || !AItem || !GetCardRow(AItem)) return kind;
-  return CreatorOf(AItem).IsClass(TdxGridCardRowCaption::StaticClass())
-             ? dxGridAttributeCardRowCaption
-             : dxGridAttributeCardRowData;
-}
-
-TcxCustomGridRecord* TdxGridCardViewHelper::GetRecord(TdxReportItem* AItem) {
-  TdxReportCell* row = AItem ? AItem->Parent() : nullptr;
-  return row ? CreatorObject<TcxCustomGridRecord>(row->Parent()) : nullptr;
-}
-
-TcxCustomGridTableItem* TdxGridCardViewHelper::GetCardRow(TdxReportItem* AItem) {
-  return AItem ? CreatorObject<TcxGridCardViewRow>(AItem->Parent()) : nullptr;
-}
-
-void TdxGridCardViewHelper::FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) {
-  if (AInfo.Kind != dxGridAttributeCardRowCaption && AInfo.Kind != dxGridAttributeCardRowData)
-    return;
-  AInfo.Record = GetCard(AItem);
-  AInfo.Column = GetCardRow(AItem);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,9 +161,10 @@ void TdxGridTableViewHelper::FillAttributeInfo(TdxReportItem* AItem, TdxGridAttr
 
 // ---------------------------------------------------------------------------------------------
 TdxGridViewHelperClass TdxViewHelpersFactory::GetHelperClass(TcxCustomGridView* AView) const {
-  if (!AView) return nullptr;
-  return TdxGridViewHelperClass(GetMapItemClass(AView->ClassType()).Class());
+  return FindClass(AView);
 }
+
+void TdxViewHelpersFactory::RegisterHelper(TdxGridViewHelperClass AClass) { Register(AClass); }
 
 TdxGridViewHelperClass TdxViewHelpersFactory::GetHelperClass(TdxReportItem* AItem) const {
   return GetHelperClass(TdxCustomGridViewHelper::GetGridView(AItem));
@@ -205,9 +172,10 @@ TdxGridViewHelperClass TdxViewHelpersFactory::GetHelperClass(TdxReportItem* AIte
 
 TdxGridRecordHelperClass
 TdxRecordHelpersFactory::GetHelperClass(TcxCustomGridRecord* ARecord) const {
-  if (!ARecord) return nullptr;
-  return TdxGridRecordHelperClass(GetMapItemClass(ARecord->ClassType()).Class());
+  return FindClass(ARecord);
 }
+
+void TdxRecordHelpersFactory::RegisterHelper(TdxGridRecordHelperClass AClass) { Register(AClass); }
 
 // ---------------------------------------------------------------------------------------------
 TClass TdxCustomGridRecordHelper::RecordClass() { return TcxCustomGridRecord::StaticClass(); }
@@ -269,9 +237,7 @@ void dxGridLinkRegisterHelpers() {
   TdxViewHelpersFactory* views = TdxViewHelpersFactory::Instance();
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxCustomGridViewHelper>());
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxCustomGridTableViewHelper>());
-  views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridCardViewHelper>());
   views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridTableViewHelper>());
-  views->RegisterHelper(TdxGridViewHelperClass::Of<TdxGridBandedTableViewHelper>());
   TdxRecordHelpersFactory* records = TdxRecordHelpersFactory::Instance();
   records->RegisterHelper(TdxGridRecordHelperClass::Of<TdxCustomGridRecordHelper>());
   records->RegisterHelper(TdxGridRecordHelperClass::Of<TdxCustomGridRowHelper>());

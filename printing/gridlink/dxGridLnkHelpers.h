@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "printing/engine/dxBase.h"
+#include "printing/gridlink/dxGridLnkClassMaps.h"
 
 class TcxCustomGridView;
 class TcxCustomGridTableView;
@@ -27,6 +28,7 @@ class TcxCustomGridTableItem;
 class TcxGridColumn;
 class TcxGridGroupRow;
 class TdxReportItem;
+struct TdxReportItemCreator;
 class TdxCustomGridTableViewAdapter;
 
 // ---------------------------------------------------------------------------------------------
@@ -104,8 +106,15 @@ public:
 
 protected:
   virtual void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo);
+  // The item's creator; an empty one for nil.
+  static const TdxReportItemCreator& CreatorOf(const TdxReportItem* AItem);
+  // The object the item's creator names when it is a T; nil otherwise.
+  template <class T> static T* CreatorObject(const TdxReportItem* AItem) {
+    return dynamic_cast<T*>(CreatorObjectOf(AItem));
+  }
 
 private:
+  static TObject* CreatorObjectOf(const TdxReportItem* AItem);
   TcxCustomGridView* FGridView;
 };
 using TdxGridViewHelperClass = TClassRef<TdxCustomGridViewHelper, TcxCustomGridView>;
@@ -119,25 +128,6 @@ public:
   int GetAttributeKind(TdxReportItem* AItem) override;
   void GetSupportedAttributes(TdxGridAttributeClasses& AList) override;
   virtual TcxCustomGridRecord* GetRecord(TdxReportItem*) { return nullptr; }
-};
-
-// Card views: an item in a card row (a row made for a card view row) is that row's caption or
-// its value.
-class TdxGridCardViewHelper : public TdxCustomGridTableViewHelper {
-  DECLARE_CLASS(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
-public:
-  using TdxCustomGridTableViewHelper::TdxCustomGridTableViewHelper;
-  static TClass PairClass() { return ViewClass(); }
-  static TClass ViewClass();
-  int GetAttributeKind(TdxReportItem* AItem) override;
-  // The creator of the item's parent's parent: the card.
-  TcxCustomGridRecord* GetRecord(TdxReportItem* AItem) override;
-  TcxCustomGridRecord* GetCard(TdxReportItem* AItem) { return GetRecord(AItem); }
-  // The card view row of the item's row.
-  static TcxCustomGridTableItem* GetCardRow(TdxReportItem* AItem);
-
-protected:
-  void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) override;
 };
 
 class TdxGridTableViewHelper : public TdxCustomGridTableViewHelper {
@@ -159,9 +149,11 @@ protected:
   void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo) override;
 };
 
-// The registry of view helpers.
-class TdxViewHelpersFactory : public TdxCustomClassMaps {
-  DECLARE_PS_SINGLETON(TdxViewHelpersFactory, TdxCustomClassMaps)
+// The registry of view helpers (each registered for its ViewClass).
+class TdxViewHelpersFactory
+    : public TBasedxPSSingleton,
+      public TdxGridLinkClassMap<TcxCustomGridView, TdxCustomGridViewHelper, TcxCustomGridView> {
+  DECLARE_PS_SINGLETON(TdxViewHelpersFactory, TBasedxPSSingleton)
 public:
   static TdxViewHelpersFactory* Instance() {
     return TBasedxPSSingleton::Instance<TdxViewHelpersFactory>();
@@ -170,7 +162,7 @@ public:
   TdxGridViewHelperClass GetHelperClass(TcxCustomGridView* AView) const;
   // For an item: through its top-level parent's creator.
   TdxGridViewHelperClass GetHelperClass(TdxReportItem* AItem) const;
-  void RegisterHelper(TdxGridViewHelperClass AClass) { Register(AClass); }
+  void RegisterHelper(TdxGridViewHelperClass AClass);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -227,14 +219,18 @@ public:
   bool HasSelectedChildren() override;
 };
 
-class TdxRecordHelpersFactory : public TdxCustomClassMaps {
-  DECLARE_PS_SINGLETON(TdxRecordHelpersFactory, TdxCustomClassMaps)
+// The registry of record helpers (each registered for its RecordClass).
+class TdxRecordHelpersFactory
+    : public TBasedxPSSingleton,
+      public TdxGridLinkClassMap<TcxCustomGridRecord, TdxCustomGridRecordHelper,
+                                 TdxCustomGridTableViewAdapter> {
+  DECLARE_PS_SINGLETON(TdxRecordHelpersFactory, TBasedxPSSingleton)
 public:
   static TdxRecordHelpersFactory* Instance() {
     return TBasedxPSSingleton::Instance<TdxRecordHelpersFactory>();
   }
   TdxGridRecordHelperClass GetHelperClass(TcxCustomGridRecord* ARecord) const;
-  void RegisterHelper(TdxGridRecordHelperClass AClass) { Register(AClass); }
+  void RegisterHelper(TdxGridRecordHelperClass AClass);
 };
 
 // The helpers of one adapter, one per record class: a record class met again finds its helper
@@ -257,5 +253,6 @@ private:
   std::unordered_map<TClass, int> FIndexByRecordClass;
 };
 
-// Registers the helper families (once; the library's start-up calls it).
+// The helpers of this unit: the view helpers of every view, record-based views and table
+// views, and the record helpers of every record, rows, data rows and group rows.
 void dxGridLinkRegisterHelpers();

@@ -1,7 +1,6 @@
 #include "printing/gridlink/dxGridLnkRes.h"
 
 RESOURCESTRING(sdxGraphicAsTextValue, "(GRAPHIC)")
-RESOURCESTRING(sdxFilterIsEmpty, "Filter is Empty")
 RESOURCESTRING(sdxCannotUseOnEveryPageMode,
                "Cannot Use OnEveryPage Mode\r\nYou should Collapse all Master Records")
 RESOURCESTRING(sdxCannotUseBandHeadersOnEveryPageMode,

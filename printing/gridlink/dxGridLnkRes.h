@@ -4,7 +4,6 @@
 #include "platform/classes/ResStrings.h"
 
 extern const TResStringRec sdxGraphicAsTextValue;       // "(GRAPHIC)"
-extern const TResStringRec sdxFilterIsEmpty;            // "Filter is Empty"
 extern const TResStringRec sdxCannotUseOnEveryPageMode; // collapse the master records
 extern const TResStringRec sdxCannotUseBandHeadersOnEveryPageMode;
 extern const TResStringRec sdxCannotUseHeadersOnEveryPageMode;

@@ -23,10 +23,13 @@ TdxPSHelpHandler GHelpHandler = nullptr;
 constexpr int SP_GRIPPER = 3;
 
 // The layout as read from the registry; a value that is absent, or that no window could have
-// (a negative size, an unknown window state), stays unset.
+// (a negative size, an unknown window state, a place or size past any screen), stays unset.
 struct TStoredLayout {
   std::optional<int> WindowState, Left, Top, Width, Height, ScreenWidth, ScreenHeight;
 };
+
+// Far beyond any screen, and small enough that a place and a size add up without overflow.
+constexpr int StoredCoordinateLimit = 1 << 28;
 
 std::optional<int> ReadValue(TRegistry& Reg, const char* Name) {
   if (!Reg.ValueExists(Name)) return std::nullopt;
@@ -147,8 +150,11 @@ void TCustomdxPSForm::LoadLayout(const AnsiString& Key) {
   }
   if (stored.WindowState && (*stored.WindowState < wsNormal || *stored.WindowState > wsMaximized))
     stored.WindowState.reset();
-  if (stored.Width && *stored.Width <= 0) stored.Width.reset();
-  if (stored.Height && *stored.Height <= 0) stored.Height.reset();
+  for (std::optional<int>* size : {&stored.Width, &stored.Height})
+    if (*size && (**size <= 0 || **size > StoredCoordinateLimit)) size->reset();
+  for (std::optional<int>* place : {&stored.Left, &stored.Top})
+    if (*place && (**place < -StoredCoordinateLimit || **place > StoredCoordinateLimit))
+      place->reset();
 
   if (stored.WindowState) SetWindowState(TWindowState(*stored.WindowState));
   TRect r = BoundsRect();

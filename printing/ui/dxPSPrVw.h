@@ -120,7 +120,10 @@ public:
   void SetIcon(TIcon*) override {}
   void SetHelpContext(int Value) override { TCustomdxPSForm::SetHelpContext(Value); }
   void SetHelpFile(const AnsiString& Value) override { TCustomdxPSForm::SetHelpFile(Value); }
-  void SetWindowState(int Value) override { TCustomForm::SetWindowState(TWindowState(Value)); }
+  // A value that names no window state leaves the window as it is.
+  void SetWindowState(int Value) override {
+    if (Value >= wsNormal && Value <= wsMaximized) TCustomForm::SetWindowState(TWindowState(Value));
+  }
   int GetZoomFactor() const override;
   int GetActivePageIndex() const override;
   int GetPageCount() const override;

@@ -91,6 +91,13 @@ bool Intersects(const TRect& A, const TRect& B) {
   return IntersectRect(r, A, B);
 }
 
+// A / B (B > 0) rounded half away from zero, as MulDiv rounds, in 64 bits.
+Int64 RoundedQuotient(Int64 A, Int64 B) {
+  const Int64 q = A / B, r = A % B;
+  if (2 * (r < 0 ? -r : r) >= B) return A < 0 ? q - 1 : q + 1;
+  return q;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -263,7 +270,19 @@ void TCustomdxPreview::SetMinZoomFactor(int Value) {
 void TCustomdxPreview::SetMaxZoomFactor(int Value) {
   Value = std::max(Value, FMinZoomFactor);
   if (!SetIfChanged(FMaxZoomFactor, Value)) return;
+  FZoomStep = std::min(FZoomStep, FMaxZoomFactor);
   if (FZoomFactor > FMaxZoomFactor) SetZoomFactor(FMaxZoomFactor);
+}
+
+void TCustomdxPreview::SetZoomStep(int Value) { FZoomStep = std::clamp(Value, 1, FMaxZoomFactor); }
+
+// The sum in 64 bits, so that no step (a stored one included) can wrap the factor around.
+void TCustomdxPreview::ZoomIn() {
+  SetZoomFactor(int(std::min<Int64>(Int64(FZoomFactor) + FZoomStep, FMaxZoomFactor)));
+}
+
+void TCustomdxPreview::ZoomOut() {
+  SetZoomFactor(int(std::max<Int64>(Int64(FZoomFactor) - FZoomStep, FMinZoomFactor)));
 }
 
 // MinHeaderSize and MinFooterSize: each leaves the page room for the other, the header, the
@@ -694,13 +713,15 @@ void TCustomdxPreview::DoUpdateLayout() {
     if (FZoomMode == pzmPageWidth) {
       SetZoomFactor(MulDiv(ClientWidth(), 100, FPageSizePixels.X + 26));
     } else if (FZoomMode == pzmPages) {
+      // Counts from Client / 4 pages up leave no room for any page (Client - 4n - 4 < 0), so
+      // the search starts below them: a stored count of any size costs at most Client / 4 steps.
       auto fit = [&](int Count, int Client, int PagePixels) {
-        int z = FMinZoomFactor;
-        for (int n = Count; n >= 1; --n) {
-          z = MulDiv(Client - 4 * n - 4, 100, n * (PagePixels + 9) + 9);
+        Int64 z = FMinZoomFactor;
+        for (Int64 n = std::min<Int64>(Count, std::max(Client / 4, 1)); n >= 1; --n) {
+          z = RoundedQuotient((Client - 4 * n - 4) * 100, n * (Int64(PagePixels) + 9) + 9);
           if (z >= FMinZoomFactor) break;
         }
-        return std::max(z, FMinZoomFactor);
+        return int(std::clamp<Int64>(z, FMinZoomFactor, FMaxZoomFactor));
       };
       const int zx = fit(FPageXCount, ClientWidth(), FPageSizePixels.X);
       const int zy = fit(FPageYCount, ClientHeight(), FPageSizePixels.Y);

@@ -318,7 +318,8 @@ public:
   TdxPreviewZoomMode ZoomMode() const { return FZoomMode; }
   void SetZoomMode(TdxPreviewZoomMode Value);
   int ZoomStep() const { return FZoomStep; }
-  void SetZoomStep(int Value) { FZoomStep = std::max(Value, 1); }
+  // Kept within 1 .. MaxZoomFactor (a lowered MaxZoomFactor lowers it too).
+  void SetZoomStep(int Value);
 
   // --- public state
   int PageCount() const { return int(FPages.size()); }
@@ -359,8 +360,9 @@ public:
   void CancelUpdate() {
     if (FUpdateCount > 0) --FUpdateCount;
   }
-  void ZoomIn() { SetZoomFactor(ZoomFactor() + ZoomStep()); }
-  void ZoomOut() { SetZoomFactor(ZoomFactor() - ZoomStep()); }
+  // ZoomFactor +/- ZoomStep, within the zoom limits.
+  void ZoomIn();
+  void ZoomOut();
   void SetPageXYCount(int X, int Y);
   int GetColumnCount() const;
   int GetVisibleRowCount() const;

@@ -67,6 +67,13 @@ public:
   const TcxExportCellStyle& StyleAt(Integer ACol, Integer ARow) const {
     return Styles.at(size_t(Cells.at({ARow, ACol}).Style));
   }
+  // The text alignment of every cell that shows AText, by row.
+  std::vector<Byte> AlignmentsOf(const std::string& AText) const {
+    std::vector<Byte> out;
+    for (const auto& [at, cell] : Cells)
+      if (cell.Text == AText) out.push_back(StyleAt(at.second, at.first).AlignText);
+    return out;
+  }
 
   void Commit() override { Committed = true; }
   TcxExportCellStyle* GetCellStyle(Integer ACol, Integer ARow) override {

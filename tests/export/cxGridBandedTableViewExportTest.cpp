@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/cxGridBandedTableViewExport.h"
+#include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
@@ -255,6 +256,40 @@ TEST_P(BandEdgeExportTest, VerticalLinesBorderTheBandEdgesOfDataRows) {
 
 INSTANTIATE_TEST_SUITE_P(GridLines, BandEdgeExportTest,
                          ::testing::Values(glNone, glVertical, glHorizontal, glBoth));
+
+TEST_F(BandedExportTest, FooterCellsTakeTheColumnsFooterAlignment) {
+  AddBand("Meter");
+  AddBand("Reading");
+  AddColumn("no", 0, 60);
+  TcxGridBandedColumn* kind = AddColumn("kind", 0, 40);
+  TcxGridBandedColumn* kwh = AddColumn("kwh", 1, 50);
+  Fill(2, [](int r, int c) { return c == 1 ? std::string("k") : "v" + std::to_string(r); });
+  View->OptionsView()->SetFooter(true);
+  View->OptionsView()->SetGroupFooters(gfAlwaysVisible);
+  TcxDataSummary* summary = View->DataController()->Summary();
+  TcxDataSummaryItem* total = summary->FooterSummaryItems()->Add();
+  total->SetItemLink(kwh);
+  total->SetKind(skCount);
+  TcxDataSummaryItem* group = summary->DefaultGroupSummaryItems()->Add();
+  group->SetItemLink(kwh);
+  group->SetKind(skCount);
+  group->SetPosition(spFooter);
+  kind->SetGroupIndex(0);
+  Show();
+  struct TCase {
+    TAlignment Alignment;
+    Byte AlignText;
+  };
+  for (const TCase& c :
+       {TCase{taLeftJustify, cxExportAlignLeft}, TCase{taCenter, cxExportAlignCenter},
+        TCase{taRightJustify, cxExportAlignRight}}) {
+    SCOPED_TRACE(int(c.Alignment));
+    kwh->SetFooterAlignmentHorz(c.Alignment);
+    auto walker = Walk();
+    // The group's footer and the view's, each counting the two readings.
+    EXPECT_EQ(Rec()->AlignmentsOf("2"), std::vector<Byte>(2, c.AlignText)) << Rec()->Row(4);
+  }
+}
 
 TEST_F(BandedExportTest, AViewWithAllColumnsHiddenWritesOnlyTheBandHeaderRow) {
   AddBand("Meter");

@@ -16,11 +16,13 @@
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/export/ExportTestSupport.h"
 #include "tests/export/GridExportRecorder.h"
@@ -249,6 +251,49 @@ TEST_F(MasterDetailExportTest, SelectedRowsModeKeepsTheMasterAboveASelectedDetai
   EXPECT_FALSE(walker->GetRecordAllDetails(0)) << "its detail exports its own selection only";
   const std::vector<std::string> expected = {"0[2]=Serial 2=Firm", "0=- 1=S1 2=Firm 1", "1[2]="};
   EXPECT_EQ(Rec()->AllRows(), expected);
+}
+
+TEST_F(MasterDetailExportTest, ACardDetailIsNestedAsItsCardsAndASelectedCardKeepsItsMaster) {
+  ASSERT_TRUE(ProgramInstalled("xmllint")) << InstallHint("libxml2-utils");
+  // The readings as cards, without the parts level below them.
+  auto* cards = static_cast<TcxGridCardView*>(
+      Grid->CreateView(TcxCustomGridViewClass::Of<TcxGridCardView>()));
+  cards->SetName("ReadingCards");
+  for (const char* caption : {"Reading", "No"}) {
+    TcxGridCardViewRow* row = cards->CreateRow();
+    row->SetCaption(caption);
+    row->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+    row->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  }
+  cards->OptionsSelection()->SetMultiSelect(true);
+  cards->DataController()->SetCustomDataSource(&ReadingSource);
+  TScopeExit unbind([cards] { cards->DataController()->SetCustomDataSource(nullptr); });
+  delete Parts->Level();
+  Readings->Level()->SetGridView(cards);
+  Master->OptionsSelection()->SetMultiSelect(true);
+  Pump();
+  Row(Master, 1)->Expand(false);
+  Pump();
+  auto* clone = dynamic_cast<TcxGridCardView*>(Row(Master, 1)->GetActiveDetailGridView());
+  ASSERT_NE(clone, nullptr);
+  ASSERT_EQ(clone->TableViewData()->GetRecordCount(), 1);
+
+  const std::string html = Dir.File("installations.html");
+  ExportGridView(html, cxExportToHtml, Grid, false, true, false, "", "", "", "");
+  const auto check = RunCommand("xmllint --html --noout " + Quoted(html));
+  EXPECT_EQ(check.Status, 0) << check.Output;
+  const auto nested = RunCommand(
+      "xmllint --html --xpath "
+      "'count(//table//table//td[normalize-space(text())=\"R1.0\"])' " +
+      Quoted(html));
+  EXPECT_EQ(nested.Output, "1\n") << "the card's value in the nested table of master 1";
+
+  clone->TableViewData()->GetRecord(0)->SetSelected(true);
+  Pump();
+  auto walker = Walk(false);
+  ASSERT_EQ(walker->RecordCount(), 1);
+  EXPECT_EQ(walker->GetRecord(0), Row(Master, 1));
+  EXPECT_FALSE(walker->GetRecordAllDetails(0)) << "its detail exports its own selection only";
 }
 
 TEST_F(MasterDetailExportTest, HtmlNestsEachDetailLevelInItsMastersCell) {

@@ -253,6 +253,28 @@ TEST_F(GridExportTest, TwoGroupingsWritePreviewsGroupFootersInnermostFirstAndThe
   EXPECT_EQ(rec->AllRows(), expected);
 }
 
+// The three alignments of a column's footer, and what a cell style says for each.
+struct TFooterAlignment {
+  TAlignment Alignment;
+  Byte AlignText;
+};
+const TFooterAlignment FooterAlignments[] = {{taLeftJustify, cxExportAlignLeft},
+                                             {taCenter, cxExportAlignCenter},
+                                             {taRightJustify, cxExportAlignRight}};
+
+TEST_F(GridExportTest, FooterCellsTakeTheColumnsFooterAlignmentNotItsValues) {
+  MakeReadings();
+  Kwh->GetActualProperties()->Alignment()->SetHorz(taRightJustify); // the values' alignment
+  for (const TFooterAlignment& c : FooterAlignments) {
+    SCOPED_TRACE(int(c.Alignment));
+    Kwh->SetFooterAlignmentHorz(c.Alignment);
+    auto walker = Walk();
+    // Izmir's group footer (30) and the view's footer (42).
+    EXPECT_EQ(Rec()->AlignmentsOf("30,00"), std::vector<Byte>{c.AlignText});
+    EXPECT_EQ(Rec()->AlignmentsOf("42,00"), std::vector<Byte>{c.AlignText});
+  }
+}
+
 TEST_F(GridExportTest, GroupFootersWhenExpandedSkipCollapsedGroupsAndStartOneColumnRight) {
   MakeReadings();
   View->OptionsView()->SetGroupFooters(gfVisibleWhenExpanded);

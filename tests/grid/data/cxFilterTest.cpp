@@ -770,14 +770,23 @@ TEST(FilterTexts, OperandDisplayTextReadsBackAsTheValues) {
        ";;3",
        "(İzmir"_a
        ", , 3)"},
+      // A text holding the separator: every text escaped, each read back whole.
+      {VarArrayOfPair(Variant(AnsiString("x;1")), Variant(AnsiString("y"))), "x\\;1;y",
+       "x;1 and y"},
+      {VarArrayOf({Variant(AnsiString("A;B")), Variant(AnsiString("C\\D")), Null()}),
+       "A\\;B;C\\\\D;", "(A;B, C\\D, )"},
+      {VarArrayOfPair(Variant(AnsiString(";")), Variant(AnsiString("\\"))), "\\;;\\\\", "; and \\"},
+      // Without one, texts are joined as they always were, backslashes and all.
+      {VarArrayOf({Variant(AnsiString("C:\\d")), Variant(AnsiString("E:\\")), Variant(1)}),
+       "C:\\d;E:\\;1", "(C:\\d, E:\\, 1)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text.c_str());
     EXPECT_EQ(OperandDisplayText(c.Operand), c.Text);
     if (!c.Operand.IsArray()) continue;
-    const bool pair = VarArrayHighBound(c.Operand, 1) - VarArrayLowBound(c.Operand, 1) == 1;
-    EXPECT_EQ(pair ? ValuePairToText(TextToValuePair(c.Text))
-                   : ValueListToText(TextToValueList(c.Text)),
+    const int count = VarArrayHighBound(c.Operand, 1) - VarArrayLowBound(c.Operand, 1) + 1;
+    EXPECT_EQ(count == 2 ? ValuePairToText(TextToValuePair(c.Text))
+                         : ValueListToText(TextToValueList(c.Text, count)),
               c.Shown);
   }
 }

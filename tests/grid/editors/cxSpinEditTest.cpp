@@ -87,8 +87,9 @@ TEST_F(SpinEditTest, StepsAgainstTheRange) {
       {"float step, English separator", English, vtFloat, 0, 0, 0.25, 1, 1, true, "1.25"},
       {"float step, Turkish separator", Turkish, vtFloat, 0, 0, 0.25, 1, 0, true, "0,75"},
       {"float step in a range, Turkish", Turkish, vtFloat, -1, 1, 0.5, 0.75, 1, true, "1"},
-      // Beyond the integer range the value stays at the nearest integer instead of wrapping.
-      {"integer value held in range", English, vtInt, 0, 0, 1, 3e9, 1, false, "2147483647"},
+      // Past the 32-bit range the value keeps its size: neither wrapped nor cut to 2147483647.
+      {"integer value past 32 bits", English, vtInt, 0, 0, 1, 3e9, 1, true, "3000000001"},
+      {"integer value past 32 bits, down", English, vtInt, 0, 0, 1, -3e9, 0, true, "-3000000001"},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -279,6 +280,49 @@ TEST_F(SpinEditTest, TextAndValueConversions) {
   Variant shown;
   Props()->PrepareDisplayValue(Null(), shown, false);
   EXPECT_EQ(VarToStr(shown), "");
+  // vtInt shows the whole number nearest the value, halves to even, across the 32- and 64-bit
+  // limits; integer variants exactly.
+  Props()->SetValueType(vtInt);
+  const struct {
+    Variant Value;
+    const char* Shown;
+  } whole[] = {
+      {Variant(2147483647.0), "2147483647"},
+      {Variant(2147483647.5), "2147483648"},
+      {Variant(2147483648.0), "2147483648"},
+      {Variant(-2147483648.5), "-2147483648"},
+      {Variant(-2147483649.0), "-2147483649"},
+      {Variant(-3e9), "-3000000000"},
+      {Variant(1e14), "100000000000000"},
+      {Variant(1e14 + 0.5), "100000000000000"},
+      {Variant(-4503599627370497.0), "-4503599627370497"},
+      {Variant(9223372036854774784.0), "9223372036854774784"}, // the last double below 2^63
+      {Variant(9223372036854775808.0), "9223372036854775808"}, // 2^63
+      {Variant(-9223372036854775808.0), "-9223372036854775808"},
+      {Variant(-1e19), "-10000000000000000000"},
+      {Variant(1e20), "100000000000000000000"},
+      {Variant(-0.5), "0"},
+      {Variant(int64_t(9007199254740993)), "9007199254740993"}, // no double holds it
+      {Variant(int64_t(INT64_MIN)), "-9223372036854775808"},
+      {Variant(AnsiString("1e14")), "100000000000000"},
+  };
+  for (const auto& c : whole) {
+    Props()->PrepareDisplayValue(c.Value, shown, false);
+    EXPECT_EQ(VarToStr(shown), c.Shown) << VarToStr(c.Value);
+  }
+  // The value kept for such a number is as large: a wider integer variant past 32 bits.
+  for (const double v : {1e14, -3e9, 2147483648.0}) {
+    Variant value(v);
+    EXPECT_TRUE(Props()->IsEditValueValid(value, false));
+    EXPECT_EQ(value.AsInt64(), Int64(v));
+  }
+  Variant small(7.5);
+  EXPECT_TRUE(Props()->IsEditValueValid(small, false));
+  EXPECT_EQ(VarType(small), varInteger);
+  EXPECT_EQ(small.AsInteger(), 8);
+  E->SetEditValue(Variant(1e14));
+  EXPECT_EQ(Shown(), "100000000000000");
+  EXPECT_EQ(E->Value().AsInt64(), Int64(1e14));
   EXPECT_THROW(Props()->PrepareDisplayValue(Variant::FromDateTime(1.5), shown, false),
                EConvertError);
   // Edit values become numbers of the value type; foreign kinds are refused.

@@ -430,6 +430,124 @@ TEST_F(FilterModel, WritesEachOperatorsValues) {
   }
 }
 
+// A loaded file written again is the same file, and so is that one loaded and written again.
+void ExpectRoundTrip(TTestFilterable& Link, const std::string& File, const char* Name) {
+  SCOPED_TRACE(Name);
+  std::string saved[2];
+  int rows[2] = {0, 0};
+  std::string bytes = File;
+  for (int pass = 0; pass < 2; ++pass) {
+    TcxFilterControlModel model(nullptr);
+    model.SetLinkComponent(&Link);
+    TMemoryStream in;
+    LoadStream(in, bytes);
+    try {
+      model.LoadFromStream(&in);
+    } catch (const EReadError&) {
+      ASSERT_EQ(pass, 0) << "a file the builder wrote is refused";
+      return; // refused files are the refusal tests' business
+    } catch (const EcxFilterControlError&) {
+      ASSERT_EQ(pass, 0) << "a file the builder wrote is refused";
+      return;
+    }
+    TMemoryStream out;
+    model.SaveToStream(&out);
+    saved[pass] = bytes = StreamBytes(out);
+    rows[pass] = model.RowCount();
+  }
+  EXPECT_EQ(saved[1], saved[0]);
+  EXPECT_EQ(rows[1], rows[0]);
+}
+
+TEST_F(FilterModel, EqualRangeEndsKeepTheirOrderAndTheirTexts) {
+  const struct {
+    const char* Name;
+    Variant Low, High;
+    const char* LowText;
+    const char* HighText;
+    const char* Written; // display text
+  } cases[] = {{"two blanks", Null(), Null(), "x", "y", "x;y"},
+               {"equal numbers", Variant(5), Variant(5.0), "5", "5,00", "5;5,00"},
+               {"descending", Variant(9), Variant(4), "9", "4", "4;9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Model.Clear();
+    TcxConditionViewInfo* row = AddCondition(F, fcoBetween, {c.Low, c.High});
+    row->Values()->Items(0)->ValueText = c.LowText;
+    row->Values()->Items(1)->ValueText = c.HighText;
+    const std::string first = Saved();
+    auto* item = static_cast<TcxFilterCriteriaItem*>(Model.Criteria()->Root()->Items(0));
+    EXPECT_EQ(item->DisplayText(), c.Written);
+    ExpectRoundTrip(Link, first, c.Name);
+    EXPECT_EQ(Saved(), first) << "saved twice from the same rows";
+  }
+}
+
+TEST_F(FilterModel, ValueTextsHoldingTheSeparatorComeBackWhole) {
+  const std::vector<AnsiString> list = {"A;B", "C\\D", "E;"};
+  TcxConditionViewInfo* in =
+      AddCondition(S, fcoInList, {Variant("A;B"), Variant("C\\D"), Variant("E;")});
+  AddCondition(S, fcoBetween, {Variant("k;1"), Variant("m")});
+  const std::string file = Saved();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(in->Values()->Items(i)->ValueText, list[size_t(i)]);
+  TcxFilterControlModel loaded(nullptr);
+  loaded.SetLinkComponent(&Link);
+  TMemoryStream stream;
+  LoadStream(stream, file);
+  loaded.LoadFromStream(&stream);
+  ASSERT_EQ(loaded.RowCount(), 3);
+  auto* list2 = static_cast<TcxConditionViewInfo*>(loaded.Rows(1));
+  auto* range = static_cast<TcxConditionViewInfo*>(loaded.Rows(2));
+  ASSERT_EQ(list2->Values()->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list2->Values()->Items(i)->ValueText, list[size_t(i)]);
+    EXPECT_EQ(list2->Values()->Items(i)->Value.AsString(), list[size_t(i)]);
+  }
+  ASSERT_EQ(range->Values()->Count(), 2);
+  EXPECT_EQ(range->Values()->Items(0)->ValueText, "k;1");
+  EXPECT_EQ(range->Values()->Items(1)->ValueText, "m");
+  EXPECT_EQ(loaded.GetFilterCaption(),
+            "(Caption S in (A;B, C\\D, E;)) and (Caption S between k;1 and m)");
+  ExpectRoundTrip(Link, file, "separators");
+
+  // Written before texts were escaped: plain texts, backslashes and all, read as they were.
+  const std::string old = Int32(-1) + std::string("\x00", 1) + Int32(1) +
+                          std::string("\x00\x0A", 2) + Text("C:\\d;E:\\") + Int32(100) +
+                          std::string(
+                              "\x01\x02\x02\x06\x04"
+                              "C:\\d"
+                              "\x06\x03"
+                              "E:\\",
+                              14);
+  LoadStream(stream, old);
+  loaded.LoadFromStream(&stream);
+  ASSERT_EQ(loaded.RowCount(), 2);
+  auto* paths = static_cast<TcxConditionViewInfo*>(loaded.Rows(1));
+  ASSERT_EQ(paths->Values()->Count(), 2);
+  EXPECT_EQ(paths->Values()->Items(0)->ValueText, "C:\\d");
+  EXPECT_EQ(paths->Values()->Items(1)->ValueText, "E:\\");
+  TMemoryStream again;
+  loaded.SaveToStream(&again);
+  EXPECT_EQ(StreamBytes(again), old);
+}
+
+// Every input of the filter-file fuzz target, through a link with its items (identifiers 0 to 3,
+// the last a number): an accepted file saves, loads and saves to the same bytes.
+TEST(FilterFileRoundTrip, EveryCorpusFileSavesAsItLoads) {
+  TTestFilterable link;
+  for (const char* name : {"S0", "S1", "S2"})
+    link.AddColumn(cxValueTypeClass<TcxStringValueType>(), name);
+  link.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N3");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator("../../../fuzz/filter_file/corpus")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ExpectRoundTrip(link, bytes, e.path().filename().c_str());
+    ++files;
+  }
+  EXPECT_GE(files, 14);
+}
+
 TEST_F(FilterModel, IncompleteRowsLeaveTheCriteria) {
   AddCondition(N, fcoEqual, {Variant(1)});
   Model.UpdateCriteriaFromRows();

@@ -468,3 +468,203 @@ TEST_F(DrawGridTest, TheThumbScrollsOnReleaseOrWhileDraggedWithThumbTracking) {
     }
   }
 }
+
+namespace {
+// One axis of the grid walked cell by cell, as the grid once answered: the reference the grid's
+// arithmetic must agree with.
+struct TPlainAxis {
+  std::vector<int> Sizes;
+  int Fixed = 0, First = 0, Extent = 0, Line = 0;
+  int Count() const { return int(Sizes.size()); }
+  Int64 Span(int I) const { return Int64(Sizes[size_t(I)]) + Line; }
+  Int64 FixedExtent() const {
+    Int64 pos = 0;
+    for (int i = 0; i < Fixed && pos < Extent; ++i) pos += Span(i);
+    return pos;
+  }
+  int Start(int I) const {
+    if (I < 0 || I >= Count()) return -1;
+    Int64 pos = 0;
+    if (I < Fixed) {
+      for (int i = 0; i < I && pos < Extent; ++i) pos += Span(i);
+    } else {
+      if (I < First) return -1;
+      pos = FixedExtent();
+      for (int i = First; i < I && pos < Extent; ++i) pos += Span(i);
+    }
+    return pos < Extent ? int(pos) : -1;
+  }
+  int At(int P) const {
+    if (P < 0 || P >= Extent) return -1;
+    Int64 pos = 0;
+    for (int i = 0; i < Fixed; ++i)
+      if (P < (pos += Span(i))) return i;
+    for (int i = First; i < Count(); ++i)
+      if (P < (pos += Span(i))) return i;
+    return -1;
+  }
+  int FullyShown() const {
+    Int64 pos = FixedExtent();
+    int n = 0;
+    for (int i = First; i < Count() && (pos += Span(i)) <= Extent; ++i) ++n;
+    return n;
+  }
+  // The first index to show so that I is whole in view (or first when it is larger).
+  int FirstFor(int I) const {
+    if (I < Fixed) return First;
+    if (I < First) return I;
+    const Int64 avail = Int64(Extent) - FixedExtent();
+    Int64 pos = 0;
+    int i = First;
+    for (; i <= I && pos <= avail; ++i) pos += Span(i);
+    if (i > I && pos <= avail) return First;
+    Int64 used = Span(I);
+    int j = I;
+    for (; j - 1 >= Fixed && used + Span(j - 1) <= avail; --j) used += Span(j - 1);
+    return j;
+  }
+  int MaxFirst() const {
+    const Int64 avail = Int64(Extent) - FixedExtent();
+    Int64 used = 0;
+    int i = Count() - 1;
+    for (; i >= Fixed && used + Span(i) <= avail; --i) used += Span(i);
+    return std::clamp(i + 1, Fixed, std::max(Fixed, Count() - 1));
+  }
+};
+
+TPlainAxis PlainCols(const TDrawGrid* G) {
+  TPlainAxis a;
+  for (int i = 0; i < G->ColCount(); ++i) a.Sizes.push_back(G->ColWidths(i));
+  a.Fixed = G->FixedCols();
+  a.First = G->LeftCol();
+  a.Extent = G->ClientWidth();
+  a.Line = G->GridLineWidth();
+  return a;
+}
+
+TPlainAxis PlainRows(const TDrawGrid* G) {
+  TPlainAxis a;
+  for (int i = 0; i < G->RowCount(); ++i) a.Sizes.push_back(G->RowHeights(i));
+  a.Fixed = G->FixedRows();
+  a.First = G->TopRow();
+  a.Extent = G->ClientHeight();
+  a.Line = G->GridLineWidth();
+  return a;
+}
+} // namespace
+
+// Cells of every size, runs of cells of no size among them, with and without lines: hit tests,
+// cell rectangles, the cells shown whole and the scroll limits agree with a walk over the cells.
+TEST_F(DrawGridTest, PositionsAgreeWithAWalkOverTheCells) {
+  const struct {
+    const char* Name;
+    std::vector<int> Sizes; // columns and rows alike
+    int Line, Fixed;
+  } cases[] = {
+      {"plain", {40, 60, 12, 80, 25, 48, 33, 9, 57, 41}, 1, 1},
+      {"runs of no size", {0, 0, 45, 0, 0, 0, 72, 0, 90, 0, 0, 44, 0, 0, 0, 0, 86, 0}, 0, 3},
+      {"runs of no size with lines", {0, 0, 45, 0, 0, 0, 72, 0, 90, 0, 0, 44, 0, 86}, 2, 2},
+      {"fixed cells of no size", {0, 0, 0, 0, 0, 0, 40, 0, 50, 60, 0, 0, 70}, 0, 6},
+      {"nothing after the fixed cells", {10, 10, 0, 0, 0, 0}, 0, 2},
+      {"no fixed cells", {0, 35, 0, 0, 45, 0, 55, 5, 0, 65}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int n = int(c.Sizes.size());
+    G->SetFixedCols(0);
+    G->SetFixedRows(0);
+    G->SetColCount(n);
+    G->SetRowCount(n);
+    G->SetGridLineWidth(c.Line);
+    for (int i = 0; i < n; ++i) {
+      G->SetColWidths(i, c.Sizes[size_t(i)]);
+      G->SetRowHeights(n - 1 - i, c.Sizes[size_t(i)]); // the rows the other way round
+    }
+    G->SetFixedCols(c.Fixed);
+    G->SetFixedRows(c.Fixed);
+    for (int first = c.Fixed; first < n; ++first) {
+      SCOPED_TRACE("first " + std::to_string(first));
+      G->SetLeftCol(first);
+      G->SetTopRow(first);
+      const TPlainAxis cols = PlainCols(G), rows = PlainRows(G);
+      ASSERT_EQ(G->LeftCol(), std::min(first, cols.MaxFirst()));
+      ASSERT_EQ(G->TopRow(), std::min(first, rows.MaxFirst()));
+      for (int x = -2; x <= cols.Extent + 2; ++x) {
+        const int y = rows.Extent / 2;
+        const TGridCoord want = cols.At(x) < 0 || rows.At(y) < 0
+                                    ? TGridCoord{-1, -1}
+                                    : TGridCoord{cols.At(x), rows.At(y)};
+        ASSERT_EQ(G->MouseCoord(x, y), want) << "x " << x;
+      }
+      for (int y = -2; y <= rows.Extent + 2; ++y) {
+        const int x = cols.Extent / 3;
+        const TGridCoord want = cols.At(x) < 0 || rows.At(y) < 0
+                                    ? TGridCoord{-1, -1}
+                                    : TGridCoord{cols.At(x), rows.At(y)};
+        ASSERT_EQ(G->MouseCoord(x, y), want) << "y " << y;
+      }
+      for (int i = 0; i < n; ++i) {
+        const int x = cols.Start(i), y = rows.Start(i);
+        const TRect want = x < 0 || y < 0
+                               ? TRect()
+                               : TRect(x, y, std::min(x + cols.Sizes[size_t(i)], cols.Extent),
+                                       std::min(y + rows.Sizes[size_t(i)], rows.Extent));
+        ASSERT_EQ(G->CellRect(i, i), want) << "cell " << i;
+      }
+      EXPECT_EQ(G->VisibleColCount(), cols.FullyShown());
+      EXPECT_EQ(G->VisibleRowCount(), rows.FullyShown());
+    }
+    // Moving the current cell scrolls it into view as the walk would.
+    for (int i : {n - 1, c.Fixed, n / 2, n - 1, c.Fixed + 1}) {
+      if (i < c.Fixed || i >= n) continue;
+      SCOPED_TRACE("current " + std::to_string(i));
+      const TPlainAxis cols = PlainCols(G), rows = PlainRows(G);
+      G->SetCol(i);
+      G->SetRow(i);
+      EXPECT_EQ(G->LeftCol(),
+                std::clamp(cols.FirstFor(i), c.Fixed, std::max(c.Fixed, cols.MaxFirst())));
+      EXPECT_EQ(G->TopRow(),
+                std::clamp(rows.FirstFor(i), c.Fixed, std::max(c.Fixed, rows.MaxFirst())));
+    }
+  }
+}
+
+// A million rows, all but one fixed, and as many columns, none of them of any size: a hit test, a
+// paint and a move of the current cell cost the logarithm of the count, never a walk over it.
+TEST_F(DrawGridTest, CellsOfNoSizeCostNothingToPassOver) {
+  G->SetGridLineWidth(0);
+  G->SetColCount(MaxGridCount);
+  G->SetRowCount(MaxGridCount);
+  G->SetDefaultColWidth(0);
+  G->SetDefaultRowHeight(0);
+  G->SetFixedCols(MaxGridCount - 1);
+  G->SetFixedRows(MaxGridCount - 1);
+  EXPECT_EQ(G->MouseCoord(10, 10), (TGridCoord{-1, -1})) << "no cell has any size";
+  // Sizes of their own: one column and one row in the middle, and the last ones.
+  G->SetColWidths(500000, 40);
+  G->SetRowHeights(500000, 20);
+  G->SetColWidths(MaxGridCount - 1, 50);
+  G->SetRowHeights(MaxGridCount - 1, 30);
+  const Int64 before = G->ColSpans().Steps() + G->RowSpans().Steps();
+  const struct {
+    int X, Y;
+    TGridCoord Cell;
+  } hits[] = {{0, 0, {500000, 500000}},
+              {39, 19, {500000, 500000}},
+              {40, 20, {MaxGridCount - 1, MaxGridCount - 1}},
+              {89, 49, {MaxGridCount - 1, MaxGridCount - 1}},
+              {90, 10, {-1, -1}}};
+  for (const auto& h : hits) EXPECT_EQ(G->MouseCoord(h.X, h.Y), h.Cell) << h.X << "," << h.Y;
+  const Int64 perHit = (G->ColSpans().Steps() + G->RowSpans().Steps() - before) / 5;
+  EXPECT_LE(perHit, 4 * 2 * 21) << "a few climbs of a tree of 2^20 cells, both axes";
+  EXPECT_EQ(G->CellRect(500000, MaxGridCount - 1), TRect(0, 20, 40, 50));
+  EXPECT_EQ(G->VisibleRowCount(), 1);
+
+  TStateRecorder rec;
+  G->SetOnDrawCell(MakeEvent<&TStateRecorder::Draw>(&rec));
+  const Int64 beforePaint = G->ColSpans().Steps() + G->RowSpans().Steps();
+  G->Repaint();
+  EXPECT_EQ(rec.Cells.size(), 4u) << "only the cells with a size are drawn";
+  EXPECT_EQ(rec.Cells.count({500000, 500000}), 1u);
+  EXPECT_LE(G->ColSpans().Steps() + G->RowSpans().Steps() - beforePaint, 2000);
+}

@@ -597,13 +597,33 @@ TEST_F(PrinterStreaming, RefusedValuesStayRefused) {
   std::string description = Text(&form);
   const size_t head = description.find("object Printer1: TdxComponentPrinter");
   ASSERT_NE(head, std::string::npos) << description;
+  // The preview's window state and bounds: no state beyond maximised, and a rectangle from the
+  // smallest to the largest coordinate kept where its size and moves stay countable.
   description.insert(description.find('\n', head) + 1,
-                     "    LongOperationTime = -5\n    DateFormat = 999\n");
+                     "    LongOperationTime = -5\n    DateFormat = 999\n"
+                     "    PreviewOptions.WindowState = 77\n"
+                     "    PreviewOptions.PreviewBoundsRect = {\n"
+                     "      0000008000000080FFFFFF7FFFFFFF7F}\n");
   ASSERT_NO_THROW(ReadText(description, &copy)) << description;
   TCustomdxComponentPrinter* printer = PrinterOf(&copy);
   ASSERT_NE(printer, nullptr) << description;
   EXPECT_EQ(printer->LongOperationTime(), 0);
   EXPECT_EQ(printer->DateFormat(), GetDateFormats()->Count() - 1);
+  TdxPreviewOptions* options = printer->PreviewOptions();
+  EXPECT_EQ(options->WindowState(), 0);
+  constexpr int limit = TdxPreviewOptions::PreviewCoordinateLimit;
+  EXPECT_EQ(options->BoundsRect(), TRect(-limit, -limit, 0, 0));
+  EXPECT_EQ(options->Width(), limit);
+  options->SetLeft(0x7FFFFFFF);
+  options->SetWidth(0x7FFFFFFF);
+  EXPECT_EQ(options->BoundsRect(), TRect(limit, -limit, 2 * limit, 0));
+  options->SetTop(int(0x80000000));
+  options->SetHeight(-4);
+  EXPECT_EQ(options->BoundsRect(), TRect(limit, -limit, 2 * limit, -limit));
+  options->SetWindowState(-1);
+  options->SetWindowState(2);
+  options->SetWindowState(3);
+  EXPECT_EQ(options->WindowState(), 2);
 }
 
 // ---------------------------------------------------------------------------------------------

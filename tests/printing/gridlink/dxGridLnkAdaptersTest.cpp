@@ -19,6 +19,7 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
+#include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
@@ -153,7 +154,7 @@ TEST_F(TableAdapterTest, FilterGridLinesAndPreviewAreThoseOfTheView) {
   ShowGrid();
   EXPECT_TRUE(Adapter()->IsFilterEmpty());
   EXPECT_FALSE(Adapter()->IsFilterActive());
-  EXPECT_EQ(Adapter()->GetFilterText(), "Filter is Empty");
+  EXPECT_EQ(Adapter()->GetFilterText(), "<Filter is Empty>");
   EXPECT_EQ(Adapter()->GetGridLineColor(), View->GetLookAndFeelPainter()->DefaultGridLineColor());
   View->OptionsView()->SetGridLineColor(clRed);
   EXPECT_EQ(Adapter()->GetGridLineColor(), clRed);

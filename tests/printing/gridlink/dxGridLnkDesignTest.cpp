@@ -457,6 +457,36 @@ TEST_F(GridLinkDesignerTest, ItOpensOnTheViewPageAndACardViewOnTheCardsPage) {
   EXPECT_TRUE(D->PreviewShowsCardView()) << "a card view keeps its cards on every page";
 }
 
+// Restore Original prints the filter bar where the printed view shows its filter box: always,
+// never, or while a filter is set.
+TEST_F(GridLinkDesignerTest, RestoreOriginalPrintsTheFilterBarWhereTheViewShowsItsFilterBox) {
+  MakeReadings();
+  ShowGrid();
+  Open();
+  struct TCase {
+    TcxGridTableFilterVisible Mode;
+    bool Filtered, Shown;
+  };
+  const TCase Cases[] = {{fvAlways, false, true},    {fvAlways, true, true},
+                         {fvNonEmpty, false, false}, {fvNonEmpty, true, true},
+                         {fvNever, false, false},    {fvNever, true, false}};
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(std::to_string(int(c.Mode)) + (c.Filtered ? " filtered" : " empty"));
+    View->Filtering()->SetVisible(c.Mode);
+    TcxDataFilterCriteria* filter = View->DataController()->Filter();
+    filter->Clear();
+    if (c.Filtered) {
+      filter->Root()->AddItem(Region, foEqual, Variant("Ege"), "Ege");
+      filter->SetActive(true);
+    }
+    Pump();
+    Check("chbxShowFilterBar")->SetChecked(!c.Shown);
+    D->btnRestoreOriginal->Click();
+    EXPECT_EQ(Link->OptionsView()->FilterBar(), c.Shown);
+    EXPECT_EQ(Check("chbxShowFilterBar")->Checked(), c.Shown);
+  }
+}
+
 TEST_F(GridLinkDesignerTest, ThePreviewFollowsTheSettingsAndLeavesTheGridAlone) {
   MakeReadings();
   ShowGrid();

@@ -10,6 +10,7 @@
 
 #include "grid/data/cxFilter.h"
 #include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGridFilterBar.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
@@ -140,15 +141,21 @@ TEST_F(FormatterTest, TheCaptionAndTheFilterBarShowTheirTexts) {
   EXPECT_EQ(Formatter->FilterBarCellClass().Class(), TdxReportCellString::StaticClass());
   auto* empty = New<TdxReportCellString>();
   Formatter->InitializeFilterBar(empty);
-  EXPECT_EQ(empty->GetText(), "Filter is Empty");
+  EXPECT_EQ(empty->GetText(), "<Filter is Empty>") << "the grid's filter bar says the same";
   EXPECT_TRUE(empty->EndEllipsis());
   EXPECT_TRUE(empty->Creator().IsClass(TdxGridFilterBar::StaticClass()));
+  // One text: translating the grid's translates the report's.
+  SetResourceString(&scxGridFilterIsEmpty, "<Süzgeç boş>"_a);
+  TScopeExit untranslated([] { RemoveResourceString(&scxGridFilterIsEmpty); });
+  auto* translated = New<TdxReportCellString>();
+  Formatter->InitializeFilterBar(translated);
+  EXPECT_EQ(translated->GetText(), "<Süzgeç boş>"_a);
 
   View->DataController()->Filter()->Root()->AddItem(Region, foEqual, Variant("Ege"), "Ege");
   EXPECT_EQ(Formatter->FilterBarCellClass().Class(), TdxReportCellCheck::StaticClass());
   auto* inactive = New<TdxReportCellCheck>();
   Formatter->InitializeFilterBar(inactive);
-  EXPECT_NE(inactive->GetText(), "Filter is Empty");
+  EXPECT_NE(inactive->GetText(), "<Süzgeç boş>"_a);
   EXPECT_NE(inactive->GetText().find("Ege"), std::string::npos) << inactive->GetText();
   EXPECT_FALSE(inactive->GetFormatBit(dxFormat::Checked));
   View->DataController()->Filter()->SetActive(true);

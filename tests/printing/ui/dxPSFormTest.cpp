@@ -212,6 +212,16 @@ TEST_F(dxPSFormTest, AStoredLayoutIsBroughtOntoTheCurrentScreen) {
        TRect(5, 6, 325, 246),
        wsNormal,
        poDesigned},
+      {"nor a place or size past any screen",
+       {{"ScreenWidth", 1024},
+        {"ScreenHeight", 768},
+        {"Left", 0x7FFFFFFF},
+        {"Top", int(0x80000000)},
+        {"Width", 0x7FFFFFFF},
+        {"Height", 300}},
+       TRect(30, 40, 350, 340),
+       wsNormal,
+       poDesigned},
   };
   for (const TLayoutCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -255,6 +255,24 @@ TEST_F(PreviewWindowTest, BarsMarginsAndZoomAreStoredAndReadBack) {
   w->SetSaveZoomPosition(false);
   w->ApplyPageSetup();
   EXPECT_EQ(w->GetZoomFactor(), 100);
+  // A stored zoom step of any size comes through the preview's bounds: zooming in reaches the
+  // largest factor instead of wrapping around to the smallest.
+  Printer->DestroyPreviewWindow();
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(
+        "Software\\Tests\\PreviewWindow\\FormLayouts\\CustomdxPSPreviewWindow\\PreviewControl",
+        false));
+    reg.WriteInteger("ZoomStep", 0x7FFFFFFF);
+  }
+  w = Open(120);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Preview()->ZoomStep(), w->Preview()->MaxZoomFactor());
+  w->Preview()->ZoomIn();
+  EXPECT_EQ(w->GetZoomFactor(), w->Preview()->MaxZoomFactor());
+  // A window state that names none leaves the window as it is.
+  w->SetWindowState(77);
+  EXPECT_EQ(w->WindowState(), wsNormal);
 }
 
 TEST_F(PreviewWindowTest, CommandsAreRefusedWhilePrinting) {

@@ -106,6 +106,69 @@ TEST_F(PreviewRegistryTest, ReadingAppliesOnlyTheValuesThatExist) {
   EXPECT_EQ(P->Orientation(), ppoLandscape);
 }
 
+// Stored values of any size come through the setters' bounds, and the zoom steps and fits they
+// lead to stay within the zoom limits.
+TEST_F(PreviewRegistryTest, StoredValuesOfAnySizeKeepTheZoomWithinItsLimits) {
+  MakePreview(400, 300, 30);
+  P->SetFocus();
+  const struct {
+    const char* Name;
+    int Stored;
+    int Step;    // ZoomStep after reading
+    int In, Out; // the factor after ZoomIn from 100, after ZoomOut from 100
+  } steps[] = {{"largest", 0x7FFFFFFF, 500, 500, 10},
+               {"above the largest factor", 501, 500, 500, 10},
+               {"the largest factor", 500, 500, 500, 10},
+               {"plain", 25, 25, 125, 75},
+               {"none", 0, 1, 101, 99},
+               {"smallest", int(0x80000000), 1, 101, 99}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.Name);
+    {
+      TRegistry reg;
+      ASSERT_TRUE(reg.OpenKey(Key, true));
+      reg.WriteInteger("ZoomStep", c.Stored);
+      reg.WriteInteger("ZoomMode", int(pzmNone));
+      reg.WriteInteger("ZoomFactor", 100);
+    }
+    P->LoadFromRegistry(Key);
+    EXPECT_EQ(P->ZoomStep(), c.Step);
+    P->ZoomIn();
+    EXPECT_EQ(P->ZoomFactor(), c.In);
+    P->SetZoomFactor(100);
+    P->ZoomOut();
+    EXPECT_EQ(P->ZoomFactor(), c.Out);
+    // A wheel turn with Ctrl held zooms by the same step.
+    P->SetZoomFactor(100);
+    Wheel(100, 100, 1, VK_CONTROL);
+    EXPECT_EQ(P->ZoomFactor(), c.In);
+  }
+  // A lowered largest factor lowers the step with it.
+  P->SetZoomStep(400);
+  P->SetMaxZoomFactor(200);
+  EXPECT_EQ(P->ZoomStep(), 200);
+  P->SetMaxZoomFactor(500);
+
+  // Page counts of any size: the fit takes the most pages that fit at the smallest zoom or
+  // above, as for a count a little past what could ever fit, without trying every count.
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Key, true));
+    reg.WriteInteger("ZoomMode", int(pzmPages));
+    reg.WriteInteger("PageXCount", 0x7FFFFFFF);
+    reg.WriteInteger("PageYCount", 0x7FFFFFFF);
+  }
+  P->LoadFromRegistry(Key);
+  EXPECT_EQ(P->ZoomMode(), pzmPages);
+  EXPECT_EQ(P->PageXCount(), 0x7FFFFFFF);
+  const int stored = P->ZoomFactor();
+  EXPECT_GE(stored, P->MinZoomFactor());
+  P->SetPageXYCount(1000, 1000);
+  EXPECT_EQ(P->ZoomFactor(), stored);
+  P->SetPageXYCount(2, 2);
+  EXPECT_GT(P->ZoomFactor(), stored);
+}
+
 TEST_F(PreviewRegistryTest, TheControlKeepsItsSettingsUnderItsPathWhenAskedTo) {
   MakePreview(400, 300, 1);
   P->SetRegistryPath(Key);
