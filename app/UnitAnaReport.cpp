@@ -149,6 +149,17 @@ void TFrmAna::suiButton4Click(TObject*) {
   printer->Preview(true, printerLink3);
 }
 
+namespace {
+// What "Excel Export" says when it cannot show the workbook; a later export that opens its
+// workbook takes the message away.
+AnsiString NoWorkbookProgramText() {
+  return "Excel dosyalarını açacak bir program bulunamadı; dosya yazılmadı."_a;
+}
+AnsiString WorkbookNotOpenedText(const AnsiString& AFileName) {
+  return ExtractFileName(AFileName) + " yazıldı, ancak açılamadı."_a;
+}
+} // namespace
+
 void TFrmAna::suiButton9Click(TObject*) {
   // The spreadsheet program's automation object has no counterpart here: the desktop's program
   // for workbooks stands for it. Without one nothing is written, as without the spreadsheet
@@ -156,7 +167,7 @@ void TFrmAna::suiButton9Click(TObject*) {
   const AnsiString name =
       ReportWorkbookName(ExtractFilePath(Application->ExeName()), Date(), FormatSettings);
   if (!ShellCanOpenDocument(name)) {
-    LblMesaj->SetCaption("Excel dosyalarını açacak bir program bulunamadı; dosya yazılmadı."_a);
+    LblMesaj->SetCaption(NoWorkbookProgramText());
     Abort();
   }
   try {
@@ -167,9 +178,12 @@ void TFrmAna::suiButton9Click(TObject*) {
   }
   // The workbook stays when its program fails to open it: the operator can open it himself.
   if (!ShellOpenDocument(name)) {
-    LblMesaj->SetCaption(ExtractFileName(name) + " yazıldı, ancak açılamadı."_a);
+    LblMesaj->SetCaption(WorkbookNotOpenedText(name));
     Abort();
   }
+  if (LblMesaj->Caption() == NoWorkbookProgramText() ||
+      LblMesaj->Caption() == WorkbookNotOpenedText(name))
+    LblMesaj->SetCaption("");
 }
 
 void TFrmAna::cxGridDBTableView1CustomDrawCell(TcxCustomGridTableView*, TcxCanvas* ACanvas,

@@ -218,7 +218,10 @@ protected:
 // Parts of the screen that the steps look at.
 constexpr TScreenPart LoginForm{LoginLeft, 0, 262, 206};
 constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
-constexpr TScreenPart StatusLine{0, 44, 900, 26};  // the main form's LblMesaj
+constexpr TScreenPart StatusLine{0, 44, 900, 26}; // the main form's LblMesaj
+// The status line right of a workbook's name that starts with the day's date (which changes
+// with the clock; its digits are all of one width).
+constexpr TScreenPart StatusAfterDay{100, 44, 800, 26};
 constexpr TScreenPart DeviceList{0, 70, 250, 150}; // the group bar's first groups
 constexpr TScreenPart WholeScreen{0, 0, ScreenW, ScreenH};
 constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
@@ -371,14 +374,25 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   ClickAt(592, 159);
   EXPECT_TRUE(Shows("run_export_no_program.png", StatusLine, 1500));
   EXPECT_FALSE(std::filesystem::exists(workbook));
-  // With one: the workbook is written and the program started with it.
-  const std::string asked = desktop.AddApplication("sheets.desktop", "application/vnd.ms-excel");
+  // With one that fails at once: the workbook stays, and the status line says it was not
+  // opened.
+  const std::string asked = desktop.AddApplication("sheets.desktop", "application/vnd.ms-excel", 1);
+  ClickAt(592, 159);
+  EXPECT_TRUE(Shows("run_export_not_opened.png", StatusAfterDay, 2500));
+  EXPECT_EQ(TFakeDesktop::Arguments(asked), std::vector<std::string>{workbook});
+  EXPECT_TRUE(std::filesystem::exists(workbook));
+  std::filesystem::remove(workbook);
+  std::filesystem::remove(asked);
+  // With one that opens it: the workbook is written, the program started with it, and the
+  // message of the failure is gone.
+  desktop.AddApplication("sheets.desktop", "application/vnd.ms-excel");
   ClickAt(592, 159);
   const TDeadline deadline = DeadlineAfter(30000);
   while (ReadFileBytes(asked).empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(TFakeDesktop::Arguments(asked), std::vector<std::string>{workbook})
       << "the workbook's program is started with it";
+  EXPECT_TRUE(Shows("run_export_opened.png", StatusLine, 1500));
   // Read back: the header and the 14 installations; meter serials are texts with their zeros,
   // energies and ratios numbers that give the grid's texts ("#,##0.###"), the readings' times
   // time cells. Rows: Akdeniz Un Fabrikası (1), Bereket Gıda (2), Mavi Enerji (8).
