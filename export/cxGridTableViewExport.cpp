@@ -4,9 +4,9 @@
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
-#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
@@ -168,10 +168,8 @@ void TcxGridTableViewExport::PreviewStyle(TcxStyle* AParity, TcxStyle* ABand,
   TcxGridColumn* previewColumn = view->Preview()->Column();
   InitStyleBlueText(AStyle);
   ApplyGridLines(AStyle);
-  AStyle.AlignText =
-      previewColumn
-          ? cxGridExportConvertAlignment(previewColumn->GetActualProperties()->Alignment()->Horz())
-          : cxExportAlignLeft;
+  AStyle.AlignText = cxGridExportConvertAlignment(TcxGridCellData::AlignmentHorz(
+      previewColumn ? previewColumn->GetActualProperties() : nullptr));
   Merge(styles->Content(), AStyle);
   Merge(AParity, AStyle);
   Merge(styles->Preview(), AStyle);
@@ -196,7 +194,7 @@ void TcxGridTableViewExport::ContentStyle(Integer AColumnIndex, TcxStyle* AParit
   AStyle = cxExportDefaultStyle();
   ApplyGridLines(AStyle);
   AStyle.AlignText =
-      cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+      cxGridExportConvertAlignment(TcxGridCellData::AlignmentHorz(column->GetActualProperties()));
   Merge(view->Styles()->Content(), AStyle);
   Merge(AParity, AStyle);
   if (ABand) Merge(ABand, AStyle);
@@ -648,9 +646,8 @@ TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnInde
   TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
   if (!kind.Resolved || kind.Properties != properties || !properties) {
     kind.Properties = properties;
-    // Text editors show the record's display text; the others convert the value themselves.
-    kind.RecordText = !properties || dynamic_cast<TcxCustomTextEditProperties*>(properties);
-    kind.Native = HasNativeValue(properties);
+    kind.RecordText = TcxGridCellData::ShowsRecordText(properties);
+    kind.Native = TcxGridCellData::HasNativeValue(properties);
     kind.Resolved = true;
   }
   return kind;
@@ -660,18 +657,16 @@ const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* AReco
                                                       Integer AColumnIndex,
                                                       const TColumnKind& AKind,
                                                       AnsiString& AScratch) {
-  if (AKind.RecordText) {
+  if (AKind.RecordText && AKind.StoredText && ARecord->Level() >= FGroupingLevels) {
     // A data row's text is its own column's; the stored text, where there is one, is the text
     // the record would give.
     const AnsiString* stored = nullptr;
-    if (AKind.StoredText && ARecord->Level() >= FGroupingLevels &&
-        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
+    if (TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
                                                          stored))
       return stored ? *stored : AScratch;
-    AScratch = ARecord->GetDisplayText(AColumnIndex);
-    return AScratch;
   }
-  AKind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), AScratch);
+  AScratch =
+      TcxGridCellData(ARecord, TableView()->Columns(AColumnIndex), AKind.Properties).DisplayText();
   return AScratch;
 }
 
