@@ -149,18 +149,41 @@ void TFrmAna::suiButton4Click(TObject*) {
   printer->Preview(true, printerLink3);
 }
 
+namespace {
+// What "Excel Export" says when it cannot show the workbook; a later export that opens its
+// workbook takes the message away.
+AnsiString NoWorkbookProgramText() {
+  return "Excel dosyalarını açacak bir program bulunamadı; dosya yazılmadı."_a;
+}
+AnsiString WorkbookNotOpenedText(const AnsiString& AFileName) {
+  return ExtractFileName(AFileName) + " yazıldı, ancak açılamadı."_a;
+}
+} // namespace
+
 void TFrmAna::suiButton9Click(TObject*) {
-  // The spreadsheet program's automation object has no counterpart here: the workbook is
-  // written, then opened with the desktop's program for it.
+  // The spreadsheet program's automation object has no counterpart here: the desktop's program
+  // for workbooks stands for it. Without one nothing is written, as without the spreadsheet
+  // program; the operator is told why nothing happens.
+  const AnsiString name =
+      ReportWorkbookName(ExtractFilePath(Application->ExeName()), Date(), FormatSettings);
+  if (!ShellCanOpenDocument(name)) {
+    LblMesaj->SetCaption(NoWorkbookProgramText());
+    Abort();
+  }
   try {
-    const AnsiString name =
-        ReportWorkbookName(ExtractFilePath(Application->ExeName()), Date(), FormatSettings);
     ExportGridToXLS(name, cxGrid2, true, true, true, "xls");
-    if (!ShellOpenDocument(name)) Abort();
   } catch (const Exception&) {
     // Silent: the operator is told nothing, and a failed export leaves no file behind.
     Abort();
   }
+  // The workbook stays when its program fails to open it: the operator can open it himself.
+  if (!ShellOpenDocument(name)) {
+    LblMesaj->SetCaption(WorkbookNotOpenedText(name));
+    Abort();
+  }
+  if (LblMesaj->Caption() == NoWorkbookProgramText() ||
+      LblMesaj->Caption() == WorkbookNotOpenedText(name))
+    LblMesaj->SetCaption("");
 }
 
 void TFrmAna::cxGridDBTableView1CustomDrawCell(TcxCustomGridTableView*, TcxCanvas* ACanvas,

@@ -168,6 +168,19 @@ protected:
   ~IcxExportLimits() = default;
 };
 
+// A text that stands for a cell's value (a typed export's cell of a column without a typed
+// value): written exactly as SetCellValue writes a string variant of it, without one being
+// made. A walker asks a writer for this interface once and uses SetCellValue where it is
+// missing.
+class IcxExportTextValue : public virtual IInterface {
+  DECLARE_INTERFACE_GUID(IcxExportTextValue, "{9B3E5D21-7C4A-4F0E-A6D8-2E1F5B7C3A94}")
+public:
+  virtual void SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) = 0;
+
+protected:
+  ~IcxExportTextValue() = default;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Writers and their registry
 

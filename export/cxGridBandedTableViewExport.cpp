@@ -371,8 +371,7 @@ void TcxGridBandedTableViewExport::ExportRow(Integer ARow, Integer APosition, In
         const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                             : FContentEvenStyles[size_t(item.ItemIndex)];
         if (FTypedValues) {
-          const Variant value = GetCellValue(record, item.ItemIndex);
-          WriteCell(col, y, count, style, AnsiString(), &value, item.LineCount);
+          WriteValueCell(col, y, count, style, record, item.ItemIndex, item.LineCount);
         } else {
           WriteCell(col, y, count, style, GetCellText(record, item.ItemIndex), nullptr,
                     item.LineCount);

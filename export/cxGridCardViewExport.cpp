@@ -1,10 +1,10 @@
 #include "export/cxGridCardViewExport.h"
 
 #include "grid/editors/cxEdit.h"
-#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridCardViewLayout.h"
+#include "grid/views/cxGridCellData.h"
 #include "platform/rtl/Variants.h"
 
 IMPLEMENT_CLASS(TcxGridCardViewExport, TcxGridCustomExport)
@@ -318,18 +318,11 @@ void TcxGridCardViewExport::WriteCard(Integer X, Integer Y, TcxCustomGridRecord*
 
 AnsiString TcxGridCardViewExport::GetCellText(TcxCustomGridRecord* ACard,
                                               TcxGridCardViewRow* ARow) {
-  TcxCustomEditProperties* properties = ARow->GetProperties(ACard);
-  // Text editors show the record's display text; the others convert the value themselves.
-  if (!properties || dynamic_cast<TcxCustomTextEditProperties*>(properties))
-    return ACard->GetDisplayText(ARow->Index());
-  AnsiString text;
-  properties->GetDisplayText(ACard->GetValue(ARow->Index()), text);
-  return text;
+  return TcxGridCellData(ACard, ARow).DisplayText();
 }
 
 Variant TcxGridCardViewExport::GetCellValue(TcxCustomGridRecord* ACard, TcxGridCardViewRow* ARow) {
-  if (HasNativeValue(ARow->GetProperties(ACard))) return ACard->GetValue(ARow->Index());
-  return Variant(GetCellText(ACard, ARow));
+  return TcxGridCellData(ACard, ARow).TypedValue();
 }
 
 bool TcxGridCardViewExport::HasSelectedRecords(TcxCustomGridView* AView) {

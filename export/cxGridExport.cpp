@@ -3,14 +3,10 @@
 #include "export/cxGridBandedTableViewExport.h"
 #include "export/cxGridCardViewExport.h"
 #include "export/cxGridTableViewExport.h"
-#include "grid/editors-advanced/cxCalc.h"
-#include "grid/editors-advanced/cxCalendar.h"
-#include "grid/editors-advanced/cxCurrencyEdit.h"
-#include "grid/editors/cxSpinEdit.h"
-#include "grid/editors/cxTimeEdit.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridLevel.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
@@ -269,12 +265,7 @@ Integer TcxGridCustomExport::CutRowCount() const {
 }
 
 bool TcxGridCustomExport::HasNativeValue(TcxCustomEditProperties* AProperties) {
-  if (!AProperties) return false;
-  return dynamic_cast<TcxDateEditProperties*>(AProperties) ||
-         dynamic_cast<TcxCurrencyEditProperties*>(AProperties) ||
-         dynamic_cast<TcxSpinEditProperties*>(AProperties) ||
-         dynamic_cast<TcxCalcEditProperties*>(AProperties) ||
-         dynamic_cast<TcxTimeEditProperties*>(AProperties);
+  return TcxGridCellData::HasNativeValue(AProperties);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,9 +4,9 @@
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
-#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
@@ -168,10 +168,8 @@ void TcxGridTableViewExport::PreviewStyle(TcxStyle* AParity, TcxStyle* ABand,
   TcxGridColumn* previewColumn = view->Preview()->Column();
   InitStyleBlueText(AStyle);
   ApplyGridLines(AStyle);
-  AStyle.AlignText =
-      previewColumn
-          ? cxGridExportConvertAlignment(previewColumn->GetActualProperties()->Alignment()->Horz())
-          : cxExportAlignLeft;
+  AStyle.AlignText = cxGridExportConvertAlignment(TcxGridCellData::AlignmentHorz(
+      previewColumn ? previewColumn->GetActualProperties() : nullptr));
   Merge(styles->Content(), AStyle);
   Merge(AParity, AStyle);
   Merge(styles->Preview(), AStyle);
@@ -196,7 +194,7 @@ void TcxGridTableViewExport::ContentStyle(Integer AColumnIndex, TcxStyle* AParit
   AStyle = cxExportDefaultStyle();
   ApplyGridLines(AStyle);
   AStyle.AlignText =
-      cxGridExportConvertAlignment(column->GetActualProperties()->Alignment()->Horz());
+      cxGridExportConvertAlignment(TcxGridCellData::AlignmentHorz(column->GetActualProperties()));
   Merge(view->Styles()->Content(), AStyle);
   Merge(AParity, AStyle);
   if (ABand) Merge(ABand, AStyle);
@@ -450,6 +448,7 @@ bool TcxGridTableViewExport::SetTableRange() {
   if (FColumnCount <= 0 || FRowCount <= 0) return false;
   IcxExportProvider* provider = Provider();
   provider->SetRange(FColumnCount, FRowCount, false);
+  FTextValues = TInterfaceRef<IcxExportTextValue>(dynamic_cast<TObject*>(provider));
   const Integer columns = WrittenColumnCount();
   for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
   return true;
@@ -585,12 +584,8 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer col = i == 0 ? ALevel + detailColumn : item.Col;
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
-      if (FTypedValues) {
-        const Variant value = GetCellValue(record, item.ItemIndex);
-        WriteCell(col, ARow, 1, style, AnsiString(), &value);
-      } else {
-        WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
-      }
+      if (FTypedValues) WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
+      else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
       break;
     }
     case rkFooter:
@@ -651,29 +646,51 @@ TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnInde
   TcxCustomEditProperties* properties = TableView()->Columns(AColumnIndex)->GetProperties(ARecord);
   if (!kind.Resolved || kind.Properties != properties || !properties) {
     kind.Properties = properties;
-    // Text editors show the record's display text; the others convert the value themselves.
-    kind.RecordText = !properties || dynamic_cast<TcxCustomTextEditProperties*>(properties);
-    kind.Native = HasNativeValue(properties);
+    kind.RecordText = TcxGridCellData::ShowsRecordText(properties);
+    kind.Native = TcxGridCellData::HasNativeValue(properties);
     kind.Resolved = true;
   }
   return kind;
 }
 
-AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
-                                            const TColumnKind& AKind) {
-  if (AKind.RecordText) {
+const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* ARecord,
+                                                      Integer AColumnIndex,
+                                                      const TColumnKind& AKind,
+                                                      AnsiString& AScratch) {
+  if (AKind.RecordText && AKind.StoredText && ARecord->Level() >= FGroupingLevels) {
     // A data row's text is its own column's; the stored text, where there is one, is the text
     // the record would give.
     const AnsiString* stored = nullptr;
-    if (AKind.StoredText && ARecord->Level() >= FGroupingLevels &&
-        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
+    if (TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
                                                          stored))
-      return stored ? *stored : AnsiString();
-    return ARecord->GetDisplayText(AColumnIndex);
+      return stored ? *stored : AScratch;
   }
-  AnsiString text;
-  AKind.Properties->GetDisplayText(ARecord->GetValue(AColumnIndex), text);
+  AScratch =
+      TcxGridCellData(ARecord, TableView()->Columns(AColumnIndex), AKind.Properties).DisplayText();
+  return AScratch;
+}
+
+AnsiString TcxGridTableViewExport::CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
+                                            const TColumnKind& AKind) {
+  AnsiString scratch;
+  const AnsiString& text = CellTextRef(ARecord, AColumnIndex, AKind, scratch);
+  if (&text == &scratch) return scratch;
   return text;
+}
+
+void TcxGridTableViewExport::WriteValueCell(Integer ACol, Integer ARow, Integer ACount,
+                                            Integer AStyle, TcxCustomGridRecord* ARecord,
+                                            Integer AColumnIndex, Integer AHeight) {
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (kind.Native || !FTextValues) {
+    const Variant value = GetCellValue(ARecord, AColumnIndex);
+    WriteCell(ACol, ARow, ACount, AStyle, AnsiString(), &value, AHeight);
+    return;
+  }
+  // The text of the string variant GetCellValue would make, read in place.
+  Provider()->SetCellUnionStyled(ACol, ARow, AHeight, ACount, AStyle);
+  AnsiString scratch;
+  FTextValues->SetCellValueText(ACol, ARow, CellTextRef(ARecord, AColumnIndex, kind, scratch));
 }
 
 AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {

@@ -65,6 +65,10 @@ protected:
   // A record's text and typed value in column AColumnIndex (its Index).
   AnsiString GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
   Variant GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
+  // Writes a data cell of typed mode, AHeight rows high and ACount columns wide: what
+  // GetCellValue gives, a text going to a writer that takes text values as it is.
+  void WriteValueCell(Integer ACol, Integer ARow, Integer ACount, Integer AStyle,
+                      TcxCustomGridRecord* ARecord, Integer AColumnIndex, Integer AHeight = 1);
   TcxCustomGridRecord* Walked(Integer APosition) const;
   Integer FooterSummaryIndex(Integer AVisibleIndex) const;
   void ApplyGridLines(TcxExportCellStyle& AStyle) const;
@@ -136,6 +140,11 @@ private:
   };
   const TColumnKind& KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex);
   AnsiString CellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex, const TColumnKind& AKind);
+  // The text in place where the data controller stores it (AScratch untouched), else made in
+  // AScratch.
+  const AnsiString& CellTextRef(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
+                                const TColumnKind& AKind, AnsiString& AScratch);
+  TInterfaceRef<IcxExportTextValue> FTextValues; // the writer's, when it takes text values
 
   std::unique_ptr<TcxGridExportTableMap> FTableMap;
   std::vector<Integer> FGroupEvenStyles, FGroupOddStyles;

@@ -41,7 +41,9 @@ struct TcxCacheItem {
   Integer DataSize() const { return Integer(Data.size()); }
 };
 
-class TcxCustomHtmlXmlTXTExportProvider : public TcxCustomExportProvider, public IcxExportProvider {
+class TcxCustomHtmlXmlTXTExportProvider : public TcxCustomExportProvider,
+                                          public IcxExportProvider,
+                                          public IcxExportTextValue {
   DECLARE_CLASS(TcxCustomHtmlXmlTXTExportProvider, TcxCustomExportProvider)
 public:
   explicit TcxCustomHtmlXmlTXTExportProvider(const AnsiString& AFileName);
@@ -67,6 +69,10 @@ public:
   void SetDefaultStyle(const TcxExportCellStyle& AStyle) override;
   void SetRange(Integer AColCount, Integer ARowCount, bool IsVisible) override;
   void SetRowHeight(Integer ARow, Integer AHeight) override;
+  // IcxExportTextValue: stored as SetCellDataString stores it.
+  void SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) override {
+    SetCellDataString(ACol, ARow, AText);
+  }
 
   // Reading the cache (the renderers and the tests).
   TcxCacheItem GetCacheItem(Integer ACol, Integer ARow); // a copy

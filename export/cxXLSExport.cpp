@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -31,27 +32,12 @@ struct TcxXLSExportProvider::TParseTexts {
   // A copy of the locale's settings for currencies: the process-wide ones stay as they are.
   TFormatSettings Currency;
   AnsiString True, False;
-  // The first characters any of the parses can accept; a text starting with another one is a
-  // text without trying them (most texts of a typed text column).
+  // The first characters of every text the locale writes a value as; a text starting with
+  // another one stays a text without trying the parses (most texts of a typed text column).
   bool MayStart[256] = {};
 };
 
 namespace {
-
-// Marks every character a case-insensitive comparison (ASCII or Windows-1254) may match with
-// AWord's first one.
-void MarkFirstOf(bool (&AMayStart)[256], const AnsiString& AWord) {
-  if (AWord.empty()) return;
-  const char first = AWord[0];
-  for (int i = 0; i < 256; ++i) {
-    const char c = char(i);
-    const char a = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-    const char b = (first >= 'a' && first <= 'z') ? char(first - 32) : first;
-    if (c == first || a == b || AnsiUpperChar(c) == AnsiUpperChar(first) ||
-        AnsiLowerChar(c) == AnsiLowerChar(first))
-      AMayStart[i] = true;
-  }
-}
 
 // Cell flags: kind in bits 0-2, merged block in bit 3, pending number format in bits 4-6,
 // style set in bit 7.
@@ -334,22 +320,52 @@ void TcxXLSExportProvider::SetCellValue(Integer ACol, Integer ARow, const Varian
   case varDate: SetCellDataDateTime(ACol, ARow, AValue.AsDateTime()); break;
   case varOleStr: SetCellDataWideString(ACol, ARow, AValue.AsWideString()); break;
   case varBoolean: SetCellDataBoolean(ACol, ARow, AValue.AsBoolean()); break;
-  case varString: {
-    struct TParseScope { // the switch is on for this call only, exceptions included
-      bool& Flag;
-      bool Saved;
-      ~TParseScope() { Flag = Saved; }
-    } scope{FParseStrings, FParseStrings};
-    FParseStrings = true;
-    SetCellDataString(ACol, ARow, AValue.AsString());
-    break;
-  }
+  case varString: SetCellValueText(ACol, ARow, AValue.AsString()); break;
   default: break; // empty, null and the other kinds write nothing
   }
 }
 
+void TcxXLSExportProvider::SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) {
+  TRestoreOnExit<bool> parse(FParseStrings); // on for this call only, exceptions included
+  FParseStrings = true;
+  SetCellDataString(ACol, ARow, AText);
+}
+
 // ---------------------------------------------------------------------------------------------
-// Typed parse of texts from string variants: a number, a date, a currency, a Boolean.
+// Typed parse of texts from string variants: a number, a date, a currency, a Boolean, each taken
+// only when it is lossless: the value, written back in the locale, must give the text again.
+// Otherwise the text would be lost in the value: "0000012001" would lose its zeros as 12001,
+// "12,50" its last zero, a firm named "1.5" would become the first of May.
+
+namespace {
+// Whether a picture of the locale (a date or time format) starts with a number: then every text
+// written with it starts with a digit.
+bool StartsWithNumber(const AnsiString& APicture) {
+  if (APicture.empty()) return false;
+  const char c = char(std::tolower(static_cast<unsigned char>(APicture[0])));
+  if (c == 'y' || c == 'h' || c == 'n' || c == 's') return true;
+  if (c != 'd' && c != 'm') return false;
+  size_t n = 1; // ddd and mmm are names
+  while (n < APicture.size() && std::tolower(static_cast<unsigned char>(APicture[n])) == c) ++n;
+  return n <= 2;
+}
+
+// The texts a date-time value is written as in the locale: the time alone for a value without
+// a day, the date alone or with its time otherwise (long and short time each).
+bool IsDateTimeText(TDateTime AValue, const AnsiString& AText, const TFormatSettings& ASettings) {
+  const double whole = std::trunc(AValue);
+  const bool hasDate = whole != 0, hasTime = AValue != whole;
+  const AnsiString times[] = {FormatDateTime(ASettings.LongTimeFormat, AValue, ASettings),
+                              FormatDateTime(ASettings.ShortTimeFormat, AValue, ASettings)};
+  if (!hasDate) return AText == times[0] || AText == times[1];
+  const AnsiString date = FormatDateTime(ASettings.ShortDateFormat, AValue, ASettings);
+  if (!hasTime && AText == date) return true;
+  return AText.size() > date.size() && AText.compare(0, date.size(), date) == 0 &&
+         AText[date.size()] == ' ' &&
+         (AText.compare(date.size() + 1, AnsiString::npos, times[0]) == 0 ||
+          AText.compare(date.size() + 1, AnsiString::npos, times[1]) == 0);
+}
+} // namespace
 
 void TcxXLSExportProvider::PrepareParseTexts() {
   FParseTexts = std::make_unique<TParseTexts>(
@@ -357,51 +373,51 @@ void TcxXLSExportProvider::PrepareParseTexts() {
   TParseTexts& t = *FParseTexts;
   if (t.Currency.ThousandSeparator == '\0') t.Currency.ThousandSeparator = ',';
   bool(&may)[256] = t.MayStart;
-  // Blanks: the number, date and time parses skip them.
-  for (int i = 0; i <= 0x20; ++i) may[i] = true;
+  // The first characters of what the locale writes: numbers start with a digit or their
+  // minus sign, currencies with a digit or the currency string, Booleans with their texts.
   for (char c = '0'; c <= '9'; ++c) may[Byte(c)] = true;
-  may[Byte('+')] = may[Byte('-')] = true;
-  may[Byte(FormatSettings.DecimalSeparator)] = true;
-  may[Byte(t.Currency.DecimalSeparator)] = may[Byte(t.Currency.ThousandSeparator)] = true;
+  may[Byte('-')] = true;
   if (!t.Currency.CurrencyString.empty()) may[Byte(t.Currency.CurrencyString[0])] = true;
-  // A time may start with its designator, a month-first date with the month's name.
-  for (const AnsiString* w : {&FormatSettings.TimeAMString, &FormatSettings.TimePMString})
-    MarkFirstOf(may, *w);
-  MarkFirstOf(may, "AM");
-  MarkFirstOf(may, "PM");
-  for (int m = 0; m < 12; ++m) {
-    MarkFirstOf(may, FormatSettings.LongMonthNames[m]);
-    MarkFirstOf(may, FormatSettings.ShortMonthNames[m]);
-  }
-  MarkFirstOf(may, t.True);
-  MarkFirstOf(may, t.False);
+  if (!t.True.empty()) may[Byte(t.True[0])] = true;
+  if (!t.False.empty()) may[Byte(t.False[0])] = true;
+  // Dates and times start with a digit unless the locale writes them with a name or a
+  // designator first: then any character may start one.
+  for (const AnsiString* picture : {&FormatSettings.ShortDateFormat, &FormatSettings.LongTimeFormat,
+                                    &FormatSettings.ShortTimeFormat})
+    if (!StartsWithNumber(*picture)) std::fill(std::begin(may), std::end(may), true);
 }
 
 bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiString& AText) {
   if (!FParseTexts) PrepareParseTexts();
-  if (!FParseTexts->MayStart[Byte(AText[0])]) return false;
+  const TParseTexts& t = *FParseTexts;
+  if (!t.MayStart[Byte(AText[0])]) return false;
+  // The parses in their order; the first whose value gives the text back decides.
   Extended number;
   if (TextToFloat(AText.c_str(), number, FormatSettings) && std::isfinite(number) &&
       std::fabs(number) <= 1.7976931348623157e308L) {
-    SetCellDataDouble(ACol, ARow, double(number));
-    return true;
+    const double value = double(number);
+    if (FloatToStr(value, FormatSettings) == AText) {
+      SetCellDataDouble(ACol, ARow, value);
+      return true;
+    }
   }
   TDateTime date;
-  if (TryStrToDateTime(AText, date)) {
+  if (TryStrToDateTime(AText, date, FormatSettings) &&
+      IsDateTimeText(date, AText, FormatSettings)) {
     SetCellDataDateTime(ACol, ARow, date);
     return true;
   }
   Currency money;
-  if (XLSParseCurrency(AText, FParseTexts->Currency, money)) {
-    SetCellDataCurrency(ACol, ARow, money);
-    return true;
+  if (XLSParseCurrency(AText, t.Currency, money)) {
+    const int decimals = t.Currency.CurrencyDecimals;
+    if (CurrToStrF(money, ffCurrency, decimals, t.Currency) == AText ||
+        CurrToStrF(money, ffNumber, decimals, t.Currency) == AText) {
+      SetCellDataCurrency(ACol, ARow, money);
+      return true;
+    }
   }
-  if (SameText(AText, FParseTexts->True)) {
-    SetCellDataBoolean(ACol, ARow, true);
-    return true;
-  }
-  if (SameText(AText, FParseTexts->False)) {
-    SetCellDataBoolean(ACol, ARow, false);
+  if (AText == t.True || AText == t.False) {
+    SetCellDataBoolean(ACol, ARow, AText == t.True);
     return true;
   }
   return false;
@@ -463,17 +479,17 @@ void TcxXLSExportProvider::SetRowHeight(Integer ARow, Integer AHeight) {
 // Commit
 
 Word TcxXLSExportProvider::ResolveXF(Integer AStyleIndex, Byte APendingFormat, bool AMerged) {
-  const uint64_t key =
-      (uint64_t(Cardinal(AStyleIndex)) << 8) | (uint64_t(APendingFormat) << 1) | (AMerged ? 1 : 0);
-  auto it = FXFCache.find(key);
-  if (it != FXFCache.end()) return it->second;
+  // By style, then format and merge flag (8 x 2 slots a style); 0 is no XF of a style.
+  const size_t key = size_t(Cardinal(AStyleIndex)) * 16 + size_t(APendingFormat) * 2 + AMerged;
+  if (key >= FXFCache.size()) FXFCache.resize(key + 16, 0);
+  if (FXFCache[key] != 0) return FXFCache[key];
   const TcxExportCellStyle& style = *FStyleManager->GetStyle(AStyleIndex);
   const Integer font = FFonts->AddUnique(XLSFontBody(style, *FPalette)) + xlsFirstStyleFont;
   const Integer xf = FXFs->AddUnique(XLSXFBody(style, Word(font), PendingFormats[APendingFormat],
                                                AMerged, *FPalette)) +
                      xlsFirstStyleXF;
   if (font > 0xFFFF || xf > 0xFFFF) throw EcxExportData(cxGetResString(&scxWorkbookWrite));
-  FXFCache.emplace(key, Word(xf));
+  FXFCache[key] = Word(xf);
   return Word(xf);
 }
 

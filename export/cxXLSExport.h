@@ -20,7 +20,6 @@
 
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "export/cxExport.h"
@@ -33,7 +32,8 @@ class TcxXLSOutput;
 
 class TcxXLSExportProvider : public TcxCustomExportProvider,
                              public IcxExportProvider,
-                             public IcxExportLimits {
+                             public IcxExportLimits,
+                             public IcxExportTextValue {
   DECLARE_CLASS(TcxXLSExportProvider, TcxCustomExportProvider)
 public:
   explicit TcxXLSExportProvider(const AnsiString& AFileName);
@@ -66,6 +66,9 @@ public:
   // IcxExportLimits
   Integer CutColumnCount() override { return FCutColumns; }
   Integer CutRowCount() override { return FCutRows; }
+
+  // IcxExportTextValue: SetCellDataString with the typed parse on for the call.
+  void SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) override;
 
   // Typed values: NUMBER cells with the currency, date, time or date-time format; BOOLERR.
   virtual void SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue);
@@ -122,7 +125,7 @@ private:
   std::map<Integer, Word> FColumnWidths; // column -> width, one record per column, in order
   std::map<Integer, Word> FRowHeights;   // row -> height in twips
   std::vector<TMergedRange> FMergedRanges;
-  std::unordered_map<uint64_t, Word> FXFCache; // (style, format, merged) -> XF index
+  std::vector<Word> FXFCache; // (style, format, merged) -> XF index; 0: not resolved yet
 
   // The cell store, by blocks of rows (CellBlockRows, the last one shorter), each made when one
   // of its cells is first set: the table takes memory as its rows are filled, and rows never
@@ -140,7 +143,7 @@ private:
   Integer FColCount = -1, FRowCount = -1;
   Integer FCutColumns = 0, FCutRows = 0;
   bool FGridLines = false;
-  bool FParseStrings = false; // on only inside SetCellValue for string variants
+  bool FParseStrings = false; // on only while a string variant's text is written
   // What the typed parse of texts compares with, taken from the locale and the resource texts
   // at the first parse: one export runs in one locale.
   struct TParseTexts;

@@ -8,6 +8,7 @@
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableFiltering.h"
@@ -436,7 +437,6 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
   TcxCanvas* canvas = site->GetActiveCanvas();
   std::unique_ptr<TcxCustomEditStyle> style = properties->GetStyleClass().Create(nullptr);
   std::unique_ptr<TcxCustomEditViewData> viewData = properties->CreateViewData(style.get(), true);
-  const bool byText = properties->GetValueSource(false) == evsText;
   const TcxEditSizeLimits limits; // any number of lines, no width
   TcxCustomGridTableViewData* data = FGridView->TableViewData();
   // The style takes each record's content colour and font (measuring needs no text colour); a
@@ -462,8 +462,7 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
       initStyle(params);
       styled = true;
     }
-    const Variant value =
-        byText ? Variant(record->GetDisplayText(FIndex)) : record->GetValue(FIndex);
+    const Variant value = TcxGridCellData(record, this, properties).DisplayValue();
     TSize size{0, 0};
     viewData->GetEditContentSize(canvas, value, size, limits);
     widest = std::max(widest, int(size.cx));

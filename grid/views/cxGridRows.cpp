@@ -6,6 +6,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
 #include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridGroupRows.h"
@@ -174,10 +175,7 @@ AnsiString TcxGridTableDataCellViewInfo::GetText() {
 
 Variant TcxGridTableDataCellViewInfo::GetDisplayValue() {
   TcxCustomGridRecord* record = GridRecord();
-  if (!record) return Variant();
-  if (FProperties && FProperties->GetValueSource(false) == evsText)
-    return Variant(record->GetDisplayText(FItem->Index()));
-  return record->GetValue(FItem->Index());
+  return record ? TcxGridCellData(record, FItem, FProperties).DisplayValue() : Variant();
 }
 
 TRect TcxGridTableDataCellViewInfo::GetEditBounds() {

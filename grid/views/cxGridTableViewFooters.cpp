@@ -6,6 +6,7 @@
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridTableViewPainters.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxGridFooterHitTest, TcxCustomGridViewHitTest)
@@ -35,8 +36,7 @@ bool RowHasGroupFooter(TcxCustomGridRecord* ARecord, int AFooterIndex,
 
 TAlignment TcxGridColumn::FooterAlignmentHorz() {
   if (FIsFooterAlignmentHorzAssigned) return FFooterAlignmentHorz;
-  TcxCustomEditProperties* properties = GetProperties(nullptr);
-  return properties ? properties->Alignment()->Horz() : taLeftJustify;
+  return TcxGridCellData::AlignmentHorz(GetProperties(nullptr));
 }
 
 void TcxGridColumn::SetFooterAlignmentHorz(TAlignment Value) {

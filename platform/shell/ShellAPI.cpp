@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -21,6 +22,7 @@
 
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/shell/DesktopEntries.h"
 
 extern char** environ;
 
@@ -48,42 +50,125 @@ bool IsUrl(const AnsiString& S) {
 std::string ToOsPath(const AnsiString& S) { return Cp1254ToUtf8(ToUnixPath(S)); }
 
 // -------------------------------------------------------------------------------------------
+// Starting a handler
+
+// Starts Args[0] (a name is looked up in PATH) with the argument vector and no command
+// interpreter, reading /dev/null, in Dir when given, and watches it WatchMs for an early
+// failure (see ShellHandlerWatchMs). A program that cannot be started answers NotFound for a
+// missing one.
+int StartHandler(std::vector<std::string> Args, const std::string& Dir, int WatchMs, int NotFound) {
+  std::vector<char*> argv;
+  for (std::string& a : Args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The handler must not read the program's terminal.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!Dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, Dir.c_str());
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    if (rc == ENOENT) return NotFound;
+    if (rc == EACCES || rc == EPERM) return SE_ERR_ACCESSDENIED;
+    if (rc == ENOMEM) return SE_ERR_OOM;
+    return SE_ERR_ASSOCINCOMPLETE;
+  }
+  // A handler that fails gives up at once: its status within the watch says so. One that is
+  // still running (a spreadsheet program showing the file) has opened it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WatchMs);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenedOk : SE_ERR_DDEFAIL;
+    // Reaped by someone else (children ignored): nothing more can be known.
+    if (done < 0 && errno != EINTR) return OpenedOk;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  }).detach();
+  return OpenedOk;
+}
+
+// The opener would read a leading "-" as an option of its own; ShellExecute only hands over
+// URLs and absolute paths, so such a target is not a document.
+bool IsOption(const std::string& Target) { return Target.empty() || Target.front() == '-'; }
+
 class TSpawnShellOpener : public TShellOpener {
 public:
-  explicit TSpawnShellOpener(AnsiString Program) : FProgram(std::move(Program)) {}
+  TSpawnShellOpener(AnsiString Program, int WatchMs)
+      : FProgram(std::move(Program)), FWatchMs(WatchMs) {}
 
   int Open(const TShellOpenRequest& R) override {
-    std::string program = ToOsPath(FProgram);
-    std::string target = R.IsUrl ? Cp1254ToUtf8(R.Target) : ToOsPath(R.Target);
-    // The opener would read a leading "-" as an option of its own; ShellExecute only hands
-    // over URLs and absolute paths, so such a target is not a document.
-    if (target.empty() || target.front() == '-') return SE_ERR_FNF;
-    char* argv[] = {program.data(), target.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The handler must not read the program's terminal.
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::string dir = ToOsPath(R.Directory);
-    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      if (rc == ENOENT) return SE_ERR_NOASSOC; // no opener program on this desktop
-      if (rc == EACCES || rc == EPERM) return SE_ERR_ACCESSDENIED;
-      if (rc == ENOMEM) return SE_ERR_OOM;
-      return SE_ERR_NOASSOC;
+    const std::string target = R.IsUrl ? Cp1254ToUtf8(R.Target) : ToOsPath(R.Target);
+    if (IsOption(target)) return SE_ERR_FNF;
+    // No opener program on this desktop: no handler.
+    return StartHandler({ToOsPath(FProgram), target}, ToOsPath(R.Directory), FWatchMs,
+                        SE_ERR_NOASSOC);
+  }
+  int Find(const TShellOpenRequest&) override {
+    const std::string program = ToOsPath(FProgram);
+    bool found = false;
+    if (program.find('/') != std::string::npos) found = access(program.c_str(), X_OK) == 0;
+    else if (const char* path = std::getenv("PATH")) {
+      std::stringstream dirs(path);
+      std::string dir;
+      while (!found && std::getline(dirs, dir, ':'))
+        found = access(((dir.empty() ? "." : dir) + "/" + program).c_str(), X_OK) == 0;
     }
-    // The opener hands the target to the desktop and exits; reap it without waiting here.
-    std::thread([pid] {
-      int status;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
-    return OpenedOk;
+    return found ? OpenedOk : SE_ERR_NOASSOC;
   }
 
 private:
   AnsiString FProgram;
+  int FWatchMs;
+};
+
+class TDesktopShellOpener : public TShellOpener {
+public:
+  explicit TDesktopShellOpener(int WatchMs)
+      : FUrls(std::make_unique<TSpawnShellOpener>("xdg-open", WatchMs)), FWatchMs(WatchMs) {}
+
+  int Open(const TShellOpenRequest& R) override {
+    TDesktopEntry entry;
+    if (!Handler(R, entry)) return R.IsUrl ? FUrls->Open(R) : SE_ERR_NOASSOC;
+    const std::string target = R.IsUrl ? Cp1254ToUtf8(R.Target) : ToOsPath(R.Target);
+    if (IsOption(target)) return SE_ERR_FNF;
+    std::vector<std::string> args;
+    if (!DesktopEntryArguments(entry, target, args)) return SE_ERR_ASSOCINCOMPLETE;
+    const std::string dir = entry.WorkingDir.empty() ? ToOsPath(R.Directory) : entry.WorkingDir;
+    return StartHandler(std::move(args), dir, FWatchMs, SE_ERR_ASSOCINCOMPLETE);
+  }
+  int Find(const TShellOpenRequest& R) override {
+    TDesktopEntry entry;
+    if (Handler(R, entry)) return OpenedOk;
+    return R.IsUrl ? FUrls->Find(R) : SE_ERR_NOASSOC;
+  }
+
+private:
+  // The default application of the target's type: a URL's scheme handler, a folder's, or the
+  // type of a file's name.
+  static bool Handler(const TShellOpenRequest& R, TDesktopEntry& Entry) {
+    const TDesktopDirs dirs = DesktopDirsFromEnvironment();
+    std::string type;
+    if (R.IsUrl) {
+      type = "x-scheme-handler/" + Cp1254ToUtf8(LowerCase(R.Target.substr(0, R.Target.find(':'))));
+    } else {
+      const std::string path = ToOsPath(R.Target);
+      struct stat st;
+      type = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                 ? "inode/directory"
+                 : DesktopMimeTypeOfName(path, dirs);
+    }
+    return FindDefaultApplication(type, dirs, Entry);
+  }
+
+  std::unique_ptr<TSpawnShellOpener> FUrls;
+  int FWatchMs;
 };
 
 std::mutex OpenerMutex;
@@ -92,10 +177,24 @@ std::unique_ptr<TShellOpener>& Opener() {
   return o;
 }
 
-int RunOpener(const TShellOpenRequest& R) {
+int RunOpener(const TShellOpenRequest& R, bool FindOnly = false) {
   std::lock_guard lock(OpenerMutex);
-  if (!Opener()) Opener() = CreateSpawnShellOpener();
-  return Opener()->Open(R);
+  if (!Opener()) Opener() = CreateDesktopShellOpener();
+  return FindOnly ? Opener()->Find(R) : Opener()->Open(R);
+}
+
+// The absolute path of a file name: '\' separators accepted, a relative name taken from
+// Directory or the current directory. Empty when the current directory cannot be read.
+std::string AbsolutePath(const AnsiString& File, const AnsiString& Directory) {
+  std::string path = ToOsPath(File);
+  if (path.front() == '/') return path;
+  std::string base = ToOsPath(Directory);
+  if (base.empty()) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return std::string();
+    base = cwd;
+  }
+  return base + "/" + path;
 }
 
 int DoShellExecute(const char* Verb, const char* File, const char* Directory, int Show) {
@@ -117,16 +216,8 @@ int DoShellExecute(const char* Verb, const char* File, const char* Directory, in
     return RunOpener(r);
   }
 
-  std::string path = ToOsPath(file);
-  if (path.front() != '/') {
-    std::string base = r.Directory.empty() ? std::string() : ToOsPath(r.Directory);
-    if (base.empty()) {
-      char cwd[4096];
-      if (!getcwd(cwd, sizeof cwd)) return SE_ERR_PNF;
-      base = cwd;
-    }
-    path = base + "/" + path;
-  }
+  const std::string path = AbsolutePath(file, r.Directory);
+  if (path.empty()) return SE_ERR_PNF;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno == EACCES) return SE_ERR_ACCESSDENIED;
@@ -231,11 +322,12 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* lpExecInfo) {
                             lpExecInfo->nShow);
   lpExecInfo->hInstApp = ResultOf(code);
   if (code > 32) return 1;
-  constexpr DWORD ERROR_NO_ASSOCIATION = 1155;
+  constexpr DWORD ERROR_NO_ASSOCIATION = 1155, ERROR_DDE_FAIL = 1156;
   SetLastError(code == SE_ERR_FNF            ? ERROR_FILE_NOT_FOUND
                : code == SE_ERR_PNF          ? ERROR_PATH_NOT_FOUND
                : code == SE_ERR_ACCESSDENIED ? ERROR_ACCESS_DENIED
                : code == SE_ERR_OOM          ? ERROR_NOT_ENOUGH_MEMORY
+               : code == SE_ERR_DDEFAIL      ? ERROR_DDE_FAIL
                                              : ERROR_NO_ASSOCIATION);
   return 0;
 }
@@ -244,8 +336,25 @@ BOOL ShellOpenDocument(const AnsiString& Path) {
   return DoShellExecute("open", Path.c_str(), nullptr, 1) > 32 ? 1 : 0;
 }
 
-std::unique_ptr<TShellOpener> CreateSpawnShellOpener(const AnsiString& Program) {
-  return std::make_unique<TSpawnShellOpener>(Program);
+BOOL ShellCanOpenDocument(const AnsiString& Path) {
+  if (Path.empty() || IsUrl(Path)) return 0;
+  const std::string path = AbsolutePath(Path, AnsiString());
+  if (path.empty()) return 0;
+  TShellOpenRequest r;
+  r.Verb = "open";
+  r.ShowCmd = 1;
+  r.Target = Utf8ToCp1254(path);
+  return RunOpener(r, true) > 32 ? 1 : 0;
+}
+
+int TShellOpener::Find(const TShellOpenRequest&) { return OpenedOk; }
+
+std::unique_ptr<TShellOpener> CreateDesktopShellOpener(int WatchMs) {
+  return std::make_unique<TDesktopShellOpener>(WatchMs);
+}
+
+std::unique_ptr<TShellOpener> CreateSpawnShellOpener(const AnsiString& Program, int WatchMs) {
+  return std::make_unique<TSpawnShellOpener>(Program, WatchMs);
 }
 
 std::unique_ptr<TShellOpener> SetShellOpener(std::unique_ptr<TShellOpener> NewOpener) {

@@ -3,8 +3,9 @@
 // the connection-state query, the user and computer names.
 //
 // Nothing here shows a dialog: every failure is in the result. Opening goes through a
-// replaceable opener (the real one runs the desktop's opener program with an argument vector,
-// never through a command interpreter). The notification-area icon is a state machine over a
+// replaceable opener (the real one finds the desktop's program for the document's type as the
+// desktop's opener does, DesktopEntries.h, and runs it with an argument vector, never through a
+// command interpreter). The notification-area icon is a state machine over a
 // replaceable host; its callback messages and the "TaskbarCreated" broadcast leave through a sink
 // that the windowing layer or the application plugs in, so this library does not depend on the
 // windowing layer.
@@ -35,7 +36,9 @@ constexpr int SE_ERR_PNF = 3;
 constexpr int SE_ERR_ACCESSDENIED = 5;
 constexpr int SE_ERR_OOM = 8;
 constexpr int SE_ERR_SHARE = 26;
-constexpr int SE_ERR_NOASSOC = 31;
+constexpr int SE_ERR_ASSOCINCOMPLETE = 27; // the handler's program cannot be started
+constexpr int SE_ERR_DDEFAIL = 29;         // the handler started and failed at once
+constexpr int SE_ERR_NOASSOC = 31;         // no handler for the type
 
 // Opens File (a document, a folder or a URL) with the desktop's handler. Verb nullptr, "" or
 // "open" opens; "explore" opens a folder; other verbs have no handler here (SE_ERR_NOASSOC). A
@@ -69,13 +72,16 @@ struct SHELLEXECUTEINFO {
 
 // TRUE when opened; FALSE otherwise with hInstApp holding the SE_ERR_* code and the last error
 // set (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_NO_ASSOCIATION
-// 1155; ERROR_INVALID_PARAMETER for a wrong cbSize). No mask value ever brings up a dialog;
-// SEE_MASK_FLAG_NO_UI is accepted as the normal case.
+// 1155, ERROR_DDE_FAIL 1156; ERROR_INVALID_PARAMETER for a wrong cbSize). No mask value ever brings
+// up a dialog; SEE_MASK_FLAG_NO_UI is accepted as the normal case.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* lpExecInfo);
 
 // Opens a document written by the program (the exported workbook) in its handler. TRUE when the
-// handler was started.
+// handler was started and did not fail at once (see CreateDesktopShellOpener).
 BOOL ShellOpenDocument(const AnsiString& Path);
+// Whether the desktop has a handler for a document of that name, judged by the name alone: the
+// file need not exist yet, so that a program can ask before it writes one nobody can open.
+BOOL ShellCanOpenDocument(const AnsiString& Path);
 
 // What an opener is asked to do. Target is the URL as given, or the absolute path of an existing
 // file or folder (Windows-1254).
@@ -92,11 +98,27 @@ public:
   virtual ~TShellOpener() = default;
   // Starts the handler; answers a value above 32 on success or an SE_ERR_* code.
   virtual int Open(const TShellOpenRequest& Request) = 0;
+  // Whether Open would find a handler for the request (whose target need not exist yet): a
+  // value above 32, or SE_ERR_NOASSOC. This one answers that there is one.
+  virtual int Find(const TShellOpenRequest& Request);
 };
 
+// How long a started handler is watched for a failure (ms): one that ends within it with a
+// non-zero status or by a signal failed (SE_ERR_DDEFAIL); one that ends well or still runs
+// opened, and is reaped in the background.
+constexpr int ShellHandlerWatchMs = 1000;
+
+// The desktop's opener: a document or folder is opened with the default application of its
+// MIME type (inode/directory for a folder, the type of its name otherwise; DesktopEntries.h),
+// read from the environment's folders at every call; URLs go to CreateSpawnShellOpener's
+// opener. No application for the type: SE_ERR_NOASSOC; an Exec line that cannot be used or a
+// program that cannot be started: SE_ERR_ASSOCINCOMPLETE. This is the default opener.
+std::unique_ptr<TShellOpener> CreateDesktopShellOpener(int WatchMs = ShellHandlerWatchMs);
 // The opener that runs Program (normally "xdg-open", looked up in PATH) with the argument vector
-// {Program, Target}, without a command interpreter, and reaps it in the background.
-std::unique_ptr<TShellOpener> CreateSpawnShellOpener(const AnsiString& Program = "xdg-open");
+// {Program, Target}, without a command interpreter, and watches it as above. It finds a handler
+// when the program is there.
+std::unique_ptr<TShellOpener> CreateSpawnShellOpener(const AnsiString& Program = "xdg-open",
+                                                     int WatchMs = ShellHandlerWatchMs);
 // Installs the opener used from now on; answers the previous one. Null restores the default.
 std::unique_ptr<TShellOpener> SetShellOpener(std::unique_ptr<TShellOpener> Opener);
 

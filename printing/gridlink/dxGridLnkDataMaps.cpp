@@ -10,6 +10,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxMemo.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridCustomTableView.h"
 #include "platform/rtl/Variants.h"
 #include "printing/engine/dxPSReportCellData.h"
@@ -95,19 +96,14 @@ TdxReportItemClass TdxPSTextDataMap::DataClass(TcxCustomEditProperties*) {
 void TdxPSTextDataMap::FillData(const TdxPSDataMapContext& C, TAbstractdxReportCellData* AItem) {
   auto* item = dynamic_cast<TdxReportCellString*>(AItem);
   if (!item) return;
-  TcxCustomEditProperties* props = C.Properties();
-  // Text editors print the record's display text; other editors what they make of the value.
-  AnsiString text;
-  if (!props || props->Is<TcxCustomTextEditProperties>())
-    text = C.Record->GetDisplayText(C.Column->Index());
-  else props->GetDisplayText(ValueOf(C), text);
-  item->SetText(text);
+  const TcxGridCellData cell(C.Record, C.Column, C.Properties());
+  item->SetText(cell.DisplayText());
   item->SetEndEllipsis(C.Adapter->CellEndEllipsis());
   const bool wrap = C.Adapter->CellAutoHeight();
   item->SetMultiline(wrap);
-  TcxEditAlignment* alignment = props ? props->Alignment() : nullptr;
-  item->SetTextAlignX(alignment ? AlignX(alignment->Horz()) : taLeft);
-  item->SetTextAlignY(wrap && alignment ? AlignY(alignment->Vert()) : taCenterY);
+  item->SetTextAlignX(AlignX(cell.AlignmentHorz()));
+  // A single line stands in the middle; wrapped text where the editor puts it.
+  item->SetTextAlignY(wrap && cell.Properties() ? AlignY(cell.AlignmentVert()) : taCenterY);
 }
 
 // ---------------------------------------------------------------------------------------------

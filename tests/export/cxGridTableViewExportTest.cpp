@@ -699,8 +699,9 @@ TEST_F(GridExportTest, XlrdReadsMergedGroupCaptionsValuesDatesAndFormatsWithoutW
   EXPECT_EQ(cell(3, 6).substr(0, 4), "date") << cell(3, 6);
   EXPECT_NE(cell(3, 6).find("(2026, 3, 1, 0, 0, 0)"), std::string::npos) << cell(3, 6);
   EXPECT_EQ(cell(3, 6).find("fmt=General"), std::string::npos) << cell(3, 6);
-  // Typed values re-parse text columns: the meter "00123" arrives as the number 123.
-  EXPECT_EQ(cell(9, 4).substr(0, 12), "number 123.0") << cell(9, 4);
+  // Typed values re-parse text columns, yet a text stays a text unless its value gives it
+  // back: the meter "00123" keeps its zeros.
+  EXPECT_EQ(cell(9, 4).substr(0, 12), "text '00123'") << cell(9, 4);
   EXPECT_EQ(cell(19, 5).substr(0, 11), "number 42.0") << cell(19, 5);
   // Vertical lines close the right edge, inside the merged captions too (left, right, top,
   // bottom line styles follow "borders=").

@@ -13,6 +13,7 @@
 
 #include "export/cxXLSExport.h"
 #include "export/cxXLSExport_internal.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -285,7 +286,276 @@ TEST_F(XLSWriter, TextsBecomeLabelsOrSharedStringsByLengthAndCharacters) {
   }
 }
 
-TEST_F(XLSWriter, StringVariantsAreParsedAsNumbersDatesCurrenciesAndBooleans) {
+// ---------------------------------------------------------------------------------------------
+// Texts given as string variants: the typed parse makes a value of a text only when the value,
+// written back in the locale, gives the text again; every other text stays a text, character
+// for character. The table is judged by the records, by xlrd and by LibreOffice.
+
+enum class TParsed { Text, Number, Currency, Date, Time, DateTime, Boolean };
+
+struct TTextCase {
+  const char* Text; // UTF-8
+  TParsed As;
+  double Value = 0; // the NUMBER value (date serials as the sheet counts them), or the Boolean
+  // What LibreOffice shows of a value (in its own locale); a kept text shows as it is.
+  const char* Shown = nullptr;
+};
+
+struct TTextTable {
+  const char* Name;
+  LCID Locale;
+  const char* True = nullptr; // the export's Boolean texts, when replaced
+  const char* False = nullptr;
+  std::vector<TTextCase> Cases;
+};
+
+const TTextTable TextTables[] = {
+    {"tr",
+     LANG_TURKISH_TR,
+     nullptr,
+     nullptr,
+     {
+         // Meter serials: leading zeros are part of the text.
+         {"0000012001", TParsed::Text},
+         {"00123", TParsed::Text},
+         {"12001", TParsed::Number, 12001, "12001"},
+         // A firm "1.5" would be the first of May; "12,50" would lose its last zero.
+         {"1.5", TParsed::Text},
+         {"12,50", TParsed::Text},
+         {"12,5", TParsed::Number, 12.5, "12.5"},
+         {"0,16", TParsed::Number, 0.16, "0.16"},
+         {"-3", TParsed::Number, -3, "-3"},
+         {" 12,5", TParsed::Text},
+         {"+3", TParsed::Text},
+         {",5", TParsed::Text},
+         {"1E5", TParsed::Text},
+         {"12345678901234567", TParsed::Text}, // more digits than a double keeps
+         {"1.234,50 TL", TParsed::Currency, 1234.5, "1234.5"},
+         {"1.234,50", TParsed::Currency, 1234.5, "1234.5"},
+         {"1.23.456", TParsed::Text},
+         {"1.23,4", TParsed::Text}, // would be the currency 123.4
+         {"TL5", TParsed::Text},
+         {"15.03.2023", TParsed::Date, 45000, "3/15/2023"},
+         {"15.3.2023", TParsed::Text},
+         {"15.03.2023 12:00:00", TParsed::DateTime, 45000.5, "3/15/2023 12:00"},
+         {"15.03.2023 12:00", TParsed::DateTime, 45000.5, "3/15/2023 12:00"},
+         {"12:30:00", TParsed::Time, 0.5208333333333334, "12:30:00"},
+         {"True", TParsed::Boolean, 1, "1"},
+         {"False", TParsed::Boolean, 0, "0"},
+         {"true", TParsed::Text},
+         {"FALSE", TParsed::Text},
+         {"Evet", TParsed::Text},
+         {"Sayaç", TParsed::Text},
+     }},
+    {"tr, Booleans as Evet and Hayır",
+     LANG_TURKISH_TR,
+     "Evet",
+     "Hayır",
+     {
+         {"Evet", TParsed::Boolean, 1, "1"},
+         {"Hayır", TParsed::Boolean, 0, "0"},
+         {"evet", TParsed::Text},
+         {"True", TParsed::Text},
+     }},
+    {"en-US",
+     LANG_ENGLISH_US,
+     nullptr,
+     nullptr,
+     {
+         {"1.5", TParsed::Number, 1.5, "1.5"},
+         {"0000012001", TParsed::Text},
+         {"12.50", TParsed::Text},
+         {"$5.00", TParsed::Currency, 5, "5"},
+         {"$5", TParsed::Text},
+         {"1,234.00", TParsed::Currency, 1234, "1234"},
+         {"3/15/2023", TParsed::Date, 45000, "3/15/2023"},
+         {"March 15 2023", TParsed::Text},
+         {"3:00:00 PM", TParsed::Time, 0.625, "15:00:00"},
+         {"PM 3", TParsed::Text},
+     }},
+};
+
+// Puts a table's locale and Boolean texts in force.
+class TTextTableScope {
+public:
+  explicit TTextTableScope(const TTextTable& T) : FLocale(T.Locale) {
+    if (T.True) SetResourceString(&scxBoolTrue, Utf8ToCp1254(T.True));
+    if (T.False) SetResourceString(&scxBoolFalse, Utf8ToCp1254(T.False));
+  }
+  ~TTextTableScope() {
+    SetResourceString(&scxBoolTrue, "True");
+    SetResourceString(&scxBoolFalse, "False");
+  }
+
+private:
+  LocaleScope FLocale;
+};
+
+// Writes each table's texts as string variants into column 0 of a workbook of its own (named
+// by the table's index) and calls Judge(table, book, file).
+void WriteTextTables(
+    TempDir& ADir,
+    const std::function<void(const TTextTable&, const TBook&, const std::string&)>& Judge) {
+  for (size_t t = 0; t < std::size(TextTables); ++t) {
+    const TTextTable& table = TextTables[t];
+    SCOPED_TRACE(table.Name);
+    const std::string path = ADir.File("texts" + std::to_string(t) + ".xls");
+    {
+      TTextTableScope scope(table);
+      TInterfaceRef<IcxExportProvider> p(
+          TcxExport::CreateProvider(cxExportToXLS, Utf8ToCp1254(path)));
+      p->SetRange(1, int(table.Cases.size()), false);
+      for (size_t i = 0; i < table.Cases.size(); ++i)
+        p->SetCellValue(0, int(i), Variant(Utf8ToCp1254(table.Cases[i].Text)));
+      p->Commit();
+    }
+    Judge(table, TBook(path), path);
+  }
+}
+
+TEST_F(XLSWriter, StringVariantsBecomeValuesOnlyWhenTheValueGivesTheTextBack) {
+  WriteTextTables(Dir, [](const TTextTable& Table, const TBook& Book, const std::string&) {
+    for (size_t i = 0; i < Table.Cases.size(); ++i) {
+      const TTextCase& c = Table.Cases[i];
+      SCOPED_TRACE(c.Text);
+      const TRecord cell = Book.Cell(0, int(i));
+      switch (c.As) {
+      case TParsed::Text: {
+        ASSERT_EQ(cell.Id, xlsLABEL);
+        const AnsiString text = Utf8ToCp1254(c.Text);
+        EXPECT_EQ(Word16(cell.Body, 6), text.size());
+        break;
+      }
+      case TParsed::Boolean:
+        ASSERT_EQ(cell.Id, xlsBOOLERR);
+        EXPECT_EQ(Hex(cell.Body.substr(6)), c.Value ? "01 00" : "00 00");
+        break;
+      default: {
+        ASSERT_EQ(cell.Id, xlsNUMBER);
+        EXPECT_DOUBLE_EQ(NumberOf(cell), c.Value);
+        const int format = c.As == TParsed::Currency   ? 5
+                           : c.As == TParsed::Date     ? 14
+                           : c.As == TParsed::Time     ? 21
+                           : c.As == TParsed::DateTime ? 22
+                                                       : 0;
+        EXPECT_EQ(Book.NumberFormat(cell), format);
+      }
+      }
+    }
+  });
+}
+
+TEST_F(XLSWriter, XlrdAndLibreOfficeReadKeptTextsAsTheyWereWritten) {
+  ASSERT_TRUE(PythonModuleInstalled("xlrd")) << InstallHint("python3-xlrd");
+  ASSERT_TRUE(ProgramInstalled("soffice")) << InstallHint("libreoffice-calc-nogui");
+  std::vector<std::string> files;
+  WriteTextTables(Dir, [&](const TTextTable& Table, const TBook&, const std::string& Path) {
+    files.push_back(Path);
+    const std::string out = XlrdDump(Path);
+    EXPECT_TRUE(Has(out, "log: ")) << Brief(out);
+    for (size_t i = 0; i < Table.Cases.size(); ++i) {
+      const TTextCase& c = Table.Cases[i];
+      SCOPED_TRACE(c.Text);
+      const std::string prefix = "cell " + std::to_string(i) + " 0 ";
+      std::string line;
+      for (const auto& l : TextLines(out))
+        if (l.rfind(prefix, 0) == 0) line = l.substr(prefix.size());
+      std::istringstream fields(line);
+      std::string kind, value;
+      fields >> kind;
+      switch (c.As) {
+      case TParsed::Text:
+        EXPECT_EQ(line.rfind("text '" + std::string(c.Text) + "' ", 0), 0u) << line;
+        break;
+      case TParsed::Boolean:
+        EXPECT_EQ(kind, "bool") << line;
+        fields >> value;
+        EXPECT_EQ(value, c.Value ? "1" : "0") << line;
+        break;
+      default:
+        EXPECT_EQ(kind, c.As == TParsed::Number || c.As == TParsed::Currency ? "number" : "date")
+            << line;
+        fields >> value;
+        EXPECT_DOUBLE_EQ(std::stod(value), c.Value) << line;
+      }
+    }
+  });
+  // LibreOffice quotes every text cell of its CSV: a kept text comes back quoted as it was
+  // written, a value unquoted as LibreOffice shows it.
+  const std::string out = Dir.File("csv");
+  std::string inputs;
+  for (const std::string& f : files) inputs += " " + Quoted(f);
+  const auto r = RunCommand(
+      "HOME=" + Quoted(Dir.Path()) + " timeout 300 soffice -env:UserInstallation=file://" +
+      Dir.Path() +
+      "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true' " +
+      "--outdir " + Quoted(out) + inputs);
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  for (size_t t = 0; t < std::size(TextTables); ++t) {
+    const TTextTable& table = TextTables[t];
+    SCOPED_TRACE(table.Name);
+    const std::vector<std::string> lines =
+        TextLines(ReadFileBytes(out + "/texts" + std::to_string(t) + ".csv"));
+    ASSERT_EQ(lines.size(), table.Cases.size()) << r.Output;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const TTextCase& c = table.Cases[i];
+      SCOPED_TRACE(c.Text);
+      EXPECT_EQ(lines[i], c.As == TParsed::Text ? "\"" + std::string(c.Text) + "\"" : c.Shown);
+    }
+  }
+}
+
+// Texts are only tried as typed values when their first character can start a text the
+// locale writes a value as: a digit or minus sign, the currency string, the Boolean texts, and
+// any character at all when the locale writes a date or a time with a name or a designator
+// first. Texts that cannot give themselves back are not tried.
+TEST_F(XLSWriter, StringVariantsAreTriedByTheirFirstCharacter) {
+  struct TCase {
+    LCID Locale;
+    const char* ShortDate; // replaces the locale's, when given
+    const char* LongTime;
+    AnsiString Text;
+    uint16_t Id;
+    double Number; // NUMBER value, or BOOLERR value
+  };
+  const TCase Cases[] = {
+      {LANG_TURKISH_TR, nullptr, nullptr, "7", xlsNUMBER, 7},
+      {LANG_TURKISH_TR, nullptr, nullptr, "-3", xlsNUMBER, -3},
+      {LANG_TURKISH_TR, nullptr, nullptr, "True", xlsBOOLERR, 1},
+      {LANG_TURKISH_TR, nullptr, nullptr, "False", xlsBOOLERR, 0},
+      {LANG_TURKISH_TR, nullptr, nullptr, "Customer 7", xlsLABEL, 0},
+      {LANG_TURKISH_TR, nullptr, nullptr, "Sayaç 8"_a, xlsLABEL, 0},
+      {LANG_TURKISH_TR, nullptr, nullptr, "\t7", xlsLABEL, 0},
+      {LANG_ENGLISH_US, nullptr, nullptr, "$5.00", xlsNUMBER, 5},
+      {LANG_ENGLISH_US, nullptr, nullptr, "Customer 7", xlsLABEL, 0},
+      // A month name or a designator first: those texts are tried too.
+      {LANG_ENGLISH_US, "mmm d yyyy", nullptr, "Mar 15 2023", xlsNUMBER, 45000},
+      {LANG_ENGLISH_US, "mmm d yyyy", nullptr, "Zoo 15 2023", xlsLABEL, 0},
+      {LANG_ENGLISH_US, nullptr, "AMPM h:mm:ss", "PM 3:00:00", xlsNUMBER, 0.625},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    LocaleScope locale(c.Locale);
+    if (c.ShortDate) FormatSettings.ShortDateFormat = c.ShortDate;
+    if (c.LongTime) FormatSettings.LongTimeFormat = c.LongTime;
+    TBook book(Write([&](IcxExportProvider* p) {
+      p->SetRange(1, 1, false);
+      p->SetCellValue(0, 0, Variant(c.Text));
+    }));
+    const TRecord cell = book.Cell(0, 0);
+    EXPECT_EQ(cell.Id, c.Id);
+    if (cell.Id == xlsNUMBER) {
+      EXPECT_DOUBLE_EQ(NumberOf(cell), c.Number);
+    }
+    if (cell.Id == xlsBOOLERR) {
+      EXPECT_EQ(Hex(cell.Body.substr(6)), c.Number ? "01 00" : "00 00");
+    }
+  }
+}
+
+// Values of the other variant types are written as they are; the texts they would read as
+// stay texts when given to SetCellDataString or as UTF-16 strings.
+TEST_F(XLSWriter, OtherVariantsAreWrittenAsTheirValues) {
   LocaleScope turkish(LANG_TURKISH_TR);
   struct TCase {
     Variant Value;
@@ -296,13 +566,8 @@ TEST_F(XLSWriter, StringVariantsAreParsedAsNumbersDatesCurrenciesAndBooleans) {
   const TCase Cases[] = {
       {Variant("12,5"), xlsNUMBER, 12.5, 0},
       {Variant("1.234,50 TL"), xlsNUMBER, 1234.5, 5},
-      {Variant("1.23.456"), xlsLABEL, 0, 0},
-      {Variant("1.23,4"), xlsNUMBER, 123.4, 5},
-      {Variant("true"), xlsBOOLERR, 1, 0},
-      {Variant("FALSE"), xlsBOOLERR, 0, 0},
       {Variant("15.03.2023"), xlsNUMBER, 45000, 14},
       {Variant("15.03.2023 12:00:00"), xlsNUMBER, 45000.5, 22},
-      {Variant("Sayaç"_a), xlsLABEL, 0, 0},
       {Variant(Integer(-7)), xlsNUMBER, -7, 0},
       {Variant(uint32_t(3000000000u)), xlsNUMBER, 3e9, 0},
       {Variant(int64_t(1) << 40), xlsNUMBER, 1099511627776.0, 0},
@@ -318,7 +583,7 @@ TEST_F(XLSWriter, StringVariantsAreParsedAsNumbersDatesCurrenciesAndBooleans) {
     p->SetRange(2, int(std::size(Cases)), false);
     for (size_t i = 0; i < std::size(Cases); ++i) p->SetCellValue(0, int(i), Cases[i].Value);
     // Given directly as texts, the same words stay texts.
-    p->SetCellDataString(1, 0, "true");
+    p->SetCellDataString(1, 0, "True");
     p->SetCellDataString(1, 1, "12,5");
   }));
   for (size_t i = 0; i < std::size(Cases); ++i) {
@@ -335,67 +600,19 @@ TEST_F(XLSWriter, StringVariantsAreParsedAsNumbersDatesCurrenciesAndBooleans) {
   }
   EXPECT_EQ(book.Cell(1, 0).Id, xlsLABEL);
   EXPECT_EQ(book.Cell(1, 1).Id, xlsLABEL);
-  // Four cells of one style with different formats have four XF records.
+  // Cells of one style with different formats have an XF record each.
   std::set<int> xfs;
-  for (int row : {0, 1, 6, 7, 14}) xfs.insert(Word16(book.Cell(0, row).Body, 4));
+  for (int row : {0, 1, 2, 3, 9}) xfs.insert(Word16(book.Cell(0, row).Body, 4));
   EXPECT_EQ(xfs.size(), 5u) << "none, currency, date, date and time, time";
-}
-
-// Texts are only tried as typed values when their first character can start one: each case
-// starts with a character of a different parse (blank, sign, separator, currency, designator,
-// month name, Boolean word, in other letter cases too) or with one that starts none.
-TEST_F(XLSWriter, StringVariantsAreTriedByTheirFirstCharacter) {
-  struct TCase {
-    LCID Locale;
-    AnsiString Text;
-    uint16_t Id;
-    double Number; // NUMBER value, or BOOLERR value
-  };
-  const TCase Cases[] = {
-      {LANG_TURKISH_TR, " 12,5", xlsNUMBER, 12.5},
-      {LANG_TURKISH_TR, "\t7", xlsNUMBER, 7},
-      {LANG_TURKISH_TR, "+3", xlsNUMBER, 3},
-      {LANG_TURKISH_TR, "-3", xlsNUMBER, -3},
-      {LANG_TURKISH_TR, ",5", xlsNUMBER, 0.5},
-      {LANG_TURKISH_TR, "TL5", xlsNUMBER, 5},
-      {LANG_TURKISH_TR, "tRUE", xlsBOOLERR, 1},
-      {LANG_TURKISH_TR, "fALSE", xlsBOOLERR, 0},
-      {LANG_TURKISH_TR, "Customer 7", xlsLABEL, 0},
-      {LANG_TURKISH_TR, "Sayaç 8"_a, xlsLABEL, 0},
-      {LANG_TURKISH_TR, "xTL5", xlsLABEL, 0},
-      {LANG_ENGLISH_US, "$5", xlsNUMBER, 5},
-      {LANG_ENGLISH_US, ".5", xlsNUMBER, 0.5},
-      {LANG_ENGLISH_US, "PM 3", xlsNUMBER, 0.625},
-      {LANG_ENGLISH_US, "am 3", xlsNUMBER, 0.125},
-      {LANG_ENGLISH_US, "March 15 2023", xlsNUMBER, 45000},
-      {LANG_ENGLISH_US, "mar 15 2023", xlsNUMBER, 45000},
-      {LANG_ENGLISH_US, "Customer 7", xlsLABEL, 0},
-      {LANG_ENGLISH_US, "Zoo 15 2023", xlsLABEL, 0},
-  };
-  for (const TCase& c : Cases) {
-    SCOPED_TRACE(c.Text);
-    LocaleScope locale(c.Locale);
-    TBook book(Write([&](IcxExportProvider* p) {
-      p->SetRange(1, 1, false);
-      p->SetCellValue(0, 0, Variant(c.Text));
-    }));
-    const TRecord cell = book.Cell(0, 0);
-    EXPECT_EQ(cell.Id, c.Id);
-    if (cell.Id == xlsNUMBER) {
-      EXPECT_DOUBLE_EQ(NumberOf(cell), c.Number);
-    }
-    if (cell.Id == xlsBOOLERR) {
-      EXPECT_EQ(Hex(cell.Body.substr(6)), c.Number ? "01 00" : "00 00");
-    }
-  }
 }
 
 TEST_F(XLSWriter, TheProcessWideThousandsSeparatorIsLeftAlone) {
   LocaleScope english(LANG_ENGLISH_US);
   FormatSettings.ThousandSeparator = '\0';
+  // The currency parse takes "," for the missing separator, and writes the value back with it.
   TBook book(Write([](IcxExportProvider* p) {
     p->SetRange(1, 1, false);
-    p->SetCellValue(0, 0, Variant("1,234"));
+    p->SetCellValue(0, 0, Variant("1,234.00"));
   }));
   EXPECT_EQ(FormatSettings.ThousandSeparator, '\0');
   EXPECT_EQ(NumberOf(book.Cell(0, 0)), 1234.0);

@@ -26,6 +26,7 @@
 
 #include "platform/net/TcpSocket.h"
 #include "tests/support/ScreenCompare.h"
+#include "tests/support/ShellFakes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 #include "tools/relay-sim/RelaySimulator.h"
@@ -217,7 +218,10 @@ protected:
 // Parts of the screen that the steps look at.
 constexpr TScreenPart LoginForm{LoginLeft, 0, 262, 206};
 constexpr TScreenPart LoginStatus{LoginLeft, 187, 262, 19};
-constexpr TScreenPart StatusLine{0, 44, 900, 26};  // the main form's LblMesaj
+constexpr TScreenPart StatusLine{0, 44, 900, 26}; // the main form's LblMesaj
+// The status line right of a workbook's name that starts with the day's date (which changes
+// with the clock; its digits are all of one width).
+constexpr TScreenPart StatusAfterDay{100, 44, 800, 26};
 constexpr TScreenPart DeviceList{0, 70, 250, 150}; // the group bar's first groups
 constexpr TScreenPart WholeScreen{0, 0, ScreenW, ScreenH};
 constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
@@ -299,18 +303,17 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
 
 // The report tab as `make run` shows it: the embedded database filled with the demonstration
 // installations by the script `make run` uses, the tab chosen, "Raporla", "Excel Export" and
-// "Yazdır" clicked. The desktop's opener is a script of the test that notes what it was asked to
-// open.
+// "Yazdır" clicked. The desktop is the test's own: first without a program for workbooks, then
+// with one, a script that notes what it was started with.
 TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
   if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TempDir data, bin;
+  TempDir data;
   const std::string db = data.File("TavroGPRSSayac/KavrimostenaServer17817.db");
   ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" + db + "'").c_str()), 0);
-  const std::string asked = bin.File("opened.txt");
-  std::ofstream(bin.File("xdg-open")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << asked << "'\n";
-  ASSERT_EQ(std::system(("chmod +x '" + bin.File("xdg-open") + "'").c_str()), 0);
+  TFakeDesktop desktop;
+  desktop.AddGlob("application/vnd.ms-excel", "*.xls");
   // The workbook goes beside the program, named by the day in the Turkish short date format.
   const std::time_t now = std::time(nullptr);
   char day[16];
@@ -328,10 +331,9 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   WriteConfig(port);
   TSimThread sim(DemoScenario());
   sim.Start(port);
-  const char* path = std::getenv("PATH");
-  TClientProcess client(X.Display(), Config.Path(),
-                        {"XDG_DATA_HOME=" + data.Path(),
-                         "PATH=" + bin.Path() + ":" + (path ? path : "/usr/bin:/bin")});
+  std::vector<std::string> env = desktop.Environment();
+  env.push_back("XDG_DATA_HOME=" + data.Path());
+  TClientProcess client(X.Display(), Config.Path(), env);
   ASSERT_TRUE(client.Started());
   ASSERT_TRUE(Shows("run_login_form.png", LoginForm, 1500));
   LogIn("operator", "secret");
@@ -367,22 +369,57 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
       EXPECT_EQ(pixel(x, r.Y), r.Hex);
     }
 
-  ClickAt(592, 159); // "Excel Export"
+  // "Excel Export" on a desktop without a program for workbooks: nothing is written, and the
+  // status line says so.
+  ClickAt(592, 159);
+  EXPECT_TRUE(Shows("run_export_no_program.png", StatusLine, 1500));
+  EXPECT_FALSE(std::filesystem::exists(workbook));
+  // With one that fails at once: the workbook stays, and the status line says it was not
+  // opened.
+  const std::string asked = desktop.AddApplication("sheets.desktop", "application/vnd.ms-excel", 1);
+  ClickAt(592, 159);
+  EXPECT_TRUE(Shows("run_export_not_opened.png", StatusAfterDay, 2500));
+  EXPECT_EQ(TFakeDesktop::Arguments(asked), std::vector<std::string>{workbook});
+  EXPECT_TRUE(std::filesystem::exists(workbook));
+  std::filesystem::remove(workbook);
+  std::filesystem::remove(asked);
+  // With one that opens it: the workbook is written, the program started with it, and the
+  // message of the failure is gone.
+  desktop.AddApplication("sheets.desktop", "application/vnd.ms-excel");
+  ClickAt(592, 159);
   const TDeadline deadline = DeadlineAfter(30000);
   while (ReadFileBytes(asked).empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(ReadFileBytes(asked), workbook + "\n") << "the desktop's opener is asked once";
+  EXPECT_EQ(TFakeDesktop::Arguments(asked), std::vector<std::string>{workbook})
+      << "the workbook's program is started with it";
+  EXPECT_TRUE(Shows("run_export_opened.png", StatusLine, 1500));
+  // Read back: the header and the 14 installations; meter serials are texts with their zeros,
+  // energies and ratios numbers that give the grid's texts ("#,##0.###"), the readings' times
+  // time cells. Rows: Akdeniz Un Fabrikası (1), Bereket Gıda (2), Mavi Enerji (8).
   const std::string cmd =
-      "/usr/bin/python3 -c 'import sys, xlrd\n"
+      "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c 'import sys, xlrd\n"
       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-      "print(s.nrows, s.ncols, s.cell_value(0, 1), s.cell_value(8, 1))' '" +
-      workbook + "'";
+      "kinds = {xlrd.XL_CELL_TEXT: \"text\", xlrd.XL_CELL_NUMBER: \"number\",\n"
+      "         xlrd.XL_CELL_DATE: \"date\"}\n"
+      "def shown(v): return (\"%.3f\" % v).rstrip(\"0\").rstrip(\".\").replace(\".\", \",\")\n"
+      "print(s.nrows, s.ncols, s.cell_value(0, 1))\n"
+      "for r in (1, 2, 8):\n"
+      "  c = [s.cell(r, i) for i in range(s.ncols)]\n"
+      "  print(kinds[c[0].ctype], c[0].value, c[1].value, kinds[c[2].ctype], shown(c[2].value),\n"
+      "        kinds[c[3].ctype], shown(c[3].value), c[4].value, kinds[c[15].ctype],\n"
+      "        xlrd.xldate_as_tuple(c[15].value, 0)[3:])' '" +
+      workbook + "' 2>&1";
   std::string said;
   FILE* p = popen(cmd.c_str(), "r");
-  char buf[256];
+  char buf[512];
   while (p && std::fgets(buf, sizeof buf, p)) said += buf;
   if (p) pclose(p);
-  EXPECT_EQ(said, "15 17 Tesis Mavi Enerji\n") << "the header and the 14 installations";
+  EXPECT_EQ(said,
+            "15 17 Tesis\n"
+            "text 0000012001 Akdeniz Un Fabrikası number 0,15 number 0,02 12480.0 date "
+            "(9, 0, 0)\n"
+            "text 0000012005 Bereket Gıda number 0,16 number 0,028 8800.0 date (9, 15, 0)\n"
+            "text 0000012033 Mavi Enerji number 0,21 number 0,02 990.0 date (11, 0, 0)\n");
   std::filesystem::remove(workbook);
 
   // "Yazdır": the columns fitted to their contents and the report's preview shown over the

@@ -352,6 +352,27 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   EXPECT_NE(rows[7].find("|0.2|0.015|"), std::string::npos) << rows[7];
   std::remove(file.c_str());
 
+  // No program for workbooks on the desktop: nothing is written, and the status line says why.
+  SetShellOpener(std::make_unique<TRecordingShellOpener>(&opened, 42, SE_ERR_NOASSOC));
+  EXPECT_THROW(FrmAna->suiButton9Click(FrmAna->suiButton9), EAbort);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+            "Excel dosyalarını açacak bir program bulunamadı; dosya yazılmadı.");
+  // The program starts and fails: the workbook stays, and the failure is no open.
+  SetShellOpener(std::make_unique<TRecordingShellOpener>(&opened, SE_ERR_DDEFAIL));
+  EXPECT_THROW(FrmAna->suiButton9Click(FrmAna->suiButton9), EAbort);
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(WorkbookRows(file).size(), std::size(ReportCases) + 1);
+  EXPECT_EQ(Cp1254ToUtf8(FrmAna->LblMesaj->Caption()),
+            "10.12.2026Tüketim.xls yazıldı, ancak açılamadı.");
+  // The next export that opens its workbook takes the message away.
+  SetShellOpener(std::make_unique<TRecordingShellOpener>(&opened));
+  FrmAna->suiButton9Click(FrmAna->suiButton9);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(FrmAna->LblMesaj->Caption(), "");
+  std::remove(file.c_str());
+
   // A failed export writes nothing and opens nothing, silently: a short date with a path
   // separator names a folder that does not exist, and a folder stands where the file would go.
   std::filesystem::create_directory(file);
@@ -368,7 +389,7 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   FormatSettings.DateSeparator = '/';
   EXPECT_THROW(FrmAna->suiButton9Click(FrmAna->suiButton9), EAbort);
   EXPECT_FALSE(std::filesystem::exists(folder + "10"));
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened.size(), 3u);
   for (const auto& e : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(e.path().filename().string().find("Tüketim"), std::string::npos)
         << "no half file: " << e.path();

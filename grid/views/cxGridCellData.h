@@ -1,0 +1,53 @@
+#pragma once
+// What a cell of a table item shows and holds: its display text, the value its editor draws,
+// its typed value and its alignment. The view's cells on screen, the report link's cells on
+// paper and the export's cells in a file all ask here; each keeps only its own part (drawing,
+// report items, writer calls).
+//
+// A cell is a record and an item (a column, a banded column, a card row) with the editor
+// properties its caller takes for it: the item's for that record (its OnGetProperties), or the
+// item's actual ones.
+
+#include "grid/editors/cxEdit.h"
+#include "platform/rtl/Variants.h"
+
+class TcxCustomGridRecord;
+class TcxCustomGridTableItem;
+
+class TcxGridCellData {
+public:
+  TcxGridCellData(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem,
+                  TcxCustomEditProperties* AProperties)
+      : FRecord(ARecord), FItem(AItem), FProperties(AProperties) {}
+  // With the properties the item has for the record.
+  TcxGridCellData(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem);
+
+  TcxCustomEditProperties* Properties() const { return FProperties; }
+  // The record's value of the item.
+  Variant Value() const;
+  // The text: a text editor's cell (and one without an editor) shows the record's display text
+  // (the controller's text, changed by the item's OnGetDisplayText); any other editor what it
+  // makes of the value.
+  AnsiString DisplayText() const;
+  // What the editor is given to draw: the record's display text for an editor that takes texts
+  // (value source evsText), the value otherwise.
+  Variant DisplayValue() const;
+  // The value a typed file holds: an editor of numbers, currencies, dates or times keeps the
+  // value; every other cell holds its display text.
+  Variant TypedValue() const;
+  TAlignment AlignmentHorz() const { return AlignmentHorz(FProperties); }
+  TcxEditVertAlignment AlignmentVert() const { return AlignmentVert(FProperties); }
+
+  // The rules by the properties alone, for callers that settle a column once for its records.
+  static bool ShowsRecordText(TcxCustomEditProperties* AProperties);
+  // Date, currency, spin, calculator and time editors (and their descendants).
+  static bool HasNativeValue(TcxCustomEditProperties* AProperties);
+  // The editor's alignment; left and top without an editor.
+  static TAlignment AlignmentHorz(TcxCustomEditProperties* AProperties);
+  static TcxEditVertAlignment AlignmentVert(TcxCustomEditProperties* AProperties);
+
+private:
+  TcxCustomGridRecord* FRecord;
+  TcxCustomGridTableItem* FItem;
+  TcxCustomEditProperties* FProperties;
+};
