@@ -190,7 +190,7 @@ public:
   bool ImmediateUpdateText() const { return FImmediateUpdateText; }
   void SetImmediateUpdateText(bool Value) { FImmediateUpdateText = Value; }
   TStringList* LookupItems() const { return FLookupItems; }
-  void SetLookupItems(TStrings* Value);
+  void SetLookupItems(TStringList* Value);
   bool LookupItemsSorted() const;
   void SetLookupItemsSorted(bool Value);
   // The stored value when assigned, else GetDefaultMaxLength.
