@@ -25,8 +25,8 @@
 
 IMPLEMENT_CLASS(TMemoryStreamReadOnly, TCustomMemoryStream)
 BEGIN_PUBLISHED(TcxPopupMenuLayout, TPersistent)
-  PUBLISH_PROPERTY_DEFAULT(MenuItems, (TcxPopupMenuItems{pmiCut, pmiCopy, pmiPaste, pmiDelete,
-                                                         pmiLoad, pmiSave}))
+  PUBLISH_PROPERTY_DEFAULT(
+      MenuItems, (TcxPopupMenuItems{pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave}))
   PUBLISH_PROPERTY_DEFAULT(CustomMenuItemCaption, "")
   PUBLISH_PROPERTY_STORED(CustomMenuItemGlyph, IsCustomMenuItemGlyphStored)
 END_PUBLISHED(TcxPopupMenuLayout, TPersistent)

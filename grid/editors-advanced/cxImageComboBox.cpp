@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "grid/data/cxVariants.h"
-#include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxEditPublished.h"
+#include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"

@@ -5,8 +5,8 @@
 
 #include "grid/data/cxVariants.h"
 #include "grid/editors-advanced/cxRadioGroup.h"
-#include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxEditPublished.h"
+#include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"

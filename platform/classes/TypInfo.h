@@ -709,7 +709,7 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
 #define PUBLISH_PROPERTY_DEFAULT_AS(Name, Value, TypeFn)                                           \
   detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(                                        \
       &TypeFn, #Name, detail::MakeDefault(Value), true, nullptr),
-#define PUBLISH_PROPERTY_NOT_STORED_AS(Name, TypeFn)                                              \
+#define PUBLISH_PROPERTY_NOT_STORED_AS(Name, TypeFn)                                               \
   detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name, TPropDefault{}, false,  \
                                                            nullptr),
 #define PUBLISH_PROPERTY_STORED_AS(Name, Predicate, TypeFn)                                        \

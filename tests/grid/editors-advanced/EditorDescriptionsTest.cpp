@@ -33,9 +33,9 @@
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/editors/cxTimeEdit.h"
+#include "platform/classes/Classes_internal.h"
 #include "platform/classes/Filer.h"
 #include "platform/db/DB.h"
-#include "platform/classes/Classes_internal.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/ImgList.h"
@@ -139,17 +139,16 @@ template <class T> TComponentClass Of() { return TComponentClass::Of<T>(); }
 
 const std::vector<TKind>& Kinds() {
   static const std::vector<TKind> kinds = {
-      {Of<TcxTextEdit>(), [](TPerturbation& P) {
-         P.Overrides["Properties.MaxLength"] = SetOrd(40);
-       }},
-      {Of<TcxMaskEdit>(), [](TPerturbation& P) {
+      {Of<TcxTextEdit>(),
+       [](TPerturbation& P) { P.Overrides["Properties.MaxLength"] = SetOrd(40); }},
+      {Of<TcxMaskEdit>(),
+       [](TPerturbation& P) {
          P.Overrides["Properties.MaxLength"] = SetOrd(40);
          MaskValues(P);
        }},
-      {Of<TcxMemo>(), [](TPerturbation& P) {
-         P.Overrides["Properties.MaxLength"] = SetOrd(400);
-       }},
-      {Of<TcxComboBox>(), [](TPerturbation& P) {
+      {Of<TcxMemo>(), [](TPerturbation& P) { P.Overrides["Properties.MaxLength"] = SetOrd(400); }},
+      {Of<TcxComboBox>(),
+       [](TPerturbation& P) {
          P.Overrides["Properties.MaxLength"] = SetOrd(40);
          MaskValues(P, "SECOND");
          // The fixed list (the next style) takes only a text among the items.
@@ -157,25 +156,30 @@ const std::vector<TKind>& Kinds() {
            static_cast<TcxComboBoxProperties*>(O)->Items()->SetText("FIRST\nSECOND");
          };
        }},
-      {Of<TcxPopupEdit>(), [](TPerturbation& P) {
+      {Of<TcxPopupEdit>(),
+       [](TPerturbation& P) {
          P.Overrides["Properties.MaxLength"] = SetOrd(40);
          MaskValues(P);
        }},
-      {Of<TcxSpinEdit>(), [](TPerturbation& P) {
+      {Of<TcxSpinEdit>(),
+       [](TPerturbation& P) {
          BoundValues(P);
          P.Overrides["Value"] = SetVariant(Variant(42.5));
        }},
-      {Of<TcxTimeEdit>(), [](TPerturbation& P) {
+      {Of<TcxTimeEdit>(),
+       [](TPerturbation& P) {
          P.Overrides["EditValue"] = SetVariant(Variant::FromDateTime(0.75));
        }},
-      {Of<TcxCheckBox>(), [](TPerturbation& P) {
+      {Of<TcxCheckBox>(),
+       [](TPerturbation& P) {
          P.Overrides["Properties.Caption"] = SetText("Sayaç"); // the defined property
        }},
       {Of<TcxListBox>(), nullptr},
       {Of<TcxDBListBox>(), nullptr},
       {Of<TcxButton>(), nullptr},
       {Of<TcxEditStyleController>(), nullptr},
-      {Of<TcxImage>(), [](TPerturbation& P) {
+      {Of<TcxImage>(),
+       [](TPerturbation& P) {
          P.Overrides["Properties.GraphicClassName"] = SetText("TJPEGImage");
          P.Overrides["Picture"] = [](TObject* O, PPropInfo) {
            TBitmap b;
@@ -185,7 +189,8 @@ const std::vector<TKind>& Kinds() {
          };
        }},
       {Of<TcxBlobEdit>(), nullptr},
-      {Of<TcxButtonEdit>(), [](TPerturbation& P) {
+      {Of<TcxButtonEdit>(),
+       [](TPerturbation& P) {
          P.Overrides["Properties.MaxLength"] = SetOrd(40);
          MaskValues(P);
        }},
@@ -197,16 +202,19 @@ const std::vector<TKind>& Kinds() {
        // Without SaveTime a set value is kept as a whole day number and, once the properties
        // apply (as they do for every editor read), as a date: both hold the same day.
        [](TComponent* E) { static_cast<TcxDateEdit*>(E)->ApplyPropertiesChange(nullptr); }},
-      {Of<TcxCurrencyEdit>(), [](TPerturbation& P) {
+      {Of<TcxCurrencyEdit>(),
+       [](TPerturbation& P) {
          BoundValues(P);
          P.Overrides["Properties.DisplayFormat"] = SetText("0.000");
          P.Overrides["Value"] = SetFloat(12.5);
        }},
       {Of<TcxHyperLinkEdit>(), nullptr},
-      {Of<TcxImageComboBox>(), [](TPerturbation& P) {
+      {Of<TcxImageComboBox>(),
+       [](TPerturbation& P) {
          P.Overrides["EditValue"] = SetVariant(V("v Value")); // the first item's value
        }},
-      {Of<TcxRadioGroup>(), [](TPerturbation& P) {
+      {Of<TcxRadioGroup>(),
+       [](TPerturbation& P) {
          // A read-only group (the perturbed ReadOnly) refuses a new index as a user would be.
          P.Overrides["ItemIndex"] = [](TObject* O, PPropInfo) {
            auto* g = static_cast<TcxRadioGroup*>(O);

@@ -8,8 +8,8 @@
 #include "grid/editors/cxListBox.h"
 #include "platform/classes/Filer.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
 
 BEGIN_PUBLISHED(TStreamedForm, TForm)
@@ -204,13 +204,14 @@ void Values(TObject* Obj, const std::string& Prefix, int Depth,
         Out.push_back({path, strings->Text()});
       } else if (auto* pic = dynamic_cast<TPicture*>(v)) {
         TGraphic* g = pic->Graphic();
-        Out.push_back({path, !g || g->Empty() ? "empty"
-                                             : AnsiString(g->ClassName()) + " " +
-                                                   std::to_string(g->Width()) + "x" +
-                                                   std::to_string(g->Height())});
+        Out.push_back({path, !g || g->Empty()
+                                 ? "empty"
+                                 : AnsiString(g->ClassName()) + " " + std::to_string(g->Width()) +
+                                       "x" + std::to_string(g->Height())});
       } else if (auto* g = dynamic_cast<TGraphic*>(v)) {
-        Out.push_back({path, g->Empty() ? "empty" : std::to_string(g->Width()) + "x" +
-                                                        std::to_string(g->Height())});
+        Out.push_back({path, g->Empty()
+                                 ? "empty"
+                                 : std::to_string(g->Width()) + "x" + std::to_string(g->Height())});
       } else if (auto* sub = dynamic_cast<TPersistent*>(v)) {
         Values(sub, path + ".", Depth + 1, Out);
       } else {
@@ -284,7 +285,8 @@ bool Resolve(TObject* Root, const std::string& Path, TObject*& Obj, PPropInfo& P
   size_t start = 0;
   for (;;) {
     const size_t dot = Path.find('.', start);
-    std::string seg = Path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string seg =
+        Path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     int index = -1;
     if (const size_t br = seg.find('['); br != std::string::npos) {
       index = std::stoi(seg.substr(br + 1));
