@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,15 +284,60 @@ TEST_F(EditorDescriptionsTest, EveryPublishedValueOfEveryKindIsWrittenAndReadBac
   }
 }
 
+// A new editor, laid out on a form, writes its size and what its kind holds apart from the
+// published defaults: nothing else.
 TEST_F(EditorDescriptionsTest, ANewEditorWritesOnlyWhatDiffersFromItsDefaults) {
+  const std::map<std::string, std::string> fresh = {
+      {"TcxTextEdit", "Width = 121|Height = 20"},
+      {"TcxMaskEdit", "Width = 121|Height = 20"},
+      {"TcxMemo", "Width = 185|Height = 89"},
+      {"TcxComboBox", "Width = 121|Height = 20"},
+      {"TcxPopupEdit", "Width = 121|Height = 20"},
+      {"TcxSpinEdit", "Width = 121|Height = 20"},
+      // A time editor starts at midnight, a value (not Null).
+      {"TcxTimeEdit", "Width = 121|Height = 20|EditValue = 0"},
+      {"TcxCheckBox", "Width = 121|Height = 21"},
+      {"TcxListBox", "Width = 121|Height = 97"},
+      {"TcxDBListBox", "Width = 121|Height = 97"},
+      // The forms layer's buttons store their colour while it is not the parent's.
+      {"TcxButton", "Width = 75|Height = 25|Color = clBtnFace"},
+      {"TcxEditStyleController", ""},
+      {"TcxImage", "Width = 140|Height = 100"},
+      {"TcxBlobEdit", "Width = 121|Height = 20"},
+      // The button editor's one button is an ellipsis, not the collection's default kind.
+      {"TcxButtonEdit",
+       "Width = 121|Height = 20|Properties.Buttons = <|  item|    Kind = bkEllipsis|  end>"},
+      {"TcxCalcEdit", "Width = 121|Height = 20"},
+      {"TcxDateEdit", "Width = 121|Height = 20"},
+      {"TcxCurrencyEdit", "Width = 121|Height = 20"},
+      {"TcxHyperLinkEdit", "Width = 121|Height = 20"},
+      {"TcxImageComboBox", "Width = 121|Height = 20"},
+      {"TcxRadioGroup", "Width = 185|Height = 105"},
+      {"TcxRadioButton", "Width = 113|Height = 17|Color = clBtnFace"},
+      {"TcxLookupComboBox", "Width = 145|Height = 20"},
+      {"TcxLookupDBGrid", "Width = 250|Height = 200"},
+  };
   for (const TKind& kind : Kinds()) {
-    SCOPED_TRACE(kind.Class.Class()->Name);
+    const std::string name = kind.Class.Class()->Name;
+    SCOPED_TRACE(name);
     auto form = std::make_unique<TStreamedForm>(nullptr);
     form->SetName("F");
     TComponent* e = kind.Class.Create(form.get()).release();
     e->SetName("E");
-    if (auto* c = dynamic_cast<TControl*>(e)) c->SetParent(form.get());
-    std::printf("%s", EditorBlock(TextOf(form.get())).c_str());
+    if (auto* c = dynamic_cast<TWinControl*>(e)) {
+      c->SetParent(form.get());
+      c->HandleNeeded();
+    }
+    auto it = fresh.find(name);
+    ASSERT_NE(it, fresh.end()) << "no expected description";
+    std::string want = "  object E: " + name + "\r\n";
+    for (size_t from = 0; !it->second.empty() && from <= it->second.size();) {
+      const size_t bar = std::min(it->second.find('|', from), it->second.size());
+      want += "    " + it->second.substr(from, bar - from) + "\r\n";
+      from = bar + 1;
+    }
+    want += "  end\r\n";
+    EXPECT_EQ(EditorBlock(TextOf(form.get())), want);
   }
 }
 
@@ -302,4 +348,94 @@ TEST_F(EditorDescriptionsTest, PublishedDefaultsAreWhatNewObjectsHold) {
     for (const std::string& m : PublishedDefaultMismatches(kind.Class.Class())) ADD_FAILURE() << m;
   for (TClass c : {TcxMRUEditProperties::StaticClass(), TcxEditRepositoryTextItem::StaticClass()})
     for (const std::string& m : PublishedDefaultMismatches(c)) ADD_FAILURE() << m;
+}
+
+// Descriptions the reader cannot take: each error names the component, the property (or class)
+// at fault and the line, and the form is left without anything the read created.
+TEST_F(EditorDescriptionsTest, ABadDescriptionNamesComponentPropertyAndLineAndLeavesNothing) {
+  const std::string head =
+      "object F: TStreamedForm\n"
+      "  object Repository: TcxEditRepository\n"
+      "    object TextItem: TcxEditRepositoryTextItem\n"
+      "    end\n"
+      "    object CheckItem: TcxEditRepositoryCheckBoxItem\n"
+      "    end\n"
+      "  end\n"
+      "  object E: TcxButtonEdit\n"
+      "    Width = 160\n";
+  const std::string tail = "  end\nend\n";
+  struct Case {
+    const char* Name;
+    std::string Lines; // between head and tail
+    std::vector<std::string> Names;
+  };
+  const std::string line10 = "on line 10";
+  const Case cases[] = {
+      {"unknown property", "    Wheel = 3\n", {"E", "TcxButtonEdit", "Wheel", line10}},
+      {"unknown property of the properties",
+       "    Properties.Colour = 3\n",
+       {"E.Properties.Colour", "TcxButtonEditProperties", line10}},
+      {"text for a number",
+       "    Properties.MaxLength = 'forty'\n",
+       {"E.Properties.MaxLength", line10}},
+      {"unknown enumeration member",
+       "    Properties.CharCase = ecSideways\n",
+       {"E.Properties.CharCase", "ecSideways", line10}},
+      {"unknown set member of the style",
+       "    Style.Edges = [bLeft, bMiddle]\n",
+       {"E.Style.Edges", "bMiddle", line10}},
+      {"list for a text", "    Text = (1 2)\n", {"E.Text", line10}},
+      {"bad button of the collection",
+       "    Properties.Buttons = <\n      item\n        Kind = bkWheel\n      end>\n",
+       {"Kind", "bkWheel", "on line 12"}},
+      {"mask the kind cannot compile",
+       "    Properties.MaskKind = emkRegExpr\n    Properties.EditMask = '[a-'\n",
+       {"E.Properties.EditMask", "on line 11"}},
+      {"unknown repository item of the form",
+       "    RepositoryItem = F.NoSuchItem\n",
+       {"E.RepositoryItem", "F.NoSuchItem", line10}},
+      {"a repository for its item",
+       "    RepositoryItem = Repository\n",
+       {"E.RepositoryItem", line10}},
+      {"an item of another kind", "    RepositoryItem = CheckItem\n", {"E.RepositoryItem", line10}},
+      {"unknown event handler",
+       "    Properties.OnChange = NoSuchHandler\n",
+       {"NoSuchHandler", line10}},
+      {"handler of another signature",
+       "    Properties.OnChange = ValidateHandler\n",
+       {"E.Properties.OnChange", line10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStreamedForm f(nullptr);
+    try {
+      ReadText(&f, head + c.Lines + tail);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const Exception& e) {
+      for (const std::string& n : c.Names)
+        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
+    }
+    EXPECT_EQ(f.ComponentCount(), 0);
+    EXPECT_FALSE(f.ComponentState().Contains(csLoading));
+  }
+  // An unknown class inside the repository.
+  {
+    TStreamedForm f(nullptr);
+    try {
+      ReadText(&f,
+               "object F: TStreamedForm\n  object Repository: TcxEditRepository\n"
+               "    object Y: TcxEditRepositoryWheelItem\n    end\n  end\nend\n");
+      ADD_FAILURE() << "read succeeded";
+    } catch (const EClassNotFound& e) {
+      for (const char* n : {"TcxEditRepositoryWheelItem", "on line 3"})
+        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
+    }
+    EXPECT_EQ(f.ComponentCount(), 0);
+  }
+  // The same description without a fault reads.
+  TStreamedForm f(nullptr);
+  ReadText(&f, head + tail);
+  auto* e = dynamic_cast<TcxButtonEdit*>(f.FindComponent("E"));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Width(), 160);
 }
