@@ -37,9 +37,11 @@
 #include "platform/classes/Classes_internal.h"
 #include "platform/classes/Filer.h"
 #include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/Locale.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/editors-advanced/EditorStreamingSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
@@ -438,4 +440,98 @@ TEST_F(EditorDescriptionsTest, ABadDescriptionNamesComponentPropertyAndLineAndLe
   auto* e = dynamic_cast<TcxButtonEdit*>(f.FindComponent("E"));
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Width(), 160);
+}
+
+// An edit repository with an item of every kind, each setting of each moved off its default,
+// stored with a lookup grid whose columns take their editors from two of the items: read back
+// from the text and from the binary form, every item holds what was stored, and the grid, given
+// its dataset, shows its cells through the items' settings.
+TEST_F(EditorDescriptionsTest, AStoredRepositoryIsReadBackAndUsedByAGridColumn) {
+  std::unique_ptr<TStreamedForm> form = MakeForm();
+  std::vector<TcxEditRepositoryItem*> items;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* item = dynamic_cast<TcxEditRepositoryItem*>(form->Components(i)))
+      items.push_back(item);
+  ASSERT_GE(items.size(), 19u);
+  for (TcxEditRepositoryItem* item : items) {
+    SCOPED_TRACE(item->Name());
+    TPerturbation p;
+    MaskValues(p);
+    BoundValues(p);
+    p.Overrides["Properties.DisplayFormat"] = SetText("0.000");
+    const std::vector<std::string> paths = Perturb(form.get(), item, p);
+    EXPECT_GE(paths.size(), 4u);
+    for (const std::string& u : UnmovedValues(item, paths))
+      if (!MovedBackByRule(u)) ADD_FAILURE() << u;
+  }
+  auto* grid = new TcxLookupDBGrid(form.get());
+  grid->SetName("Grid");
+  grid->SetParent(form.get());
+  grid->SetBounds(8, 8, 240, 120);
+  grid->SetDataSource(static_cast<TDataSource*>(form->FindComponent("Source")));
+  auto* amount = static_cast<TcxLookupDBGridColumn*>(grid->Columns()->Add());
+  amount->SetFieldName("amount");
+  amount->SetRepositoryItem(
+      static_cast<TcxEditRepositoryItem*>(form->FindComponent("CurrencyItem")));
+  auto* active = static_cast<TcxLookupDBGridColumn*>(grid->Columns()->Add());
+  active->SetFieldName("active");
+  active->SetRepositoryItem(
+      static_cast<TcxEditRepositoryItem*>(form->FindComponent("CheckBoxItem")));
+
+  const std::string text = TextOf(form.get());
+  const std::string binary = BinaryOf(form.get());
+  EXPECT_NE(text.find("object CurrencyItem: TcxEditRepositoryCurrencyItem"), std::string::npos);
+  struct Road {
+    const char* Name;
+    std::function<void(TComponent*)> Read;
+  };
+  const Road roads[] = {{"text", [&](TComponent* R) { ReadText(R, text); }},
+                        {"binary", [&](TComponent* R) { ReadBinary(R, binary); }}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.Name);
+    auto copy = std::make_unique<TStreamedForm>(nullptr);
+    road.Read(copy.get());
+    auto* repository = dynamic_cast<TcxEditRepository*>(copy->FindComponent("Repository"));
+    ASSERT_NE(repository, nullptr);
+    EXPECT_EQ(repository->Count(), int(items.size()));
+    for (TcxEditRepositoryItem* item : items) {
+      SCOPED_TRACE(item->Name());
+      auto* back = dynamic_cast<TcxEditRepositoryItem*>(copy->FindComponent(item->Name()));
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->ClassType(), item->ClassType());
+      EXPECT_EQ(back->Repository(), repository);
+      for (const std::string& d : Differences(item, back)) ADD_FAILURE() << d;
+    }
+    auto* g = dynamic_cast<TcxLookupDBGrid*>(copy->FindComponent("Grid"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Columns()->Count(), 2);
+    auto* currency = static_cast<TcxEditRepositoryItem*>(copy->FindComponent("CurrencyItem"));
+    auto* check = static_cast<TcxEditRepositoryItem*>(copy->FindComponent("CheckBoxItem"));
+    EXPECT_EQ(g->Columns()->Items(0)->RepositoryItem(), currency);
+    EXPECT_EQ(g->Columns()->Items(1)->RepositoryItem(), check);
+    EXPECT_EQ(g->Columns()->Items(0)->Properties(), currency->Properties());
+
+    // The dataset is the program's: it joins the source read from the description.
+    TClientDataSet data(nullptr);
+    data.FieldDefs()->Add("amount", ftFloat);
+    data.FieldDefs()->Add("active", ftBoolean);
+    data.CreateDataSet();
+    data.AppendRecord({12.5, true});
+    data.AppendRecord({-3.25, false});
+    static_cast<TDataSource*>(copy->FindComponent("Source"))->SetDataSet(&data);
+    copy->SetBounds(40, 40, 400, 200);
+    copy->Show();
+    Pump();
+    const auto& rows = g->ViewInfo()->Rows;
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].Cells.size(), 2u);
+    auto* cell = dynamic_cast<TcxCustomTextEditViewInfo*>(rows[1].Cells[0].EditViewInfo.get());
+    ASSERT_NE(cell, nullptr);
+    // The item's display format, with the locale's decimal separator.
+    EXPECT_EQ(cell->Text, "-3" + AnsiString(1, FormatSettings.DecimalSeparator) + "250");
+    EXPECT_NE(dynamic_cast<TcxCustomCheckBoxViewInfo*>(rows[0].Cells[1].EditViewInfo.get()),
+              nullptr);
+    copy.reset();
+    Pump();
+  }
 }
