@@ -779,6 +779,10 @@ protected:
   virtual bool SetDisplayTextFromMessage(const AnsiString& AText) {
     return ChangeDisplayText(AText);
   }
+  // The control's Text is the shown text, as WM_GETTEXT and WM_SETTEXT see it: a Text set in
+  // code or read from a stored description becomes the editor's value.
+  AnsiString GetText() const override;
+  void SetTextBuf(const AnsiString& Value) override;
   virtual void LookupKeyToEditValue(const Variant& AKey, Variant& Value);
   // While the editor writes its own text into the native edit.
   bool IsSettingText() const { return FSettingText; }

@@ -749,6 +749,14 @@ void TcxCustomTextEdit::InternalSetDisplayValue(const Variant& Value) {
   SetModifiedAfterEnter(false);
 }
 
+AnsiString TcxCustomTextEdit::GetText() const {
+  AnsiString text;
+  const_cast<TcxCustomTextEdit*>(this)->GetDisplayTextForMessage(text);
+  return text;
+}
+
+void TcxCustomTextEdit::SetTextBuf(const AnsiString& Value) { SetDisplayTextFromMessage(Value); }
+
 bool TcxCustomTextEdit::ChangeDisplayText(const AnsiString& AText) {
   Variant value(AText);
   if (!GetProperties()->IsDisplayValueValid(value, IsEditing())) return false;

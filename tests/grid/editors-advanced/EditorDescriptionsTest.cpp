@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxVariants.h"
 #include "grid/editors-advanced/cxBlobEdit.h"
 #include "grid/editors-advanced/cxButtonEdit.h"
 #include "grid/editors-advanced/cxCalc.h"
@@ -44,7 +45,9 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/editors-advanced/EditorStreamingSupport.h"
+#include "tests/grid/editors-advanced/ScreenForm.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/PublishedDefaults.h"
 
 namespace {
@@ -534,4 +537,241 @@ TEST_F(EditorDescriptionsTest, AStoredRepositoryIsReadBackAndUsedByAGridColumn) 
     copy.reset();
     Pump();
   }
+}
+
+namespace {
+// A form as a designer stores it: labels at the left of a column of editors sharing a style
+// controller, a radio group, a check box and a memo at the right, every setting written the way
+// the writer writes it.
+const char* const StoredEditorsForm = R"(object EditorsForm: TForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  Caption = 'Saya'#231
+  ClientHeight = 240
+  ClientWidth = 440
+  Color = clBtnFace
+  object LabelName: TLabel
+    Left = 12
+    Top = 16
+    Caption = 'Saya'#231
+  end
+  object LabelSerial: TLabel
+    Left = 12
+    Top = 44
+    Caption = 'Seri no'
+  end
+  object LabelRegion: TLabel
+    Left = 12
+    Top = 72
+    Caption = 'B'#246'lge'
+  end
+  object LabelAddress: TLabel
+    Left = 12
+    Top = 100
+    Caption = 'Adres'
+  end
+  object LabelReadAt: TLabel
+    Left = 12
+    Top = 128
+    Caption = 'Okuma saati'
+  end
+  object LabelInstalled: TLabel
+    Left = 12
+    Top = 156
+    Caption = 'Kurulum'
+  end
+  object LabelLimit: TLabel
+    Left = 12
+    Top = 184
+    Caption = 'Limit'
+  end
+  object LabelFile: TLabel
+    Left = 12
+    Top = 212
+    Caption = 'Dosya'
+  end
+  object MeterName: TcxTextEdit
+    Left = 104
+    Top = 12
+    Width = 160
+    Height = 20
+    Properties.CharCase = ecUpperCase
+    Properties.MaxLength = 20
+    Style.Color = clInfoBk
+    Style.StyleController = Styles
+    TabOrder = 0
+    Text = 'SAYA'#199' A'
+  end
+  object Serial: TcxMaskEdit
+    Left = 104
+    Top = 40
+    Width = 160
+    Height = 20
+    Properties.MaskKind = emkRegExpr
+    Properties.EditMask = '\d\d-\d\d\d'
+    Style.StyleController = Styles
+    TabOrder = 1
+    Text = '12-345'
+  end
+  object Region: TcxComboBox
+    Left = 104
+    Top = 68
+    Width = 160
+    Height = 20
+    Properties.DropDownListStyle = lsFixedList
+    Properties.Items.Strings = (
+      'Bursa'
+      'Ankara'
+      #304'zmir')
+    Style.StyleController = Styles
+    TabOrder = 2
+    Text = 'Ankara'
+  end
+  object Address: TcxSpinEdit
+    Left = 104
+    Top = 96
+    Width = 160
+    Height = 20
+    Properties.MaxValue = 250
+    Properties.MinValue = 1
+    Style.StyleController = Styles
+    TabOrder = 3
+    Value = 17
+  end
+  object ReadAt: TcxTimeEdit
+    Left = 104
+    Top = 124
+    Width = 160
+    Height = 20
+    EditValue = 0.5d
+    Properties.TimeFormat = tfHourMin
+    Style.StyleController = Styles
+    TabOrder = 4
+  end
+  object Installed: TcxDateEdit
+    Left = 104
+    Top = 152
+    Width = 160
+    Height = 20
+    EditValue = 45000d
+    Properties.SaveTime = False
+    Properties.ShowTime = False
+    Style.StyleController = Styles
+    TabOrder = 5
+  end
+  object Limit: TcxCurrencyEdit
+    Left = 104
+    Top = 180
+    Width = 160
+    Height = 20
+    Properties.DisplayFormat = ',0.00'
+    Style.StyleController = Styles
+    TabOrder = 6
+    Value = 1234.5
+  end
+  object ReportFile: TcxButtonEdit
+    Left = 104
+    Top = 208
+    Width = 160
+    Height = 20
+    Properties.Buttons = <
+      item
+        Default = True
+        Kind = bkEllipsis
+      end
+      item
+      end>
+    Style.StyleController = Styles
+    TabOrder = 7
+    Text = 'rapor.xls'
+  end
+  object Connection: TcxRadioGroup
+    Left = 284
+    Top = 8
+    Caption = 'Ba'#287'lant'#305
+    Properties.Items = <
+      item
+        Caption = 'GPRS'
+      end
+      item
+        Caption = 'Seri hat'
+      end>
+    ItemIndex = 1
+    TabOrder = 8
+    Height = 80
+    Width = 144
+  end
+  object Active: TcxCheckBox
+    Left = 284
+    Top = 96
+    Width = 144
+    Height = 21
+    Properties.Caption = 'Etkin'
+    State = cbsChecked
+    TabOrder = 9
+  end
+  object Notes: TcxMemo
+    Left = 284
+    Top = 124
+    Width = 144
+    Height = 104
+    Lines.Strings = (
+      'Pano B, 2. kat'
+      'Okuma her saat')
+    Style.StyleController = Styles
+    TabOrder = 10
+  end
+  object Styles: TcxEditStyleController
+    Style.BorderStyle = ebsSingle
+    Style.ButtonStyle = btsFlat
+  end
+end
+)";
+} // namespace
+
+// The stored form read and shown on the private display: what it holds is what the text says,
+// and the display shows it as the golden picture.
+TEST_F(EditorDescriptionsTest, AStoredFormOfEditorsIsReadAndShown) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  InjectMouse(630, 470); // the pointer away from the form: nothing hot
+  TScreenForm screenForm(Owned, ReadForm(StoredEditorsForm), [this] { Pump(); });
+  TForm* f = screenForm.Form();
+  auto* styles = dynamic_cast<TcxEditStyleController*>(f->FindComponent("Styles"));
+  ASSERT_NE(styles, nullptr);
+  EXPECT_EQ(styles->Style()->BorderStyle(), ebsSingle);
+  auto* name = dynamic_cast<TcxTextEdit*>(f->FindComponent("MeterName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Style()->StyleController(), styles);
+  EXPECT_EQ(name->GetProperties()->MaxLength(), 20);
+  EXPECT_EQ(name->Text(), "SAYAÇ A"_a);
+  auto* region = dynamic_cast<TcxComboBox*>(f->FindComponent("Region"));
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->Properties()->Items()->Count(), 3);
+  EXPECT_EQ(region->Text(), "Ankara");
+  auto* address = dynamic_cast<TcxSpinEdit*>(f->FindComponent("Address"));
+  ASSERT_NE(address, nullptr);
+  EXPECT_TRUE(VariantsEqual(address->Value(), Variant(17)));
+  auto* file = dynamic_cast<TcxButtonEdit*>(f->FindComponent("ReportFile"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->Properties()->Buttons()->Count(), 2);
+  EXPECT_TRUE(file->Properties()->Buttons()->Items(0)->Default());
+  EXPECT_EQ(file->Properties()->Buttons()->Items(1)->Kind(), bkDown);
+  auto* connection = dynamic_cast<TcxRadioGroup*>(f->FindComponent("Connection"));
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(connection->ItemIndex(), 1);
+  auto* active = dynamic_cast<TcxCheckBox*>(f->FindComponent("Active"));
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->State(), cbsChecked);
+  auto* notes = dynamic_cast<TcxMemo*>(f->FindComponent("Notes"));
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->Lines()->Count(), 2);
+  EXPECT_EQ(VarToStr(notes->EditValue()), "Pano B, 2. kat\r\nOkuma her saat"); // the memo's text
+  f->Show();
+  Pump();
+  ExpectWindowOnScreenMatchesGolden(screen.X, f->Handle(), "stored_editors_form.png", 60);
 }
