@@ -1,8 +1,9 @@
 // Stored form descriptions of the editors: every editor kind with every published value moved
 // off its default, written as text and as binary and read back value by value; a new editor
 // writing nothing but what differs from its defaults; the stored edit repository with an item
-// of each kind, read back and used by a lookup grid column; the Parts' own stored layouts read
-// and shown on the private display; and the reader's errors on descriptions it cannot read.
+// of each kind, read back and used by lookup grid columns; a form of editors stored as a
+// designer lays it out, read and shown on the private display; and the reader's errors on
+// descriptions it cannot read.
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,17 @@ const std::vector<TKind>& Kinds() {
   return kinds;
 }
 
+// A fresh form read from the text description and one read from the binary one, by road.
+std::vector<std::pair<const char*, std::unique_ptr<TStreamedForm>>>
+ReadBack(const std::string& Text, const std::string& Binary) {
+  std::vector<std::pair<const char*, std::unique_ptr<TStreamedForm>>> out;
+  out.emplace_back("text", std::make_unique<TStreamedForm>(nullptr));
+  ReadText(out.back().second.get(), Text);
+  out.emplace_back("binary", std::make_unique<TStreamedForm>(nullptr));
+  ReadBinary(out.back().second.get(), Binary);
+  return out;
+}
+
 // The lines of the editor's own block in a form's description.
 std::string EditorBlock(const std::string& Text) {
   const size_t start = Text.find("  object E: ");
@@ -270,16 +282,8 @@ TEST_F(EditorDescriptionsTest, EveryPublishedValueOfEveryKindIsWrittenAndReadBac
     const std::string binary = BinaryOf(form.get());
     EXPECT_EQ(ObjectTextToBinary(text), binary);
 
-    struct Road {
-      const char* Name;
-      std::function<void(TComponent*)> Read;
-    };
-    const Road roads[] = {{"text", [&](TComponent* R) { ReadText(R, text); }},
-                          {"binary", [&](TComponent* R) { ReadBinary(R, binary); }}};
-    for (const Road& road : roads) {
-      SCOPED_TRACE(road.Name);
-      auto copy = std::make_unique<TStreamedForm>(nullptr);
-      road.Read(copy.get());
+    for (auto& [road, copy] : ReadBack(text, binary)) {
+      SCOPED_TRACE(road);
       auto* back = copy->FindComponent("E");
       ASSERT_NE(back, nullptr);
       ASSERT_EQ(back->ClassType(), e->ClassType());
@@ -351,8 +355,14 @@ TEST_F(EditorDescriptionsTest, ANewEditorWritesOnlyWhatDiffersFromItsDefaults) {
 TEST_F(EditorDescriptionsTest, PublishedDefaultsAreWhatNewObjectsHold) {
   for (const TKind& kind : Kinds())
     for (const std::string& m : PublishedDefaultMismatches(kind.Class.Class())) ADD_FAILURE() << m;
-  for (TClass c : {TcxMRUEditProperties::StaticClass(), TcxEditRepositoryTextItem::StaticClass()})
+  // The properties of every kind, through the repository items (the MRU editor has no control).
+  int items = 0;
+  for (TClass c : detail::RegisteredClasses()) {
+    if (!c->InheritsFrom(TcxEditRepositoryItem::StaticClass())) continue;
+    ++items;
     for (const std::string& m : PublishedDefaultMismatches(c)) ADD_FAILURE() << m;
+  }
+  EXPECT_GE(items, 19);
 }
 
 // Descriptions the reader cannot take: each error names the component, the property (or class)
@@ -484,16 +494,8 @@ TEST_F(EditorDescriptionsTest, AStoredRepositoryIsReadBackAndUsedByAGridColumn) 
   const std::string text = TextOf(form.get());
   const std::string binary = BinaryOf(form.get());
   EXPECT_NE(text.find("object CurrencyItem: TcxEditRepositoryCurrencyItem"), std::string::npos);
-  struct Road {
-    const char* Name;
-    std::function<void(TComponent*)> Read;
-  };
-  const Road roads[] = {{"text", [&](TComponent* R) { ReadText(R, text); }},
-                        {"binary", [&](TComponent* R) { ReadBinary(R, binary); }}};
-  for (const Road& road : roads) {
-    SCOPED_TRACE(road.Name);
-    auto copy = std::make_unique<TStreamedForm>(nullptr);
-    road.Read(copy.get());
+  for (auto& [road, copy] : ReadBack(text, binary)) {
+    SCOPED_TRACE(road);
     auto* repository = dynamic_cast<TcxEditRepository*>(copy->FindComponent("Repository"));
     ASSERT_NE(repository, nullptr);
     EXPECT_EQ(repository->Count(), int(items.size()));
