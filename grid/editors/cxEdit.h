@@ -969,7 +969,10 @@ public:
   TcxCustomEditProperties* GetProperties() const;
   TcxCustomEditProperties* ActiveProperties() const { return GetProperties(); }
   TcxCustomEditProperties* OwnProperties() const { return FProperties.get(); }
-  void SetProperties(TcxCustomEditProperties* Value) { FProperties->Assign(Value); }
+  // The own properties take Value (Assign); ignored while a repository item is linked.
+  void SetProperties(TcxCustomEditProperties* Value) {
+    if (!FRepositoryItem) FProperties->Assign(Value);
+  }
   TcxCustomEditStyle* Style() const;
   // The own style takes Value (Assign).
   void SetStyle(TcxCustomEditStyle* Value) { TcxContainer::SetStyle(Value); }
