@@ -1,5 +1,7 @@
 // Stored form descriptions in the text encoding, read into a form class that holds one of each
-// standard control of the forms layer, then shown headless, painted once and freed. A bad
+// standard control of the forms layer (and may name every editor class, the edit repository and
+// its items, the style controller and the lookup grid), then shown headless, painted once and
+// freed. A bad
 // description must raise, never crash, leak or leave a half-built form behind; a good one,
 // however large its sizes, must show and paint within bounded memory, and be written again.
 #include <cstddef>
@@ -20,6 +22,10 @@
 #include "platform/rtl/Streams.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
+
+// editors.cpp: the editor classes (apart, since the grid foundation and the forms layer's common
+// controls name some enumerators alike).
+void RegisterFuzzEditorClasses();
 
 class TFuzzForm : public TForm {
   DECLARE_CLASS(TFuzzForm, TForm)
@@ -111,6 +117,7 @@ struct TPaintFault : TObject {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Ready = [] {
     RegisterFormsClasses(); // the user layer starts on its headless backend: no display
+    RegisterFuzzEditorClasses();
     RegisterClass(TFuzzForm::StaticClass());
     static TPaintFault fault;
     Application->SetOnException(MakeEvent<&TPaintFault::Raised>(&fault));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "grid/editors/cxButtons.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
@@ -19,7 +20,35 @@
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomBlobEditProperties, TcxCustomPopupEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxBlobEditProperties, TcxCustomBlobEditProperties)
+BEGIN_PUBLISHED(TcxBlobEditProperties, TcxCustomBlobEditProperties)
+  PUBLISH_PROPERTY_DEFAULT(AlwaysSaveData, true)
+  PUBLISH_PROPERTY_DEFAULT(BlobEditKind, bekAuto)
+  PUBLISH_PROPERTY_DEFAULT(BlobPaintStyle, bpsIcon)
+  PUBLISH_PROPERTY_DEFAULT(ImmediatePopup, true)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY_DEFAULT(MemoAutoReplace, false)
+  PUBLISH_PROPERTY_DEFAULT(MemoCharCase, ecNormal)
+  PUBLISH_PROPERTY_DEFAULT(MemoMaxLength, 0)
+  PUBLISH_PROPERTY_DEFAULT(MemoOEMConvert, false)
+  PUBLISH_PROPERTY_DEFAULT(MemoScrollBars, ssNone)
+  PUBLISH_PROPERTY_DEFAULT(MemoWantReturns, true)
+  PUBLISH_PROPERTY_DEFAULT(MemoWantTabs, true)
+  PUBLISH_PROPERTY_DEFAULT(MemoWordWrap, true)
+  PUBLISH_PROPERTY_DEFAULT(PictureAutoSize, true)
+  PUBLISH_PROPERTY_DEFAULT(PictureFilter, "")
+  PUBLISH_PROPERTY_DEFAULT(PictureGraphicClassName, "")
+  PUBLISH_PROPERTY_DEFAULT(PictureTransparency, gtDefault)
+  PUBLISH_DROPDOWN_POPUP_SETTINGS(140, 160)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(ShowExPopupItems, true)
+  PUBLISH_PROPERTY_DEFAULT(ShowPicturePopup, true)
+  PUBLISH_PROPERTY(OnAssignPicture)
+  PUBLISH_EDIT_ONBUTTONCLICK
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_DROPDOWN_EVENTS
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxBlobEditProperties, TcxCustomBlobEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxBlobEditViewInfo, TcxCustomDropDownEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxBlobEditViewData, TcxCustomDropDownEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxBlobEditPopupWindow, TcxPopupEditPopupWindow)

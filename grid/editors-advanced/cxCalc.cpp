@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/classes/ResStrings.h"
@@ -24,9 +25,28 @@ RESOURCESTRING(scxSEditRepositoryCalcItem,
 IMPLEMENT_CLASS_FACTORY(TcxCustomCalculator, TcxControl)
 IMPLEMENT_CLASS_FACTORY(TcxPopupCalculator, TcxCustomCalculator)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCalcEditProperties, TcxCustomPopupEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxCalcEditProperties, TcxCustomCalcEditProperties)
+BEGIN_PUBLISHED(TcxCalcEditProperties, TcxCustomCalcEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_EDIT_BEEPONERROR(true)
+  PUBLISH_DROPDOWN_BUTTONGLYPH
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY_DEFAULT(Precision, 13)
+  PUBLISH_PROPERTY_DEFAULT(QuickClose, false)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_PROPERTY(OnCloseUp)
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_PROPERTY(OnInitPopup)
+  PUBLISH_PROPERTY(OnPopup)
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxCalcEditProperties, TcxCustomCalcEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCalcEdit, TcxCustomPopupEdit)
-IMPLEMENT_CLASS_FACTORY(TcxCalcEdit, TcxCustomCalcEdit)
+// The value as a number, stored unless the edit value is Null.
+BEGIN_PUBLISHED(TcxCalcEdit, TcxCustomCalcEdit)
+  PUBLISH_PROPERTY_STORED(Value, IsEditValueStored)
+END_PUBLISHED(TcxCalcEdit, TcxCustomCalcEdit)
 
 namespace {
 struct TButtonText {

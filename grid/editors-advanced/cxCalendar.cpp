@@ -1,4 +1,5 @@
 #include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors/cxEditPublished.h"
 
 #include <cmath>
 
@@ -586,9 +587,32 @@ void TcxCustomCalendar::ButtonClick(TObject* Sender) {
 
 IMPLEMENT_CLASS_FACTORY(TcxPopupCalendar, TcxCustomCalendar)
 IMPLEMENT_CLASS_FACTORY(TcxCustomDateEditProperties, TcxCustomPopupEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxDateEditProperties, TcxCustomDateEditProperties)
+// MinDate and MaxDate are the text editor's bounds by other names; neither is stored.
+BEGIN_PUBLISHED(TcxDateEditProperties, TcxCustomDateEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_DROPDOWN_BUTTONGLYPH
+  PUBLISH_PROPERTY_DEFAULT(DateButtons, (TDateButtons{btnToday, btnClear}))
+  PUBLISH_PROPERTY_DEFAULT(DateOnError, deNoChange)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY_DEFAULT(InputKind, ikRegExpr)
+  PUBLISH_PROPERTY_NOT_STORED(MaxDate)
+  PUBLISH_PROPERTY_NOT_STORED(MinDate)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(SaveTime, true)
+  PUBLISH_PROPERTY_DEFAULT(ShowTime, true)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_PROPERTY(OnCloseUp)
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_PROPERTY(OnInitPopup)
+  PUBLISH_PROPERTY(OnPopup)
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxDateEditProperties, TcxCustomDateEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomDateEdit, TcxCustomPopupEdit)
-IMPLEMENT_CLASS_FACTORY(TcxDateEdit, TcxCustomDateEdit)
+// The value is stored as EditValue; Date is the same value as a date.
+BEGIN_PUBLISHED(TcxDateEdit, TcxCustomDateEdit)
+  PUBLISH_EDIT_EDITVALUE
+  PUBLISH_PROPERTY_NOT_STORED(Date)
+END_PUBLISHED(TcxDateEdit, TcxCustomDateEdit)
 
 namespace {
 const bool DateEditRegistered = [] {

@@ -28,6 +28,7 @@ extern const TResStringRec cxSDateToday; // "Today"
 extern const TResStringRec cxSDateClear; // "Clear"
 
 enum TDateButton { btnToday, btnClear };
+DECLARE_ENUM_TYPEINFO(TDateButton, btnToday, btnClear)
 using TDateButtons = Set<TDateButton>;
 
 // The popup list of seven months; it scrolls while the mouse is held above or below it.
@@ -185,7 +186,9 @@ private:
 };
 
 enum TDateOnError { deNoChange, deToday, deNull };
+DECLARE_ENUM_TYPEINFO(TDateOnError, deNoChange, deToday, deNull)
 enum TcxInputKind { ikStandard, ikMask, ikRegExpr };
+DECLARE_ENUM_TYPEINFO(TcxInputKind, ikStandard, ikMask, ikRegExpr)
 
 class TcxCustomDateEditProperties : public TcxCustomPopupEditProperties,
                                     public IcxFormatChangeObserver {

@@ -1,4 +1,5 @@
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors/cxEditPublished.h"
 
 #include <cmath>
 
@@ -17,9 +18,27 @@ RESOURCESTRING(scxSEditRepositoryCurrencyItem,
 
 IMPLEMENT_CLASS_FACTORY(TcxCurrencyEditPropertiesValues, TcxTextEditPropertiesValues)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCurrencyEditProperties, TcxCustomTextEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxCurrencyEditProperties, TcxCustomCurrencyEditProperties)
+BEGIN_PUBLISHED(TcxCurrencyEditProperties, TcxCustomCurrencyEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_PROPERTY_DEFAULT(DecimalPlaces, 2)
+  PUBLISH_PROPERTY_STORED(DisplayFormat, IsDisplayFormatStored)
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_TEXT_VALUEBOUNDS
+  PUBLISH_PROPERTY_DEFAULT(Nullable, true)
+  PUBLISH_PROPERTY_DEFAULT(NullString, "")
+  PUBLISH_EDIT_READONLY
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_PROPERTY_DEFAULT(UseThousandSeparator, false)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxCurrencyEditProperties, TcxCustomCurrencyEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCurrencyEdit, TcxCustomTextEdit)
-IMPLEMENT_CLASS_FACTORY(TcxCurrencyEdit, TcxCustomCurrencyEdit)
+// The value as a number, stored unless the edit value is Null.
+BEGIN_PUBLISHED(TcxCurrencyEdit, TcxCustomCurrencyEdit)
+  PUBLISH_PROPERTY_STORED(Value, IsEditValueStored)
+END_PUBLISHED(TcxCurrencyEdit, TcxCustomCurrencyEdit)
 
 namespace {
 const bool CurrencyEditRegistered = [] {

@@ -1,15 +1,58 @@
 // The lookup combo box.
 
 #include "grid/editors-advanced/cxDBLookupComboBox.h"
+#include "grid/editors/cxEditPublished.h"
 
 #include "grid/editors-advanced/cxLookupDBGrid.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/ScopeExit.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxLookupComboBoxProperties, TcxCustomDBLookupEditProperties)
+// The list columns are stored, and ListFieldNames (the same names) is not: read after the
+// columns it would make them anew and lose their settings.
+BEGIN_PUBLISHED(TcxLookupComboBoxProperties, TcxCustomDBLookupEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_DROPDOWN_BUTTONGLYPH
+  PUBLISH_TEXT_CHARCASE
+  PUBLISH_EDIT_CLEARKEY
+  PUBLISH_PROPERTY_DEFAULT(DropDownAutoSize, false)
+  PUBLISH_PROPERTY_DEFAULT(DropDownHeight, 0)
+  PUBLISH_PROPERTY_DEFAULT(DropDownListStyle, lsEditFixedList)
+  PUBLISH_PROPERTY_DEFAULT(DropDownRows, 8)
+  PUBLISH_PROPERTY_DEFAULT(DropDownSizeable, false)
+  PUBLISH_PROPERTY_DEFAULT(DropDownWidth, 0)
+  PUBLISH_PROPERTY_DEFAULT(GridMode, false)
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_DROPDOWN_IMMEDIATEDROPDOWN(true)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY_DEFAULT(IncrementalFiltering, true)
+  PUBLISH_PROPERTY_DEFAULT(KeyFieldNames, "")
+  PUBLISH_PROPERTY(ListColumns)
+  PUBLISH_PROPERTY_NOT_STORED(ListFieldNames)
+  PUBLISH_PROPERTY_DEFAULT(ListFieldIndex, 0)
+  PUBLISH_PROPERTY(ListOptions)
+  PUBLISH_PROPERTY(ListSource)
+  PUBLISH_TEXT_MAXLENGTH
+  PUBLISH_TEXT_OEMCONVERT
+  PUBLISH_DROPDOWN_POPUPALIGNMENT
+  PUBLISH_EDIT_READONLY
+  PUBLISH_COMBO_REVERTABLE
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_PROPERTY(OnCloseUp)
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_PROPERTY(OnInitPopup)
+  PUBLISH_TEXT_ONNEWLOOKUPDISPLAYTEXT
+  PUBLISH_PROPERTY(OnPopup)
+  PUBLISH_PROPERTY(OnSortingChanged)
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxLookupComboBoxProperties, TcxCustomDBLookupEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomLookupComboBox, TcxCustomDBLookupEdit)
-IMPLEMENT_CLASS_FACTORY(TcxLookupComboBox, TcxCustomLookupComboBox)
+BEGIN_PUBLISHED(TcxLookupComboBox, TcxCustomLookupComboBox)
+  PUBLISH_PROPERTY_DEFAULT(BeepOnEnter, true)
+  PUBLISH_EDIT_EDITVALUE
+END_PUBLISHED(TcxLookupComboBox, TcxCustomLookupComboBox)
 
 namespace {
 const bool LookupComboBoxRegistered = [] {

@@ -9,6 +9,7 @@
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
 #include "grid/editors-advanced/cxImage.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
+#include "grid/editors-advanced/cxLookupDBGrid.h"
 #include "grid/editors-advanced/cxMRUEdit.h"
 #include "grid/editors-advanced/cxRadioGroup.h"
 #include "grid/editors/cxCheckBox.h"
@@ -172,3 +173,17 @@ namespace {
   return true;
 }();
 } // namespace
+
+void RegisterEditorsAdvancedClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  (void)GItemClassesRegistered;
+  RegisterEditorsClasses();
+  RegisterClasses({TcxImage::StaticClass(), TcxBlobEdit::StaticClass(),
+                   TcxButtonEdit::StaticClass(), TcxCalcEdit::StaticClass(),
+                   TcxDateEdit::StaticClass(), TcxCurrencyEdit::StaticClass(),
+                   TcxHyperLinkEdit::StaticClass(), TcxImageComboBox::StaticClass(),
+                   TcxRadioGroup::StaticClass(), TcxRadioButton::StaticClass(),
+                   TcxLookupComboBox::StaticClass(), TcxLookupDBGrid::StaticClass()});
+}

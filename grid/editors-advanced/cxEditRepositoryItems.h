@@ -30,6 +30,10 @@ class TcxBlobEditProperties;
 class TcxImageComboBoxProperties;
 class TcxLookupComboBoxProperties;
 
+// Registers for stored form descriptions every published editor control of both editor
+// libraries, the style controller, the repository and its items.
+void RegisterEditorsAdvancedClasses();
+
 // The typed face of an item whose properties are of class P (defined for the kinds below).
 template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
 public:

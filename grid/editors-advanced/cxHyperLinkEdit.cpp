@@ -1,6 +1,7 @@
 // The hyperlink edit.
 
 #include "grid/editors-advanced/cxHyperLinkEdit.h"
+#include "grid/editors/cxEditPublished.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
@@ -10,11 +11,26 @@
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomHyperLinkEditProperties, TcxCustomTextEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEditProperties, TcxCustomHyperLinkEditProperties)
+BEGIN_PUBLISHED(TcxHyperLinkEditProperties, TcxCustomHyperLinkEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(false)
+  PUBLISH_PROPERTY_DEFAULT_AS(LinkColor, clBlue, ColorTypeInfo)
+  PUBLISH_TEXT_LOOKUPITEMS
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(SingleClick, false)
+  PUBLISH_PROPERTY_DEFAULT(StartKey, 16397)
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_PROPERTY(OnStartClick)
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxHyperLinkEditProperties, TcxCustomHyperLinkEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEditViewInfo, TcxCustomTextEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEditViewData, TcxCustomTextEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomHyperLinkEdit, TcxCustomTextEdit)
-IMPLEMENT_CLASS_FACTORY(TcxHyperLinkEdit, TcxCustomHyperLinkEdit)
+BEGIN_PUBLISHED(TcxHyperLinkEdit, TcxCustomHyperLinkEdit)
+  PUBLISH_TEXTEDIT_CONTROL
+END_PUBLISHED(TcxHyperLinkEdit, TcxCustomHyperLinkEdit)
 
 namespace {
 const bool HyperLinkRegistered = [] {

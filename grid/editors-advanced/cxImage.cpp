@@ -4,6 +4,7 @@
 // menu and clipboard.
 
 #include "grid/editors-advanced/cxImage.h"
+#include "grid/editors/cxEditPublished.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,28 @@
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS(TMemoryStreamReadOnly, TCustomMemoryStream)
-IMPLEMENT_CLASS_FACTORY(TcxPopupMenuLayout, TPersistent)
+BEGIN_PUBLISHED(TcxPopupMenuLayout, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(
+      MenuItems, (TcxPopupMenuItems{pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave}))
+  PUBLISH_PROPERTY_DEFAULT(CustomMenuItemCaption, "")
+  PUBLISH_PROPERTY_STORED(CustomMenuItemGlyph, IsCustomMenuItemGlyphStored)
+END_PUBLISHED(TcxPopupMenuLayout, TPersistent)
 IMPLEMENT_CLASS(TcxCustomImageProperties, TcxCustomEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxImageProperties, TcxCustomImageProperties)
+BEGIN_PUBLISHED(TcxImageProperties, TcxCustomImageProperties)
+  PUBLISH_PROPERTY_DEFAULT(Caption, "")
+  PUBLISH_PROPERTY_DEFAULT(Center, true)
+  PUBLISH_PROPERTY_DEFAULT(CustomFilter, "")
+  PUBLISH_PROPERTY_STORED(GraphicClassName, IsGraphicClassNameStored)
+  PUBLISH_PROPERTY_DEFAULT(GraphicTransparency, gtDefault)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY(PopupMenuLayout)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(Stretch, false)
+  PUBLISH_PROPERTY(OnAssignPicture)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_PROPERTY(OnCustomClick)
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+END_PUBLISHED(TcxImageProperties, TcxCustomImageProperties)
 
 RESOURCESTRING(scxMenuItemCaptionCut, "Cu&t")
 RESOURCESTRING(scxMenuItemCaptionCopy, "&Copy")
@@ -403,6 +423,10 @@ void TcxPopupMenuLayout::Assign(TPersistent* Source) {
     return;
   }
   inherited::Assign(Source);
+}
+
+bool TcxPopupMenuLayout::IsCustomMenuItemGlyphStored() const {
+  return FCustomMenuItemGlyph && !FCustomMenuItemGlyph->Empty();
 }
 
 TBitmap* TcxPopupMenuLayout::CustomMenuItemGlyph() {

@@ -175,6 +175,8 @@ public:
   TBitmap* CustomMenuItemGlyph();
   void SetCustomMenuItemGlyph(TBitmap* Value);
   bool HasCustomMenuItemGlyph() const { return bool(FCustomMenuItemGlyph); }
+  // Stored when there is a glyph with a picture.
+  bool IsCustomMenuItemGlyphStored() const;
 
 private:
   TcxPopupMenuItems FMenuItems;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
@@ -15,16 +16,45 @@
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxItem, TCollectionItem)
+BEGIN_PUBLISHED(TcxImageComboBoxItem, TCollectionItem)
+  PUBLISH_PROPERTY_DEFAULT(Description, "")
+  PUBLISH_PROPERTY_DEFAULT(ImageIndex, -1)
+  PUBLISH_PROPERTY_STORED(Value, IsValueStored)
+END_PUBLISHED(TcxImageComboBoxItem, TCollectionItem)
 IMPLEMENT_CLASS(TcxImageComboBoxItems, TOwnedCollection)
 IMPLEMENT_CLASS_FACTORY(TcxCustomImageComboBoxProperties, TcxCustomComboBoxProperties)
-IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxProperties, TcxCustomImageComboBoxProperties)
+BEGIN_PUBLISHED(TcxImageComboBoxProperties, TcxCustomImageComboBoxProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_DROPDOWN_BUTTONGLYPH
+  PUBLISH_PROPERTY_DEFAULT(DefaultDescription, "")
+  PUBLISH_PROPERTY_DEFAULT(DefaultImageIndex, -1)
+  PUBLISH_PROPERTY_DEFAULT(DropDownRows, 8)
+  PUBLISH_PROPERTY_DEFAULT(ImageAlign, iaLeft)
+  PUBLISH_PROPERTY(Images)
+  PUBLISH_DROPDOWN_IMMEDIATEDROPDOWN(true)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_TEXT_IMMEDIATEUPDATETEXT
+  PUBLISH_PROPERTY(Items)
+  PUBLISH_PROPERTY(LargeImages)
+  PUBLISH_PROPERTY_DEFAULT(MultiLineText, false)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_COMBO_REVERTABLE
+  PUBLISH_PROPERTY_DEFAULT(ShowDescriptions, true)
+  PUBLISH_EDIT_ONBUTTONCLICK
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_DROPDOWN_EVENTS
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxImageComboBoxProperties, TcxCustomImageComboBoxProperties)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxViewInfo, TcxCustomDropDownEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxViewData, TcxCustomComboBoxViewData)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxLookupData, TcxComboBoxLookupData)
 IMPLEMENT_CLASS_FACTORY(TcxImageComboBoxListBox, TcxComboBoxListBox)
 IMPLEMENT_CLASS_FACTORY(TcxCustomImageComboBox, TcxCustomComboBox)
-IMPLEMENT_CLASS_FACTORY(TcxImageComboBox, TcxCustomImageComboBox)
+BEGIN_PUBLISHED(TcxImageComboBox, TcxCustomImageComboBox)
+  PUBLISH_PROPERTY_DEFAULT(BeepOnEnter, true)
+  PUBLISH_EDIT_EDITVALUE
+END_PUBLISHED(TcxImageComboBox, TcxCustomImageComboBox)
 
 namespace {
 const bool ImageComboBoxRegistered = [] {

@@ -11,7 +11,11 @@
 IMPLEMENT_CLASS_FACTORY(TcxImageViewInfo, TcxCustomEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxImageViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS(TcxCustomImage, TcxCustomEdit)
-IMPLEMENT_CLASS_FACTORY(TcxImage, TcxCustomImage)
+// The picture is the value: it is stored as the picture (Picture.Data), not as EditValue.
+BEGIN_PUBLISHED(TcxImage, TcxCustomImage)
+  PUBLISH_PROPERTY_DEFAULT(AutoSize, false)
+  PUBLISH_PROPERTY(Picture)
+END_PUBLISHED(TcxImage, TcxCustomImage)
 
 // ---------------------------------------------------------------------------------------------
 // Properties: the classes of the kind
@@ -148,6 +152,8 @@ void TcxCustomImage::PictureChanged(TObject*) {
     FPicture->Graphic()->SetTransparent(t == gtTransparent);
   }
   FScrollOffset = TPoint(0, 0);
+  // A new picture lays the editor out again (an auto-sized one takes the picture's size).
+  if (!ComponentState().Contains(csLoading)) AdjustInnerControlBounds();
   if (!FSettingValue) {
     // The value follows the picture; the base keeps it without loading it back.
     TRestoreOnExit<bool> setting(FSettingValue);

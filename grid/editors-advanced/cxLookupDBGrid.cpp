@@ -15,10 +15,22 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxLookupGridDBDataController, TcxDBDataController)
 IMPLEMENT_CLASS_FACTORY(TcxLookupDBGridDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
-IMPLEMENT_CLASS_FACTORY(TcxLookupDBGridColumn, TcxLookupGridColumn)
+BEGIN_PUBLISHED(TcxLookupDBGridColumn, TcxLookupGridColumn)
+  PUBLISH_PROPERTY_DEFAULT(FieldName, "")
+END_PUBLISHED(TcxLookupDBGridColumn, TcxLookupGridColumn)
 IMPLEMENT_CLASS(TcxLookupDBGridColumns, TcxLookupGridColumns)
-IMPLEMENT_CLASS_FACTORY(TcxCustomLookupDBGrid, TcxCustomLookupGrid)
-IMPLEMENT_CLASS_FACTORY(TcxLookupDBGrid, TcxCustomLookupDBGrid)
+BEGIN_PUBLISHED(TcxCustomLookupDBGrid, TcxCustomLookupGrid)
+  PUBLISH_PROPERTY(DataSource)
+  PUBLISH_PROPERTY_DEFAULT(KeyFieldNames, "")
+END_PUBLISHED(TcxCustomLookupDBGrid, TcxCustomLookupGrid)
+BEGIN_PUBLISHED(TcxLookupDBGrid, TcxCustomLookupDBGrid)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clWindow, ColorTypeInfo)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
+  PUBLISH_PROPERTY(Columns)
+  PUBLISH_PROPERTY(LookAndFeel)
+  PUBLISH_PROPERTY(Options)
+END_PUBLISHED(TcxLookupDBGrid, TcxCustomLookupDBGrid)
 
 // ---------------------------------------------------------------------------------------------
 // Data controller

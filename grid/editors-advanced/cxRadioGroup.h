@@ -363,6 +363,8 @@ protected:
 
 private:
   friend class TcxCustomRadioGroupButton;
+  // Clamps and applies an index; as a user change only when DoEditing allows it.
+  void ApplyItemIndex(int Value, bool AUserChange);
   void CheckButton(int Index, bool AChecked);
   TcxCustomRadioGroupData* RadioData() const;
   std::vector<TcxCustomRadioGroupButton*> FButtons; // owned by the group as their owner

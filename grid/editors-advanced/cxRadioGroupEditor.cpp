@@ -5,6 +5,7 @@
 
 #include "grid/data/cxVariants.h"
 #include "grid/editors-advanced/cxRadioGroup.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxGraphics.h"
@@ -17,10 +18,23 @@
 #include "platform/rtl/Variants.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxRadioGroupItem, TCollectionItem)
+BEGIN_PUBLISHED(TcxRadioGroupItem, TCollectionItem)
+  PUBLISH_PROPERTY_DEFAULT(Caption, "")
+  PUBLISH_PROPERTY_STORED(Value, IsValueStored)
+END_PUBLISHED(TcxRadioGroupItem, TCollectionItem)
 IMPLEMENT_CLASS(TcxRadioGroupItems, TOwnedCollection)
 IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupProperties, TcxCustomEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxRadioGroupProperties, TcxCustomRadioGroupProperties)
+BEGIN_PUBLISHED(TcxRadioGroupProperties, TcxCustomRadioGroupProperties)
+  PUBLISH_PROPERTY_DEFAULT(Columns, 1)
+  PUBLISH_PROPERTY_STORED(DefaultCaption, IsDefaultCaptionStored)
+  PUBLISH_PROPERTY_STORED(DefaultValue, IsDefaultValueStored)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY(Items)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(WordWrap, false)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+END_PUBLISHED(TcxRadioGroupProperties, TcxCustomRadioGroupProperties)
 IMPLEMENT_CLASS_FACTORY(TcxRadioGroupStyle, TcxCustomEditStyle)
 IMPLEMENT_CLASS_FACTORY(TcxRadioGroupButtonViewInfo, TcxEditButtonViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupViewInfo, TcxCustomEditViewInfo)
@@ -28,7 +42,14 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS(TcxCustomRadioGroupButton, TcxRadioButton)
 IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupData, TcxCustomEditData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroup, TcxCustomEdit)
-IMPLEMENT_CLASS_FACTORY(TcxRadioGroup, TcxCustomRadioGroup)
+// Caption is written through its defined property (only once set); read by either name. The
+// group shows no AutoSize in a description.
+BEGIN_PUBLISHED(TcxRadioGroup, TcxCustomRadioGroup)
+  PUBLISH_PROPERTY_NOT_STORED(AutoSize)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
+  PUBLISH_PROPERTY_DEFAULT(ItemIndex, -1)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, false)
+END_PUBLISHED(TcxRadioGroup, TcxCustomRadioGroup)
 
 RESOURCESTRING(cxSRadioGroupDefaultCaption, "")
 
@@ -747,16 +768,20 @@ void TcxCustomRadioGroup::SetItemIndex(int Value) {
     FStreamedItemIndex = Value;
     return;
   }
+  ApplyItemIndex(Value, true);
+}
+
+void TcxCustomRadioGroup::ApplyItemIndex(int Value, bool AUserChange) {
   Value = std::clamp(Value, -1, ButtonCount() - 1);
   if (Value == FItemIndex) {
     if (!FInButtonEntry) SetModifiedAfterEnter(false);
     return;
   }
   const bool wasUserChange = IsUserChange();
-  SetUserChange(true);
+  SetUserChange(AUserChange);
   TScopeExit restore([&] { SetUserChange(wasUserChange); });
   // A refused edit leaves the index, the value and the checked button as they were.
-  if (!DoEditing()) {
+  if (AUserChange && !DoEditing()) {
     CheckButton(Value, false);
     CheckButton(FItemIndex, true);
     return;
@@ -880,7 +905,8 @@ void TcxCustomRadioGroup::CreateWnd() {
 void TcxCustomRadioGroup::Loaded() {
   TcxCustomEdit::Loaded();
   UpdateButtons();
-  if (FStreamedItemIndex != -1) SetItemIndex(FStreamedItemIndex);
+  // The stored index is the group's state, not a user's choice: a read-only group takes it too.
+  if (FStreamedItemIndex != -1) ApplyItemIndex(FStreamedItemIndex, false);
 }
 
 void TcxCustomRadioGroup::EnabledChanged() {

@@ -5,6 +5,7 @@
 #include "platform/rtl/ScopeExit.h"
 
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/dxThemeManager.h"
@@ -15,13 +16,36 @@
 #include "platform/rtl/Variants.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxProperties, TcxCustomEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxCheckBoxProperties, TcxCustomCheckBoxProperties)
+// Caption is written through its defined property (only when assigned) and read by either.
+BEGIN_PUBLISHED(TcxCheckBoxProperties, TcxCustomCheckBoxProperties)
+  PUBLISH_PROPERTY_EX_STORED(Alignment, HorzAlignment, SetHorzAlignment, IsHorzAlignmentStored)
+  PUBLISH_PROPERTY_DEFAULT(AllowGrayed, false)
+  PUBLISH_PROPERTY_NOT_STORED(Caption)
+  PUBLISH_PROPERTY_STORED(DisplayChecked, IsDisplayCheckedStored)
+  PUBLISH_PROPERTY_STORED(DisplayGrayed, IsDisplayGrayedStored)
+  PUBLISH_PROPERTY_STORED(DisplayUnchecked, IsDisplayUncheckedStored)
+  PUBLISH_PROPERTY_DEFAULT(FullFocusRect, false)
+  PUBLISH_PROPERTY_STORED(Glyph, IsGlyphStored)
+  PUBLISH_PROPERTY_DEFAULT(GlyphCount, 6)
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY_DEFAULT(MultiLine, false)
+  PUBLISH_PROPERTY_DEFAULT(NullStyle, nssGrayedChecked)
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_STORED(ValueChecked, IsValueCheckedStored)
+  PUBLISH_PROPERTY_STORED(ValueGrayed, IsValueGrayedStored)
+  PUBLISH_PROPERTY_STORED(ValueUnchecked, IsValueUncheckedStored)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+END_PUBLISHED(TcxCheckBoxProperties, TcxCustomCheckBoxProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCheckBoxStyle, TcxCustomEditStyle)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewInfo, TcxCustomEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBox, TcxCustomEdit)
+// State holds what Checked shows: only State is written.
 BEGIN_PUBLISHED(TcxCheckBox, TcxCustomCheckBox)
-  PUBLISH_PROPERTY_READONLY(Properties)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
+  PUBLISH_PROPERTY_NOT_STORED(Checked)
+  PUBLISH_PROPERTY_DEFAULT(State, cbsUnchecked)
 END_PUBLISHED(TcxCheckBox, TcxCustomCheckBox)
 
 RESOURCESTRING(cxSEditCheckBoxChecked, "True")
@@ -162,6 +186,8 @@ void TcxCustomCheckBoxProperties::SetGlyph(TBitmap* Value) {
   }
   Changed();
 }
+
+bool TcxCustomCheckBoxProperties::IsGlyphStored() const { return FGlyph && !FGlyph->Empty(); }
 
 void TcxCustomCheckBoxProperties::SetGlyphCount(int Value) {
   if (Value == FGlyphCount) return;

@@ -96,6 +96,7 @@ public:
   void DefineProperties(TFiler* Filer) override;
 
   // Stored tests of the published values.
+  bool IsGlyphStored() const;
   bool IsDisplayCheckedStored() const;
   bool IsDisplayGrayedStored() const;
   bool IsDisplayUncheckedStored() const;

@@ -96,6 +96,11 @@ TBitmap* TcxCustomDropDownEditProperties::ButtonGlyph() const {
   return Buttons()->Items(FGlyphButtonIndex)->Glyph();
 }
 
+bool TcxCustomDropDownEditProperties::IsButtonGlyphStored() const {
+  if (FGlyphButtonIndex < 0 || FGlyphButtonIndex >= Buttons()->Count()) return false;
+  return Buttons()->Items(FGlyphButtonIndex)->IsGlyphStored();
+}
+
 void TcxCustomDropDownEditProperties::SetButtonGlyph(TBitmap* Value) {
   if (FGlyphButtonIndex < 0 || FGlyphButtonIndex >= Buttons()->Count()) return;
   TcxEditButton* b = Buttons()->Items(FGlyphButtonIndex);

@@ -87,6 +87,8 @@ public:
   // The glyph of the glyph button; nil when that button does not exist.
   TBitmap* ButtonGlyph() const;
   void SetButtonGlyph(TBitmap* Value);
+  // Stored when the glyph button has a glyph with a picture.
+  bool IsButtonGlyphStored() const;
   int GlyphButtonIndex() const { return FGlyphButtonIndex; }
   // The glyph moves from the old button to the new one.
   void SetGlyphButtonIndex(int Value);
@@ -477,7 +479,7 @@ public:
   int GetEditingStyle() override;
 
   TStringList* Items() const { return LookupItems(); }
-  void SetItems(TStrings* Value) { SetLookupItems(Value); }
+  void SetItems(TStringList* Value) { SetLookupItems(Value); }
   bool Sorted() const { return LookupItemsSorted(); }
   void SetSorted(bool Value) { SetLookupItemsSorted(Value); }
   bool DropDownAutoWidth() const { return PopupAutoSize(); }

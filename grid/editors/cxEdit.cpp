@@ -16,16 +16,42 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxEditButton, TCollectionItem)
+BEGIN_PUBLISHED(TcxEditButton, TCollectionItem)
+  PUBLISH_PROPERTY_DEFAULT(Default, false)
+  PUBLISH_PROPERTY_STORED(Glyph, IsGlyphStored)
+  PUBLISH_PROPERTY_DEFAULT(Kind, bkDown)
+  PUBLISH_PROPERTY_DEFAULT(LeftAlignment, false)
+  PUBLISH_PROPERTY_DEFAULT(Visible, true)
+  PUBLISH_PROPERTY_DEFAULT(Width, 0)
+END_PUBLISHED(TcxEditButton, TCollectionItem)
 IMPLEMENT_CLASS(TcxEditButtons, TCollection)
-IMPLEMENT_CLASS_FACTORY(TcxCustomEditStyle, TcxContainerStyle)
+// BorderStyle and StyleController under the editor's own types; the other container values come
+// from the container style's table. Each value is stored only when assigned here and not left
+// out by the owning editor class (GetNotPublishedStyleValues).
+BEGIN_PUBLISHED(TcxCustomEditStyle, TcxContainerStyle)
+  PUBLISH_PROPERTY_EX_NOT_STORED(AssignedValues, EditAssignedValues, SetEditAssignedValues)
+  PUBLISH_PROPERTY_STORED(BorderStyle, IsBorderStyleStored)
+  PUBLISH_PROPERTY_STORED(ButtonStyle, IsButtonStyleStored)
+  PUBLISH_PROPERTY_STORED(ButtonTransparency, IsButtonTransparencyStored)
+  PUBLISH_PROPERTY_STORED(PopupBorderStyle, IsPopupBorderStyleStored)
+  PUBLISH_PROPERTY(StyleController)
+END_PUBLISHED(TcxCustomEditStyle, TcxContainerStyle)
 IMPLEMENT_CLASS_FACTORY(TcxEditStyle, TcxCustomEditStyle)
-IMPLEMENT_CLASS_FACTORY(TcxEditStyleController, TcxStyleController)
-IMPLEMENT_CLASS_FACTORY(TcxEditAlignment, TPersistent)
+BEGIN_PUBLISHED(TcxEditStyleController, TcxStyleController)
+  PUBLISH_PROPERTY(Style)
+  PUBLISH_PROPERTY(OnStyleChanged)
+END_PUBLISHED(TcxEditStyleController, TcxStyleController)
+BEGIN_PUBLISHED(TcxEditAlignment, TPersistent)
+  PUBLISH_PROPERTY_STORED(Horz, IsHorzStored)
+  PUBLISH_PROPERTY_STORED(Vert, IsVertStored)
+END_PUBLISHED(TcxEditAlignment, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditPropertiesValues, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditDefaultValuesProvider, TcxInterfacedPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditProperties, TcxInterfacedPersistent)
-IMPLEMENT_CLASS_FACTORY(TcxEditRepositoryItem, TComponent)
+BEGIN_PUBLISHED(TcxEditRepositoryItem, TComponent)
+  PUBLISH_PROPERTY(Properties)
+  PUBLISH_PROPERTY(PropertiesEvents)
+END_PUBLISHED(TcxEditRepositoryItem, TComponent)
 IMPLEMENT_CLASS_FACTORY(TcxEditRepository, TComponent)
 
 namespace {
@@ -101,6 +127,8 @@ void TcxEditButton::SetGlyph(TBitmap* Value) {
 }
 
 void TcxEditButton::GlyphChanged(TObject*) { Changed(false); }
+
+bool TcxEditButton::IsGlyphStored() const { return FGlyph && !FGlyph->Empty(); }
 
 void TcxEditButton::SetKind(TcxEditButtonKind Value) {
   if (SetIfChanged(FKind, Value)) Changed(false);
@@ -253,6 +281,18 @@ void TcxCustomEditStyle::SetPopupCloseButton(bool Value) {
 
 TcxEditStyleController* TcxCustomEditStyle::StyleController() const {
   return dynamic_cast<TcxEditStyleController*>(TcxContainerStyle::StyleController());
+}
+
+void TcxCustomEditStyle::SetStyleController(TcxEditStyleController* Value) {
+  TcxContainerStyle::SetStyleController(Value);
+}
+
+TcxEditStyleValues TcxCustomEditStyle::EditAssignedValues() const {
+  return TcxEditStyleValues::FromOrdinals(AssignedValues().Low64());
+}
+
+void TcxCustomEditStyle::SetEditAssignedValues(TcxEditStyleValues Value) {
+  SetAssignedValues(TcxContainerStyleValues::FromOrdinals(Value.Low64()));
 }
 
 TcxEditStyleController::TcxEditStyleController(TComponent* AOwner) : TcxStyleController(AOwner) {
@@ -498,6 +538,16 @@ void TcxCustomEditProperties::SetAutoSelect(bool Value) {
 
 void TcxCustomEditProperties::SetUseLeftAlignmentOnEditing(bool Value) {
   if (SetIfChanged(FUseLeftAlignmentOnEditing, Value)) Changed();
+}
+
+bool TcxCustomEditProperties::IsUseLeftAlignmentOnEditingStored() const {
+  // The kind's default is a question to the kind, which asks nothing of the state it changes.
+  return FUseLeftAlignmentOnEditing !=
+         const_cast<TcxCustomEditProperties*>(this)->DefaultUseLeftAlignmentOnEditing();
+}
+
+bool TcxCustomEditProperties::IsHorzAlignmentStored() const {
+  return FStoredAlignment->IsHorzStored();
 }
 
 bool TcxCustomEditProperties::GetReadOnly() {

@@ -108,8 +108,28 @@ enum TcxEditBorderStyle { ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D, ebsUltra
 DECLARE_ENUM_TYPEINFO(TcxEditBorderStyle, ebsNone, ebsSingle, ebsThick, ebsFlat, ebs3D,
                       ebsUltraFlat)
 
+// The style values of an editor style: the container's eight, then the three of the buttons and
+// the popup, by the names the style's AssignedValues set shows.
+enum TcxEditStyleValue {
+  esvBorderColor,
+  esvBorderStyle,
+  esvColor,
+  esvEdges,
+  esvFont,
+  esvHotTrack,
+  esvShadow,
+  esvTransparentBorder,
+  esvButtonStyle,
+  esvButtonTransparency,
+  esvPopupBorderStyle
+};
+DECLARE_ENUM_TYPEINFO(TcxEditStyleValue, esvBorderColor, esvBorderStyle, esvColor, esvEdges,
+                      esvFont, esvHotTrack, esvShadow, esvTransparentBorder, esvButtonStyle,
+                      esvButtonTransparency, esvPopupBorderStyle)
+using TcxEditStyleValues = Set<TcxEditStyleValue>;
 // Style values past the container's eight.
-constexpr int svButtonStyle = 8, svButtonTransparency = 9, svPopupBorderStyle = 10;
+constexpr int svButtonStyle = esvButtonStyle, svButtonTransparency = esvButtonTransparency,
+              svPopupBorderStyle = esvPopupBorderStyle;
 
 // Display format options (GetDisplayFormatOptions).
 constexpr int dfoSupports = 1, dfoNoCurrencyValue = 2;
@@ -149,6 +169,9 @@ public:
   void SetVisible(bool Value);
   Integer Width() const { return FWidth; }
   void SetWidth(Integer Value);
+
+  // Stored when there is a glyph with a picture.
+  bool IsGlyphStored() const;
 
 private:
   void GlyphChanged(TObject* Sender);
@@ -263,6 +286,13 @@ public:
   bool IsButtonTransparencyStored() const { return IsValueStored(svButtonTransparency); }
   bool IsPopupBorderStyleStored() const { return IsValueStored(svPopupBorderStyle); }
   TcxEditStyleController* StyleController() const;
+  // Nil means the default controller (a controller among the style's owners, or one whose
+  // chain leads back here, is refused as the container style refuses it).
+  void SetStyleController(TcxEditStyleController* Value);
+  // The assigned-values set by the editor style's value names. Readable and settable in a
+  // stored description, never written: reading each stored value assigns it again.
+  TcxEditStyleValues EditAssignedValues() const;
+  void SetEditAssignedValues(TcxEditStyleValues Value);
 
 protected:
   virtual TcxEditButtonStyle DefaultButtonStyle() const { return btsDefault; }
@@ -512,6 +542,13 @@ public:
   bool CanModify();
   bool UseLeftAlignmentOnEditing() const { return FUseLeftAlignmentOnEditing; }
   void SetUseLeftAlignmentOnEditing(bool Value);
+  // Stored when it differs from the kind's DefaultUseLeftAlignmentOnEditing.
+  bool IsUseLeftAlignmentOnEditingStored() const;
+  // The horizontal part of the alignment, for the kinds that show only it (a check box, a
+  // memo): read from the effective alignment, written into it, stored when Horz is assigned.
+  TAlignment HorzAlignment() { return GetAlignment()->Horz(); }
+  void SetHorzAlignment(TAlignment Value) { GetAlignment()->SetHorz(Value); }
+  bool IsHorzAlignmentStored() const;
   bool UseMouseWheel() const { return FUseMouseWheel; }
   void SetUseMouseWheel(bool Value) { FUseMouseWheel = Value; }
   bool ValidateOnEnter() const { return FValidateOnEnter; }
@@ -661,6 +698,9 @@ private:
 
 // The process-wide repository without owner, created on first use.
 TcxEditRepository* GetDefaultEditRepository();
+// Registers for stored form descriptions the published editor controls of this library, the
+// style controller and the repository (the repository items register with their own unit).
+void RegisterEditorsClasses();
 // The process-wide list of registered properties classes, created on first use.
 TcxRegisteredClasses* GetRegisteredEditProperties();
 
@@ -929,8 +969,13 @@ public:
   TcxCustomEditProperties* GetProperties() const;
   TcxCustomEditProperties* ActiveProperties() const { return GetProperties(); }
   TcxCustomEditProperties* OwnProperties() const { return FProperties.get(); }
-  void SetProperties(TcxCustomEditProperties* Value) { FProperties->Assign(Value); }
+  // The own properties take Value (Assign); ignored while a repository item is linked.
+  void SetProperties(TcxCustomEditProperties* Value) {
+    if (!FRepositoryItem) FProperties->Assign(Value);
+  }
   TcxCustomEditStyle* Style() const;
+  // The own style takes Value (Assign).
+  void SetStyle(TcxCustomEditStyle* Value) { TcxContainer::SetStyle(Value); }
   TcxCustomEditViewInfo* ViewInfo() const;
   TcxEditDataBinding* DataBinding() const { return FDataBinding.get(); }
   TcxEditRepositoryItem* RepositoryItem() const { return FRepositoryItem; }
@@ -944,6 +989,8 @@ public:
   // The value.
   const Variant& EditValue() const;
   void SetEditValue(const Variant& Value);
+  // Stored in a form description unless Null or Unassigned.
+  bool IsEditValueStored() const;
   bool EditModified() const { return FEditModified; }
   void SetEditModified(bool Value);
   bool ModifiedAfterEnter() const { return FModifiedAfterEnter; }
@@ -1006,6 +1053,9 @@ public:
   // (the window layer still reports the old focus while it is sent).
   void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Detaches the own properties' change hook while the description is read; Loaded attaches
+  // it again and applies the properties once.
+  void ReadState(TReader* Reader) override;
   void Loaded() override;
 
   TNotifyEvent OnChange() const { return FOnChange; }
@@ -1014,6 +1064,9 @@ public:
   void SetOnEditing(TcxEditEditingEvent Value) { FOnEditing = Value; }
   TcxEditKeyEvent OnAfterKeyDown() const { return FOnAfterKeyDown; }
   void SetOnAfterKeyDown(TcxEditKeyEvent Value) { FOnAfterKeyDown = Value; }
+  // A placeholder through which designers show the properties' events; never fired.
+  TNotifyEvent PropertiesEvents() const { return FPropertiesEvents; }
+  void SetPropertiesEvents(TNotifyEvent Value) { FPropertiesEvents = Value; }
   TNotifyEvent OnPostEditValue() const { return FOnPostEditValue; }
   void SetOnPostEditValue(TNotifyEvent Value) { FOnPostEditValue = Value; }
 
@@ -1027,6 +1080,8 @@ protected:
   std::unique_ptr<TcxContainerStyle> CreateStyle() override;
   std::unique_ptr<TcxContainerViewInfo> CreateViewInfo() override;
   TcxEditDataBindingClass GetDataBindingClass() const { return FDataBindingClass; }
+  // The edit value replaced as it stands: nothing is shown, compared or notified.
+  void StoreEditValue(const Variant& Value);
   virtual TcxCustomEditDataClass GetEditDataClass() const { return nullptr; }
   virtual void AfterPosting() { FIsPosting = false; }
   virtual void BeforePosting() { FIsPosting = true; }
@@ -1128,6 +1183,7 @@ private:
   TcxEditEditingEvent FOnEditing;
   TcxEditKeyEvent FOnAfterKeyDown;
   TNotifyEvent FOnPostEditValue;
+  TNotifyEvent FPropertiesEvents;
 };
 
 // Lends one hidden in-place editor per properties object to a host.

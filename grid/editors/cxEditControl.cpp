@@ -21,7 +21,25 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxEditDataBinding, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditData, TObject)
-IMPLEMENT_CLASS_FACTORY(TcxCustomEdit, TcxContainer)
+// What every editor control stores; the kinds add Text, EditValue or their value and the
+// control properties they show. Caption is the text the kinds store under their own name; the
+// colour and the font are the style's (Style.Color, Style.Font), which take an outside one.
+BEGIN_PUBLISHED(TcxCustomEdit, TcxContainer)
+  PUBLISH_PROPERTY_DEFAULT(AutoSize, true)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_NOT_STORED(Caption)
+  PUBLISH_PROPERTY_NOT_STORED_AS(Color, ColorTypeInfo)
+  PUBLISH_PROPERTY_NOT_STORED(Font)
+  PUBLISH_PROPERTY_NOT_STORED(DoubleBuffered) // the text kinds set it by how they paint
+  PUBLISH_PROPERTY_EX(Properties, GetProperties, SetProperties)
+  PUBLISH_PROPERTY(Style)
+  PUBLISH_PROPERTY(RepositoryItem)
+  PUBLISH_PROPERTY(PropertiesEvents)
+  PUBLISH_PROPERTY(OnEditing)
+  PUBLISH_PROPERTY(OnFocusChanged)
+  PUBLISH_DRAG_PROPERTIES
+END_PUBLISHED(TcxCustomEdit, TcxContainer)
 IMPLEMENT_CLASS(TcxInplaceEditList, TObject)
 
 // ---------------------------------------------------------------------------------------------
@@ -277,6 +295,12 @@ TcxContainerStyleValues TcxCustomEdit::GetNotPublishedStyleValues() const {
   return v;
 }
 
+// The properties read from the description notify nobody meanwhile: Loaded applies them once.
+void TcxCustomEdit::ReadState(TReader* Reader) {
+  FProperties->SetOnPropertiesChanged({});
+  TcxContainer::ReadState(Reader);
+}
+
 void TcxCustomEdit::Loaded() {
   TcxContainer::Loaded();
   if (!FIsInplace) FDataBinding->BindingLoaded();
@@ -331,6 +355,13 @@ void TcxCustomEdit::ApplyPropertiesChange(TObject*) {
 // Value and modified flags
 
 const Variant& TcxCustomEdit::EditValue() const { return *FEditValue; }
+
+bool TcxCustomEdit::IsEditValueStored() const {
+  // Unassigned is no value either: a new editor holds it until it is given one.
+  return !FEditValue->IsNull() && !FEditValue->IsEmpty();
+}
+
+void TcxCustomEdit::StoreEditValue(const Variant& Value) { *FEditValue = Value; }
 
 void TcxCustomEdit::SetEditValue(const Variant& Value) {
   if (FEditingCheckRunning) return;

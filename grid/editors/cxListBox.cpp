@@ -17,7 +17,12 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxInnerListBox, TcxCustomInnerListBox)
 
+// The colour and the font are the style's, as for the editors.
 BEGIN_PUBLISHED(TcxListBox, TcxContainer)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
+  PUBLISH_PROPERTY_NOT_STORED_AS(Color, ColorTypeInfo)
+  PUBLISH_PROPERTY_NOT_STORED(Font)
   PUBLISH_PROPERTY_DEFAULT(AutoComplete, true)
   PUBLISH_PROPERTY_DEFAULT(Columns, 0)
   PUBLISH_PROPERTY_DEFAULT(ExtendedSelect, true)
@@ -30,6 +35,12 @@ BEGIN_PUBLISHED(TcxListBox, TcxContainer)
   PUBLISH_PROPERTY_DEFAULT(Sorted, false)
   PUBLISH_PROPERTY_DEFAULT(TabWidth, 0)
   PUBLISH_PROPERTY_READONLY(Style)
+  PUBLISH_PROPERTY(OnData)
+  PUBLISH_PROPERTY(OnDataFind)
+  PUBLISH_PROPERTY(OnDataObject)
+  PUBLISH_PROPERTY(OnDrawItem)
+  PUBLISH_PROPERTY(OnMeasureItem)
+  PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TcxListBox, TcxContainer)
 
 namespace {
@@ -396,7 +407,7 @@ IMPLEMENT_CLASS(TcxListBoxFieldDataLink, TDataLink)
 
 BEGIN_PUBLISHED(TcxDBListBoxDataBinding, TcxCustomDataBinding)
   PUBLISH_PROPERTY(DataSource)
-  PUBLISH_PROPERTY(DataField)
+  PUBLISH_PROPERTY_DEFAULT(DataField, "")
 END_PUBLISHED(TcxDBListBoxDataBinding, TcxCustomDataBinding)
 
 TcxDBListBoxDataBinding::TcxDBListBoxDataBinding(TComponent* AControl)

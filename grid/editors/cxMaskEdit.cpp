@@ -6,6 +6,7 @@
 #include "grid/editors/cxMaskEdit.h"
 
 #include "grid/editors/cxEditConsts.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxRegExpr.h"
 #include "grid/editors/cxStandardMask.h"
 #include "platform/classes/ResStrings.h"
@@ -21,11 +22,31 @@ RESOURCESTRING(scxSEditRepositoryMaskItem, "MaskEdit|Represents a generic masked
 
 IMPLEMENT_CLASS(EcxMaskEditError, Exception)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMaskEditProperties, TcxCustomTextEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxMaskEditProperties, TcxCustomMaskEditProperties)
+BEGIN_PUBLISHED(TcxMaskEditProperties, TcxCustomMaskEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_EDIT_BEEPONERROR(false)
+  PUBLISH_TEXT_CHARCASE
+  PUBLISH_TEXT_ECHOMODE
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_TEXT_LOOKUPITEMS
+  PUBLISH_MASK_SETTINGS
+  PUBLISH_TEXT_MAXLENGTH
+  PUBLISH_TEXT_OEMCONVERT
+  PUBLISH_EDIT_READONLY
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_EDIT_VALIDATEONENTER(true)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_TEXT_ONNEWLOOKUPDISPLAYTEXT
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxMaskEditProperties, TcxCustomMaskEditProperties)
 IMPLEMENT_CLASS(TcxMaskEditCustomMode, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxMaskEditStandardMode, TcxMaskEditCustomMode)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMaskEdit, TcxCustomTextEdit)
-IMPLEMENT_CLASS_FACTORY(TcxMaskEdit, TcxCustomMaskEdit)
+BEGIN_PUBLISHED(TcxMaskEdit, TcxCustomMaskEdit)
+  PUBLISH_TEXTEDIT_CONTROL
+END_PUBLISHED(TcxMaskEdit, TcxCustomMaskEdit)
 
 namespace {
 // The unit registers its properties class when the program starts.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/editors/cxEditConsts.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/gdi/Gdi.h"
@@ -13,12 +14,31 @@
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomMemoProperties, TcxCustomTextEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxMemoProperties, TcxCustomMemoProperties)
+BEGIN_PUBLISHED(TcxMemoProperties, TcxCustomMemoProperties)
+  PUBLISH_PROPERTY_EX_STORED(Alignment, MemoAlignment, SetMemoAlignment, IsHorzAlignmentStored)
+  PUBLISH_EDIT_AUTOSELECT(false)
+  PUBLISH_TEXT_CHARCASE
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_TEXT_MAXLENGTH
+  PUBLISH_TEXT_OEMCONVERT
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(ScrollBars, ssNone)
+  PUBLISH_PROPERTY_DEFAULT(WantReturns, true)
+  PUBLISH_PROPERTY_DEFAULT(WantTabs, false)
+  PUBLISH_PROPERTY_DEFAULT(WordWrap, true)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxMemoProperties, TcxCustomMemoProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMemoViewData, TcxCustomTextEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMemoViewInfo, TcxCustomTextEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomInnerMemo, TMemo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMemo, TcxCustomTextEdit)
-IMPLEMENT_CLASS_FACTORY(TcxMemo, TcxCustomMemo)
+// The memo stores its lines; it has neither Text nor AutoSize in a description.
+BEGIN_PUBLISHED(TcxMemo, TcxCustomMemo)
+  PUBLISH_PROPERTY_NOT_STORED(AutoSize)
+  PUBLISH_PROPERTY(Lines)
+END_PUBLISHED(TcxMemo, TcxCustomMemo)
 
 namespace {
 // The unit registers its properties class when the program starts.
@@ -448,6 +468,15 @@ TcxCustomMemo::TcxCustomMemo(TComponent* AOwner)
 TcxCustomMemo::~TcxCustomMemo() { InnerMemo()->SetOwnerMemo(nullptr); }
 
 void TcxCustomMemo::SetLines(TStrings* Value) { InnerMemo()->Lines()->Assign(Value); }
+
+void TcxCustomMemo::ReadState(TReader* Reader) {
+  TcxCustomTextEdit::ReadState(Reader);
+  // Stored lines are the value: taken as they stand, without the change events of a change.
+  if (Lines()->Count() == 0) return;
+  AnsiString text;
+  GetDisplayText(text);
+  StoreEditValue(Variant(text));
+}
 
 TcxCustomMemoProperties* TcxCustomMemo::GetProperties() const {
   return static_cast<TcxCustomMemoProperties*>(TcxCustomTextEdit::GetProperties());

@@ -219,6 +219,8 @@ public:
   void WndProc(TMessage& Message) override;
   // The own bars follow the native memo's (they are not laid out from parameters of their own).
   void UpdateScrollBars() override { SynchronizeScrollBars(); }
+  // With stored lines, the edit value is their text.
+  void ReadState(TReader* Reader) override;
 
 protected:
   friend class TcxCustomInnerMemo;

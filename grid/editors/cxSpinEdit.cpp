@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxControls.h"
@@ -22,14 +23,37 @@
 RESOURCESTRING(cxSEditNumericValueConvertError, "Could not convert to numeric value")
 RESOURCESTRING(scxSEditRepositorySpinItem, "SpinEdit|Represents a spin editor")
 
-IMPLEMENT_CLASS(TcxSpinEditButtons, TPersistent)
+BEGIN_PUBLISHED(TcxSpinEditButtons, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(Position, sbpVert)
+  PUBLISH_PROPERTY_DEFAULT(ShowFastButtons, false)
+END_PUBLISHED(TcxSpinEditButtons, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxSpinEditPropertiesValues, TcxTextEditPropertiesValues)
 IMPLEMENT_CLASS_FACTORY(TcxCustomSpinEditProperties, TcxCustomMaskEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxSpinEditProperties, TcxCustomSpinEditProperties)
+BEGIN_PUBLISHED(TcxSpinEditProperties, TcxCustomSpinEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_EDIT_BEEPONERROR(false)
+  PUBLISH_PROPERTY_DEFAULT(CanEdit, true)
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_PROPERTY_DEFAULT(Increment, 1.0)
+  PUBLISH_PROPERTY_DEFAULT(LargeIncrement, 10.0)
+  PUBLISH_TEXT_VALUEBOUNDS
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_READONLY(SpinButtons)
+  PUBLISH_PROPERTY_DEFAULT(UseCtrlIncrement, false)
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_PROPERTY_STORED(ValueType, IsValueTypeStored)
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxSpinEditProperties, TcxCustomSpinEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxSpinEditViewData, TcxCustomTextEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxSpinEditViewInfo, TcxCustomTextEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomSpinEdit, TcxCustomMaskEdit)
-IMPLEMENT_CLASS_FACTORY(TcxSpinEdit, TcxCustomSpinEdit)
+BEGIN_PUBLISHED(TcxSpinEdit, TcxCustomSpinEdit)
+  PUBLISH_PROPERTY_STORED(Value, IsValueStored)
+END_PUBLISHED(TcxSpinEdit, TcxCustomSpinEdit)
 
 namespace {
 const bool SpinEditRegistered = [] {
@@ -523,6 +547,8 @@ Variant TcxCustomSpinEdit::GetValue() {
 }
 
 Variant TcxCustomSpinEdit::Value() { return GetValue(); }
+
+bool TcxCustomSpinEdit::IsValueStored() { return !VariantsEqual(Value(), Variant(Integer(0))); }
 
 void TcxCustomSpinEdit::SetValue(const Variant& Value) {
   if (VarIsNull(Value)) return;

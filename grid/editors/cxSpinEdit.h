@@ -202,6 +202,8 @@ public:
   // the edit value when the properties accept it.
   virtual void SetValue(const Variant& Value);
   Variant Value();
+  // Stored in a form description unless it equals 0.
+  bool IsValueStored();
   // One step of the kind; True when the shown text changed.
   virtual bool DoStep(int AKind);
   // The pressed-button state (0 none, else the index + 1 of the button a key holds).

@@ -5,6 +5,7 @@
 
 #include "grid/data/cxVariants.h"
 #include "grid/editors/cxEditConsts.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/forms/Controls.h"
 #include "platform/gdi/Gdi.h"
@@ -16,7 +17,23 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxTextEditPropertiesValues, TcxCustomEditPropertiesValues)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditProperties, TcxCustomEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxTextEditProperties, TcxCustomTextEditProperties)
+BEGIN_PUBLISHED(TcxTextEditProperties, TcxCustomTextEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_EDIT_BEEPONERROR(false)
+  PUBLISH_TEXT_CHARCASE
+  PUBLISH_TEXT_ECHOMODE
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_TEXT_LOOKUPITEMS
+  PUBLISH_TEXT_MAXLENGTH
+  PUBLISH_TEXT_OEMCONVERT
+  PUBLISH_EDIT_READONLY
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_TEXT_ONNEWLOOKUPDISPLAYTEXT
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxTextEditProperties, TcxCustomTextEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditLookupData, TcxInterfacedPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditListBox, TcxCustomInnerListBox)
 
@@ -347,7 +364,9 @@ void TcxCustomTextEditProperties::SetOEMConvert(bool Value) {
   Changed();
 }
 
-void TcxCustomTextEditProperties::SetLookupItems(TStrings* Value) { FLookupItems->Assign(Value); }
+void TcxCustomTextEditProperties::SetLookupItems(TStringList* Value) {
+  FLookupItems->Assign(Value);
+}
 
 bool TcxCustomTextEditProperties::LookupItemsSorted() const { return FLookupItems->Sorted(); }
 

@@ -190,7 +190,7 @@ public:
   bool ImmediateUpdateText() const { return FImmediateUpdateText; }
   void SetImmediateUpdateText(bool Value) { FImmediateUpdateText = Value; }
   TStringList* LookupItems() const { return FLookupItems; }
-  void SetLookupItems(TStrings* Value);
+  void SetLookupItems(TStringList* Value);
   bool LookupItemsSorted() const;
   void SetLookupItemsSorted(bool Value);
   // The stored value when assigned, else GetDefaultMaxLength.
@@ -779,6 +779,10 @@ protected:
   virtual bool SetDisplayTextFromMessage(const AnsiString& AText) {
     return ChangeDisplayText(AText);
   }
+  // The control's Text is the shown text, as WM_GETTEXT and WM_SETTEXT see it: a Text set in
+  // code or read from a stored description becomes the editor's value.
+  AnsiString GetText() const override;
+  void SetTextBuf(const AnsiString& Value) override;
   virtual void LookupKeyToEditValue(const Variant& AKey, Variant& Value);
   // While the editor writes its own text into the native edit.
   bool IsSettingText() const { return FSettingText; }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "grid/data/cxVariants.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/editors/cxEditTextUtils.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxTextEdit.h"
@@ -15,7 +16,9 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomInnerTextEdit, TCustomEdit)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEdit, TcxCustomEdit)
-IMPLEMENT_CLASS_FACTORY(TcxTextEdit, TcxCustomTextEdit)
+BEGIN_PUBLISHED(TcxTextEdit, TcxCustomTextEdit)
+  PUBLISH_TEXTEDIT_CONTROL
+END_PUBLISHED(TcxTextEdit, TcxCustomTextEdit)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditViewInfo, TcxCustomEditViewInfo)
 
@@ -745,6 +748,14 @@ void TcxCustomTextEdit::InternalSetDisplayValue(const Variant& Value) {
   PullEditValueFromText();
   SetModifiedAfterEnter(false);
 }
+
+AnsiString TcxCustomTextEdit::GetText() const {
+  AnsiString text;
+  const_cast<TcxCustomTextEdit*>(this)->GetDisplayTextForMessage(text);
+  return text;
+}
+
+void TcxCustomTextEdit::SetTextBuf(const AnsiString& Value) { SetDisplayTextFromMessage(Value); }
 
 bool TcxCustomTextEdit::ChangeDisplayText(const AnsiString& AText) {
   Variant value(AText);

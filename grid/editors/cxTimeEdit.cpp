@@ -4,6 +4,7 @@
 
 #include "grid/data/cxVariants.h"
 #include "grid/editors/cxDateUtils.h"
+#include "grid/editors/cxEditPublished.h"
 #include "grid/foundation/cxClasses.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/Exceptions.h"
@@ -17,9 +18,28 @@ RESOURCESTRING(cxSEditTimeConvertError, "Could not convert to time")
 RESOURCESTRING(scxSEditRepositoryTimeItem, "TimeEdit|Represents an editor displaying time values")
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomTimeEditProperties, TcxCustomSpinEditProperties)
-IMPLEMENT_CLASS_FACTORY(TcxTimeEditProperties, TcxCustomTimeEditProperties)
+BEGIN_PUBLISHED(TcxTimeEditProperties, TcxCustomTimeEditProperties)
+  PUBLISH_EDIT_ALIGNMENT
+  PUBLISH_EDIT_AUTOSELECT(true)
+  PUBLISH_EDIT_BEEPONERROR(false)
+  PUBLISH_TEXT_HIDESELECTION
+  PUBLISH_EDIT_IMMEDIATEPOST
+  PUBLISH_EDIT_READONLY
+  PUBLISH_PROPERTY_DEFAULT(ShowDate, false)
+  PUBLISH_PROPERTY_DEFAULT(TimeFormat, tfHourMinSec)
+  PUBLISH_PROPERTY_DEFAULT(Use24HourFormat, true)
+  PUBLISH_PROPERTY_DEFAULT(UseCtrlIncrement, false)
+  PUBLISH_EDIT_USELEFTALIGNMENT
+  PUBLISH_EDIT_ONCHANGE
+  PUBLISH_EDIT_ONEDITVALUECHANGED
+  PUBLISH_EDIT_ONVALIDATE
+END_PUBLISHED(TcxTimeEditProperties, TcxCustomTimeEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTimeEdit, TcxCustomSpinEdit)
-IMPLEMENT_CLASS_FACTORY(TcxTimeEdit, TcxCustomTimeEdit)
+// The value is stored as EditValue; Time is the same value as a time of day.
+BEGIN_PUBLISHED(TcxTimeEdit, TcxCustomTimeEdit)
+  PUBLISH_EDIT_EDITVALUE
+  PUBLISH_PROPERTY_NOT_STORED(Time)
+END_PUBLISHED(TcxTimeEdit, TcxCustomTimeEdit)
 
 namespace {
 const bool TimeEditRegistered = [] {

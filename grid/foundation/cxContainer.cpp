@@ -757,6 +757,15 @@ void TcxContainer::StoreChildRegionRect(TControl* AChild, const TRect& R, bool A
   FChildRegion = R;
 }
 
+namespace {
+// Two fonts that describe the same text look: taking one for the other changes nothing.
+bool SameFont(TFont* A, TFont* B) {
+  return A->Name() == B->Name() && A->Height() == B->Height() && A->Style() == B->Style() &&
+         A->Charset() == B->Charset() && A->Pitch() == B->Pitch() &&
+         A->Orientation() == B->Orientation() && A->Color() == B->Color();
+}
+} // namespace
+
 void TcxContainer::ContainerStyleChanged(TObject*) {
   if (FCreating || IsLoading()) return;
   ShortRefreshContainer(false);
@@ -771,7 +780,8 @@ void TcxContainer::ContainerStyleChanged(TObject*) {
     if (ParentColor()) SetParentColor(false);
     SetColor(FStyle->Color());
   }
-  Font()->Assign(FStyle->Font());
+  // The font is taken only when it differs: an equal one would end ParentFont for nothing.
+  if (!SameFont(Font(), FStyle->Font())) Font()->Assign(FStyle->Font());
 }
 
 void TcxContainer::StyleChangedHandler(TObject* Sender) { ContainerStyleChanged(Sender); }

@@ -18,6 +18,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 
 namespace {
 // Objects, lists and collections nest at most this deep: a hostile description cannot exhaust
@@ -203,6 +204,8 @@ struct TReader::Fixup {
   AnsiString Name;
   TComponent* Component; // for messages
   AnsiString Path;
+  size_t Pos;                          // where the property began (messages)
+  std::vector<TCollectionItem*> Items; // the collection items the property was read inside
 };
 
 TReader::TReader(TStream* Stream) : FStream(Stream) {
@@ -217,6 +220,21 @@ TReader::~TReader() {
 }
 
 void TReader::Fail(const AnsiString& Message) { throw EReadError(Message); }
+
+AnsiString TReader::LineText() const {
+  // The last object or property that began at or before the element at fault.
+  auto it = std::upper_bound(FPositions.begin(), FPositions.end(), FElementPos,
+                             [](size_t Pos, const TTextPosition& P) { return Pos < P.Offset; });
+  if (it == FPositions.begin()) return AnsiString();
+  return " on line " + std::to_string(std::prev(it)->Line);
+}
+
+void TReader::DropFixupsOf(TCollection* Collection) {
+  std::erase_if(FFixups, [Collection](const Fixup& f) {
+    return std::any_of(f.Items.begin(), f.Items.end(),
+                       [Collection](TCollectionItem* i) { return i->Collection() == Collection; });
+  });
+}
 
 const char* TReader::Take(size_t N) {
   if (N > FData.size() - FPos) Fail("Unexpected end of the stored description");
@@ -402,6 +420,28 @@ Int64 TReader::ReadSet(PTypeInfo ElementType) {
   return Int64(bits);
 }
 
+Variant TReader::ReadVariant() {
+  switch (NextValue()) {
+  case vaNil: ReadValue(); return Variant();
+  case vaNull: ReadValue(); return Variant::MakeNull();
+  case vaFalse:
+  case vaTrue: return Variant(ReadBoolean());
+  case vaInt8:
+  case vaInt16:
+  case vaInt32: return Variant(Integer(ReadInteger()));
+  case vaInt64: return Variant(ReadInt64());
+  case vaExtended: return Variant(double(ReadFloat()));
+  case vaSingle: return Variant(ReadSingle());
+  case vaCurrency: return Variant(ReadCurrency());
+  case vaDate: return Variant::FromDateTime(ReadDate());
+  case vaWString: return Variant(WideString(ReadWideString()));
+  case vaString:
+  case vaLString:
+  case vaUTF8String: return Variant(ReadString());
+  default: Fail("Invalid property value: a variant cannot hold this value");
+  }
+}
+
 std::string TReader::ReadBinary() {
   if (ReadValue() != vaBinary) Fail("Invalid property value: binary data expected");
   auto n = Get<uint32_t>(Take(4));
@@ -515,6 +555,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   FRoot = Root;
   FOwner = Root;
   FParent = Root;
+  FElementPos = 4; // the root object, right after the signature
   Root->SetLoading(true);
   Root->SetReading(true);
   FLoaded.clear();
@@ -542,8 +583,16 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     }
     FLoaded.push_back(Root);
     FCurrent = Root;
-    Root->ReadState(this);
-    ResolveFixups();
+    try {
+      Root->ReadState(this);
+      ResolveFixups();
+    } catch (const EReadError& e) {
+      if (FPositions.empty()) throw;
+      throw EReadError(e.Message() + LineText());
+    } catch (const EClassNotFound& e) {
+      if (FPositions.empty()) throw;
+      throw EClassNotFound(e.Message() + LineText());
+    }
     undo.Dismiss();
   }
   for (TComponent* c : FLoaded) c->SetReading(false);
@@ -571,6 +620,7 @@ void TReader::ReadData(TComponent* Instance) {
 }
 
 TComponent* TReader::ReadComponent() {
+  FElementPos = FPos;
   int childPos;
   TFilerFlags flags = ReadPrefix(childPos);
   AnsiString className = ReadStr();
@@ -600,8 +650,14 @@ TComponent* TReader::ReadComponent() {
   c->SetReading(true);
   if (flags.Contains(ffInline)) c->SetInline(true);
   if (std::find(FLoaded.begin(), FLoaded.end(), c) == FLoaded.end()) FLoaded.push_back(c);
-  if (c->HasParent()) c->SetParentComponent(FParent);
-  if (childPos >= 0 && FParent) FParent->SetChildOrder(c, childPos);
+  try {
+    // A parent that does not take this kind of child refuses it (an edit repository takes
+    // only its items).
+    if (c->HasParent()) c->SetParentComponent(FParent);
+    if (childPos >= 0 && FParent) FParent->SetChildOrder(c, childPos);
+  } catch (const Exception& e) {
+    Fail("Error reading " + name + ": " + e.Message());
+  }
   c->ReadState(this);
   return c;
 }
@@ -612,6 +668,7 @@ void TReader::ReadProperties(TPersistent* Instance) {
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {
+  FElementPos = FPos;
   AnsiString path = ReadStr();
   AnsiString where = "Error reading " + Describe(FCurrent) + "." + path + ": ";
   try {
@@ -702,7 +759,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
       if (!t->ClassType->InheritsFrom(TComponent::StaticClass()))
         Fail("Invalid property value: " + name);
       if (!P->Writable()) Fail("Property " + AnsiString(P->Name()) + " is read-only");
-      FFixups.push_back({Instance, P, name, FCurrent, P->Name()});
+      FFixups.push_back({Instance, P, name, FCurrent, P->Name(), FElementPos, FItemChain});
       break;
     }
     case vaCollection: {
@@ -729,6 +786,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo P) {
     SetMethodProp(Instance, P, TMethod{FRoot, code});
     break;
   }
+  case tkVariant: SetVariantProp(Instance, P, ReadVariant()); break;
   default: Fail("Invalid property type: " + AnsiString(t->Name));
   }
 }
@@ -737,11 +795,16 @@ void TReader::ReadCollection(TCollection* Collection) {
   Enter();
   ReadValue(); // vaCollection
   TUpdateGuard<TCollection> guard(Collection);
+  // A collection stored twice: the items read the first time go, and so must the references
+  // they wait for.
+  DropFixupsOf(Collection);
   Collection->Clear();
   while (!EndOfList()) {
     TValueType v = NextValue();
     if (v == vaInt8 || v == vaInt16 || v == vaInt32) ReadInteger(); // stored order: implied
     TCollectionItem* item = Collection->Add();
+    FItemChain.push_back(item);
+    TScopeExit left([this] { FItemChain.pop_back(); });
     ReadListBegin();
     ReadProperties(item);
   }
@@ -751,6 +814,7 @@ void TReader::ReadCollection(TCollection* Collection) {
 
 void TReader::ResolveFixups() {
   for (const Fixup& f : FFixups) {
+    FElementPos = f.Pos;
     size_t dot = f.Name.find('.');
     AnsiString first = f.Name.substr(0, dot);
     bool local = SameText(first, FRoot->Name()) || FRoot->FindComponent(first);
@@ -879,6 +943,32 @@ void TWriter::WriteIdent(const AnsiString& Ident) {
   else {
     WriteValue(vaIdent);
     WriteStr(Ident);
+  }
+}
+
+void TWriter::WriteVariant(const Variant& Value) {
+  switch (Value.VType()) {
+  case varEmpty: WriteValue(vaNil); break;
+  case varNull: WriteValue(vaNull); break;
+  case varBoolean: WriteBoolean(Value.AsBoolean()); break;
+  case varShortInt:
+  case varByte:
+  case varSmallint:
+  case varWord:
+  case varInteger: WriteInteger(Value.AsInteger()); break;
+  case varLongWord:
+  case varInt64:
+    // Always the 64-bit tag, so that the binary form reads back an Int64.
+    WriteValue(vaInt64);
+    Put(FData, int64_t(Value.AsInt64()));
+    break;
+  case varSingle: WriteSingle(float(Value.AsDouble())); break;
+  case varDouble: WriteFloat(Value.AsExtended()); break;
+  case varCurrency: WriteCurrency(Value.AsCurrency()); break;
+  case varDate: WriteDate(Value.AsDateTime()); break;
+  case varOleStr: WriteWideString(Value.AsWideString()); break;
+  case varString: WriteString(Value.AsString()); break;
+  default: throw EWriteError("Cannot store a variant of type " + std::to_string(Value.VType()));
   }
 }
 
@@ -1035,6 +1125,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo P) {
   }
   case tkLString:
   case tkString: WriteString(GetStrProp(Instance, P)); break;
+  case tkVariant: WriteVariant(GetVariantProp(Instance, P)); break;
   default: throw EWriteError(AnsiString("Cannot store property ") + P->Name());
   }
 }
@@ -1061,13 +1152,18 @@ void WriteComponentText(TStream* Stream, TComponent* Instance) {
 }
 
 TComponent* ReadComponentText(TStream* Stream, TComponent* Instance) {
-  TReader r(ObjectTextToBinary(ReadAllFrom(Stream)));
+  TTextPositions positions;
+  TReader r(ObjectTextToBinary(ReadAllFrom(Stream), positions));
+  r.SetTextPositions(std::move(positions));
   return r.ReadRootComponent(Instance);
 }
 
 TComponent* ReadComponentRes(const AnsiString& ResName, TComponent* Instance) {
   const std::string& data = LoadResourceData(HInstance, rtRCData, ResName);
   bool binary = data.size() >= 4 && std::memcmp(data.data(), "TPF0", 4) == 0;
-  TReader r(binary ? data : ObjectTextToBinary(data));
+  if (binary) return TReader(data).ReadRootComponent(Instance);
+  TTextPositions positions;
+  TReader r(ObjectTextToBinary(data, positions));
+  r.SetTextPositions(std::move(positions));
   return r.ReadRootComponent(Instance);
 }

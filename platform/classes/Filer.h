@@ -17,10 +17,12 @@
 //  - component references (this form's or, through FindGlobalComponent, another form's as
 //    `Form2.Button1`) are resolved once the whole tree is read; events are bound by handler
 //    name to the root's published methods as they are read (an unknown handler is an error);
+//    a collection read again drops the references its old items were waiting for;
 //  - then Loaded runs on every component read, in creation order (the root first).
 //
 // Failure guarantee: a description that cannot be read raises EReadError (or EClassNotFound
-// for an unknown class), naming the component and the class or property at fault. Every
+// for an unknown class), naming the component and the class or property at fault, and, for a
+// text description, the line where that object or property stands ("... on line 12"). Every
 // component the failed read created is freed (the root's published fields that named them are
 // cleared on the way); no reference is resolved and no Loaded is called; the root's csLoading
 // and csReading are cleared. Properties already assigned to the root itself, or to components
@@ -36,6 +38,7 @@
 #include "platform/rtl/Exceptions.h"
 
 class TStream;
+class Variant;
 
 enum TValueType {
   vaNull = 0,
@@ -64,6 +67,14 @@ enum TValueType {
 // Object prefix flags of the binary encoding.
 enum TFilerFlag { ffInherited, ffChildPos, ffInline };
 using TFilerFlags = Set<TFilerFlag>;
+
+// Where an object or a property of a text description begins: its offset in the binary
+// encoding made from the text and its line in the text.
+struct TTextPosition {
+  size_t Offset;
+  int Line;
+};
+using TTextPositions = std::vector<TTextPosition>;
 
 using TReaderProc = std::function<void(TReader* Reader)>;
 using TWriterProc = std::function<void(TWriter* Writer)>;
@@ -101,6 +112,9 @@ public:
   TComponent* ReadRootComponent(TComponent* Root);
   // Properties and children of Instance (TComponent::ReadState calls it).
   void ReadData(TComponent* Instance);
+  // The text positions of the binary being read (ObjectTextToBinary gives them): errors then
+  // name the line of the object or property at fault.
+  void SetTextPositions(TTextPositions Positions) { FPositions = std::move(Positions); }
 
   TComponent* Owner() const { return FOwner; }
   TComponent* Parent() const { return FParent; }
@@ -123,6 +137,10 @@ public:
   // A vaWString value as its UTF-16 units (other strings converted from the code page).
   std::u16string ReadWideString();
   AnsiString ReadIdent();
+  // Any value as a Variant: nil is Unassigned, Null Null, True/False a Boolean, integers an
+  // Integer (vaInt64 an Int64), the float kinds Double, Single, Currency and Date, strings a
+  // string (vaWString a wide string). Identifiers, lists, sets and binary data are refused.
+  Variant ReadVariant();
   // A set of the enumeration ElementType, as its low 64 members.
   Int64 ReadSet(PTypeInfo ElementType);
   // Bytes of a vaBinary value.
@@ -152,6 +170,10 @@ private:
   void ReadProperties(TPersistent* Instance);
   void ResolveFixups();
   [[noreturn]] void Fail(const AnsiString& Message);
+  // " on line N" for the element that began at FElementPos; "" without text positions.
+  AnsiString LineText() const;
+  // Forgets the references that items of Collection wait for (they are about to go).
+  void DropFixupsOf(TCollection* Collection);
   const char* Take(size_t N);
   void Enter();
   void Leave() { --FDepth; }
@@ -168,7 +190,10 @@ private:
   std::vector<TComponent*> FLoaded;  // creation order, root first
   std::vector<TComponent*> FCreated; // by this read, to free on failure
   std::vector<Fixup> FFixups;
-  TComponent* FCurrent = nullptr; // the component whose data is being read (messages)
+  TComponent* FCurrent = nullptr;           // the component whose data is being read (messages)
+  std::vector<TCollectionItem*> FItemChain; // the collection items being read, outermost first
+  TTextPositions FPositions;
+  size_t FElementPos = 0; // where the object or property being read began
 };
 
 class TWriter : public TFiler {
@@ -200,6 +225,8 @@ public:
   void WriteString(const AnsiString& Value);
   void WriteWideString(const std::u16string& Value);
   void WriteIdent(const AnsiString& Ident);
+  // The value kinds ReadVariant reads; EWriteError for any other (arrays, data-set kinds).
+  void WriteVariant(const Variant& Value);
   void WriteBinary(const std::string& Bytes);
   void WriteStr(const AnsiString& Value); // short string of the encoding
   void WriteSignature();
@@ -247,6 +274,8 @@ void ObjectBinaryToText(TStream* Input, TStream* Output);
 // A stored resource (text or binary) as text.
 void ObjectResourceToText(TStream* Input, TStream* Output);
 std::string ObjectTextToBinary(const std::string& Text);
+// The same, filling Positions with where each object and property begins (in offset order).
+std::string ObjectTextToBinary(const std::string& Text, TTextPositions& Positions);
 std::string ObjectBinaryToText(const std::string& Binary);
 
 DECLARE_EXCEPTION(EParserError, Exception)

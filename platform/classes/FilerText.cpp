@@ -72,7 +72,10 @@ bool SameWord(const AnsiString& A, const char* B) {
 
 class TTextParser {
 public:
-  explicit TTextParser(const std::string& Text) : FText(Text) { Next(); }
+  TTextParser(const std::string& Text, TTextPositions* Positions)
+      : FText(Text), FPositions(Positions) {
+    Next();
+  }
 
   std::string Convert() {
     FOut.WriteSignature();
@@ -243,9 +246,15 @@ private:
     if (++FDepth > MaxDepth) Error("Description nests too deeply");
   }
 
+  // The element about to be written begins here.
+  void Mark() {
+    if (FPositions) FPositions->push_back({FOut.Data().size(), FTok.Line});
+  }
+
   void ConvertObject(int) {
     Enter();
     if (!AtObjectStart()) Error("'object' expected");
+    Mark();
     int flags = 0;
     if (SameWord(FTok.Text, "inherited")) flags |= 1 << ffInherited;
     if (SameWord(FTok.Text, "inline")) flags |= 1 << ffInline;
@@ -286,6 +295,7 @@ private:
   }
 
   void ConvertProperty() {
+    Mark();
     AnsiString name = ExpectIdent();
     Expect('=');
     FOut.WriteStr(CheckName(name));
@@ -421,6 +431,7 @@ private:
   int FDepth = 0;
   Token FTok;
   TWriter FOut;
+  TTextPositions* FPositions;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -633,7 +644,13 @@ private:
 } // namespace
 
 std::string ObjectTextToBinary(const std::string& Text) {
-  TTextParser p(Text);
+  TTextParser p(Text, nullptr);
+  return p.Convert();
+}
+
+std::string ObjectTextToBinary(const std::string& Text, TTextPositions& Positions) {
+  Positions.clear();
+  TTextParser p(Text, &Positions);
   return p.Convert();
 }
 

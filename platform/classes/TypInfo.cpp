@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variants.h"
 
 // ---------------------------------------------------------------------------------------------
 // Identifier helpers. Property, method, field and enumeration names are ASCII identifiers,
@@ -89,6 +90,16 @@ PTypeInfo TypeInfoOf(AnsiString*) {
     TTypeInfo t;
     t.Kind = tkLString;
     t.Name = "AnsiString";
+    return t;
+  }();
+  return &Info;
+}
+
+PTypeInfo TypeInfoOf(Variant*) {
+  static const TTypeInfo Info = [] {
+    TTypeInfo t;
+    t.Kind = tkVariant;
+    t.Name = "Variant";
     return t;
   }();
   return &Info;
@@ -223,7 +234,7 @@ PPropInfo Need(const TObject* Instance, const AnsiString& Name) {
 
 bool TPropInfo::Writable() const {
   const TPropAccess& a = Entry->Access;
-  return a.SetOrd || a.SetFloat || a.SetStr || a.SetObj || a.SetMethod;
+  return a.SetOrd || a.SetFloat || a.SetStr || a.SetObj || a.SetMethod || a.SetVariant;
 }
 
 const std::vector<PPropInfo>& GetPropList(TClass Class) { return PropsOf(Class).List; }
@@ -256,6 +267,11 @@ bool IsDefaultPropValue(TObject* Instance, PPropInfo P) {
   const TPropAccess& a = e.Access;
   if (a.GetObj) return a.GetObj(Instance) == nullptr;
   if (a.GetMethod) return !a.GetMethod(Instance);
+  if (a.GetVariant) {
+    Variant v;
+    a.GetVariant(Instance, v);
+    return v.IsEmpty();
+  }
   if (!e.Default.Has) return false;
   if (a.GetOrd) return a.GetOrd(Instance) == e.Default.Ord;
   if (a.GetFloat) return a.GetFloat(Instance) == e.Default.Float;
@@ -414,6 +430,24 @@ void SetMethodProp(TObject* Instance, const AnsiString& N, const TMethod& Value)
   SetMethodProp(Instance, Need(Instance, N), Value);
 }
 
+Variant GetVariantProp(TObject* Instance, PPropInfo P) {
+  if (!P->Entry->Access.GetVariant) RaiseInvalidType(P);
+  Variant v;
+  P->Entry->Access.GetVariant(Instance, v);
+  return v;
+}
+Variant GetVariantProp(TObject* Instance, const AnsiString& N) {
+  return GetVariantProp(Instance, Need(Instance, N));
+}
+void SetVariantProp(TObject* Instance, PPropInfo P, const Variant& Value) {
+  if (!P->Entry->Access.GetVariant) RaiseInvalidType(P);
+  if (!P->Entry->Access.SetVariant) RaiseReadOnly(P);
+  P->Entry->Access.SetVariant(Instance, Value);
+}
+void SetVariantProp(TObject* Instance, const AnsiString& N, const Variant& Value) {
+  SetVariantProp(Instance, Need(Instance, N), Value);
+}
+
 namespace {
 AnsiString FloatText(Extended V) {
   // Shortest text that reads back to the same long double; '.' whatever the locale.
@@ -439,6 +473,11 @@ AnsiString GetPropValueText(TObject* Instance, PPropInfo P) {
   case tkFloat: return FloatText(GetFloatProp(Instance, P));
   case tkLString:
   case tkString: return GetStrProp(Instance, P);
+  case tkVariant: {
+    Variant v = GetVariantProp(Instance, P);
+    if (v.IsNull()) return "Null";
+    return v.IsEmpty() ? AnsiString() : v.AsString();
+  }
   default: RaiseInvalidType(P);
   }
 }
@@ -475,6 +514,7 @@ bool SetPropValueText(TObject* Instance, const AnsiString& PropName, const AnsiS
   }
   case tkLString:
   case tkString: SetStrProp(Instance, P, Value); break;
+  case tkVariant: SetVariantProp(Instance, P, Variant(Value)); break;
   default: RaiseInvalidType(P);
   }
   return true;

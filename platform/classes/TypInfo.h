@@ -11,8 +11,8 @@
 //        DECLARE_ENUM_TYPEINFO(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
 //
 //    Set<TAlign> properties need nothing more. Boolean, the integer types, Char, float types
-//    (float, double/TDateTime, Extended, Currency), AnsiString, TEvent<...> and pointers to
-//    TObject descendants are known already.
+//    (float, double/TDateTime, Extended, Currency), AnsiString, Variant, TEvent<...> and
+//    pointers to TObject descendants are known already.
 //
 // 2. In the class body use DECLARE_CLASS as usual. Getters are named after the property
 //    (`Caption()`), setters `SetCaption(value)`; both may be private or protected.
@@ -30,6 +30,8 @@
 //          PUBLISH_PROPERTY_STORED(Font, IsFontStored) // bool IsFontStored() const
 //          PUBLISH_PROPERTY_NOT_STORED(Handle)         // readable, never written
 //          PUBLISH_PROPERTY_EX(Visible, GetVisible, SetVisible, true)  // other accessor names
+//          PUBLISH_PROPERTY_EX_STORED(Items, GetItems, SetItems, IsItemsStored) // with a rule
+//          PUBLISH_PROPERTY_EX_NOT_STORED(Values, GetValues, SetValues)         // never written
 //          PUBLISH_PROPERTY(OnClick)                   // TNotifyEvent OnClick() / SetOnClick()
 //          PUBLISH_PROPERTY_DEFAULT_AS(Color, clBtnFace, ColorTypeInfo) // identifiers when stored
 //        END_PUBLISHED(TForm1, TForm)
@@ -52,6 +54,7 @@
 #include "platform/rtl/System.h"
 
 class TComponent;
+class Variant;
 
 // ---------------------------------------------------------------------------------------------
 // Type information
@@ -105,7 +108,7 @@ enum TPublishedKind { pkProperty, pkMethod, pkField };
 
 // Type-erased accessors; which pair is set follows the property's kind:
 // ordinal (integer, char, enumeration, set as its low 64 members, Int64), float, string,
-// class, method.
+// class, method, variant.
 struct TPropAccess {
   Int64 (*GetOrd)(TObject*) = nullptr;
   void (*SetOrd)(TObject*, Int64) = nullptr;
@@ -117,6 +120,8 @@ struct TPropAccess {
   void (*SetObj)(TObject*, TObject*) = nullptr; // the object is checked against ClassType
   TMethod (*GetMethod)(TObject*) = nullptr;
   void (*SetMethod)(TObject*, const TMethod&) = nullptr; // the signature is checked
+  void (*GetVariant)(TObject*, Variant&) = nullptr;
+  void (*SetVariant)(TObject*, const Variant&) = nullptr;
 };
 
 struct TPropDefault {
@@ -176,7 +181,8 @@ bool IsPublishedProp(const TObject* Instance, const AnsiString& PropName);
 bool IsStoredProp(TObject* Instance, PPropInfo PropInfo);
 bool IsStoredProp(TObject* Instance, const AnsiString& PropName);
 // True when the property holds its default (so the writer leaves it out). Properties without a
-// default never do; class and method properties are "default" when nil.
+// default never do; class and method properties are "default" when nil, variant properties
+// when Unassigned (Null is a value and is stored).
 bool IsDefaultPropValue(TObject* Instance, PPropInfo PropInfo);
 
 // ---------------------------------------------------------------------------------------------
@@ -217,8 +223,13 @@ TMethod GetMethodProp(TObject* Instance, PPropInfo PropInfo);
 TMethod GetMethodProp(TObject* Instance, const AnsiString& PropName);
 void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value);
 void SetMethodProp(TObject* Instance, const AnsiString& PropName, const TMethod& Value);
+Variant GetVariantProp(TObject* Instance, PPropInfo PropInfo);
+Variant GetVariantProp(TObject* Instance, const AnsiString& PropName);
+void SetVariantProp(TObject* Instance, PPropInfo PropInfo, const Variant& Value);
+void SetVariantProp(TObject* Instance, const AnsiString& PropName, const Variant& Value);
 // Any property as text, and back: integers, chars (as the character), enumerations (names),
-// floats ('.' decimal), strings, sets ("[a,b]"). Setting goes through the setter; an absent
+// floats ('.' decimal), strings, sets ("[a,b]"), variants (their text; Null as "Null", set as a
+// string). Setting goes through the setter; an absent
 // property is skipped and reported by the false result.
 AnsiString GetPropValueText(TObject* Instance, PPropInfo PropInfo);
 bool SetPropValueText(TObject* Instance, const AnsiString& PropName, const AnsiString& Value);
@@ -392,6 +403,7 @@ PTypeInfo TypeInfoOf(double*);
 PTypeInfo TypeInfoOf(long double*);
 PTypeInfo TypeInfoOf(Currency*);
 PTypeInfo TypeInfoOf(AnsiString*);
+PTypeInfo TypeInfoOf(Variant*);
 
 namespace detail {
 // Builds the information of an enumeration from the stringified list of its members.
@@ -519,6 +531,10 @@ template <auto Getter, auto Setter> constexpr TPropAccess MakeAccess() {
         if (v && !c) RaiseInvalidPropertyValue(v->ClassType()->Name);
         SetterTraits<Setter>::Set(o, c);
       };
+  } else if constexpr (std::is_same_v<T, Variant>) {
+    a.GetVariant = [](TObject* o, Variant& v) { v = GetterTraits<Getter>::Get(o); };
+    if constexpr (HasSetter)
+      a.SetVariant = [](TObject* o, const Variant& v) { SetterTraits<Setter>::Set(o, v); };
   } else if constexpr (IsEvent<T>) {
     a.GetMethod = [](TObject* o) -> TMethod { return GetterTraits<Getter>::Get(o).Method(); };
     if constexpr (HasSetter)
@@ -665,6 +681,12 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
 #define PUBLISH_PROPERTY_EX(Name, Getter, Setter, ...)                                             \
   detail::PropEntry<Self, &Self::Getter, &Self::Setter>(#Name, detail::MakeDefault(__VA_ARGS__),   \
                                                         true, nullptr),
+// Other accessor names with a member stored predicate, or never stored.
+#define PUBLISH_PROPERTY_EX_STORED(Name, Getter, Setter, Predicate)                                \
+  detail::PropEntry<Self, &Self::Getter, &Self::Setter>(#Name, TPropDefault{}, true,               \
+                                                        &detail::CallStored<&Self::Predicate>),
+#define PUBLISH_PROPERTY_EX_NOT_STORED(Name, Getter, Setter)                                       \
+  detail::PropEntry<Self, &Self::Getter, &Self::Setter>(#Name, TPropDefault{}, false, nullptr),
 #define PUBLISH_PROPERTY(Name)                                                                     \
   detail::PropEntry<Self, &Self::Name, &Self::Set##Name>(#Name, TPropDefault{}, true, nullptr),
 #define PUBLISH_PROPERTY_DEFAULT(Name, Value)                                                      \
@@ -687,6 +709,9 @@ template <class C> constexpr TObject* (*FactoryIfConstructible())(TObject*) {
 #define PUBLISH_PROPERTY_DEFAULT_AS(Name, Value, TypeFn)                                           \
   detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(                                        \
       &TypeFn, #Name, detail::MakeDefault(Value), true, nullptr),
+#define PUBLISH_PROPERTY_NOT_STORED_AS(Name, TypeFn)                                               \
+  detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name, TPropDefault{}, false,  \
+                                                           nullptr),
 #define PUBLISH_PROPERTY_STORED_AS(Name, Predicate, TypeFn)                                        \
   detail::PropEntryAs<Self, &Self::Name, &Self::Set##Name>(&TypeFn, #Name, TPropDefault{}, true,   \
                                                            &detail::CallStored<&Self::Predicate>),

@@ -51,6 +51,8 @@ struct FilerTest : ::testing::Test {
     b1->Pen()->SetStyle("dot");
     b1->Limits()->AddAs<TLimit>()->SetValue(2.5);
     b1->Limits()->AddAs<TLimit>()->SetCaption("üst"_a);
+    b1->Limits()->AddAs<TLimit>()->SetLink(b2);
+    b1->SetReading(Variant(Currency::FromRaw(123456)));
     b1->Blob = std::string("\x00\x01\xFF", 3);
     b1->Lines()->Add("birinci satır"_a);
     b1->Lines()->Add("");
@@ -94,7 +96,10 @@ TEST_F(FilerTest, TreeRoundTripsThroughBinaryAndTextUnchanged) {
     EXPECT_EQ(b1->Partner(), copy.Box2);
     ASSERT_EQ(b1->Children.size(), 1u);
     EXPECT_EQ(b1->Children[0]->Partner(), b1);
-    EXPECT_EQ(b1->Limits()->Count(), 2);
+    ASSERT_EQ(b1->Limits()->Count(), 3);
+    EXPECT_EQ(b1->Limits()->ItemAs<TLimit>(2)->Link(), copy.Box2);
+    EXPECT_EQ(b1->Reading().VType(), varCurrency);
+    EXPECT_EQ(b1->Reading().AsCurrency(), Currency::FromRaw(123456));
     ASSERT_EQ(b1->Lines()->Count(), 2);
     EXPECT_EQ(b1->Lines()->Strings(0), "birinci satır"_a);
     EXPECT_EQ(b1->OnChange().Object(), &copy);
@@ -166,35 +171,47 @@ TEST_F(FilerTest, MalformedDescriptionsAreRefusedAndLeaveNothingBehind) {
     const char* Name;
     std::string Text;
     TClass Error;
-    std::vector<std::string> Names; // what the message must name
+    std::vector<std::string> Names; // what the message must name, the line last
   };
   const TClass readErr = EReadError::StaticClass();
+  const std::string line3 = "on line 3";
   const Case cases[] = {
       {"unknown class", head + tail + "", EClassNotFound::StaticClass(), {}},
       {"unknown property",
        head + "    Wheel = 3\n" + tail,
        readErr,
-       {"Box1", "TGaugeBox", "Wheel"}},
-      {"unknown sub-property", head + "    Pen.Colour = 3\n" + tail, readErr, {"TPen2", "Colour"}},
+       {"Box1", "TGaugeBox", "Wheel", line3}},
+      {"unknown sub-property",
+       head + "    Pen.Colour = 3\n" + tail,
+       readErr,
+       {"TPen2", "Colour", line3}},
       {"unknown handler",
        head + "    OnChange = NoSuchHandler\n" + tail,
        readErr,
-       {"NoSuchHandler", "TPanelForm"}},
-      {"bad enum", head + "    Kind = gWheel\n" + tail, readErr, {"Box1.Kind", "gWheel"}},
-      {"bad set element", head + "    Edges = [edTop, edMid]\n" + tail, readErr, {"edMid"}},
-      {"wrong value kind", head + "    Count = 'ten'\n" + tail, readErr, {"Box1.Count"}},
-      {"unknown local reference",
-       head + "    Partner = Box2.Nothing\n" + tail,
+       {"NoSuchHandler", "TPanelForm", line3}},
+      {"bad enum", head + "    Kind = gWheel\n" + tail, readErr, {"Box1.Kind", "gWheel", line3}},
+      {"bad set element", head + "    Edges = [edTop, edMid]\n" + tail, readErr, {"edMid", line3}},
+      {"wrong value kind", head + "    Count = 'ten'\n" + tail, readErr, {"Box1.Count", line3}},
+      {"variant of an identifier",
+       head + "    Count = 4\n    Reading = Sometimes\n" + tail,
        readErr,
-       {"Box1.Partner", "Box2.Nothing"}},
+       {"Box1.Reading", "on line 4"}},
+      {"unknown local reference",
+       head + "    Tag = 1\n    Partner = Box2.Nothing\n" + tail,
+       readErr,
+       {"Box1.Partner", "Box2.Nothing", "on line 4"}},
+      {"unknown reference in a collection",
+       head + "    Limits = <\n      item\n        Link = Box2.Nothing\n      end>\n" + tail,
+       readErr,
+       {"Box1.Link", "Box2.Nothing", "on line 5"}},
       {"duplicate name",
        head + tail.substr(0, tail.size() - 4) + "  object Box2: TGaugeBox\n  end\nend\n",
        readErr,
-       {"Box2", "already exists"}},
+       {"Box2", "already exists", "on line 6"}},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all[0].Text = head + "  end\n  object Box9: TWheelBox\n  end\nend\n";
-  all[0].Names = {"Box9", "TWheelBox"};
+  all[0].Names = {"Box9", "TWheelBox", "on line 4"};
   for (const Case& c : all) {
     SCOPED_TRACE(c.Name);
     TPanelForm f(nullptr);
@@ -217,6 +234,95 @@ TEST_F(FilerTest, MalformedDescriptionsAreRefusedAndLeaveNothingBehind) {
     EXPECT_FALSE(f.ComponentState().Contains(csLoading));
     EXPECT_FALSE(f.ComponentState().Contains(csReading));
   }
+}
+
+// The binary encoding has no lines, and its errors name none.
+TEST_F(FilerTest, BinaryErrorsNameNoLine) {
+  const std::string bin = ObjectTextToBinary(
+      "object PanelForm1: TPanelForm\n  object Box1: TGaugeBox\n    Kind = gWheel\n  end\nend\n");
+  TPanelForm f(nullptr);
+  try {
+    ReadBinary(bin, &f);
+    ADD_FAILURE() << "read succeeded";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Box1.Kind"), AnsiString::npos) << e.Message();
+    EXPECT_EQ(e.Message().find("line"), AnsiString::npos) << e.Message();
+  }
+}
+
+TEST_F(FilerTest, VariantValuesKeepTheirKind) {
+  struct Case {
+    const char* Name;
+    Variant Value;
+    const char* Text;  // as the text encoding writes it
+    TVarType TextType; // the kind the text reads back
+  };
+  const Case cases[] = {
+      {"null", Variant::MakeNull(), "Null", varNull},
+      {"boolean", Variant(true), "True", varBoolean},
+      {"integer", Variant(Integer(-70000)), "-70000", varInteger},
+      {"small integer", Variant(int16_t(5)), "5", varInteger},
+      {"int64", Variant(INT64_C(5000000000)), "5000000000", varInt64},
+      {"double", Variant(0.25), "0.25", varDouble},
+      {"single", Variant(1.5f), "1.5s", varSingle},
+      {"currency", Variant(Currency::FromRaw(-15)), "-0.0015c", varCurrency},
+      {"date", Variant::FromDateTime(45000.5), "45000.5d", varDate},
+      {"string", Variant("Sayaç"_a), "'Saya'#231", varString},
+      {"wide string", Variant(WideString(u"x\u041B")), "'x'#1051", varOleStr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPanelForm f(nullptr);
+    f.SetName("F");
+    auto* b = new TGaugeBox(&f);
+    b->SetName("Box1");
+    b->SetReading(c.Value);
+    const std::string bin = Binary(&f);
+    const std::string text = ObjectBinaryToText(bin);
+    EXPECT_NE(text.find(std::string("Reading = ") + c.Text + "\r\n"), std::string::npos) << text;
+    TPanelForm fromBinary(nullptr), fromText(nullptr);
+    ReadBinary(bin, &fromBinary);
+    ReadText(text, &fromText);
+    EXPECT_EQ(fromBinary.Box1->Reading().VType(),
+              c.Value.VType() == varSmallint ? varInteger : c.Value.VType());
+    EXPECT_EQ(fromText.Box1->Reading().VType(), c.TextType);
+    for (TPanelForm* g : {&fromBinary, &fromText}) {
+      const Variant& v = g->Box1->Reading();
+      if (c.Value.IsNull()) EXPECT_TRUE(v.IsNull());
+      else EXPECT_TRUE(v == c.Value) << v.AsString();
+    }
+  }
+  // Lists, sets and binary data are no variant values.
+  for (const char* bad : {"(1 2)", "[edTop]", "{00}"}) {
+    SCOPED_TRACE(bad);
+    TPanelForm f(nullptr);
+    EXPECT_THROW(ReadText(std::string("object F: TPanelForm\n  object Box1: TGaugeBox\n"
+                                      "    Reading = ") +
+                              bad + "\n  end\nend\n",
+                          &f),
+                 EReadError);
+    EXPECT_EQ(f.ComponentCount(), 0);
+  }
+}
+
+// A collection stored twice: the second reading replaces the items of the first, and a
+// reference an item of the first was waiting for must not reach the freed item.
+TEST_F(FilerTest, ACollectionReadAgainDropsTheReferencesOfItsOldItems) {
+  TPanelForm f(nullptr);
+  ReadText(
+      "object F: TPanelForm\n"
+      "  object Box1: TGaugeBox\n"
+      "    Limits = <\n      item\n        Link = Box2\n      end\n"
+      "      item\n        Link = Box2\n      end>\n"
+      "    Limits = <\n      item\n        Caption = 'again'\n        Link = Box1\n"
+      "      end>\n"
+      "  end\n"
+      "  object Box2: TGaugeBox\n  end\n"
+      "end\n",
+      &f);
+  ASSERT_EQ(f.Box1->Limits()->Count(), 1);
+  EXPECT_EQ(f.Box1->Limits()->ItemAs<TLimit>(0)->Caption(), "again");
+  EXPECT_EQ(f.Box1->Limits()->ItemAs<TLimit>(0)->Link(), f.Box1);
 }
 
 TEST_F(FilerTest, TruncatedAndCorruptBinaryIsRefused) {

@@ -28,12 +28,14 @@ void TPen2::Assign(TPersistent* Source) {
 BEGIN_PUBLISHED(TLimit, TCollectionItem)
   PUBLISH_PROPERTY(Value)
   PUBLISH_PROPERTY(Caption)
+  PUBLISH_PROPERTY(Link)
 END_PUBLISHED(TLimit, TCollectionItem)
 
 void TLimit::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TLimit*>(Source)) {
     FValue = p->FValue;
     FCaption = p->FCaption;
+    FLink = p->FLink;
     return;
   }
   TCollectionItem::Assign(Source);
@@ -48,6 +50,7 @@ BEGIN_PUBLISHED(TGaugeBox, TComponent)
   PUBLISH_PROPERTY_DEFAULT(Active, false)
   PUBLISH_PROPERTY_DEFAULT(Big, 0)
   PUBLISH_PROPERTY_DEFAULT(Mark, 'x')
+  PUBLISH_PROPERTY(Reading)
   PUBLISH_PROPERTY(Pen)
   PUBLISH_PROPERTY(Limits)
   PUBLISH_PROPERTY(Lines)

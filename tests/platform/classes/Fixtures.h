@@ -7,6 +7,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/StringLists.h"
+#include "platform/rtl/Variants.h"
 
 enum TGauge { gNone, gNeedle, gBar, gDigits };
 DECLARE_ENUM_TYPEINFO(TGauge, gNone, gNeedle, gBar, gDigits)
@@ -33,6 +34,8 @@ private:
   Integer FWidth = 1;
 };
 
+class TGaugeBox;
+
 class TLimit : public TCollectionItem {
   DECLARE_CLASS(TLimit, TCollectionItem)
 public:
@@ -47,11 +50,15 @@ public:
     FCaption = V;
     Changed(false);
   }
+  // A reference from inside a collection (resolved after the read, as any other).
+  TGaugeBox* Link() const { return FLink; }
+  void SetLink(TGaugeBox* V) { FLink = V; }
   void Assign(TPersistent* Source) override;
 
 private:
   Extended FValue = 0;
   AnsiString FCaption;
+  TGaugeBox* FLink = nullptr;
 };
 
 class TGaugeBox : public TComponent {
@@ -76,6 +83,9 @@ public:
   void SetBig(Int64 V) { FBig = V; }
   char Mark() const { return FMark; }
   void SetMark(char V) { FMark = V; }
+  // Unassigned by default (and then not stored); Null is a value.
+  const Variant& Reading() const { return FReading; }
+  void SetReading(const Variant& V) { FReading = V; }
   TPen2* Pen() const { return FPen; }
   void SetPen(TPen2* V) { FPen->Assign(V); }
   TCollection* Limits() const { return FLimits; }
@@ -112,6 +122,7 @@ private:
   bool FActive = false;
   Int64 FBig = 0;
   char FMark = 'x';
+  Variant FReading;
   TPen2* FPen;
   TCollection* FLimits;
   TStringList* FLines;

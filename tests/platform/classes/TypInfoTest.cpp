@@ -13,9 +13,9 @@ TEST_F(TypInfoTest, PropertyListPutsAncestorsFirstAndKnowsKinds) {
   const auto& list = GetPropList(&Box);
   std::vector<std::string> names;
   for (PPropInfo p : list) names.push_back(p->Name());
-  const std::vector<std::string> want = {"Name",  "Tag",     "Count",  "Kind",    "Edges",
-                                         "Scale", "Caption", "Active", "Big",     "Mark",
-                                         "Pen",   "Limits",  "Lines",  "Partner", "OnChange"};
+  const std::vector<std::string> want = {
+      "Name", "Tag",  "Count",   "Kind", "Edges",  "Scale", "Caption", "Active",
+      "Big",  "Mark", "Reading", "Pen",  "Limits", "Lines", "Partner", "OnChange"};
   EXPECT_EQ(names, want);
   struct Case {
     const char* Prop;
@@ -24,7 +24,7 @@ TEST_F(TypInfoTest, PropertyListPutsAncestorsFirstAndKnowsKinds) {
   const Case cases[] = {{"count", tkInteger}, {"KIND", tkEnumeration}, {"Edges", tkSet},
                         {"Scale", tkFloat},   {"Caption", tkLString},  {"Active", tkEnumeration},
                         {"Big", tkInt64},     {"Mark", tkChar},        {"Pen", tkClass},
-                        {"Partner", tkClass}, {"OnChange", tkMethod}};
+                        {"Partner", tkClass}, {"OnChange", tkMethod},  {"Reading", tkVariant}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Prop);
     PPropInfo p = GetPropInfo(&Box, c.Prop);
@@ -109,6 +109,26 @@ TEST_F(TypInfoTest, SettingByNameSkipsAbsentPropertiesAndUsesText) {
   EXPECT_EQ(Box.Scale(), 0.125);
   EXPECT_EQ(Box.Mark(), 'Q');
   EXPECT_EQ(GetPropValueText(&Box, GetPropInfo(&Box, "Scale")), "0.125");
+}
+
+TEST_F(TypInfoTest, VariantPropertiesGoThroughTheirAccessors) {
+  PPropInfo reading = GetPropInfo(&Box, "Reading");
+  EXPECT_TRUE(reading->Writable());
+  EXPECT_TRUE(IsDefaultPropValue(&Box, reading)); // Unassigned: left out
+  SetVariantProp(&Box, reading, Variant::MakeNull());
+  EXPECT_TRUE(Box.Reading().IsNull());
+  EXPECT_FALSE(IsDefaultPropValue(&Box, reading)); // Null is a value
+  EXPECT_EQ(GetPropValueText(&Box, reading), "Null");
+  SetVariantProp(&Box, "reading", Variant(Integer(12)));
+  EXPECT_EQ(GetVariantProp(&Box, reading).VType(), varInteger);
+  EXPECT_EQ(GetVariantProp(&Box, reading).AsInteger(), 12);
+  EXPECT_TRUE(SetPropValueText(&Box, "Reading", "Işık"_a));
+  EXPECT_EQ(Box.Reading().VType(), varString);
+  EXPECT_EQ(GetPropValueText(&Box, reading), "Işık"_a);
+  // Variant access to another kind, and another access to the variant, are refused.
+  EXPECT_THROW(GetVariantProp(&Box, "Count"), EPropertyError);
+  EXPECT_THROW(SetOrdProp(&Box, reading, 1), EPropertyError);
+  EXPECT_EQ(Box.Reading().AsString(), "Işık"_a);
 }
 
 TEST_F(TypInfoTest, DefaultsAndStoredRules) {
