@@ -23,6 +23,7 @@
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/ui/dxPSRegister.h"
 #include "serial/CPort.h"
 
 void InitClientUnits() {
@@ -38,6 +39,8 @@ void InitClientUnits() {
                    TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
                    TdxComponentPrinter::StaticClass()});
   RegisterReportPreview();
+  // Page set-up, print, title and the other dialogs the preview opens.
+  RegisterPrintingDialogs();
 }
 
 void CreateClientForms() {

@@ -179,10 +179,6 @@ bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data) {
 
 void RegisterPageSetupDialog() { dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog; }
 
-namespace {
-const bool GRegistered = (RegisterPageSetupDialog(), true);
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // The form: construction and layout
 

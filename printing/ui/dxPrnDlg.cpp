@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -81,6 +82,8 @@ RESOURCESTRING(sdxInvalidPageRanges, "Invalid page ranges")
 RESOURCESTRING(sdxChooseFileName, "Choose File Name")
 RESOURCESTRING(sdxAllFiles, "All Files")
 RESOURCESTRING(sdxPrinterFiles, "Printer Files")
+RESOURCESTRING(sdxSavePrintOutputAs, "Save Print Output As")
+RESOURCESTRING(sdxPdfFiles, "PDF Files")
 RESOURCESTRING(sdxPrintingWaiting, "Printing: %d document(s) waiting")
 RESOURCESTRING(sdxStatusReady, "Ready")
 RESOURCESTRING(sdxStatusPaused, "Paused")
@@ -1213,6 +1216,24 @@ bool RunPrintDialog(TdxPrintDialogData& Data, const AnsiString& Caption) {
 
 void RegisterPrintDialog() { dxPSDialogs().ExecutePrintDialog = &RunPrintDialog; }
 
-namespace {
-const bool GRegistered = (RegisterPrintDialog(), true);
-} // namespace
+// ---------------------------------------------------------------------------------------------
+// The PDF-file printer's question
+
+bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName) {
+  TSaveDialog dialog(nullptr);
+  dialog.SetTitle(LoadResString(&sdxSavePrintOutputAs));
+  dialog.SetFilter(Format("%s (*.pdf)|*.pdf|%s (*.*)|*.*",
+                          {LoadResString(&sdxPdfFiles), LoadResString(&sdxAllFiles)}));
+  dialog.SetDefaultExt("pdf");
+  dialog.SetOptions({ofOverwritePrompt, ofPathMustExist, ofHideReadOnly, ofEnableSizing});
+  // The document's name, which may hold a path delimiter, names a file in the home folder.
+  AnsiString name = Trim(DocName);
+  std::replace(name.begin(), name.end(), '/', '_');
+  dialog.SetFileName(name);
+  if (const char* home = std::getenv("HOME")) dialog.SetInitialDir(home);
+  if (!dialog.Execute()) return false;
+  FileName = dialog.FileName();
+  return true;
+}
+
+void RegisterPrintFilePrompt() { SetPrintFilePrompt(&ExecutePrintFilePrompt); }
