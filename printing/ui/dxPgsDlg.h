@@ -254,6 +254,8 @@ private:
   bool Inches() const;
   bool ShowInvalidMarginsQuestion();
   TPoint OrientedSize() const;
+  // Both sample pages take the page's portrait size (tenths of a millimetre).
+  void SetSamplePageSize(TPoint PortraitLoMetric);
   void UpdateCaption();
 
   void FillPapers();
