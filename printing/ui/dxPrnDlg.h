@@ -93,7 +93,8 @@ void RegisterPrintDialog();
 
 // The file question of the PDF-file printer that stands in when there is no printer at all
 // (platform/print's file prompt): a save dialog for a PDF file named after the document in the
-// home folder; false when cancelled, else FileName is the chosen file.
+// home folder ("Untitled" for a document without a name); false when cancelled, else FileName is
+// the chosen file.
 bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName);
 // Installs it as the platform's file prompt; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterPrintFilePrompt();

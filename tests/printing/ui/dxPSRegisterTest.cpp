@@ -44,6 +44,7 @@ TEST_F(PrintingDialogsRegistration, OneCallFillsEveryEntryTheEngineCallsAndTheFi
   EXPECT_EQ(UnregisteredPrintingDialogs(), std::vector<std::string>{});
   EXPECT_EQ(PrintFilePromptAskedFor("Rapor"), "Rapor");
   EXPECT_EQ(PrintFilePromptAskedFor("Aylik/Rapor"), "Aylik_Rapor") << "a name, never a path";
+  EXPECT_EQ(PrintFilePromptAskedFor(""), "Untitled") << "a document without a name";
   dxPSUnregisterReportLink(composition, nullptr, designer);
   EXPECT_EQ(UnregisteredPrintingDialogs(), std::vector<std::string>{"composition designer"})
       << "the designer was registered once";
