@@ -694,6 +694,16 @@ void ProcessPendingMessages() {
 
 void TdxPrintDevice::NoteFailure() { FErrorText = PrintErrorText(); }
 
+void TdxPrintDevice::RaiseFailure() const {
+  throw EdxPrintDevice(FErrorText.empty() ? LoadResString(&sdxPrintDeviceError) : FErrorText);
+}
+
+void TdxPrintDevice::DropFailedJob() {
+  NoteFailure();
+  Abort();
+  RaiseFailure();
+}
+
 int TdxPrintDevice::BeginDoc() {
   ProcessPendingMessages();
   CheckPrinting();
@@ -734,11 +744,7 @@ int TdxPrintDevice::BeginDoc() {
 void TdxPrintDevice::NewPage() {
   if (!FPrinting) RaiseDevice(sdxNotPrinting);
   // A page the spooler cannot take ends the job there: the pages after it are not drawn.
-  if (EndPage(FDC) <= 0 && !FAborted) {
-    NoteFailure();
-    Abort();
-    throw EdxPrintDevice(FErrorText.empty() ? LoadResString(&sdxPrintDeviceError) : FErrorText);
-  }
+  if (EndPage(FDC) <= 0 && !FAborted) DropFailedJob();
   ++FPageNumber;
   ProcessPendingMessages();
   DoNewPage();
@@ -747,11 +753,7 @@ void TdxPrintDevice::NewPage() {
     // The context keeps its handle; the canvas's objects are selected again on its next drawing.
     ResetDC(FDC, FDevMode.get());
   }
-  if (StartPage(FDC) <= 0) {
-    NoteFailure();
-    Abort();
-    throw EdxPrintDevice(FErrorText.empty() ? LoadResString(&sdxPrintDeviceError) : FErrorText);
-  }
+  if (StartPage(FDC) <= 0) DropFailedJob();
   FCanvas->Refresh();
 }
 
@@ -769,8 +771,7 @@ void TdxPrintDevice::EndDoc() {
     FRefreshPending = false;
     PostRefresh();
   }
-  if (failed)
-    throw EdxPrintDevice(FErrorText.empty() ? LoadResString(&sdxPrintDeviceError) : FErrorText);
+  if (failed) RaiseFailure();
 }
 
 void TdxPrintDevice::Abort() {

@@ -239,6 +239,9 @@ private:
   void WndProc(TMessage& Message);
   void PostRefresh();
   void NoteFailure(); // ErrorText from the spooler's reason of the call that failed
+  [[noreturn]] void RaiseFailure() const;
+  // A page the spooler refused: the job is aborted and the failure raised.
+  [[noreturn]] void DropFailedJob();
 
   bool FAborted = false;
   bool FAutoRefresh = false;
