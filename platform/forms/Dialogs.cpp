@@ -251,11 +251,16 @@ TOpenDialog::~TOpenDialog() = default;
 TStrings* TOpenDialog::Files() const { return FFiles.get(); }
 
 bool TOpenDialog::Execute() {
-  AnsiString name = FFileName;
-  if (!name.empty() && !FInitialDir.empty() && name.find('/') == AnsiString::npos)
-    name = IncludeTrailingPathDelimiter(FInitialDir) + name;
+  // A name without its folder, offered or typed, lies in the folder the dialog shows.
+  const auto inFolder = [this](AnsiString Name) {
+    if (!Name.empty() && Name[0] != '/' && !FInitialDir.empty())
+      Name = IncludeTrailingPathDelimiter(FInitialDir) + Name;
+    return Name;
+  };
+  AnsiString name = inFolder(FFileName);
   bool chosen = FileScript() ? FileScript()(this, name) : RunFileDialog(this, name);
   if (!chosen || name.empty()) return false;
+  name = inFolder(name);
   if (!FDefaultExt.empty() && ExtractFileExt(name).empty())
     name += (FDefaultExt[0] == '.' ? "" : ".") + FDefaultExt;
   if (FOptions.Contains(ofFileMustExist) && !FileExists(name)) {
