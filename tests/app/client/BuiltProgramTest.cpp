@@ -272,6 +272,12 @@ constexpr TScreenPart FocusedRowTexts{258, 236, 1010, 12};
 // The warning a failed print shows, centred on the screen, and its OK.
 constexpr TScreenPart PrintWarning{412, 354, 456, 94};
 constexpr int PrintWarningOKX = 639, PrintWarningOKY = 421;
+// The save dialog the PDF-file printer asks with, centred on the screen: its caption, its name
+// box, OK and Cancel.
+constexpr TScreenPart SaveDialog{458, 349, 364, 94};
+constexpr TScreenPart SaveDialogCaption{458, 349, 364, 20};
+constexpr int SaveNameX = 676, SaveNameY = 389, SaveOKX = 691, SaveOKY = 426, SaveCancelX = 771,
+              SaveCancelY = 426;
 
 // The report's texts as data/report_cells.txt lists them: the captions, then each installation.
 std::vector<std::vector<std::string>> ReportCells() {
@@ -679,6 +685,119 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
        "run_print_server_stopped.png", PrintWarning, 4000},
       {"the warning closed", [&] { ClickAt(PrintWarningOKX, PrintWarningOKY); },
        "run_print_preview_titled.png", PreviewWindow},
+      {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.What);
+    s.Act();
+    if (HasFatalFailure()) return;
+    if (s.Golden) {
+      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
+    }
+  }
+  EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
+}
+
+// Printing with no printer at all, on a print server without queues: the PDF-file printer stands
+// in and asks for the file with a save dialog. Cancelling it prints nothing and says nothing; a
+// name typed there without a folder gets the report in the home folder the dialog starts in, as
+// a PDF file on the report's own paper.
+TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) {
+  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
+  for (const char* tool : {"xdotool", "sqlite3", "cupsd", "pdfinfo", "pdftotext"})
+    if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+      GTEST_SKIP() << tool << " is missing";
+  TempDir home;
+  ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" +
+                         home.File("TavroGPRSSayac/KavrimostenaServer17817.db") + "'")
+                            .c_str()),
+            0);
+  TCupsServer cups;
+  ASSERT_TRUE(cups.Start({})) << "the private CUPS server did not start";
+  Word port = 0;
+  {
+    TTcpListener probe;
+    probe.Listen(0);
+    port = probe.Port();
+  }
+  WriteConfig(port);
+  TSimThread sim(DemoScenario());
+  sim.Start(port);
+
+  std::optional<TClientProcess> client;
+  const std::string file = home.File("rapor.pdf");
+  const auto print = [&] {
+    ClickAt(PreviewFileX, PreviewFileY);
+    ClickAt(FileItemX, FilePrintY);
+    ClickAt(PrintX, PrintY);
+  };
+  const auto noPdf = [&] {
+    for (const auto& f : std::filesystem::directory_iterator(home.Path()))
+      EXPECT_NE(f.path().extension(), ".pdf") << f.path();
+  };
+  const auto judgeFile = [&] {
+    EXPECT_EQ(PdfPageSizes(file, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
+    const std::string text = RunCommand("pdftotext -layout '" + file + "' - 2>&1");
+    const auto rows = ReportCells();
+    ASSERT_EQ(rows.size(), 15u);
+    for (const auto& row : rows)
+      EXPECT_TRUE(HasLineWith(text, row)) << "the row of " << row[0] << " in\n" << text;
+  };
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    const char* Golden; // what the screen part then shows; none for a step judged otherwise
+    TScreenPart Part;
+    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
+  };
+  const TStep steps[] = {
+      {"the login form",
+       [&] {
+         client.emplace(X.Display(), Config.Path(),
+                        std::vector<std::string>{"XDG_DATA_HOME=" + home.Path(),
+                                                 "CUPS_SERVER=" + cups.Server(),
+                                                 "HOME=" + home.Path()});
+         ASSERT_TRUE(client->Started());
+       },
+       "run_login_form.png", LoginForm},
+      {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png", DeviceList},
+      {"the report",
+       [&] {
+         ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
+         ClickAt(368, 159); // "Raporla"
+       },
+       "run_report_tab.png", Grid, 2500},
+      {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
+      {"File > Print..., the PDF-file printer",
+       [&] {
+         ClickAt(PreviewFileX, PreviewFileY);
+         ClickAt(FileItemX, FilePrintY);
+       },
+       "run_print_pdf_printer.png", PrintDialogPrinter},
+      {"Print: the file asked for", [&] { ClickAt(PrintX, PrintY); }, "run_print_save_caption.png",
+       SaveDialogCaption},
+      // Cancelled: no file, and no message over the preview.
+      {"Cancel", [&] { ClickAt(SaveCancelX, SaveCancelY); }, "run_print_preview.png",
+       PreviewWindow},
+      {"nothing written", noPdf, nullptr, {}},
+      {"Print again", print, "run_print_save_caption.png", SaveDialogCaption},
+      {"a name typed",
+       [&] {
+         ClickAt(SaveNameX, SaveNameY);
+         Xdo("key ctrl+a BackSpace");
+         Type("rapor");
+       },
+       "run_print_save_typed.png", SaveDialog},
+      {"OK",
+       [&] {
+         ClickAt(SaveOKX, SaveOKY);
+         const TDeadline deadline = DeadlineAfter(30000);
+         while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         ASSERT_TRUE(std::filesystem::exists(file)) << "no " << file;
+       },
+       "run_print_preview.png", PreviewWindow},
+      {"the file", judgeFile, nullptr, {}},
       {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
   };
   for (const TStep& s : steps) {
