@@ -48,6 +48,15 @@ bool TCustomdxComponentPrinter::Print(bool ShowDialog, TdxPrintDialogData* Data,
 void TCustomdxComponentPrinter::ShowPrintDialog(TBasedxReportLink* Link, TdxPrintDialogData* Data,
                                                 bool& Result) {
   auto execute = RequireDialog(dxPSDialogs().ExecutePrintDialog, "Print");
+  // The dialog offers the printers as they are now: one that came (back) is listed, and one that
+  // went or a print server that cannot be reached is told instead of a dialog of stale entries.
+  TdxPrintDevice* device = GetPrintDevice();
+  if (!device->Printing() && !device->PrepareJob()) {
+    FJobNotDone = true;
+    PrintDeviceError();
+    Result = false;
+    return;
+  }
   FState |= cpsPrintDialog;
   bool preview = false;
   {

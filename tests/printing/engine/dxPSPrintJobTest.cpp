@@ -16,7 +16,10 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Print_internal.h"
 #include "platform/print/WinSpool.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/StringLists.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/printing/engine/PrinterFixtures.h"
@@ -344,6 +347,57 @@ TEST_F(PrintJobs, WhenPrintingCannotHappenTheOperatorIsToldWhy) {
       EXPECT_FALSE(WaitForDocument(*GOffice, before + 1).empty());
       EXPECT_TRUE(FShown.empty());
     }
+    FEvents.Log.clear();
+    FShown.clear();
+    delete link;
+  }
+}
+
+// The print dialog's view of the printers: the device's current printer and its list when the
+// dialog opened, "" when it did not open. The dialog is cancelled.
+std::string GDialogSaw;
+bool CancelPrintDialog(TdxPrintDialogData&, const AnsiString&) {
+  TStringList names;
+  GetPrinterNames(&names);
+  GDialogSaw = std::string(GetPrintDevice()->GetDeviceName()) + " of " + names.CommaText().c_str();
+  return false;
+}
+
+TEST_F(PrintJobs, ThePrintDialogOffersThePrintersAsTheyAreWhenItOpens) {
+  const TdxPSDialogs saved = dxPSDialogs();
+  dxPSDialogs().ExecutePrintDialog = &CancelPrintDialog;
+  TScopeExit restore([saved] { dxPSDialogs() = saved; });
+  struct {
+    const char* Name;
+    bool QueueAtStart;
+    std::function<void(TCupsServer&)> Change; // after the client first read the printers
+    const char* Saw;                          // by the dialog; "" when the reason was told
+    std::function<std::string(TCupsServer&)> Reason;
+  } cases[] = {
+      {"a queue added since the client started", false,
+       [](TCupsServer& S) { S.Run("lpadmin -p Office -E -v " + GOffice->Uri()); },
+       "Office of Office", nullptr},
+      {"the print server stopped", true, [](TCupsServer& S) { S.Stop(); }, "",
+       [](TCupsServer& S) {
+         return "The printer \"Office\" is not available. The print server localhost:" +
+                std::to_string(S.Port()) + " cannot be reached.";
+       }},
+      {"the only queue removed", true, [](TCupsServer& S) { S.Run("lpadmin -x Office"); }, "",
+       [](TCupsServer&) {
+         return std::string("The printer \"Office\" does not exist (any more).");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQueueOn queue(*GOffice, c.QueueAtStart);
+    ASSERT_TRUE(queue.Started());
+    TTableReportLink* link = AddLink(2, 300);
+    c.Change(queue.Server());
+    GDialogSaw.clear();
+    const bool printed = FPrinter.Print(true, nullptr, link);
+    EXPECT_EQ(GDialogSaw, c.Saw);
+    if (c.Reason) ExpectTold(printed, c.Reason(queue.Server()));
+    else EXPECT_TRUE(FShown.empty());
     FEvents.Log.clear();
     FShown.clear();
     delete link;
