@@ -680,7 +680,6 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
        [&] {
          cups.Stop();
          menu(FilePrintY);
-         ClickAt(PrintX, PrintY);
        },
        "run_print_server_stopped.png", PrintWarning, 4000},
       {"the warning closed", [&] { ClickAt(PrintWarningOKX, PrintWarningOKY); },
@@ -701,10 +700,12 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
 // Printing with no printer at all, on a print server without queues: the PDF-file printer stands
 // in and asks for the file with a save dialog. Cancelling it prints nothing and says nothing; a
 // name typed there without a folder gets the report in the home folder the dialog starts in, as
-// a PDF file on the report's own paper.
+// a PDF file on the report's own paper. A printer installed while the program runs is offered by
+// the next print dialog and prints the report.
 TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  for (const char* tool : {"xdotool", "sqlite3", "cupsd", "pdfinfo", "pdftotext"})
+  for (const char* tool :
+       {"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo", "pdftotext"})
     if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
       GTEST_SKIP() << tool << " is missing";
   TempDir home;
@@ -712,6 +713,10 @@ TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) 
                          home.File("TavroGPRSSayac/KavrimostenaServer17817.db") + "'")
                             .c_str()),
             0);
+  TIppPrinter printer;
+  ASSERT_TRUE(printer.Start("Report Printer",
+                            std::filesystem::absolute("../../printing/ui/data/office.conf")))
+      << "the private IPP printer did not start";
   TCupsServer cups;
   ASSERT_TRUE(cups.Start({})) << "the private CUPS server did not start";
   Word port = 0;
@@ -726,6 +731,7 @@ TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) 
 
   std::optional<TClientProcess> client;
   const std::string file = home.File("rapor.pdf");
+  std::string job; // the document the printer received
   const auto print = [&] {
     ClickAt(PreviewFileX, PreviewFileY);
     ClickAt(FileItemX, FilePrintY);
@@ -798,6 +804,27 @@ TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) 
        },
        "run_print_preview.png", PreviewWindow},
       {"the file", judgeFile, nullptr, {}},
+      // A printer installed meanwhile: the print dialog offers it, and the report goes to it.
+      {"a queue added",
+       [&] {
+         cups.Run("lpadmin -p Rapor -E -v " + printer.Uri() + " -D 'Rapor odası'");
+         ClickAt(PreviewFileX, PreviewFileY);
+         ClickAt(FileItemX, FilePrintY);
+       },
+       "run_print_new_queue.png", PrintDialogPrinter},
+      {"Print to it",
+       [&] {
+         ClickAt(PrintX, PrintY);
+         const TDeadline deadline = DeadlineAfter(30000);
+         while (job.empty() && std::chrono::steady_clock::now() < deadline) {
+           for (const auto& f : std::filesystem::directory_iterator(printer.SpoolDir()))
+             if (f.path().extension() == ".pdf" && f.file_size() > 0) job = f.path();
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         }
+         ASSERT_FALSE(job.empty()) << "the printer received no document";
+         EXPECT_EQ(PdfPageSizes(job, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
+       },
+       "run_print_preview.png", PreviewWindow},
       {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
   };
   for (const TStep& s : steps) {
