@@ -264,7 +264,14 @@ constexpr int TitleTextX = 630, TitleTextY = 400, TitleOKX = 684, TitleOKY = 553
 constexpr TScreenPart PrintDialogPrinter{414, 200, 452, 70};
 constexpr TScreenPart PrintDialogCopies{414, 380, 452, 222};
 constexpr int PrintersBoxX = 616, PrintersBoxY = 255, SecondPrinterX = 550, SecondPrinterY = 296;
-constexpr int PrintX = 736, PrintY = 580;
+constexpr int PrintX = 736, PrintY = 580, PrintCancelX = 817, PrintCancelY = 580;
+// Its print-to-file row: the check box and the file name box; the part of the screen where the
+// question whether to replace what lies at the name, and then a warning, show over the dialog,
+// centred on the screen; the question's Yes.
+constexpr TScreenPart PrintDialogFileRow{424, 345, 432, 24};
+constexpr int PrintToFileX = 440, PrintToFileY = 357, PrintFileNameX = 632;
+constexpr TScreenPart PrintFileMessage{400, 350, 480, 100};
+constexpr int PrintFileYesX = 596, PrintFileYesY = 421;
 // The report's first row (yellow in the demonstration database): a point of its first cell, one
 // where no text lies (in the third), and its texts from the first cell to the last.
 constexpr int FocusedRowX = 300, FocusedRowY = 242, FocusedRowBlankX = 412;
@@ -278,6 +285,22 @@ constexpr TScreenPart SaveDialog{458, 349, 364, 94};
 constexpr TScreenPart SaveDialogCaption{458, 349, 364, 20};
 constexpr int SaveNameX = 676, SaveNameY = 389, SaveOKX = 691, SaveOKY = 426, SaveCancelX = 771,
               SaveCancelY = 426;
+
+// A folder of the test at a path of its choice, removed with the object.
+class TFolder {
+public:
+  explicit TFolder(std::string Path) : FPath(std::move(Path)) {
+    std::filesystem::create_directories(FPath);
+  }
+  ~TFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  std::string File(const std::string& Name) const { return FPath + "/" + Name; }
+
+private:
+  std::string FPath;
+};
 
 // The report's texts as data/report_cells.txt lists them: the captions, then each installation.
 std::vector<std::vector<std::string>> ReportCells() {
@@ -545,9 +568,21 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
 
   std::optional<TClientProcess> client;
   std::string job; // the document the printer received
+  // Printed to files in a folder whose name, shown in the dialogs' texts, has the same width each
+  // run (digits only), so that the pictures of those dialogs stay comparable.
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%07d", int(getpid()));
+  const TFolder files("/tmp/gprs-print-" + std::string(digits));
+  const std::string printed = files.File("rapor.prn");
   const auto menu = [&](int ItemY) {
     ClickAt(PreviewFileX, PreviewFileY);
     ClickAt(FileItemX, ItemY);
+  };
+  // The print dialog's file name box emptied and the name of a file in that folder typed.
+  const auto typeFileName = [&](const char* Name) {
+    ClickAt(PrintFileNameX, PrintToFileY);
+    Xdo("key End shift+Home BackSpace");
+    Type(files.File(Name));
   };
   // The pixels of a part of the screen within Fuzz of the colour.
   const auto pixelsOf = [&](const std::string& Shot, TScreenPart P, const char* Colour, int Fuzz) {
@@ -675,6 +710,42 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
        },
        "run_print_preview_titled.png", PreviewWindow},
       {"the job", judgeJob, nullptr, {}},
+      // To a file: the report as the printer would have had it; a folder at the name is told.
+      {"Print to File",
+       [&] {
+         menu(FilePrintY);
+         ClickAt(PrintToFileX, PrintToFileY);
+       },
+       "run_print_to_file.png", PrintDialogFileRow},
+      {"a file name", [&] { typeFileName("rapor"); }, nullptr, {}},
+      {"Print to the file",
+       [&] {
+         ClickAt(PrintX, PrintY);
+         const TDeadline deadline = DeadlineAfter(30000);
+         while (!std::filesystem::exists(printed) && std::chrono::steady_clock::now() < deadline)
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         ASSERT_TRUE(std::filesystem::exists(printed)) << "no " << printed;
+         EXPECT_EQ(PdfPageSizes(printed, 1, 1), std::vector<std::string>{"792x612"});
+         EXPECT_TRUE(HasLineWith(RunCommand("pdftotext -layout '" + printed + "' - 2>&1"),
+                                 {"Sayaç Tüketim Raporu"}));
+       },
+       "run_print_preview_titled.png", PreviewWindow},
+      {"a folder at the file's name",
+       [&] {
+         std::filesystem::create_directory(files.File("klasor.prn"));
+         menu(FilePrintY);
+         typeFileName("klasor");
+         ClickAt(PrintX, PrintY);
+       },
+       "run_print_to_folder_question.png", PrintFileMessage},
+      {"replace it", [&] { ClickAt(PrintFileYesX, PrintFileYesY); }, "run_print_to_folder.png",
+       PrintFileMessage},
+      {"the warning closed, the dialog cancelled",
+       [&] {
+         ClickAt(PrintWarningOKX, PrintWarningOKY);
+         ClickAt(PrintCancelX, PrintCancelY);
+       },
+       "run_print_preview_titled.png", PreviewWindow},
       // The print server gone: printing again says why.
       {"the CUPS server stopped",
        [&] {
