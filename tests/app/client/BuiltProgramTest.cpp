@@ -174,6 +174,79 @@ protected:
     TypeInto(LoginLeft + 180, 78, Password);
     ClickAt(LoginLeft + 47, 157); // "Bağlan"
   }
+  // One step of a run: what is done, then the picture the part of the screen shows (none for a
+  // step judged otherwise, or one that ends the run).
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    const char* Golden;
+    TScreenPart Part;
+    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
+  };
+  void RunSteps(const std::vector<TStep>& Steps) {
+    for (const TStep& s : Steps) {
+      SCOPED_TRACE(s.What);
+      s.Act();
+      if (HasFatalFailure()) return;
+      if (s.Golden) {
+        ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
+      }
+    }
+  }
+  // The first of the programs that is not installed; empty when all are.
+  static std::string MissingTool(std::initializer_list<const char*> Tools) {
+    for (const char* tool : Tools)
+      if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+        return tool;
+    return std::string();
+  }
+  // The embedded database in the data folder Home filled with the demonstration installations,
+  // by the script `make run` uses.
+  static bool FillReportDemo(const TempDir& Home) {
+    return std::system(("../../../scripts/fill-report-demo '" +
+                        Home.File("TavroGPRSSayac/KavrimostenaServer17817.db") + "'")
+                           .c_str()) == 0;
+  }
+  // The simulator started on a free port, and the configuration naming it.
+  void StartDemoServer(TSimThread& Sim) {
+    Word port = 0;
+    {
+      TTcpListener probe;
+      probe.Listen(0);
+      port = probe.Port();
+    }
+    WriteConfig(port);
+    Sim.Start(port);
+  }
+  // The private IPP printer of the print tests: A4 its own paper, Letter among its others.
+  static bool StartReportPrinter(TIppPrinter& Printer) {
+    return Printer.Start("Report Printer",
+                         std::filesystem::absolute("../../printing/ui/data/office.conf"));
+  }
+  // The document the printer received, once it is whole; empty when none came within 30 s.
+  static std::string ReceivedDocument(const TIppPrinter& Printer) {
+    const TDeadline deadline = DeadlineAfter(30000);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& f : std::filesystem::directory_iterator(Printer.SpoolDir()))
+        if (f.path().extension() == ".pdf" && f.file_size() > 0) return f.path();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::string();
+  }
+  // Whether the file is there within 30 s.
+  static bool Appears(const std::string& File) {
+    const TDeadline deadline = DeadlineAfter(30000);
+    while (!std::filesystem::exists(File) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(File);
+  }
+  // An item of the preview's File menu, by its height on the screen.
+  void PreviewMenu(int ItemY);
+  // The steps to the report tab's rows on the printing tests' print server: the program started
+  // with the data folder Home as its data and home folder, BeforeLogIn, the login, "Raporla".
+  std::vector<TStep> StepsToTheReport(
+      std::optional<TClientProcess>& Client, const TempDir& Home, const TCupsServer& Cups,
+      const std::function<void()>& BeforeLogIn = [] {});
   // The whole screen into the PNG file Shot.
   bool Capture(const std::string& Shot) {
     return std::system(
@@ -338,6 +411,40 @@ bool HasLineWith(const std::string& Text, const std::vector<std::string>& Cells)
   return false;
 }
 
+void BuiltProgram::PreviewMenu(int ItemY) {
+  ClickAt(PreviewFileX, PreviewFileY);
+  ClickAt(FileItemX, ItemY);
+}
+
+std::vector<BuiltProgram::TStep>
+BuiltProgram::StepsToTheReport(std::optional<TClientProcess>& Client, const TempDir& Home,
+                               const TCupsServer& Cups, const std::function<void()>& BeforeLogIn) {
+  return {
+      {"the login form",
+       [&] {
+         Client.emplace(X.Display(), Config.Path(),
+                        std::vector<std::string>{"XDG_DATA_HOME=" + Home.Path(),
+                                                 "CUPS_SERVER=" + Cups.Server(),
+                                                 "HOME=" + Home.Path()});
+         ASSERT_TRUE(Client->Started());
+       },
+       "run_login_form.png", LoginForm},
+      {"the device list",
+       [this, BeforeLogIn] {
+         BeforeLogIn();
+         if (HasFatalFailure()) return;
+         LogIn("operator", "secret");
+       },
+       "run_device_list.png", DeviceList},
+      {"the report",
+       [this] {
+         ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
+         ClickAt(368, 159); // "Raporla"
+       },
+       "run_report_tab.png", Grid, 2500},
+  };
+}
+
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
@@ -352,13 +459,6 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   ASSERT_FALSE(scenario.empty());
   TSimThread sim(scenario);
 
-  struct TStep {
-    const char* What;
-    std::function<void()> Act;
-    const char* Golden; // what the screen part then shows; none for a step that ends the run
-    TScreenPart Part;
-    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
-  };
   std::optional<TClientProcess> client;
   const auto start = [&] {
     client.emplace(X.Display(), Config.Path());
@@ -368,7 +468,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
     EXPECT_EQ(client->EndWith(Signal, 5000), 0) << "the signal closes the program";
     client.reset();
   };
-  const TStep steps[] = {
+  RunSteps({
       // First run: nothing listens, then a wrong password; SIGTERM ends it.
       {"the login form", start, "run_login_form.png", LoginForm},
       {"a port where nothing listens", [&] { LogIn("operator", "secret"); }, "run_refused.png",
@@ -390,15 +490,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
       {"the message", [&] { ClickAt(125, 758); }, "run_messages_window.png", MessagesWindow},
       {"the server stopped", [&] { sim.Stop(); }, "run_cut_connection.png", StatusLine},
       {"SIGINT (Ctrl+C)", [&] { end(SIGINT); }, nullptr, {}},
-  };
-  for (const TStep& s : steps) {
-    SCOPED_TRACE(s.What);
-    s.Act();
-    if (HasFatalFailure()) return;
-    if (s.Golden) {
-      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
-    }
-  }
+  });
 }
 
 // The report tab as `make run` shows it: the embedded database filled with the demonstration
@@ -407,11 +499,10 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
 // open.
 TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
+  if (const std::string tool = MissingTool({"xdotool", "sqlite3"}); !tool.empty())
+    GTEST_SKIP() << tool << " is missing";
   TempDir data, bin;
-  const std::string db = data.File("TavroGPRSSayac/KavrimostenaServer17817.db");
-  ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" + db + "'").c_str()), 0);
+  ASSERT_TRUE(FillReportDemo(data));
   const std::string asked = bin.File("opened.txt");
   std::ofstream(bin.File("xdg-open")) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << asked << "'\n";
   ASSERT_EQ(std::system(("chmod +x '" + bin.File("xdg-open") + "'").c_str()), 0);
@@ -423,15 +514,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
       std::filesystem::path(CLIENT_EXE).parent_path().string() + "/" + day + "Tüketim.xls";
   std::filesystem::remove(workbook);
 
-  Word port = 0;
-  {
-    TTcpListener probe;
-    probe.Listen(0);
-    port = probe.Port();
-  }
-  WriteConfig(port);
   TSimThread sim(DemoScenario());
-  sim.Start(port);
+  StartDemoServer(sim);
   const char* path = std::getenv("PATH");
   TClientProcess client(X.Display(), Config.Path(),
                         {"XDG_DATA_HOME=" + data.Path(),
@@ -536,35 +620,24 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
 // server stopped, printing again tells the operator why.
 TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  for (const char* tool : {"xdotool", "sqlite3", "ippeveprinter", "ipptool", "cupsd", "pdfinfo",
-                           "pdftotext", "pdftoppm", "convert", "setxkbmap"})
-    if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
-      GTEST_SKIP() << tool << " is missing";
+  if (const std::string tool =
+          MissingTool({"xdotool", "sqlite3", "ippeveprinter", "ipptool", "cupsd", "pdfinfo",
+                       "pdftotext", "pdftoppm", "convert", "setxkbmap"});
+      !tool.empty())
+    GTEST_SKIP() << tool << " is missing";
   TempDir data;
-  ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" +
-                         data.File("TavroGPRSSayac/KavrimostenaServer17817.db") + "'")
-                            .c_str()),
-            0);
+  ASSERT_TRUE(FillReportDemo(data));
   // The printer's own paper is A4: the job must name the report's.
   TIppPrinter printer;
-  ASSERT_TRUE(printer.Start("Report Printer",
-                            std::filesystem::absolute("../../printing/ui/data/office.conf")))
-      << "the private IPP printer did not start";
+  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
   TCupsServer cups;
   const TCupsServer::TQueue accounting{"Muhasebe", printer.Uri(), "Muhasebe", "Test Laser 600",
                                        true,       true,          {"paused"}};
   const TCupsServer::TQueue report{
       "Rapor", printer.Uri(), "Rapor odası", "Test Laser 600", false, false, {}};
   ASSERT_TRUE(cups.Start({accounting, report})) << "the private CUPS server did not start";
-  Word port = 0;
-  {
-    TTcpListener probe;
-    probe.Listen(0);
-    port = probe.Port();
-  }
-  WriteConfig(port);
   TSimThread sim(DemoScenario());
-  sim.Start(port);
+  StartDemoServer(sim);
 
   std::optional<TClientProcess> client;
   std::string job; // the document the printer received
@@ -574,10 +647,6 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
   std::snprintf(digits, sizeof digits, "%07d", int(getpid()));
   const TFolder files("/tmp/gprs-print-" + std::string(digits));
   const std::string printed = files.File("rapor.prn");
-  const auto menu = [&](int ItemY) {
-    ClickAt(PreviewFileX, PreviewFileY);
-    ClickAt(FileItemX, ItemY);
-  };
   // The print dialog's file name box emptied and the name of a file in that folder typed.
   const auto typeFileName = [&](const char* Name) {
     ClickAt(PrintFileNameX, PrintToFileY);
@@ -629,142 +698,106 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
     EXPECT_LE(x + w, pageW - 48) << "the right margin";
     EXPECT_LE(y + h, pageH - 48) << "the bottom margin";
   };
-  struct TStep {
-    const char* What;
-    std::function<void()> Act;
-    const char* Golden; // what the screen part then shows; none for a step judged otherwise
-    TScreenPart Part;
-    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
-  };
-  const TStep steps[] = {
-      {"the login form",
-       [&] {
-         client.emplace(X.Display(), Config.Path(),
-                        std::vector<std::string>{"XDG_DATA_HOME=" + data.Path(),
-                                                 "CUPS_SERVER=" + cups.Server(),
-                                                 "HOME=" + data.Path()});
-         ASSERT_TRUE(client->Started());
-       },
-       "run_login_form.png", LoginForm},
-      {"the device list",
-       [&] {
-         // A Turkish keyboard, as the operator's: the title's letters are keys of it (xdotool
-         // would bind a missing letter to a spare key only for the moment of its press, and the
-         // program may read the key after the binding is gone). Set while the program is
-         // connected: the X server forgets it when its last client leaves.
-         ASSERT_EQ(std::system(("setxkbmap -display " + X.Display() + " tr").c_str()), 0);
-         LogIn("operator", "secret");
-       },
-       "run_device_list.png", DeviceList},
-      {"the report",
-       [&] {
-         ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
-         ClickAt(368, 159); // "Raporla"
-       },
-       "run_report_tab.png", Grid, 2500},
-      {"a yellow row clicked", [&] { ClickAt(FocusedRowX, FocusedRowY); },
-       "run_print_focused_row.png", Grid},
-      {"its texts readable", judgeReadableRow, nullptr, {}},
-      {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
-      {"File > Page Setup...", [&] { menu(FilePageSetupY); }, "run_print_orientation.png",
-       PageSetupOrientation},
-      {"landscape", [&] { ClickAt(LandscapeX, LandscapeY); }, "run_print_landscape.png",
-       PageSetupOrientation},
-      {"the report on its side", [&] { ClickAt(PageSetupOKX, PageSetupOKY); },
-       "run_print_preview_landscape.png", PreviewWindow, 4000},
-      {"the designer", [&] { ClickAt(PreviewDesignX, PreviewDesignY); }, "run_print_designer.png",
-       DesignerWindow, 2500},
-      {"Title Properties...", [&] { ClickAt(TitlePropertiesX, TitlePropertiesY); },
-       "run_print_title_dialog.png", TitleDialog},
-      {"a title typed",
-       [&] {
-         // The keys go to the dialog, as a window manager would have them go.
-         Xdo("search --onlyvisible --name '^Report Title$' windowfocus");
-         ClickAt(TitleTextX, TitleTextY);
-         Type("Sayaç Tüketim Raporu");
-       },
-       "run_print_title_typed.png", TitleDialog},
-      {"the report with its title",
-       [&] {
-         ClickAt(TitleOKX, TitleOKY);
-         ClickAt(DesignerOKX, DesignerOKY);
-       },
-       "run_print_preview_titled.png", PreviewWindow, 4000},
-      {"File > Print...", [&] { menu(FilePrintY); }, "run_print_dialog.png", PrintDialogCopies},
-      {"the second queue",
-       [&] {
-         ClickAt(PrintersBoxX, PrintersBoxY);
-         ClickAt(SecondPrinterX, SecondPrinterY);
-       },
-       "run_print_queue.png", PrintDialogPrinter},
-      {"Print",
-       [&] {
-         ClickAt(PrintX, PrintY);
-         const TDeadline deadline = DeadlineAfter(30000);
-         while (job.empty() && std::chrono::steady_clock::now() < deadline) {
-           for (const auto& f : std::filesystem::directory_iterator(printer.SpoolDir()))
-             if (f.path().extension() == ".pdf" && f.file_size() > 0) job = f.path();
-           std::this_thread::sleep_for(std::chrono::milliseconds(50));
-         }
-         ASSERT_FALSE(job.empty()) << "the printer received no document";
-       },
-       "run_print_preview_titled.png", PreviewWindow},
-      {"the job", judgeJob, nullptr, {}},
-      // To a file: the report as the printer would have had it; a folder at the name is told.
-      {"Print to File",
-       [&] {
-         menu(FilePrintY);
-         ClickAt(PrintToFileX, PrintToFileY);
-       },
-       "run_print_to_file.png", PrintDialogFileRow},
-      {"a file name", [&] { typeFileName("rapor"); }, nullptr, {}},
-      {"Print to the file",
-       [&] {
-         ClickAt(PrintX, PrintY);
-         const TDeadline deadline = DeadlineAfter(30000);
-         while (!std::filesystem::exists(printed) && std::chrono::steady_clock::now() < deadline)
-           std::this_thread::sleep_for(std::chrono::milliseconds(50));
-         ASSERT_TRUE(std::filesystem::exists(printed)) << "no " << printed;
-         EXPECT_EQ(PdfPageSizes(printed, 1, 1), std::vector<std::string>{"792x612"});
-         EXPECT_TRUE(HasLineWith(RunCommand("pdftotext -layout '" + printed + "' - 2>&1"),
-                                 {"Sayaç Tüketim Raporu"}));
-       },
-       "run_print_preview_titled.png", PreviewWindow},
-      {"a folder at the file's name",
-       [&] {
-         std::filesystem::create_directory(files.File("klasor.prn"));
-         menu(FilePrintY);
-         typeFileName("klasor");
-         ClickAt(PrintX, PrintY);
-       },
-       "run_print_to_folder_question.png", PrintFileMessage},
-      {"replace it", [&] { ClickAt(PrintFileYesX, PrintFileYesY); }, "run_print_to_folder.png",
-       PrintFileMessage},
-      {"the warning closed, the dialog cancelled",
-       [&] {
-         ClickAt(PrintWarningOKX, PrintWarningOKY);
-         ClickAt(PrintCancelX, PrintCancelY);
-       },
-       "run_print_preview_titled.png", PreviewWindow},
-      // The print server gone: printing again says why.
-      {"the CUPS server stopped",
-       [&] {
-         cups.Stop();
-         menu(FilePrintY);
-       },
-       "run_print_server_stopped.png", PrintWarning, 4000},
-      {"the warning closed", [&] { ClickAt(PrintWarningOKX, PrintWarningOKY); },
-       "run_print_preview_titled.png", PreviewWindow},
-      {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
-  };
-  for (const TStep& s : steps) {
-    SCOPED_TRACE(s.What);
-    s.Act();
-    if (HasFatalFailure()) return;
-    if (s.Golden) {
-      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
-    }
-  }
+  std::vector<TStep> steps = StepsToTheReport(client, data, cups, [&] {
+    // A Turkish keyboard, as the operator's: the title's letters are keys of it (xdotool would
+    // bind a missing letter to a spare key only for the moment of its press, and the program may
+    // read the key after the binding is gone). Set while the program is connected: the X server
+    // forgets it when its last client leaves.
+    ASSERT_EQ(std::system(("setxkbmap -display " + X.Display() + " tr").c_str()), 0);
+  });
+  steps.insert(
+      steps.end(),
+      {
+          {"a yellow row clicked", [&] { ClickAt(FocusedRowX, FocusedRowY); },
+           "run_print_focused_row.png", Grid},
+          {"its texts readable", judgeReadableRow, nullptr, {}},
+          {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
+          {"File > Page Setup...", [&] { PreviewMenu(FilePageSetupY); },
+           "run_print_orientation.png", PageSetupOrientation},
+          {"landscape", [&] { ClickAt(LandscapeX, LandscapeY); }, "run_print_landscape.png",
+           PageSetupOrientation},
+          {"the report on its side", [&] { ClickAt(PageSetupOKX, PageSetupOKY); },
+           "run_print_preview_landscape.png", PreviewWindow, 4000},
+          {"the designer", [&] { ClickAt(PreviewDesignX, PreviewDesignY); },
+           "run_print_designer.png", DesignerWindow, 2500},
+          {"Title Properties...", [&] { ClickAt(TitlePropertiesX, TitlePropertiesY); },
+           "run_print_title_dialog.png", TitleDialog},
+          {"a title typed",
+           [&] {
+             // The keys go to the dialog, as a window manager would have them go.
+             Xdo("search --onlyvisible --name '^Report Title$' windowfocus");
+             ClickAt(TitleTextX, TitleTextY);
+             Type("Sayaç Tüketim Raporu");
+           },
+           "run_print_title_typed.png", TitleDialog},
+          {"the report with its title",
+           [&] {
+             ClickAt(TitleOKX, TitleOKY);
+             ClickAt(DesignerOKX, DesignerOKY);
+           },
+           "run_print_preview_titled.png", PreviewWindow, 4000},
+          {"File > Print...", [&] { PreviewMenu(FilePrintY); }, "run_print_dialog.png",
+           PrintDialogCopies},
+          {"the second queue",
+           [&] {
+             ClickAt(PrintersBoxX, PrintersBoxY);
+             ClickAt(SecondPrinterX, SecondPrinterY);
+           },
+           "run_print_queue.png", PrintDialogPrinter},
+          {"Print",
+           [&] {
+             ClickAt(PrintX, PrintY);
+             job = ReceivedDocument(printer);
+             ASSERT_FALSE(job.empty()) << "the printer received no document";
+           },
+           "run_print_preview_titled.png", PreviewWindow},
+          {"the job", judgeJob, nullptr, {}},
+          // To a file: the report as the printer would have had it; a folder at the name is told.
+          {"Print to File",
+           [&] {
+             PreviewMenu(FilePrintY);
+             ClickAt(PrintToFileX, PrintToFileY);
+           },
+           "run_print_to_file.png", PrintDialogFileRow},
+          {"a file name", [&] { typeFileName("rapor"); }, nullptr, {}},
+          {"Print to the file",
+           [&] {
+             ClickAt(PrintX, PrintY);
+             ASSERT_TRUE(Appears(printed)) << "no " << printed;
+             EXPECT_EQ(PdfPageSizes(printed, 1, 1), std::vector<std::string>{"792x612"});
+             EXPECT_TRUE(HasLineWith(RunCommand("pdftotext -layout '" + printed + "' - 2>&1"),
+                                     {"Sayaç Tüketim Raporu"}));
+           },
+           "run_print_preview_titled.png", PreviewWindow},
+          {"a folder at the file's name",
+           [&] {
+             std::filesystem::create_directory(files.File("klasor.prn"));
+             PreviewMenu(FilePrintY);
+             typeFileName("klasor");
+             ClickAt(PrintX, PrintY);
+           },
+           "run_print_to_folder_question.png", PrintFileMessage},
+          {"replace it", [&] { ClickAt(PrintFileYesX, PrintFileYesY); }, "run_print_to_folder.png",
+           PrintFileMessage},
+          {"the warning closed, the dialog cancelled",
+           [&] {
+             ClickAt(PrintWarningOKX, PrintWarningOKY);
+             ClickAt(PrintCancelX, PrintCancelY);
+           },
+           "run_print_preview_titled.png", PreviewWindow},
+          // The print server gone: printing again says why.
+          {"the CUPS server stopped",
+           [&] {
+             cups.Stop();
+             PreviewMenu(FilePrintY);
+           },
+           "run_print_server_stopped.png", PrintWarning, 4000},
+          {"the warning closed", [&] { ClickAt(PrintWarningOKX, PrintWarningOKY); },
+           "run_print_preview_titled.png", PreviewWindow},
+          {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
+      });
+  RunSteps(steps);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
 }
 
@@ -775,37 +808,23 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
 // the next print dialog and prints the report.
 TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  for (const char* tool :
-       {"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo", "pdftotext"})
-    if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
-      GTEST_SKIP() << tool << " is missing";
+  if (const std::string tool = MissingTool(
+          {"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo", "pdftotext"});
+      !tool.empty())
+    GTEST_SKIP() << tool << " is missing";
   TempDir home;
-  ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" +
-                         home.File("TavroGPRSSayac/KavrimostenaServer17817.db") + "'")
-                            .c_str()),
-            0);
+  ASSERT_TRUE(FillReportDemo(home));
   TIppPrinter printer;
-  ASSERT_TRUE(printer.Start("Report Printer",
-                            std::filesystem::absolute("../../printing/ui/data/office.conf")))
-      << "the private IPP printer did not start";
+  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
   TCupsServer cups;
   ASSERT_TRUE(cups.Start({})) << "the private CUPS server did not start";
-  Word port = 0;
-  {
-    TTcpListener probe;
-    probe.Listen(0);
-    port = probe.Port();
-  }
-  WriteConfig(port);
   TSimThread sim(DemoScenario());
-  sim.Start(port);
+  StartDemoServer(sim);
 
   std::optional<TClientProcess> client;
   const std::string file = home.File("rapor.pdf");
-  std::string job; // the document the printer received
   const auto print = [&] {
-    ClickAt(PreviewFileX, PreviewFileY);
-    ClickAt(FileItemX, FilePrintY);
+    PreviewMenu(FilePrintY);
     ClickAt(PrintX, PrintY);
   };
   const auto noPdf = [&] {
@@ -820,92 +839,53 @@ TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) 
     for (const auto& row : rows)
       EXPECT_TRUE(HasLineWith(text, row)) << "the row of " << row[0] << " in\n" << text;
   };
-  struct TStep {
-    const char* What;
-    std::function<void()> Act;
-    const char* Golden; // what the screen part then shows; none for a step judged otherwise
-    TScreenPart Part;
-    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
-  };
-  const TStep steps[] = {
-      {"the login form",
-       [&] {
-         client.emplace(X.Display(), Config.Path(),
-                        std::vector<std::string>{"XDG_DATA_HOME=" + home.Path(),
-                                                 "CUPS_SERVER=" + cups.Server(),
-                                                 "HOME=" + home.Path()});
-         ASSERT_TRUE(client->Started());
-       },
-       "run_login_form.png", LoginForm},
-      {"the device list", [&] { LogIn("operator", "secret"); }, "run_device_list.png", DeviceList},
-      {"the report",
-       [&] {
-         ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
-         ClickAt(368, 159); // "Raporla"
-       },
-       "run_report_tab.png", Grid, 2500},
-      {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
-      {"File > Print..., the PDF-file printer",
-       [&] {
-         ClickAt(PreviewFileX, PreviewFileY);
-         ClickAt(FileItemX, FilePrintY);
-       },
-       "run_print_pdf_printer.png", PrintDialogPrinter},
-      {"Print: the file asked for", [&] { ClickAt(PrintX, PrintY); }, "run_print_save_caption.png",
-       SaveDialogCaption},
-      // Cancelled: no file, and no message over the preview.
-      {"Cancel", [&] { ClickAt(SaveCancelX, SaveCancelY); }, "run_print_preview.png",
-       PreviewWindow},
-      {"nothing written", noPdf, nullptr, {}},
-      {"Print again", print, "run_print_save_caption.png", SaveDialogCaption},
-      {"a name typed",
-       [&] {
-         ClickAt(SaveNameX, SaveNameY);
-         Xdo("key ctrl+a BackSpace");
-         Type("rapor");
-       },
-       "run_print_save_typed.png", SaveDialog},
-      {"OK",
-       [&] {
-         ClickAt(SaveOKX, SaveOKY);
-         const TDeadline deadline = DeadlineAfter(30000);
-         while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline)
-           std::this_thread::sleep_for(std::chrono::milliseconds(50));
-         ASSERT_TRUE(std::filesystem::exists(file)) << "no " << file;
-       },
-       "run_print_preview.png", PreviewWindow},
-      {"the file", judgeFile, nullptr, {}},
-      // A printer installed meanwhile: the print dialog offers it, and the report goes to it.
-      {"a queue added",
-       [&] {
-         cups.Run("lpadmin -p Rapor -E -v " + printer.Uri() + " -D 'Rapor odası'");
-         ClickAt(PreviewFileX, PreviewFileY);
-         ClickAt(FileItemX, FilePrintY);
-       },
-       "run_print_new_queue.png", PrintDialogPrinter},
-      {"Print to it",
-       [&] {
-         ClickAt(PrintX, PrintY);
-         const TDeadline deadline = DeadlineAfter(30000);
-         while (job.empty() && std::chrono::steady_clock::now() < deadline) {
-           for (const auto& f : std::filesystem::directory_iterator(printer.SpoolDir()))
-             if (f.path().extension() == ".pdf" && f.file_size() > 0) job = f.path();
-           std::this_thread::sleep_for(std::chrono::milliseconds(50));
-         }
-         ASSERT_FALSE(job.empty()) << "the printer received no document";
-         EXPECT_EQ(PdfPageSizes(job, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
-       },
-       "run_print_preview.png", PreviewWindow},
-      {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
-  };
-  for (const TStep& s : steps) {
-    SCOPED_TRACE(s.What);
-    s.Act();
-    if (HasFatalFailure()) return;
-    if (s.Golden) {
-      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
-    }
-  }
+  std::vector<TStep> steps = StepsToTheReport(client, home, cups);
+  steps.insert(
+      steps.end(),
+      {
+          {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
+          {"File > Print..., the PDF-file printer", [&] { PreviewMenu(FilePrintY); },
+           "run_print_pdf_printer.png", PrintDialogPrinter},
+          {"Print: the file asked for", [&] { ClickAt(PrintX, PrintY); },
+           "run_print_save_caption.png", SaveDialogCaption},
+          // Cancelled: no file, and no message over the preview.
+          {"Cancel", [&] { ClickAt(SaveCancelX, SaveCancelY); }, "run_print_preview.png",
+           PreviewWindow},
+          {"nothing written", noPdf, nullptr, {}},
+          {"Print again", print, "run_print_save_caption.png", SaveDialogCaption},
+          {"a name typed",
+           [&] {
+             ClickAt(SaveNameX, SaveNameY);
+             Xdo("key ctrl+a BackSpace");
+             Type("rapor");
+           },
+           "run_print_save_typed.png", SaveDialog},
+          {"OK",
+           [&] {
+             ClickAt(SaveOKX, SaveOKY);
+             ASSERT_TRUE(Appears(file)) << "no " << file;
+           },
+           "run_print_preview.png", PreviewWindow},
+          {"the file", judgeFile, nullptr, {}},
+          // A printer installed meanwhile: the print dialog offers it, and the report goes to it.
+          {"a queue added",
+           [&] {
+             cups.Run("lpadmin -p Rapor -E -v " + printer.Uri() + " -D 'Rapor odası'");
+             PreviewMenu(FilePrintY);
+           },
+           "run_print_new_queue.png", PrintDialogPrinter},
+          {"Print to it",
+           [&] {
+             ClickAt(PrintX, PrintY);
+             const std::string job = ReceivedDocument(printer);
+             ASSERT_FALSE(job.empty()) << "the printer received no document";
+             EXPECT_EQ(PdfPageSizes(job, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
+           },
+           "run_print_preview.png", PreviewWindow},
+          {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
+      });
+  RunSteps(steps);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
 }
 
