@@ -445,6 +445,14 @@ BuiltProgram::StepsToTheReport(std::optional<TClientProcess>& Client, const Temp
   };
 }
 
+// Every caption and cell text of the report's grid in the printed text, a row a line.
+void ExpectEveryReportRow(const std::string& Text) {
+  const auto rows = ReportCells();
+  ASSERT_EQ(rows.size(), 15u);
+  for (const auto& row : rows)
+    EXPECT_TRUE(HasLineWith(Text, row)) << "the row of " << row[0] << " in\n" << Text;
+}
+
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
   if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
@@ -677,10 +685,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
     EXPECT_NE(jobs.find("media (keyword) = na_letter_8.5x11in"), std::string::npos) << jobs;
     const std::string text = RunCommand("pdftotext -layout '" + job + "' - 2>&1");
     EXPECT_TRUE(HasLineWith(text, {"Sayaç Tüketim Raporu"})) << "the title\n" << text;
-    const auto rows = ReportCells();
-    ASSERT_EQ(rows.size(), 15u);
-    for (const auto& row : rows)
-      EXPECT_TRUE(HasLineWith(text, row)) << "the row of " << row[0] << " in\n" << text;
+    ExpectEveryReportRow(text);
     // At 100 dpi a margin of 12.7 mm is 50 pixels: the content starts at the left margin and
     // keeps inside all four.
     const std::string page = Shots.File("job");
@@ -834,10 +839,7 @@ TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) 
   const auto judgeFile = [&] {
     EXPECT_EQ(PdfPageSizes(file, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
     const std::string text = RunCommand("pdftotext -layout '" + file + "' - 2>&1");
-    const auto rows = ReportCells();
-    ASSERT_EQ(rows.size(), 15u);
-    for (const auto& row : rows)
-      EXPECT_TRUE(HasLineWith(text, row)) << "the row of " << row[0] << " in\n" << text;
+    ExpectEveryReportRow(text);
   };
   std::vector<TStep> steps = StepsToTheReport(client, home, cups);
   steps.insert(
