@@ -25,6 +25,7 @@
 #include "platform/user/UserBackend.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/gridlink/dxGridLnk.h"
+#include "printing/ui/dxPSRegister.h"
 #include "serial/CPort.h"
 
 void InitClientUnits() {
@@ -42,6 +43,8 @@ void InitClientUnits() {
   RegisterReportPreview();
   RegisterGridReportLinks();
   RegisterGridExport();
+  // Page set-up, print, title and the other dialogs the preview opens.
+  RegisterPrintingDialogs();
 }
 
 void CreateClientForms() {

@@ -6,7 +6,8 @@
 // loop. Reads the relay-server values from the INI file first. Returns the exit code.
 int RunClient(int argc, char** argv);
 
-// The unit start-ups and class registrations without creating anything (tests).
+// The unit start-ups and class registrations, the preview's window and its dialogs (the printing
+// library's registrations are calls of this start-up), without creating anything (tests).
 void InitClientUnits();
 // Creates the six forms in order, owned by the application.
 void CreateClientForms();

@@ -192,5 +192,9 @@ void TFrmAna::cxGridDBTableView1CustomDrawCell(TcxCustomGridTableView*, TcxCanva
   const AnsiString ind = VarToStr(row->GetValue(cxGridDBTableView1sycinduktif->Index()));
   const AnsiString kap = VarToStr(row->GetValue(cxGridDBTableView1syckapasitif->Index()));
   const TRatioClass c = ReportRowClass(ind, kap, FormatSettings);
-  if (c != TRatioClass::Normal) ACanvas->SetBrushColor(TColor(RatioClassColor(c)));
+  if (c == TRatioClass::Normal) return;
+  ACanvas->SetBrushColor(TColor(RatioClassColor(c)));
+  // The class colours are light: the window's text stays readable on them, also in the focused
+  // row, whose selection text (white) would vanish on yellow.
+  ACanvas->Font()->SetColor(clWindowText);
 }

@@ -32,22 +32,33 @@ const char* Captions[] = {"Warning", "Error", "Information", "Confirm", ""};
 
 struct TButtonDef {
   TMsgDlgBtn Btn;
+  const char* Name; // the button component's name
   const char* Caption;
   TModalResult Result;
 };
 const TButtonDef ButtonDefs[] = {
-    {mbYes, "&Yes", mrYes},
-    {mbNo, "&No", mrNo},
-    {mbOK, "OK", mrOk},
-    {mbCancel, "Cancel", mrCancel},
-    {mbAbort, "&Abort", mrAbort},
-    {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore},
-    {mbAll, "&All", mrAll},
-    {mbNoToAll, "N&o to All", mrNoToAll},
-    {mbYesToAll, "Yes to &All", mrYesToAll},
-    {mbHelp, "&Help", mrNone},
+    {mbYes, "Yes", "&Yes", mrYes},
+    {mbNo, "No", "&No", mrNo},
+    {mbOK, "OK", "OK", mrOk},
+    {mbCancel, "Cancel", "Cancel", mrCancel},
+    {mbAbort, "Abort", "&Abort", mrAbort},
+    {mbRetry, "Retry", "&Retry", mrRetry},
+    {mbIgnore, "Ignore", "&Ignore", mrIgnore},
+    {mbAll, "All", "&All", mrAll},
+    {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll},
+    {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll},
+    {mbHelp, "Help", "&Help", mrNone},
 };
+
+// The caption as drawn: "&&" is an ampersand, any other "&" marks the accelerator.
+AnsiString WithoutAccelerator(const AnsiString& Caption) {
+  AnsiString r;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
+    r += Caption[i];
+  }
+  return r;
+}
 
 TModalResult RunDialog(const TDialogRequest& R, int X, int Y) {
   Shown().push_back(R);
@@ -63,11 +74,19 @@ TModalResult RunDialog(const TDialogRequest& R, int X, int Y) {
   text->SetCaption(R.Text);
   text->SetLeft(12);
   text->SetTop(12);
-  int count = 0;
-  for (const TButtonDef& d : ButtonDefs)
-    if (R.Buttons.Contains(d.Btn)) ++count;
-  int bw = 75, gap = 8;
-  int rowWidth = count * bw + (count - 1) * gap;
+  // Each button at least 75 pixels wide, wider when its caption needs it.
+  const int gap = 8, margin = 12;
+  int count = 0, rowWidth = -gap;
+  std::vector<int> widths;
+  form->Canvas()->SetFont(form->Font());
+  for (const TButtonDef& d : ButtonDefs) {
+    if (!R.Buttons.Contains(d.Btn)) continue;
+    ++count;
+    const int w = std::max(
+        75, form->Canvas()->TextWidth(WithoutAccelerator(R.ButtonCaption(d.Btn))) + 2 * margin);
+    widths.push_back(w);
+    rowWidth += w + gap;
+  }
   int cw = std::max(text->Width() + 24, rowWidth + 24);
   int ch = text->Height() + 24 + 25 + 12;
   form->SetClientWidth(cw);
@@ -75,12 +94,15 @@ TModalResult RunDialog(const TDialogRequest& R, int X, int Y) {
   if (X >= 0) form->SetBounds(X, Y, form->Width(), form->Height());
   int x = (cw - rowWidth) / 2;
   bool first = true;
+  size_t index = 0;
   for (const TButtonDef& d : ButtonDefs) {
     if (!R.Buttons.Contains(d.Btn)) continue;
     auto* b = new TButton(form);
+    b->SetName(d.Name);
     b->SetParent(form);
-    b->SetCaption(d.Caption);
+    b->SetCaption(R.ButtonCaption(d.Btn));
     b->SetModalResult(d.Result);
+    const int bw = widths[index++];
     b->SetBounds(x, ch - 12 - 25, bw, 25);
     if (first) {
       b->SetDefault(true);
@@ -94,6 +116,14 @@ TModalResult RunDialog(const TDialogRequest& R, int X, int Y) {
 }
 } // namespace
 
+AnsiString TDialogRequest::ButtonCaption(TMsgDlgBtn Button) const {
+  for (const TMsgDlgButtonCaption& c : ButtonCaptions)
+    if (c.Button == Button) return c.Caption;
+  for (const TButtonDef& d : ButtonDefs)
+    if (d.Btn == Button) return d.Caption;
+  return AnsiString();
+}
+
 void SetDialogScript(TDialogScript S) { Script() = std::move(S); }
 
 std::vector<TDialogRequest> TakeShownDialogs() {
@@ -102,19 +132,32 @@ std::vector<TDialogRequest> TakeShownDialogs() {
   return v;
 }
 
-TModalResult MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int,
-                           int X, int Y) {
+namespace {
+TDialogRequest MessageRequest(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
   TDialogRequest r;
   r.DlgType = DlgType;
   r.Caption = DlgType == mtCustom ? Application->Title() : AnsiString(Captions[DlgType]);
   r.Text = Msg;
   r.Buttons = Buttons.Empty() ? TMsgDlgButtons{mbOK} : Buttons;
-  return RunDialog(r, X, Y);
+  return r;
+}
+} // namespace
+
+TModalResult MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int,
+                           int X, int Y) {
+  return RunDialog(MessageRequest(Msg, DlgType, Buttons), X, Y);
 }
 
 TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                         int HelpCtx) {
   return MessageDlgPos(Msg, DlgType, Buttons, HelpCtx, -1, -1);
+}
+
+TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        const TMsgDlgButtonCaptions& Captions, int) {
+  TDialogRequest r = MessageRequest(Msg, DlgType, Buttons);
+  r.ButtonCaptions = Captions;
+  return RunDialog(r, -1, -1);
 }
 
 void ShowMessage(const AnsiString& Msg) { MessageDlg(Msg, mtCustom, {mbOK}); }
@@ -208,11 +251,16 @@ TOpenDialog::~TOpenDialog() = default;
 TStrings* TOpenDialog::Files() const { return FFiles.get(); }
 
 bool TOpenDialog::Execute() {
-  AnsiString name = FFileName;
-  if (!name.empty() && !FInitialDir.empty() && name.find('/') == AnsiString::npos)
-    name = IncludeTrailingPathDelimiter(FInitialDir) + name;
+  // A name without its folder, offered or typed, lies in the folder the dialog shows.
+  const auto inFolder = [this](AnsiString Name) {
+    if (!Name.empty() && Name[0] != '/' && !FInitialDir.empty())
+      Name = IncludeTrailingPathDelimiter(FInitialDir) + Name;
+    return Name;
+  };
+  AnsiString name = inFolder(FFileName);
   bool chosen = FileScript() ? FileScript()(this, name) : RunFileDialog(this, name);
   if (!chosen || name.empty()) return false;
+  name = inFolder(name);
   if (!FDefaultExt.empty() && ExtractFileExt(name).empty())
     name += (FDefaultExt[0] == '.' ? "" : ".") + FDefaultExt;
   if (FOptions.Contains(ofFileMustExist) && !FileExists(name)) {

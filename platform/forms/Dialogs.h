@@ -48,11 +48,21 @@ constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 
+// A caption that replaces a message dialog button's own ("&Fix" on the Yes button).
+struct TMsgDlgButtonCaption {
+  TMsgDlgBtn Button;
+  AnsiString Caption;
+};
+using TMsgDlgButtonCaptions = std::vector<TMsgDlgButtonCaption>;
+
 struct TDialogRequest {
   TMsgDlgType DlgType = mtCustom;
   AnsiString Caption;
   AnsiString Text;
   TMsgDlgButtons Buttons;
+  TMsgDlgButtonCaptions ButtonCaptions; // the buttons not named keep their own captions
+  // What the button reads ("&Yes", or the caption given for it).
+  AnsiString ButtonCaption(TMsgDlgBtn Button) const;
   // The font or colour dialog being run (its Font or Color are the user's choice when the
   // script answers mrOk; answering mrNone shows the own form instead); null for message dialogs.
   TComponent* Dialog = nullptr;
@@ -67,6 +77,10 @@ TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButto
                         int HelpCtx = 0);
 TModalResult MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                            int HelpCtx, int X, int Y);
+// The buttons read the captions given for them (the others their own) and are made wide enough
+// for them; the modal results stay the buttons' own (mrYes for the Yes button).
+TModalResult MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        const TMsgDlgButtonCaptions& Captions, int HelpCtx = 0);
 void ShowMessage(const AnsiString& Msg);
 // MB_OK ... MB_YESNO with icons; answers IDOK, IDCANCEL, IDYES, IDNO ...
 int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);

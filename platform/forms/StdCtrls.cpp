@@ -469,6 +469,8 @@ void TCustomEdit::MoveCaret(int Pos, bool Extend) {
   UpdateCaret();
 }
 
+int TCustomEdit::CaretHeight() { return std::max(1, ClientHeight() - 2); }
+
 void TCustomEdit::UpdateCaret() {
   if (!FHandle) return;
   int width = ClientWidth();
@@ -589,7 +591,7 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL; return;
   case WM_SETFOCUS:
     TWinControl::Dispatch(Message);
-    CreateCaret(FHandle, HBITMAP(), 1, std::max(1, ClientHeight() - 2));
+    CreateCaret(FHandle, HBITMAP(), 1, CaretHeight());
     ShowCaret(FHandle);
     if (FAutoSelect && !(GetKeyState(VK_LBUTTON) < 0)) SelectAll();
     UpdateCaret();

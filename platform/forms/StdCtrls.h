@@ -170,6 +170,8 @@ protected:
   // Replaces [From, To) by S as one editing step; Typing merges with the step before.
   void ReplaceRange(int From, int To, AnsiString S, bool Typing);
   virtual void UpdateCaret();
+  // The caret's height in pixels: a single line's fills the field inside its margins.
+  virtual int CaretHeight();
   // A multi-line edit keeps line breaks that are pasted.
   virtual bool MultiLine() const { return false; }
   void TextChanged();
@@ -824,6 +826,8 @@ protected:
   void Resize() override;
   int CharFromPos(int X, int Y) override;
   void UpdateCaret() override;
+  // One row of text high, beside the row it stands in.
+  int CaretHeight() override { return LineHeight(); }
   bool MultiLine() const override { return true; }
   int LineHeight();
   TPoint CaretPoint(int Index);

@@ -73,6 +73,55 @@ unsigned FlagsOf(cups_dest_t* Dest) {
              : CUPS_DEST_FLAGS_DEVICE;
 }
 
+// The server the client talks to, as an operator may look it up: "host:port", or the socket.
+std::string ServerName() {
+  const char* server = cupsServer();
+  std::string name = server ? server : "";
+  if (!name.empty() && name[0] != '/' && name.find(':') == std::string::npos)
+    name += ":" + std::to_string(ippPort());
+  return name;
+}
+
+std::string LastCupsMessage() {
+  const char* text = cupsLastErrorString();
+  return text && *text ? text : ippErrorString(cupsLastError());
+}
+
+bool ServerUnreachable() { return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE; }
+
+// Whether the server takes a connection now (a lookup of a queue says "not found" either way).
+bool ServerAnswers() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              ConnectTimeoutMs, nullptr);
+  if (http) httpClose(http);
+  return http != nullptr;
+}
+
+// The client's own words for a lost connection ("Bad file descriptor") tell an operator nothing.
+std::string ServerUnreachableText() {
+  return "The print server " + ServerName() + " cannot be reached.";
+}
+
+// What a failed request for a job on Printer means (Status: the request's answer); Direct: the
+// printer is reached by its own address, with no print server between.
+std::string JobFailureText(const std::string& Printer, bool Direct,
+                           ipp_status_t Status = cupsLastError()) {
+  const std::string quoted = "\"" + Printer + "\"";
+  switch (Status) {
+  case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    return Direct ? "The printer " + quoted + " cannot be reached (" + LastCupsMessage() + ")."
+                  : ServerUnreachableText();
+  case IPP_STATUS_ERROR_NOT_FOUND: return "The printer " + quoted + " does not exist (any more).";
+  case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    return "The printer " + quoted + " does not accept jobs at the moment.";
+  case IPP_STATUS_ERROR_FORBIDDEN:
+  case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+  case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    return "Printing on the printer " + quoted + " is not allowed (" + LastCupsMessage() + ").";
+  default: return "The printer " + quoted + " could not take the job (" + LastCupsMessage() + ").";
+  }
+}
+
 bool Connect(cups_dest_t* Dest, TDestConnection& C) {
   char resource[1024];
   C.Http = cupsConnectDest(Dest, FlagsOf(Dest), ConnectTimeoutMs, nullptr, resource,
@@ -115,7 +164,16 @@ public:
     std::vector<TPrinterRecord> out;
     cups_dest_t* dests = nullptr;
     int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    // The connection kept from before a restart of the server fails once: the second try
+    // connects anew.
+    if (n == 0 && ServerUnreachable()) {
+      cupsFreeDests(n, dests);
+      dests = nullptr;
+      n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    }
     TScopeExit cleanup1([&] { cupsFreeDests(n, dests); });
+    // No queue at all is an answer; a server that cannot be reached is not.
+    FListFailure = n == 0 && ServerUnreachable() ? ServerUnreachableText() : std::string();
     // The active jobs of every queue in one request, counted by queue below.
     cups_job_t* jobs = nullptr;
     const int jobCount = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
@@ -204,13 +262,19 @@ public:
     return true;
   }
 
+  std::string ListFailure() const override { return FListFailure; }
+
   int Submit(const TPrintJob& Job) override {
+    const bool direct = !FFixed.empty();
+    auto fail = [&] { throw EPrintError(ToAnsi(JobFailureText(Job.Printer, direct))); };
     TDestPtr dest = DestOf(Job.Printer);
-    if (!dest) throw EPrintError(ToAnsi("The printer " + Job.Printer + " is not available"));
+    // The lookup answers "not found" for a server that is gone as well.
+    if (!dest)
+      throw EPrintError(ToAnsi(direct || ServerAnswers()
+                                   ? JobFailureText(Job.Printer, direct, IPP_STATUS_ERROR_NOT_FOUND)
+                                   : ServerUnreachableText()));
     TDestConnection c;
-    if (!Connect(dest.get(), c))
-      throw EPrintError(
-          ToAnsi("Cannot reach the printer " + Job.Printer + ": " + cupsLastErrorString()));
+    if (!Connect(dest.get(), c)) fail();
     cups_dest_t* d = dest.get();
     int numOptions = 0;
     cups_option_t* options = nullptr;
@@ -226,30 +290,28 @@ public:
                                         options)) == IPP_STATUS_ERROR_BUSY &&
            std::chrono::steady_clock::now() < busyUntil)
       poll(nullptr, 0, 200);
-    if (created != IPP_STATUS_OK)
-      throw EPrintError(
-          ToAnsi(std::string("The printer refused the job: ") + cupsLastErrorString()));
+    if (created != IPP_STATUS_OK) fail();
     std::string failure;
     if (cupsStartDestDocument(c.Http, d, c.Info, jobId, Job.Title.c_str(), CUPS_FORMAT_PDF, 0,
                               nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      failure = cupsLastErrorString();
+      failure = JobFailureText(Job.Printer, direct);
     } else {
       FILE* f = std::fopen(Job.PdfPath.c_str(), "rb");
-      if (!f) failure = "cannot read the document";
+      if (!f) failure = "The print job cannot be read back from its spool file.";
       char buf[65536];
       size_t got;
       while (f && failure.empty() && (got = std::fread(buf, 1, sizeof buf, f)) > 0)
         if (cupsWriteRequestData(c.Http, buf, got) != HTTP_STATUS_CONTINUE)
-          failure = cupsLastErrorString();
+          failure = JobFailureText(Job.Printer, direct);
       if (f) std::fclose(f);
       // The document is finished even after a failed write, so the connection is left clean.
       ipp_status_t finished = cupsFinishDestDocument(c.Http, d, c.Info);
       if (failure.empty() && finished > IPP_STATUS_OK_EVENTS_COMPLETE)
-        failure = cupsLastErrorString();
+        failure = JobFailureText(Job.Printer, direct);
     }
     if (!failure.empty()) {
       cupsCancelDestJob(c.Http, d, jobId);
-      throw EPrintError(ToAnsi("Printing failed: " + failure));
+      throw EPrintError(ToAnsi(failure));
     }
     return jobId;
   }
@@ -310,6 +372,7 @@ private:
   }
 
   std::vector<TPrinterRecord> FFixed;
+  std::string FListFailure;
 };
 
 } // namespace

@@ -1,14 +1,17 @@
 // Printer contexts and print jobs: a context draws through the graphics layer's printer DC; a
-// document is one cairo PDF written to an unlinked spool file (or, for print to file, to a
-// temporary beside the target, renamed when the document is complete) and handed to the
-// backend at EndDoc.
+// document is one cairo PDF written to an unlinked spool file handed to the backend at EndDoc,
+// or, for print to file, to an atomic file stream (a temporary beside the target renamed into
+// place when the document is complete).
 //
-// Flow: CreateDC -> StartDoc (PDF surface, spool) -> StartPage (page geometry from the mode in
-// force) -> drawing -> EndPage (page shown, abort procedure asked) -> ... -> EndDoc (finish,
-// rename or submit) | AbortDoc (discard).
+// Flow: CreateDC -> StartDoc (PDF surface, spool or file) -> StartPage (page geometry from the
+// mode in force) -> drawing -> EndPage (page shown and written, abort procedure asked) -> ... ->
+// EndDoc (finish, rename or submit) | AbortDoc (discard). A failure on the way discards the
+// document and keeps its reason for PrintErrorText.
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <cups/cups.h>
+#include <cups/pwg.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 
 #include "platform/print/PrintDC_internal.h"
 #include "platform/print/Print_internal.h"
+#include "platform/rtl/Streams.h"
 
 namespace detail {
 namespace {
@@ -35,12 +39,13 @@ struct TPrinterContext {
   // The document in progress.
   bool InDoc = false, InPage = false;
   cairo_surface_t* Pdf = nullptr;
-  int Fd = -1;
+  int Fd = -1;                             // the spool file of a job for the printer
+  std::unique_ptr<TAtomicFileStream> File; // the file of a job printed to a file
   bool WriteFailed = false, Discard = false;
+  std::string WriteError; // why the document could not be written (UTF-8)
   // The document's bytes not yet written: cairo hands them over in pieces of a few bytes, which
   // written one by one would make a system call of each.
   std::string Pending;
-  std::string TempPath, FinalPath; // print to file
   std::string Title;
   std::vector<TPageRecord> Pages;
 };
@@ -63,15 +68,26 @@ cairo_surface_t* IdleSurface() {
 
 constexpr size_t WriteChunk = 64 * 1024;
 
-// Writes what is pending; false (and WriteFailed) when the file takes no more.
+// Writes what is pending; false (WriteFailed, WriteError) when the file takes no more.
 bool FlushPending(TPrinterContext& C) {
+  if (C.File && !C.WriteFailed && !C.Pending.empty()) {
+    try {
+      C.File->WriteBuffer(C.Pending.data(), Integer(C.Pending.size()));
+    } catch (const EStreamError& E) {
+      C.WriteFailed = true;
+      C.WriteError = Cp1254ToUtf8(E.Message());
+    }
+  }
   const char* data = C.Pending.data();
-  size_t length = C.Pending.size();
+  size_t length = C.File ? 0 : C.Pending.size();
   while (length > 0 && !C.WriteFailed) {
     ssize_t n = ::write(C.Fd, data, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) C.WriteFailed = true;
-    else {
+    if (n <= 0) {
+      C.WriteFailed = true;
+      C.WriteError =
+          std::string("The print job cannot be spooled. ") + std::strerror(n < 0 ? errno : ENOSPC);
+    } else {
       data += n;
       length -= size_t(n);
     }
@@ -89,14 +105,10 @@ cairo_status_t WriteToFd(void* Closure, const unsigned char* Data, unsigned int 
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::string GLastPrintError;
+void Fail(DWORD Code, const std::string& Text) { SetPrintError(Code, Text); }
 
-void Fail(DWORD Code, const std::string& Text) {
-  GLastPrintError = Text;
-  SetLastError(Code);
-}
-
-// Ends the document's files: the PDF surface, the spool descriptor, the temporary.
+// Ends the document's files: the PDF surface, the spool descriptor, the file's temporary (gone
+// with its stream unless committed).
 void CloseDocument(TPrinterContext& C, bool Discard) {
   C.Discard = Discard;
   if (C.Pdf) {
@@ -108,10 +120,25 @@ void CloseDocument(TPrinterContext& C, bool Discard) {
   C.Pending.clear();
   if (C.Fd >= 0) ::close(C.Fd);
   C.Fd = -1;
-  if (Discard && !C.TempPath.empty()) ::unlink(C.TempPath.c_str());
-  C.TempPath.clear();
+  C.File.reset();
   C.InDoc = C.InPage = false;
   C.Discard = false;
+}
+
+// The medium by the name CUPS knows it by, to be added to the job's options: the printer's own
+// medium of the sheet, else the standard (PWG) name of a standard paper size, which every
+// printer knows by that name. A size of its own gets none: a queue passes the name on as it
+// stands, and a printer refuses a name it does not list (the media-col option carries the size).
+bool MediaOption(const TSheet& Sheet, std::pair<std::string, std::string>& Option) {
+  if (Sheet.Medium && !Sheet.Medium->Key.empty()) {
+    Option = {"media", Sheet.Medium->Key};
+    return true;
+  }
+  if (!StandardPaperId((Sheet.Width + 5) / 10, (Sheet.Length + 5) / 10)) return false;
+  pwg_media_t* m = pwgMediaForSize(Sheet.Width, Sheet.Length);
+  if (!m || !m->pwg) return false;
+  Option = {"media", m->pwg};
+  return true;
 }
 
 std::vector<std::pair<std::string, std::string>> JobOptions(const TPrinterContext& C,
@@ -132,18 +159,19 @@ std::vector<std::pair<std::string, std::string>> JobOptions(const TPrinterContex
     if (BinIdOf(s) == M.dmDefaultSource) col += " media-source=" + s;
   col += "}";
   o.emplace_back("media-col", col);
+  if (std::pair<std::string, std::string> media; MediaOption(sheet, media)) o.push_back(media);
   return o;
 }
 
 HDC MakeContext(const char* Device, const DEVMODE* InitData, bool InfoOnly) {
   TPrinterRecord p;
   if (!FindPrinter(Device, p)) {
-    Fail(ERROR_INVALID_PRINTER_NAME, "no printer of that name");
+    Fail(ERROR_INVALID_PRINTER_NAME, NoSuchPrinterText(Device ? Cp1254ToUtf8(Device) : ""));
     return HDC();
   }
   const TPrinterCaps* caps = CapsOf(p);
   if (!caps) {
-    Fail(ERROR_INVALID_PRINTER_NAME, "the printer cannot be reached");
+    Fail(ERROR_INVALID_PRINTER_NAME, "The printer \"" + p.Name + "\" cannot be reached.");
     return HDC();
   }
   auto c = std::make_unique<TPrinterContext>();
@@ -165,8 +193,6 @@ HDC MakeContext(const char* Device, const DEVMODE* InitData, bool InfoOnly) {
 }
 
 } // namespace
-
-const std::string& LastPrintError() { return GLastPrintError; }
 
 bool PrinterContextMode(HDC DC, DEVMODE& Mode) {
   TPrinterContext* c = ContextOf(DC);
@@ -227,32 +253,31 @@ int StartDoc(HDC DC, const DOCINFO* DocInfo) {
   AnsiString output = DocInfo->lpszOutput ? DocInfo->lpszOutput : "";
   if (output.empty() && IsFilePrinter(c->Printer)) {
     auto& prompt = FilePrompt();
-    if (!prompt || !prompt(DocInfo->lpszDocName ? DocInfo->lpszDocName : "", output) ||
-        output.empty()) {
-      Fail(ERROR_CANCELLED, "cancelled");
+    if (!prompt) {
+      Fail(ERROR_NOT_FOUND, NoPrinterText());
+      return SP_ERROR;
+    }
+    if (!prompt(DocInfo->lpszDocName ? DocInfo->lpszDocName : "", output) || output.empty()) {
+      Fail(ERROR_CANCELLED, "");
       return SP_ERROR;
     }
   }
-  c->FinalPath = output.empty() ? std::string() : Cp1254ToUtf8(output);
-  if (!c->FinalPath.empty()) {
-    // The document is written beside its target and renamed when complete, so a failed job
-    // leaves the old file as it was.
-    std::string tmpl = c->FinalPath + ".XXXXXX";
-    c->Fd = ::mkstemp(tmpl.data());
-    if (c->Fd < 0) {
-      SetLastErrorFromErrno();
-      GLastPrintError = std::strerror(errno);
+  if (!output.empty()) {
+    // Refused at once when the name holds what may not be replaced; the old file stays as it is
+    // until the document is complete.
+    try {
+      c->File = std::make_unique<TAtomicFileStream>(output);
+    } catch (const EStreamError& E) {
+      Fail(ERROR_ACCESS_DENIED, Cp1254ToUtf8(E.Message()));
       return SP_ERROR;
     }
-    ::fchmod(c->Fd, 0644);
-    c->TempPath = tmpl;
   } else {
     const char* dir = std::getenv("TMPDIR");
     std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/printjob-XXXXXX";
-    c->Fd = ::mkstemp(tmpl.data());
+    c->Fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (c->Fd < 0) {
-      SetLastErrorFromErrno();
-      GLastPrintError = std::strerror(errno);
+      int e = errno;
+      Fail(ErrnoToWinError(e), std::string("The print job cannot be spooled. ") + std::strerror(e));
       return SP_ERROR;
     }
     // Unlinked at once: the spool file never outlives the process.
@@ -260,6 +285,7 @@ int StartDoc(HDC DC, const DOCINFO* DocInfo) {
   }
   TPrinterPage page = PageOf(c->Caps, c->Mode);
   c->WriteFailed = false;
+  c->WriteError.clear();
   c->Pending.clear();
   c->Pdf = cairo_pdf_surface_create_for_stream(WriteToFd, c,
                                                page.Physical.cx * 72.0 / page.PixelsPerInch,
@@ -302,8 +328,9 @@ int EndPage(HDC DC) {
   c->InPage = false;
   FlushPending(*c); // a full disk shows at the page that did not fit
   if (c->WriteFailed) {
+    std::string why = c->WriteError;
     CloseDocument(*c, true);
-    Fail(ERROR_DISK_FULL, "cannot write the document");
+    Fail(ERROR_DISK_FULL, why);
     return SP_OUTOFDISK;
   }
   if (c->Abort && !c->Abort(DC, 0)) {
@@ -327,22 +354,23 @@ int EndDoc(HDC DC) {
   if (c->InPage && EndPage(DC) <= 0) return SP_ERROR;
   cairo_surface_finish(c->Pdf);
   bool ok = cairo_surface_status(c->Pdf) == CAIRO_STATUS_SUCCESS && FlushPending(*c) &&
-            ::fsync(c->Fd) == 0;
+            (c->File || ::fsync(c->Fd) == 0);
   if (!ok) {
+    std::string why = !c->WriteError.empty() ? c->WriteError
+                      : c->File ? "Cannot write file \"" + Cp1254ToUtf8(c->File->FileName()) + "\"."
+                                : "The print job cannot be spooled.";
     CloseDocument(*c, true);
-    Fail(ERROR_DISK_FULL, "cannot write the document");
+    Fail(ERROR_DISK_FULL, why);
     return SP_ERROR;
   }
-  if (!c->FinalPath.empty()) {
-    std::string temp = c->TempPath;
-    if (::rename(temp.c_str(), c->FinalPath.c_str()) != 0) {
-      int e = errno;
+  if (c->File) {
+    try {
+      c->File->Commit(true);
+    } catch (const EStreamError& E) {
       CloseDocument(*c, true);
-      SetLastError(ErrnoToWinError(e));
-      GLastPrintError = std::strerror(e);
+      Fail(ERROR_ACCESS_DENIED, Cp1254ToUtf8(E.Message()));
       return SP_ERROR;
     }
-    c->TempPath.clear();
     CloseDocument(*c, false);
     return 1;
   }
@@ -356,7 +384,7 @@ int EndDoc(HDC DC) {
     PrintBackend().Submit(job);
   } catch (const EPrintError& e) {
     CloseDocument(*c, true);
-    Fail(ERROR_GEN_FAILURE, e.what());
+    Fail(ERROR_GEN_FAILURE, Cp1254ToUtf8(e.Message()));
     return SP_ERROR;
   }
   CloseDocument(*c, true);

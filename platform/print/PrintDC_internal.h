@@ -6,8 +6,7 @@
 #include "platform/print/WinSpool.h"
 
 namespace detail {
-// The text of the last failure of StartDoc, EndPage or EndDoc (the server's message for a
-// refused job).
+// The text of the last failure (UTF-8): what PrintErrorText answers.
 const std::string& LastPrintError();
 // The settings the context's next page takes; false for a context that is not a printer's.
 bool PrinterContextMode(HDC DC, DEVMODE& Mode);

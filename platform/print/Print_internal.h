@@ -84,11 +84,15 @@ public:
   virtual std::vector<TPrinterRecord> Printers() = 0;
   // False when the printer cannot be reached.
   virtual bool Capabilities(const std::string& Printer, TPrinterCaps& Caps) = 0;
-  // Hands the document over as one job; throws EPrintError (with the server's message) when the
-  // printer is gone, the job is refused or finishing the document fails. Returns the job id.
+  // Hands the document over as one job; throws EPrintError (why, in an operator's words) when the
+  // print server or the printer cannot be reached, the printer is gone, the job is refused or
+  // finishing the document fails. Returns the job id.
   virtual int Submit(const TPrintJob& Job) = 0;
   // Whether the PDF-file printer stands in when Printers() is empty.
   virtual bool FilePrinterWhenEmpty() const { return true; }
+  // Why the last Printers() could not read the list (the print server cannot be reached), in an
+  // operator's words; empty when it could, so that an empty list means there is no printer.
+  virtual std::string ListFailure() const { return std::string(); }
 };
 
 // The CUPS backend: the server's queues, or, with Fixed not empty, exactly those printers (Name
@@ -117,6 +121,16 @@ AnsiString ToAnsi(const std::string& Utf8, size_t MaxChars = std::string::npos);
 // A fixed text field of Size bytes: the UTF-8 text in Windows-1254, cut to Size - 1 characters,
 // the rest zeros.
 void PutField(char* Field, size_t Size, const std::string& Utf8);
+
+// The reason of the last failure (UTF-8, in an operator's words) with its error code; what
+// PrintErrorText answers.
+void SetPrintError(DWORD Code, const std::string& Text);
+// Why no printer of that name can be found: the list could not be read (the print server cannot
+// be reached), or the printer does not exist (any more).
+std::string NoSuchPrinterText(const std::string& Name);
+// Why a job cannot go anywhere when only the PDF-file printer stands in and no file prompt is
+// installed: the print server cannot be reached, or there is no printer.
+std::string NoPrinterText();
 
 // Ids and names the printer's media and sources get (stable for the process).
 short PaperIdOf(const TPrinterMedium& M);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/print/PrintDC_internal.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/SysUtils.h"
@@ -344,6 +345,31 @@ const TPrinterCaps* CapsOf(const TPrinterRecord& P) {
 
 void ForgetCaps() { CapsCache().clear(); }
 
+// ---------------------------------------------------------------------------------------------
+// Reasons of failures
+
+namespace {
+std::string GLastPrintError;
+} // namespace
+
+void SetPrintError(DWORD Code, const std::string& Text) {
+  GLastPrintError = Text;
+  SetLastError(Code);
+}
+
+const std::string& LastPrintError() { return GLastPrintError; }
+
+std::string NoSuchPrinterText(const std::string& Name) {
+  std::string why = PrintBackend().ListFailure();
+  if (!why.empty()) return "The printer \"" + Name + "\" is not available. " + why;
+  return "The printer \"" + Name + "\" does not exist (any more).";
+}
+
+std::string NoPrinterText() {
+  std::string why = PrintBackend().ListFailure();
+  return why.empty() ? "No printer is installed." : why;
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -353,6 +379,8 @@ void SetPrinterChangeHandler(std::function<void()> Handler) {
 }
 
 void CheckPrinterChanges() { ReadPrinters(); }
+
+AnsiString PrintErrorText() { return ToAnsi(LastPrintError()); }
 
 // ---------------------------------------------------------------------------------------------
 // Device modes
@@ -656,7 +684,8 @@ BOOL OpenPrinter(const char* PrinterName, HANDLE* Printer, void* /*Defaults*/) {
   if (Printer) *Printer = HANDLE();
   TPrinterRecord p;
   if (!FindPrinter(PrinterName, p)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    SetPrintError(ERROR_INVALID_PRINTER_NAME,
+                  NoSuchPrinterText(PrinterName ? Cp1254ToUtf8(PrinterName) : std::string()));
     return 0;
   }
   if (Printer) *Printer = RegisterHandle(std::make_shared<TPrinterObj>(p.Name));
@@ -673,7 +702,7 @@ bool PrinterOfHandle(HANDLE Printer, TPrinterRecord& Out) {
   auto obj = LookupHandleAs<TPrinterObj>(Printer);
   if (!obj) return false;
   if (!FindPrinter(ToAnsi(obj->Name()).c_str(), Out)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    SetPrintError(ERROR_INVALID_PRINTER_NAME, NoSuchPrinterText(obj->Name()));
     return false;
   }
   return true;

@@ -192,6 +192,7 @@ constexpr DWORD ERROR_INVALID_NAME = 123;
 constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
 constexpr DWORD ERROR_CANCELLED = 1223;
 constexpr DWORD ERROR_PRINT_CANCELLED = 63;
+constexpr DWORD ERROR_NOT_FOUND = 1168;
 
 // Level 2 or 5 into Buffer (the structures first, then their DEVMODEs, their texts at the end).
 // Needed gets the bytes the whole answer takes, Returned the number of printers. Too small a
@@ -295,7 +296,13 @@ constexpr int SP_USERABORT = -3;
 constexpr int SP_OUTOFDISK = -4;
 
 // The job id (> 0), or SP_ERROR. The PDF-file printer without lpszOutput asks for a file name
-// (SetPrintFilePrompt); cancelling answers SP_ERROR with ERROR_CANCELLED and is no failure.
+// (SetPrintFilePrompt); cancelling answers SP_ERROR with ERROR_CANCELLED and is no failure, while
+// without a prompt there is nowhere to print (ERROR_NOT_FOUND, with the reason). With an output
+// file the document is written as the file writers write theirs: through a temporary file beside
+// it ("<name>.tmp-<pid>-XXXXXX", those of writers that died removed first) renamed into place at
+// EndDoc; a name leading through symbolic links writes the file they lead to; a name holding
+// something that is no regular file (a FIFO, a directory) or a file this process may not write
+// is refused here; the file keeps its permissions, a new one gets the usual ones under the umask.
 int StartDoc(HDC DC, const DOCINFO* DocInfo);
 int StartPage(HDC DC);
 // An abort procedure answering FALSE at EndPage aborts the job (SP_APPABORT).
@@ -307,12 +314,18 @@ int EndDoc(HDC DC);
 int AbortDoc(HDC DC);
 int SetAbortProc(HDC DC, ABORTPROC Proc);
 
+// Why the last failed spooler or printer-context call failed (OpenPrinter, CreateDC, CreateIC,
+// StartDoc, EndPage, EndDoc), in words an operator reads: the print server cannot be reached, no
+// printer is installed, the printer no longer exists or does not accept jobs, the file cannot be
+// written and why. Empty after a cancelled file prompt.
+AnsiString PrintErrorText();
+
 // ---------------------------------------------------------------------------------------------
 // Hooks for the layers above: the properties dialog (edits Mode in place, true when confirmed),
 // the file prompt of the PDF-file printer (true with a file name), and the handler called when
 // the printer list or the default printer changes (the windowing layer broadcasts
 // WM_WININICHANGE with "devices"). Each replaces the previous; an empty one restores the default
-// (no dialog: IDCANCEL; no prompt: cancelled; no handler).
+// (no dialog: IDCANCEL; no prompt: the PDF-file printer prints nowhere; no handler).
 void SetPrinterPropertiesDialog(
     std::function<bool(HWND Wnd, const AnsiString& Printer, DEVMODE& Mode)> Dialog);
 void SetPrintFilePrompt(

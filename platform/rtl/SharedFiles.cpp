@@ -70,6 +70,10 @@ TSharedFileContent ReadAt(const std::string& Path, const AnsiString& FileName) {
   return c;
 }
 
+} // namespace
+
+namespace detail {
+
 // Removes "<Target>.tmp-<pid>-XXXXXX" files whose process no longer runs: a writer killed
 // during a save left them. A live process's file is left alone, whether it takes the lock or
 // not (AtomicWriteFile names its files the same way).
@@ -99,10 +103,6 @@ void RemoveStaleTemporaries(const std::string& Target) {
   }
   ::closedir(d);
 }
-
-} // namespace
-
-namespace detail {
 
 void RaiseNotRegular(const AnsiString& FileName, const char* Verb, bool Create) {
   AnsiString m =
@@ -187,7 +187,7 @@ TSharedFileContent TSharedFileUpdate::Read() {
 
 void TSharedFileUpdate::Replace(std::string_view Bytes, bool Durable) {
   detail::CheckReplaceable(FTarget, FFileName);
-  RemoveStaleTemporaries(FTarget);
+  detail::RemoveStaleTemporaries(FTarget);
   detail::AtomicWriteSystemFile(FTarget, Bytes, Durable, FFileName);
   struct stat st;
   FStamp = ::stat(FTarget.c_str(), &st) == 0 ? detail::StampOf(st) : TFileStamp();

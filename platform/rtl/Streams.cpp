@@ -474,6 +474,8 @@ TAtomicFileStream::TAtomicFileStream(const AnsiString& FileName)
       FTarget(detail::FollowLinks(SystemFileName(FileName), FileName)) {
   // Refused before any work is done for it; looked at again before the rename.
   detail::CheckReplaceable(FTarget, FileName);
+  // What a writer of this file left when its process died (killed while writing) goes first.
+  detail::RemoveStaleTemporaries(FTarget);
   FTempName = detail::AtomicWriteTempPrefix(FTarget) + std::to_string(::getpid()) + "-XXXXXX";
   int fd = ::mkostemp(FTempName.data(), O_CLOEXEC);
   if (fd < 0)

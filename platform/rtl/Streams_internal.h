@@ -21,6 +21,9 @@ void AtomicWriteSystemFile(const std::string& Target, std::string_view Bytes, bo
 // The temporary files of AtomicWriteFile are named "<Target>.tmp-<pid>-XXXXXX": the process id
 // tells a later writer whether the one that made the file is still running.
 std::string AtomicWriteTempPrefix(const std::string& Target);
+// Removes the temporary files of Target whose writer's process no longer runs (a writer killed
+// during a save left them); those of a running process stay.
+void RemoveStaleTemporaries(const std::string& Target);
 
 // The file that Path leads to through symbolic links, so that a writer replaces that file and
 // the links stay; a link to a missing file leads to that name, so that the first write creates

@@ -31,6 +31,7 @@
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
+#include "printing/engine/dxPrnDev.h"
 
 namespace {
 
@@ -585,7 +586,8 @@ void TCustomdxComponentPrinter::DoPrintDeviceBusy() {
 }
 
 void TCustomdxComponentPrinter::DoPrintDeviceError() {
-  MessageDlg(LoadResString(&sdxPrintDeviceError), mtWarning, {mbOK});
+  const AnsiString& why = GetPrintDevice()->ErrorText();
+  MessageDlg(why.empty() ? LoadResString(&sdxPrintDeviceError) : why, mtWarning, {mbOK});
 }
 
 void TCustomdxComponentPrinter::PrintDeviceBusy() {
@@ -654,6 +656,10 @@ void TCustomdxComponentPrinter::DoNewPage(TBasedxReportLink* Link, int PageIndex
 
 void TCustomdxComponentPrinter::DoEndPrint(TBasedxReportLink* Link) {
   if (OnEndPrint) OnEndPrint(this, Link);
+  EndPrintJob(Link);
+}
+
+void TCustomdxComponentPrinter::EndPrintJob(TBasedxReportLink* Link) {
   Publish(new TdxPSPrintEvent(this, Link, psEnd));
   FAbortPrinting = false;
 }

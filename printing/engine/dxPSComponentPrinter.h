@@ -198,7 +198,9 @@ public:
   void PreviewWindowDestroyed(IdxPSPreviewWindow* Window);
   void ApplyPreviewOptions();
 
-  // Printing (dxPSPrinting.cpp). Without the dialog, all pages once; false for no pages.
+  // Printing (dxPSPrinting.cpp). Without the dialog, all pages once; false for no pages. False
+  // as well when no job was handed over: it failed (the print device's error was reported) or a
+  // dialog or the file prompt was cancelled.
   bool Print(bool ShowDialog, TdxPrintDialogData* Data = nullptr,
              TBasedxReportLink* Link = nullptr);
   void PrintAll(TdxPageNumbers PageNumbers = pnAll, int Copies = 1,
@@ -242,6 +244,7 @@ public:
                                        TFont* Font, bool& Done);
   virtual void DoMeasureReportTitle(TBasedxReportLink* Link, int& Height);
   virtual void DoPrintDeviceBusy();
+  // The warning names the print device's reason (its ErrorText) when it has one.
   virtual void DoPrintDeviceError();
   // Paints page PageIndex (0-based, the link's virtual index) on the print device.
   virtual void PrintPage(TBasedxReportLink* Link, int PageIndex);
@@ -301,6 +304,9 @@ private:
   void PrintOnePage(TBasedxReportLink* Link, int PageIndex, int& Sent);
   void BeginPrinting(TBasedxReportLink* Link);
   void EndPrinting();
+  // The end of a job that started, whether or not it was handed over: the subscribers' end
+  // event, the abort flag cleared.
+  void EndPrintJob(TBasedxReportLink* Link);
 
   bool FAutoUpdateDateTime = true;
   bool FBeepAfterLongOperations = true;
@@ -321,6 +327,9 @@ private:
   bool FPreviewModal = false;
   int FState = 0;
   bool FAbortPrinting = false;
+  // The last job was not handed over: the device was busy or failed, or its file prompt was
+  // cancelled.
+  bool FJobNotDone = false;
   bool FPrintAll = false;
   bool FPrintToFile = false;
   std::unique_ptr<TStringList> FPrintFileHistory;

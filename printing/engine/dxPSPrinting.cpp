@@ -28,24 +28,35 @@ bool TCustomdxComponentPrinter::Print(bool ShowDialog, TdxPrintDialogData* Data,
                                       TBasedxReportLink* Link) {
   Link = ResolveLink(Link);
   if (!Link) return false;
+  FJobNotDone = false;
   if (ShowDialog) {
     bool result = false;
     ShowPrintDialog(Link, Data, result);
-    return result;
+    return result && !FJobNotDone;
   }
   PrepareLinkForPrint(Link);
   TScopeExit unprepare([this, Link] { UnprepareLinkForPrint(Link); });
   if (Link->GetPageCount() == 0) return false;
   if (Data)
     return PrintPageRanges(Data->Pages, TdxPageNumbers(Data->PageNums), Link, Data->Collate,
-                           Data->Copies);
+                           Data->Copies) &&
+           !FJobNotDone;
   PrintAll(pnAll, 1, Link, false);
-  return true;
+  return !FJobNotDone;
 }
 
 void TCustomdxComponentPrinter::ShowPrintDialog(TBasedxReportLink* Link, TdxPrintDialogData* Data,
                                                 bool& Result) {
   auto execute = RequireDialog(dxPSDialogs().ExecutePrintDialog, "Print");
+  // The dialog offers the printers as they are now: one that came (back) is listed, and one that
+  // went or a print server that cannot be reached is told instead of a dialog of stale entries.
+  TdxPrintDevice* device = GetPrintDevice();
+  if (!device->Printing() && !device->PrepareJob()) {
+    FJobNotDone = true;
+    PrintDeviceError();
+    Result = false;
+    return;
+  }
   FState |= cpsPrintDialog;
   bool preview = false;
   {
@@ -178,9 +189,16 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
   if (order.empty()) return;
 
   TdxPrintDevice* device = GetPrintDevice();
-  device->Refresh();
+  FJobNotDone = false;
   if (device->Printing()) {
+    FJobNotDone = true;
     PrintDeviceBusy();
+    return;
+  }
+  // The printer list as it is now: a printer that came back is used, one that went is reported.
+  if (!device->PrepareJob()) {
+    FJobNotDone = true;
+    PrintDeviceError();
     return;
   }
   if (!Link->CheckMargins()) return;
@@ -192,16 +210,16 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
     FState &= ~cpsPrinting;
     Link->NotifyStyleAfterPrinting();
   });
-  bool started = false;
+  bool started = false, finished = false;
   try {
     BeginPrinting(Link);
     AnsiString title;
     DoGetPrintTitle(Link, title);
     device->SetTitle(title);
     if (device->BeginDoc() <= 0) {
-      // A file printer whose file name was refused reports nothing more.
-      const char* port = device->GetPort();
-      if (!port || AnsiString(port) != "FILE:") PrintDeviceError();
+      // Only a file prompt the user cancelled is no failure.
+      FJobNotDone = true;
+      if (!device->Cancelled()) PrintDeviceError();
       return;
     }
     started = true;
@@ -213,8 +231,9 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
     }
     if (FAbortPrinting) device->Abort();
     else device->EndDoc();
+    finished = true;
   } catch (const Exception&) {
-    // A failed job is dropped, never sent half done.
+    // A failed job is dropped, never sent half done, and is no finished job.
     if (device->Printing()) {
       try {
         device->Abort();
@@ -222,9 +241,11 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
         if (ApplicationHandleException) ApplicationHandleException(this);
       }
     }
+    FJobNotDone = true;
     PrintDeviceError();
   }
-  if (started) DoEndPrint(Link);
+  if (finished) DoEndPrint(Link);
+  else if (started) EndPrintJob(Link);
 }
 
 void TCustomdxComponentPrinter::BeginPrinting(TBasedxReportLink* Link) {
@@ -246,7 +267,12 @@ void TCustomdxComponentPrinter::BeginPrinting(TBasedxReportLink* Link) {
     FCollateSaved = true;
     device->SetCollate(false);
   }
-  Link->GetRealPrinterPage()->ApplyToPrintDevice();
+  TdxPrinterPage* page = Link->GetRealPrinterPage();
+  page->ApplyToPrintDevice();
+  // The job's pages are the link's paper: a printer without it, or a size of the link's own,
+  // takes the paper by its size (the custom size when the printer has none of it).
+  const TPoint size = page->GetPageSizeLoMetric();
+  device->SetPaperOrSize(page->DMPaper(), size.X, size.Y);
   GetEdgePatternFactory()->ResetPrintItems();
   GetFillPatternFactory()->ResetPrintItems();
 }

@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxPSRes.h"
 
 RESOURCESTRING(sdxInvalidPrinter, "Printer selected is not valid")
 RESOURCESTRING(sdxNotPrinting, "Printer is not currently printing")
@@ -286,10 +287,7 @@ void TdxPrintDevice::SelectPrinter(int Index) {
     SetCopies(saved->dmCopies);
     if (saved->dmFields & DM_DUPLEX) SetDuplex(saved->dmDuplex - 1);
     SetOrientation(saved->dmOrientation == DMORIENT_LANDSCAPE ? poLandscape : poPortrait);
-    if (!SetPaper(saved->dmPaperSize)) {
-      int width = savedSize.X, height = savedSize.Y;
-      SetPaperBySize(width, height);
-    }
+    SetPaperOrSize(saved->dmPaperSize, savedSize.X, savedSize.Y);
     SetBin(saved->dmDefaultSource);
   }
   DoPrinterChange();
@@ -499,6 +497,11 @@ void TdxPrintDevice::SetPaperBySize(int& Width, int& Height) {
   }
 }
 
+void TdxPrintDevice::SetPaperOrSize(int DMPaper, int Width, int Height) {
+  // A custom id stands for no size of its own: the size decides.
+  if (DMPaper >= DMPAPER_USER || !SetPaper(DMPaper)) SetPaperBySize(Width, Height);
+}
+
 void TdxPrintDevice::SetCustomPaperSize(int& Width, int& Height) {
   if (!HasDevMode()) return;
   Width = std::clamp(Width, GetMinExtent(false), GetMaxExtent(false));
@@ -689,9 +692,23 @@ void ProcessPendingMessages() {
 
 } // namespace
 
+void TdxPrintDevice::NoteFailure() { FErrorText = PrintErrorText(); }
+
+void TdxPrintDevice::RaiseFailure() const {
+  throw EdxPrintDevice(FErrorText.empty() ? LoadResString(&sdxPrintDeviceError) : FErrorText);
+}
+
+void TdxPrintDevice::DropFailedJob() {
+  NoteFailure();
+  Abort();
+  RaiseFailure();
+}
+
 int TdxPrintDevice::BeginDoc() {
   ProcessPendingMessages();
   CheckPrinting();
+  FErrorText = AnsiString();
+  FCancelled = false;
   SetDCState(0);
   SetDCState(2);
   GetCanvas()->SetHandle(FDC);
@@ -708,19 +725,26 @@ int TdxPrintDevice::BeginDoc() {
   info.lpszOutput = FOutputFileName.empty() ? nullptr : FOutputFileName.c_str();
   int result = StartDoc(FDC, &info);
   if (result <= 0) {
+    FCancelled = GetLastError() == ERROR_CANCELLED;
+    NoteFailure();
+  } else if (StartPage(FDC) <= 0) {
+    NoteFailure();
+    AbortDoc(FDC);
+    result = SP_ERROR;
+  }
+  if (result <= 0) {
     FPrinting = false;
     FPageNumber = 0;
     GAbortDevice = nullptr;
     SetDCState(0);
-    return result;
   }
-  StartPage(FDC);
   return result;
 }
 
 void TdxPrintDevice::NewPage() {
   if (!FPrinting) RaiseDevice(sdxNotPrinting);
-  EndPage(FDC);
+  // A page the spooler cannot take ends the job there: the pages after it are not drawn.
+  if (EndPage(FDC) <= 0 && !FAborted) DropFailedJob();
   ++FPageNumber;
   ProcessPendingMessages();
   DoNewPage();
@@ -729,14 +753,15 @@ void TdxPrintDevice::NewPage() {
     // The context keeps its handle; the canvas's objects are selected again on its next drawing.
     ResetDC(FDC, FDevMode.get());
   }
-  StartPage(FDC);
+  if (StartPage(FDC) <= 0) DropFailedJob();
   FCanvas->Refresh();
 }
 
 void TdxPrintDevice::EndDoc() {
   if (!FPrinting) RaiseDevice(sdxNotPrinting);
-  EndPage(FDC);
-  if (!FAborted) ::EndDoc(FDC);
+  // An aborted document is gone already; any other must be handed over whole.
+  const bool failed = !FAborted && (EndPage(FDC) <= 0 || ::EndDoc(FDC) <= 0);
+  if (failed) NoteFailure();
   FPrinting = false;
   FAborted = false;
   GAbortDevice = nullptr;
@@ -746,6 +771,7 @@ void TdxPrintDevice::EndDoc() {
     FRefreshPending = false;
     PostRefresh();
   }
+  if (failed) RaiseFailure();
 }
 
 void TdxPrintDevice::Abort() {
@@ -753,6 +779,28 @@ void TdxPrintDevice::Abort() {
   AbortDoc(FCanvas->Handle());
   FAborted = true;
   EndDoc();
+}
+
+bool TdxPrintDevice::PrepareJob() {
+  FErrorText = AnsiString();
+  // The printer the job was for, unless only the PDF-file printer stood in for missing ones.
+  AnsiString wanted;
+  if (FPrinterIndex != IndexUndetermined && FDevMode && !SameText(FCurrentPort, "FILE:"))
+    wanted = FCurrentDevice;
+  Refresh();
+  if (wanted.empty() || (GetDeviceName() && SameText(GetDeviceName(), wanted))) return true;
+  // Still there under another port: the job goes to it.
+  TStringList* printers = GetPrinters();
+  for (int i = 0; i < printers->Count(); ++i)
+    if (SameText(static_cast<TdxPrintDeviceInfo*>(printers->Objects(i))->Device(), wanted)) {
+      SetPrinterIndex(i);
+      return true;
+    }
+  // Gone: the spooler says why (removed, or the print server cannot be reached).
+  HANDLE printer;
+  if (OpenPrinter(wanted.c_str(), &printer, nullptr)) ClosePrinter(printer);
+  else NoteFailure();
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

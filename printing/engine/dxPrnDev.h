@@ -170,16 +170,30 @@ public:
   bool SetPaper(int DMPaper);
   bool SetBin(int DMBin);
   void SetPaperBySize(int& Width, int& Height);
+  // The paper of that id; for a custom id, or on a printer without that paper, the paper of that
+  // size (tenths of a millimetre, portrait), else the custom size set to it.
+  void SetPaperOrSize(int DMPaper, int Width, int Height);
   // Limits each to the extents (written back), then stores them in the custom entry.
   void SetCustomPaperSize(int& Width, int& Height);
   bool IsAutoBin(int Index);
   bool IsEnvelopePaper(int Index);
 
-  // Print job
+  // Print job. A step the spooler refuses keeps its reason in ErrorText: BeginDoc answers it
+  // (0 or less; Cancelled when the user cancelled the file prompt, which is no failure), NewPage
+  // and EndDoc raise EdxPrintDevice with it once the job's state is cleared (the spooler has
+  // dropped the document).
   int BeginDoc(); // the StartDoc answer
   void NewPage();
   void EndDoc();
   void Abort();
+  // Before a job: reads the printer list anew, so that a printer that came (back) is offered and
+  // used. False, with ErrorText, when the printer the job was for is gone (removed, or the print
+  // server cannot be reached); the default printer is current then.
+  bool PrepareJob();
+  // Why the last job could not start or was dropped, in the spooler's words; empty when it
+  // failed for no reason the spooler gave.
+  const AnsiString& ErrorText() const { return FErrorText; }
+  bool Cancelled() const { return FCancelled; }
   bool Printing() const { return FPrinting; }
   bool Aborted() const { return FAborted; }
   int PageNumber() const { return FPageNumber; }
@@ -224,6 +238,10 @@ private:
   void DeleteContext();
   void WndProc(TMessage& Message);
   void PostRefresh();
+  void NoteFailure(); // ErrorText from the spooler's reason of the call that failed
+  [[noreturn]] void RaiseFailure() const;
+  // A page the spooler refused: the job is aborted and the failure raised.
+  [[noreturn]] void DropFailedJob();
 
   bool FAborted = false;
   bool FAutoRefresh = false;
@@ -248,6 +266,8 @@ private:
   AnsiString FTitle;
   HWND FWindowHandle = nullptr;
   bool FRefreshPending = false; // a refresh asked for during the job
+  AnsiString FErrorText;
+  bool FCancelled = false;
   friend class TdxPaperInfo;
 };
 

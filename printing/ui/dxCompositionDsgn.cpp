@@ -796,16 +796,10 @@ bool ShowAddItemsDialog(TdxCompositionReportLink* Composition,
 // ---------------------------------------------------------------------------------------------
 // Composition links are designed in this window.
 
-namespace {
-struct TCompositionDesignerRegistration {
-  TCompositionDesignerRegistration() {
-    dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxCompositionReportLink>(), nullptr,
-                           TdxReportLinkDesignerClass::Of<TdxfmCompositionDesignWindow>());
-  }
-  ~TCompositionDesignerRegistration() {
-    dxPSUnregisterReportLink(TdxReportLinkClass::Of<TdxCompositionReportLink>(), nullptr,
-                             TdxReportLinkDesignerClass::Of<TdxfmCompositionDesignWindow>());
-  }
-};
-const TCompositionDesignerRegistration GRegistration;
-} // namespace
+void RegisterCompositionDesigner() {
+  // An entry without a component class is not checked for twins by the registry itself.
+  const auto designer = TdxReportLinkDesignerClass::Of<TdxfmCompositionDesignWindow>();
+  if (dxPSGetDesignerClassForLink(TdxReportLinkClass::Of<TdxCompositionReportLink>()) == designer)
+    return;
+  dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxCompositionReportLink>(), nullptr, designer);
+}

@@ -38,6 +38,9 @@ struct TMessage;
 // composition or a list.
 bool ShowAddItemsDialog(TdxCompositionReportLink* Composition,
                         std::vector<TBasedxReportLink*>* Links, bool ShowDescription);
+// Registers this window as the designer of composition links (dxPSLinkRegistry.h);
+// RegisterPrintingDialogs (dxPSRegister.h) calls it.
+void RegisterCompositionDesigner();
 
 class TdxfmCompositionDesignWindow : public TAbstractdxReportLinkDesignWindow {
   DECLARE_CLASS(TdxfmCompositionDesignWindow, TAbstractdxReportLinkDesignWindow)

@@ -219,7 +219,3 @@ bool ExecuteAutoTextDialog(TdxAutoTextDlgData& Data) {
 }
 
 void RegisterAutoTextDialog() { dxPSDialogs().ShowAutoTextDialog = &ExecuteAutoTextDialog; }
-
-namespace {
-const bool GRegistered = (RegisterAutoTextDialog(), true);
-} // namespace

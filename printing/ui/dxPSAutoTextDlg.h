@@ -25,7 +25,7 @@ struct TdxAutoTextDlgData;
 // False without entries; true when the dialog closed with OK (the entries are then assigned
 // from the dialog's list).
 bool ExecuteAutoTextDialog(TdxAutoTextDlgData& Data);
-// Fills the engine's auto-text dialog entry; done when the library starts.
+// Fills the engine's auto-text dialog entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterAutoTextDialog();
 
 class TdxfmAutoText : public TCustomdxPSForm {

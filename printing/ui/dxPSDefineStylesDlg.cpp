@@ -337,7 +337,3 @@ bool ExecuteDefinePrintStylesDialog(TdxDefinePrintStylesDlgData& Data) {
 void RegisterDefinePrintStylesDialog() {
   dxPSDialogs().ShowDefinePrintStylesDialog = &ExecuteDefinePrintStylesDialog;
 }
-
-namespace {
-const bool GRegistered = (RegisterDefinePrintStylesDialog(), true);
-} // namespace

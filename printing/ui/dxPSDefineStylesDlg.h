@@ -27,6 +27,7 @@ struct TdxDefinePrintStylesDlgData;
 // Without a manager both flags become false and nothing is shown. Answers whether the dialog
 // was shown.
 bool ExecuteDefinePrintStylesDialog(TdxDefinePrintStylesDlgData& Data);
+// Fills the engine's define-styles entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterDefinePrintStylesDialog();
 
 // The questions of Delete and Clear go through this hook (a beep and an OK/Cancel warning by

@@ -311,10 +311,9 @@ TBasedxPrintStyle* StyleOfMenuItemEntry(TObject* Sender) {
   return builder->ExtractFromObj(Sender);
 }
 
-const bool GPrintStylesMenuRegistered = [] {
+} // namespace
+
+void RegisterPrintStylesMenuBuilder() {
   dxPSDialogs().BuildPrintStylesMenu = &BuildPrintStylesMenuEntry;
   dxPSDialogs().StyleOfMenuItem = &StyleOfMenuItemEntry;
-  return true;
-}();
-
-} // namespace
+}

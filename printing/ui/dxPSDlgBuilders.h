@@ -119,6 +119,11 @@ private:
 };
 TdxPSAutoHFTextMenuBuilderFactory* GetAutoHFTextMenuBuilderFactory();
 
+// Fills the report engine's print-styles menu entries (dxPSDialogs().BuildPrintStylesMenu and
+// StyleOfMenuItem) with the active page-setup menu builder; RegisterPrintingDialogs
+// (dxPSRegister.h) calls it.
+void RegisterPrintStylesMenuBuilder();
+
 // ---------------------------------------------------------------------------------------------
 // Header/footer functions toolbar
 

@@ -43,6 +43,7 @@ extern const TResStringRec sdxHeaderMarginLabel;
 extern const TResStringRec sdxFooterMarginLabel;
 extern const TResStringRec sdxFix;
 extern const TResStringRec sdxRestoreOriginal;
+extern const TResStringRec sdxCloseQuestion;
 extern const TResStringRec sdxCenterOnPage;
 extern const TResStringRec sdxHorizontally;
 extern const TResStringRec sdxVertically;

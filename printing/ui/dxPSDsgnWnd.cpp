@@ -239,6 +239,4 @@ bool ExecuteDesignWindow(TBasedxReportLink* ReportLink) {
   return ReportLink && ReportLink->HasDesignWindow() && ReportLink->DesignReport();
 }
 
-namespace {
-const bool GRegistered = (dxPSDialogs().ExecuteDesignWindow = &ExecuteDesignWindow, true);
-} // namespace
+void RegisterDesignWindow() { dxPSDialogs().ExecuteDesignWindow = &ExecuteDesignWindow; }

@@ -121,5 +121,7 @@ private:
 bool LinkIsDesigning(const TBasedxReportLink* Link);
 
 // The designer registered for the link's class run on the link (TBasedxReportLink::DesignReport);
-// false without a link or a designer. Filled into dxPSDialogs().ExecuteDesignWindow.
+// false without a link or a designer. RegisterDesignWindow fills it into
+// dxPSDialogs().ExecuteDesignWindow; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 bool ExecuteDesignWindow(TBasedxReportLink* ReportLink);
+void RegisterDesignWindow();

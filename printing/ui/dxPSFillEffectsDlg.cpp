@@ -818,7 +818,3 @@ bool ShowFillEffectsDialog(TdxBackground* Background) {
 }
 
 void RegisterFillEffectsDialog() { dxPSDialogs().ShowFillEffectsDialog = &ShowFillEffectsDialog; }
-
-namespace {
-const bool GRegistered = (RegisterFillEffectsDialog(), true);
-} // namespace

@@ -44,7 +44,7 @@ void SetdxFEFGraphicClassLookup(TdxFEFGraphicClassLookup Lookup); // null: the d
 
 // False at once without a background; true when the user confirmed a change or applied one.
 bool ShowFillEffectsDialog(TdxBackground* Background);
-// Fills the engine's fill-effects entry; done when the library starts.
+// Fills the engine's fill-effects entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterFillEffectsDialog();
 
 class TdxFEFDialog : public TCustomdxPSForm {

@@ -344,7 +344,3 @@ void RegisterFormatDialogs() {
   dxPSDialogs().ExecuteDateTimeFormatsDialog = &ExecuteDateTimeFormatsDialog;
   dxPSDialogs().ExecutePageNumberFormatDialog = &ExecutePageNumberFormatDialog;
 }
-
-namespace {
-const bool GRegistered = (RegisterFormatDialogs(), true);
-} // namespace

@@ -27,7 +27,8 @@ struct TdxPageNumberFormatDlgData;
 bool ExecuteDateTimeFormatsDialog(TdxDateTimeFormatDlgData& Data);
 // False without a dialog when the format list is missing.
 bool ExecutePageNumberFormatDialog(TdxPageNumberFormatDlgData& Data);
-// Fills both entries of the engine's dialog registration; done when the library starts.
+// Fills both entries of the engine's dialog registration; RegisterPrintingDialogs
+// (dxPSRegister.h) calls it.
 void RegisterFormatDialogs();
 
 class TdxfmDateTimeFormats : public TCustomdxPSForm {

@@ -947,8 +947,8 @@ void TCustomdxPSPreviewWindow::UpdateMarginBar(const TdxPreviewMargin* Margin) {
   auto show = [this](const TdxPreviewMargin* M) {
     const int panel = MarginPanelIndex(M->Kind());
     if (panel < 0) return;
-    const int value = M->IsDragging() ? M->PixelToValue(M->DragPos()) : M->Value();
-    FMarginBar->Panels()->Items(panel)->SetText(FPreview->MarginValueToText(value));
+    // While the line moves, where it stands; once let go, the margin the page prints with.
+    FMarginBar->Panels()->Items(panel)->SetText(FPreview->MarginValueToText(M->DisplayValue()));
   };
   if (Margin) show(Margin);
   else

@@ -279,7 +279,3 @@ bool ExecuteReportTitleDialog(TdxReportTitleDlgData& Data) {
 void RegisterReportTitleDialog() {
   dxPSDialogs().ExecuteReportTitleDialog = &ExecuteReportTitleDialog;
 }
-
-namespace {
-const bool GRegistered = (RegisterReportTitleDialog(), true);
-} // namespace

@@ -27,7 +27,7 @@ struct TdxReportTitleDlgData;
 // False without a title; true when the user confirmed a change (the record's title is then
 // assigned from the dialog's copy).
 bool ExecuteReportTitleDialog(TdxReportTitleDlgData& Data);
-// Fills the engine's report-title dialog entry; done when the library starts.
+// Fills the engine's report-title dialog entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterReportTitleDialog();
 
 class TdxfmReportTitleProperties : public TCustomdxPSForm {

@@ -50,9 +50,14 @@ std::vector<TStyleClassPair>*& StyleClasses() {
   return list;
 }
 
+// The buttons read what the question's text tells the user to choose.
 TModalResult DefaultQuestion(int Kind, const AnsiString& Text) {
-  return Kind == 0 ? MessageDlg(Text, mtWarning, {mbYes, mbNo, mbCancel})
-                   : MessageDlg(Text, mtWarning, {mbYes, mbIgnore});
+  const AnsiString fix = LoadResString(&sdxFix);
+  if (Kind != 0) return MessageDlg(Text, mtWarning, {mbYes, mbIgnore}, {{mbYes, fix}});
+  return MessageDlg(Text, mtWarning, {mbYes, mbNo, mbCancel},
+                    {{mbYes, fix},
+                     {mbNo, LoadResString(&sdxRestoreOriginal)},
+                     {mbCancel, LoadResString(&sdxCloseQuestion)}});
 }
 TdxPageSetupQuestion GQuestion = &DefaultQuestion;
 
@@ -178,10 +183,6 @@ bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data) {
 }
 
 void RegisterPageSetupDialog() { dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog; }
-
-namespace {
-const bool GRegistered = (RegisterPageSetupDialog(), true);
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The form: construction and layout
@@ -906,15 +907,34 @@ void TdxfmPageSetupDialog::DrawPaperItem(TWinControl* Control, int Index, TRect 
   c->TextOut(x, Rect.Top + (Rect.Height() - c->TextHeight(text)) / 2, text);
 }
 
+namespace {
+// What the preview's page layout keeps around a page that fills its box: the gaps and the
+// page's shadow (pixels).
+constexpr int SampleFrame = 12;
+} // namespace
+
+void TdxfmPageSetupDialog::SetSamplePageSize(TPoint PortraitLoMetric) {
+  prvMargins->SetOriginalPageSize(PortraitLoMetric);
+  // The orientation sample shows the shape of the page. A page too large for its box even at
+  // the preview's smallest zoom (Letter is) is shown smaller with the same proportions, so that
+  // the whole page is seen whichever way it is turned.
+  const int room = std::min(prvOrientation->ClientWidth(), prvOrientation->ClientHeight());
+  const int longest = TCustomdxPreview::PixelsToLoMetric(
+      MulDiv(room - SampleFrame, 100, prvOrientation->MinZoomFactor()));
+  const int side = std::max(PortraitLoMetric.X, PortraitLoMetric.Y);
+  if (side > longest)
+    PortraitLoMetric =
+        Point(MulDiv(PortraitLoMetric.X, longest, side), MulDiv(PortraitLoMetric.Y, longest, side));
+  prvOrientation->SetOriginalPageSize(PortraitLoMetric);
+}
+
 void TdxfmPageSetupDialog::PaperClick(TObject*) {
   if (FPaperSync) return;
   const int index = lbxPaperType->ItemIndex();
   if (index < 0) return;
   auto* paper = static_cast<TdxPaperInfo*>(lbxPaperType->Items()->Objects(index));
   TdxPrinterPage* page = FStyle->PrinterPage();
-  const TPoint size(paper->GetDimension(0), paper->GetDimension(1));
-  prvOrientation->SetOriginalPageSize(size);
-  prvMargins->SetOriginalPageSize(size);
+  SetSamplePageSize(Point(paper->GetDimension(0), paper->GetDimension(1)));
   page->SetDMPaper(paper->DMPaper());
   {
     TLoading loading(this);
@@ -932,8 +952,7 @@ void TdxfmPageSetupDialog::PaperSizeChanged(TObject*) {
                     int(std::nearbyint(sePaperHeight->Value() * 1000)));
   if (size == OrientedSize()) return;
   page->SetOrientedPageSize(size);
-  prvOrientation->SetOriginalPageSize(page->GetPageSizeLoMetric());
-  prvMargins->SetOriginalPageSize(page->GetPageSizeLoMetric());
+  SetSamplePageSize(page->GetPageSizeLoMetric());
   UpdateMarginBounds();
   FPaperSync = true;
   TScopeExit done([this] { FPaperSync = false; });

@@ -149,7 +149,7 @@ private:
 // style with the settings of the record's dialog component (a default one when it has none),
 // without the buttons and the name row the record hides. False without a style.
 bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data);
-// Fills the engine's entry; done when the library starts, and again is harmless.
+// Fills the engine's entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterPageSetupDialog();
 
 // The options dialog registered for a print-style class (the latest registration); null when
@@ -254,6 +254,8 @@ private:
   bool Inches() const;
   bool ShowInvalidMarginsQuestion();
   TPoint OrientedSize() const;
+  // Both sample pages take the page's portrait size (tenths of a millimetre).
+  void SetSamplePageSize(TPoint PortraitLoMetric);
   void UpdateCaption();
 
   void FillPapers();

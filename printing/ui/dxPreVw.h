@@ -122,6 +122,9 @@ public:
   int MinPos() const;
   int MaxPos() const;
   AnsiString GetMarginCaption() const;
+  // The value the margin stands at: while its line is being dragged, the value at the line;
+  // otherwise (also once the line is let go and the drag is ending) its value.
+  int DisplayValue() const;
   AnsiString GetHintText() const;
   // The collapsed line (a one-pixel-wide empty rectangle along the line) and the grab area.
   TRect LineRect() const;

@@ -251,11 +251,14 @@ AnsiString TdxPreviewMargin::GetMarginCaption() const {
   return LoadResString(captions[FKind]);
 }
 
+int TdxPreviewMargin::DisplayValue() const {
+  return IsDragging() && FDragPos != NoDragPos ? PixelToValue(FDragPos) : FValue;
+}
+
 AnsiString TdxPreviewMargin::GetHintText() const {
   const TCustomdxPreview* p = Preview();
   if (!p) return GetMarginCaption();
-  const int v = IsDragging() && FDragPos != NoDragPos ? PixelToValue(FDragPos) : FValue;
-  return GetMarginCaption() + ": " + p->MarginValueToText(v);
+  return GetMarginCaption() + ": " + p->MarginValueToText(DisplayValue());
 }
 
 bool TdxPreviewMargin::IsDragging() const {

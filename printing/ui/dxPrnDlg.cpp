@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -82,6 +83,9 @@ RESOURCESTRING(sdxInvalidPageRanges, "Invalid page ranges")
 RESOURCESTRING(sdxChooseFileName, "Choose File Name")
 RESOURCESTRING(sdxAllFiles, "All Files")
 RESOURCESTRING(sdxPrinterFiles, "Printer Files")
+RESOURCESTRING(sdxSavePrintOutputAs, "Save Print Output As")
+RESOURCESTRING(sdxPdfFiles, "PDF Files")
+RESOURCESTRING(sdxUntitledDocument, "Untitled")
 RESOURCESTRING(sdxPrintingWaiting, "Printing: %d document(s) waiting")
 RESOURCESTRING(sdxStatusReady, "Ready")
 RESOURCESTRING(sdxStatusPaused, "Paused")
@@ -265,6 +269,8 @@ constexpr int ButtonWidth = 84, ButtonHeight = 23, EditHeight = 21, Margin = 8;
 // The form's width and the heights of its parts at the default font.
 constexpr int FormWidth = 448, PrinterGroupHeight = 154, FileRowHeight = 28, RangeGroupHeight = 176,
               StylesGroupHeight = 112;
+// The copies allowed while the printer's own maximum is not known (a job's copies are a short).
+constexpr int MaxCopiesUnread = 32767;
 
 TButton* MakeButton(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W,
                     const TResStringRec* Caption) {
@@ -451,8 +457,10 @@ void TdxfmPrintDialog::CreateControls() {
   lblNumberOfPages->SetOnClick(MakeEvent<&TdxfmPrintDialog::NumberOfPagesLabelClick>(this));
   seCopies = Make<TdxPSSpinEdit>(gbxCopies, this, "seCopies", 116, 48, half - 126, EditHeight);
   seCopies->SetValueType(svtInteger);
-  seCopies->SetMinValue(0);
-  seCopies->SetMaxValue(0);
+  // At least one copy; the printer's maximum narrows the bounds once its state is read (a
+  // printer that cannot be read keeps the copies asked for).
+  seCopies->SetMaxValue(MaxCopiesUnread);
+  seCopies->SetMinValue(1);
   seCopies->SetFlat(false);
   seCopies->SetOnChange(MakeEvent<&TdxfmPrintDialog::CopiesChange>(this));
   seCopies->SetOnExit(MakeEvent<&TdxfmPrintDialog::CopiesExit>(this));
@@ -1218,6 +1226,25 @@ void RegisterPrintDialog() {
   RegisterPrinterPropertiesDialog();
 }
 
-namespace {
-const bool GRegistered = (RegisterPrintDialog(), true);
-} // namespace
+// ---------------------------------------------------------------------------------------------
+// The PDF-file printer's question
+
+bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName) {
+  TSaveDialog dialog(nullptr);
+  dialog.SetTitle(LoadResString(&sdxSavePrintOutputAs));
+  dialog.SetFilter(Format("%s (*.pdf)|*.pdf|%s (*.*)|*.*",
+                          {LoadResString(&sdxPdfFiles), LoadResString(&sdxAllFiles)}));
+  dialog.SetDefaultExt("pdf");
+  dialog.SetOptions({ofOverwritePrompt, ofPathMustExist, ofHideReadOnly, ofEnableSizing});
+  // The document's name, which may hold a path delimiter, names a file in the home folder.
+  AnsiString name = Trim(DocName);
+  std::replace(name.begin(), name.end(), '/', '_');
+  if (name.empty()) name = LoadResString(&sdxUntitledDocument);
+  dialog.SetFileName(name);
+  if (const char* home = std::getenv("HOME")) dialog.SetInitialDir(home);
+  if (!dialog.Execute()) return false;
+  FileName = dialog.FileName();
+  return true;
+}
+
+void RegisterPrintFilePrompt() { SetPrintFilePrompt(&ExecutePrintFilePrompt); }

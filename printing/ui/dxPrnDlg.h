@@ -88,7 +88,16 @@ bool ExecutePrintDialog(TdxPrintDialogParams& Params);
 // The engine's entry: the dialog with every button and option but the selection (the engine
 // prints no selection), checking on OK.
 bool RunPrintDialog(TdxPrintDialogData& Data, const AnsiString& Caption);
+// Fills the engine's print-dialog entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterPrintDialog();
+
+// The file question of the PDF-file printer that stands in when there is no printer at all
+// (platform/print's file prompt): a save dialog for a PDF file named after the document in the
+// home folder ("Untitled" for a document without a name); false when cancelled, else FileName is
+// the chosen file.
+bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName);
+// Installs it as the platform's file prompt; RegisterPrintingDialogs (dxPSRegister.h) calls it.
+void RegisterPrintFilePrompt();
 
 // ---------------------------------------------------------------------------------------------
 // The printer's state as the dialog shows it.

@@ -20,11 +20,13 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/net/TcpSocket.h"
+#include "tests/support/PrintServers.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/ShellFakes.h"
 #include "tests/support/TestSupport.h"
@@ -173,6 +175,90 @@ protected:
     TypeInto(LoginLeft + 180, 78, Password);
     ClickAt(LoginLeft + 47, 157); // "Bağlan"
   }
+  // One step of a run: what is done, then the picture the part of the screen shows (none for a
+  // step judged otherwise, or one that ends the run).
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    const char* Golden;
+    TScreenPart Part;
+    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
+  };
+  void RunSteps(const std::vector<TStep>& Steps) {
+    for (const TStep& s : Steps) {
+      SCOPED_TRACE(s.What);
+      s.Act();
+      if (HasFatalFailure()) return;
+      if (s.Golden) {
+        ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
+      }
+    }
+  }
+  // The first of the programs that is not installed; empty when all are.
+  static std::string MissingTool(std::initializer_list<const char*> Tools) {
+    for (const char* tool : Tools)
+      if (std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) != 0)
+        return tool;
+    return std::string();
+  }
+  // The embedded database in the data folder Home filled with the demonstration installations,
+  // by the script `make run` uses.
+  static bool FillReportDemo(const TempDir& Home) {
+    return std::system(("../../../scripts/fill-report-demo '" +
+                        Home.File("TavroGPRSSayac/KavrimostenaServer17817.db") + "'")
+                           .c_str()) == 0;
+  }
+  // The simulator started on a free port, and the configuration naming it.
+  void StartDemoServer(TSimThread& Sim) {
+    Word port = 0;
+    {
+      TTcpListener probe;
+      probe.Listen(0);
+      port = probe.Port();
+    }
+    WriteConfig(port);
+    Sim.Start(port);
+  }
+  // The private IPP printer of the print tests: A4 its own paper, Letter among its others.
+  static bool StartReportPrinter(TIppPrinter& Printer) {
+    return Printer.Start("Report Printer",
+                         std::filesystem::absolute("../../printing/ui/data/office.conf"));
+  }
+  // The document the printer received, once it is whole; empty when none came within 30 s.
+  static std::string ReceivedDocument(const TIppPrinter& Printer) {
+    const TDeadline deadline = DeadlineAfter(30000);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& f : std::filesystem::directory_iterator(Printer.SpoolDir()))
+        if (f.path().extension() == ".pdf" && f.file_size() > 0) return f.path();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::string();
+  }
+  // Whether the file is there within 30 s.
+  static bool Appears(const std::string& File) {
+    const TDeadline deadline = DeadlineAfter(30000);
+    while (!std::filesystem::exists(File) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(File);
+  }
+  // An item of the preview's File menu, by its height on the screen.
+  void PreviewMenu(int ItemY);
+  // The steps to the report tab's rows on the printing tests' print server: the program started
+  // with the data folder Home as its data and home folder, BeforeLogIn, the login, "Raporla".
+  std::vector<TStep> StepsToTheReport(
+      std::optional<TClientProcess>& Client, const TempDir& Home, const TCupsServer& Cups,
+      const std::function<void()>& BeforeLogIn = [] {});
+  // The whole screen into the PNG file Shot.
+  bool Capture(const std::string& Shot) {
+    return std::system(
+               ("import -display " + X.Display() + " -window root png24:" + Shot).c_str()) == 0;
+  }
+  // The colour of a pixel of the picture as "RRGGBB".
+  static std::string PixelOf(const std::string& Shot, int X0, int Y0) {
+    return RunCommand("convert '" + Shot + "' -format '%[hex:p{" + std::to_string(X0) + "," +
+                      std::to_string(Y0) + "}]' info: 2>/dev/null")
+        .substr(0, 6);
+  }
   // Captures the part of the screen until it shows the picture, or the deadline passes. The
   // deadline is generous: a sanitized program on a loaded machine can take many seconds to
   // start or to repaint, and a matching screen returns at once.
@@ -237,6 +323,139 @@ constexpr int DesignerCaptionsOnEveryPageX = 444, DesignerCaptionsOnEveryPageY =
 constexpr int DesignerOKX = 740, DesignerOKY = 610;
 constexpr int DesignerTabsY = 206;
 constexpr TScreenPart DesignerWindow{336, 170, 607, 462};
+// The report tab's grid, and the preview window over it.
+constexpr TScreenPart Grid{256, 136, 1018, 340};
+constexpr TScreenPart PreviewWindow{0, 0, 848, 464};
+// The preview's File menu and its items.
+constexpr int PreviewFileX = 20, PreviewFileY = 32;
+constexpr int FilePrintY = 84, FilePageSetupY = 104, FileItemX = 60;
+// The page set-up dialog, centred on the screen: its orientation group, Landscape and OK.
+constexpr TScreenPart PageSetupOrientation{432, 405, 204, 150};
+constexpr int LandscapeX = 540, LandscapeY = 495, PageSetupOKX = 740, PageSetupOKY = 586;
+// The designer's "Title Properties..." and the report title dialog over it: its text and OK.
+constexpr int TitlePropertiesX = 400, TitlePropertiesY = 610;
+constexpr TScreenPart TitleDialog{466, 224, 348, 354};
+constexpr int TitleTextX = 630, TitleTextY = 400, TitleOKX = 684, TitleOKY = 553;
+// The print dialog: its printer row (no part that shows the queue's changing address), the
+// page range and copies, the printers box with its second entry, and Print.
+constexpr TScreenPart PrintDialogPrinter{414, 200, 452, 70};
+constexpr TScreenPart PrintDialogCopies{414, 380, 452, 222};
+constexpr int PrintersBoxX = 616, PrintersBoxY = 255, SecondPrinterX = 550, SecondPrinterY = 296;
+constexpr int PrintX = 736, PrintY = 580, PrintCancelX = 817, PrintCancelY = 580;
+// Its print-to-file row: the check box and the file name box; the part of the screen where the
+// question whether to replace what lies at the name, and then a warning, show over the dialog,
+// centred on the screen; the question's Yes.
+constexpr TScreenPart PrintDialogFileRow{424, 345, 432, 24};
+constexpr int PrintToFileX = 440, PrintToFileY = 357, PrintFileNameX = 632;
+constexpr TScreenPart PrintFileMessage{400, 350, 480, 100};
+constexpr int PrintFileYesX = 596, PrintFileYesY = 421;
+// The report's first row (yellow in the demonstration database): a point of its first cell, one
+// where no text lies (in the third), and its texts from the first cell to the last.
+constexpr int FocusedRowX = 300, FocusedRowY = 242, FocusedRowBlankX = 412;
+constexpr TScreenPart FocusedRowTexts{258, 236, 1010, 12};
+// The warning a failed print shows, centred on the screen, and its OK.
+constexpr TScreenPart PrintWarning{412, 354, 456, 94};
+constexpr int PrintWarningOKX = 639, PrintWarningOKY = 421;
+// The save dialog the PDF-file printer asks with, centred on the screen: its caption, its name
+// box, OK and Cancel.
+constexpr TScreenPart SaveDialog{458, 349, 364, 94};
+constexpr TScreenPart SaveDialogCaption{458, 349, 364, 20};
+constexpr int SaveNameX = 676, SaveNameY = 389, SaveOKX = 691, SaveOKY = 426, SaveCancelX = 771,
+              SaveCancelY = 426;
+
+// A folder of the test at a path of its choice, removed with the object.
+class TFolder {
+public:
+  explicit TFolder(std::string Path) : FPath(std::move(Path)) {
+    std::filesystem::create_directories(FPath);
+  }
+  ~TFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  std::string File(const std::string& Name) const { return FPath + "/" + Name; }
+
+private:
+  std::string FPath;
+};
+
+// The report's texts as data/report_cells.txt lists them: the captions, then each installation.
+std::vector<std::vector<std::string>> ReportCells() {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(ReadFileBytes("data/report_cells.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells;
+    std::istringstream cellsIn(line);
+    std::string cell;
+    while (std::getline(cellsIn, cell, '\t')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// Whether one line of Text holds the cells, in their order.
+bool HasLineWith(const std::string& Text, const std::vector<std::string>& Cells) {
+  std::istringstream in(Text);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t at = 0;
+    bool all = true;
+    for (const std::string& c : Cells) {
+      at = line.find(c, at);
+      if (at == std::string::npos) {
+        all = false;
+        break;
+      }
+      at += c.size();
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+void BuiltProgram::PreviewMenu(int ItemY) {
+  ClickAt(PreviewFileX, PreviewFileY);
+  ClickAt(FileItemX, ItemY);
+}
+
+std::vector<BuiltProgram::TStep>
+BuiltProgram::StepsToTheReport(std::optional<TClientProcess>& Client, const TempDir& Home,
+                               const TCupsServer& Cups, const std::function<void()>& BeforeLogIn) {
+  return {
+      {"the login form",
+       [&] {
+         Client.emplace(X.Display(), Config.Path(),
+                        std::vector<std::string>{"XDG_DATA_HOME=" + Home.Path(),
+                                                 "CUPS_SERVER=" + Cups.Server(),
+                                                 "HOME=" + Home.Path()});
+         ASSERT_TRUE(Client->Started());
+       },
+       "run_login_form.png", LoginForm},
+      {"the device list",
+       [this, BeforeLogIn] {
+         BeforeLogIn();
+         if (HasFatalFailure()) return;
+         LogIn("operator", "secret");
+       },
+       "run_device_list.png", DeviceList},
+      {"the report",
+       [this] {
+         ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
+         ClickAt(368, 159); // "Raporla"
+       },
+       "run_report_tab.png", Grid, 2500},
+  };
+}
+
+// Every caption and cell text of the report's grid in the printed text, a row a line.
+void ExpectEveryReportRow(const std::string& Text) {
+  const auto rows = ReportCells();
+  ASSERT_EQ(rows.size(), 15u);
+  for (const auto& row : rows)
+    EXPECT_TRUE(HasLineWith(Text, row)) << "the row of " << row[0] << " in\n" << Text;
+}
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
@@ -252,13 +471,6 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
   ASSERT_FALSE(scenario.empty());
   TSimThread sim(scenario);
 
-  struct TStep {
-    const char* What;
-    std::function<void()> Act;
-    const char* Golden; // what the screen part then shows; none for a step that ends the run
-    TScreenPart Part;
-    int SettleMs = 1500; // how long the program may take (only for writing the pictures)
-  };
   std::optional<TClientProcess> client;
   const auto start = [&] {
     client.emplace(X.Display(), Config.Path());
@@ -268,7 +480,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
     EXPECT_EQ(client->EndWith(Signal, 5000), 0) << "the signal closes the program";
     client.reset();
   };
-  const TStep steps[] = {
+  RunSteps({
       // First run: nothing listens, then a wrong password; SIGTERM ends it.
       {"the login form", start, "run_login_form.png", LoginForm},
       {"a port where nothing listens", [&] { LogIn("operator", "secret"); }, "run_refused.png",
@@ -290,15 +502,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
       {"the message", [&] { ClickAt(125, 758); }, "run_messages_window.png", MessagesWindow},
       {"the server stopped", [&] { sim.Stop(); }, "run_cut_connection.png", StatusLine},
       {"SIGINT (Ctrl+C)", [&] { end(SIGINT); }, nullptr, {}},
-  };
-  for (const TStep& s : steps) {
-    SCOPED_TRACE(s.What);
-    s.Act();
-    if (HasFatalFailure()) return;
-    if (s.Golden) {
-      ASSERT_TRUE(Shows(s.Golden, s.Part, s.SettleMs));
-    }
-  }
+  });
 }
 
 // The report tab as `make run` shows it: the embedded database filled with the demonstration
@@ -307,11 +511,10 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
 // with one, a script that notes what it was started with.
 TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
+  if (const std::string tool = MissingTool({"xdotool", "sqlite3"}); !tool.empty())
+    GTEST_SKIP() << tool << " is missing";
   TempDir data;
-  const std::string db = data.File("TavroGPRSSayac/KavrimostenaServer17817.db");
-  ASSERT_EQ(std::system(("../../../scripts/fill-report-demo '" + db + "'").c_str()), 0);
+  ASSERT_TRUE(FillReportDemo(data));
   TFakeDesktop desktop;
   desktop.AddGlob("application/vnd.ms-excel", "*.xls");
   // The workbook goes beside the program, named by the day in the Turkish short date format.
@@ -322,15 +525,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
       std::filesystem::path(CLIENT_EXE).parent_path().string() + "/" + day + "Tüketim.xls";
   std::filesystem::remove(workbook);
 
-  Word port = 0;
-  {
-    TTcpListener probe;
-    probe.Listen(0);
-    port = probe.Port();
-  }
-  WriteConfig(port);
   TSimThread sim(DemoScenario());
-  sim.Start(port);
+  StartDemoServer(sim);
   std::vector<std::string> env = desktop.Environment();
   env.push_back("XDG_DATA_HOME=" + data.Path());
   TClientProcess client(X.Display(), Config.Path(), env);
@@ -340,24 +536,13 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   ASSERT_TRUE(Shows("run_device_list.png", DeviceList, 1500));
   ClickAt(533, 120); // the tab "Sayaç % lik Rapor"
   ClickAt(368, 159); // "Raporla"
-  constexpr TScreenPart Grid{256, 136, 1018, 340};
   ASSERT_TRUE(Shows("run_report_tab.png", Grid, 2500));
   // Whole rows in their class's colour, the others in the grid's own: the 8th row (Mavi
   // Enerji, 21 % inductive) red from its first cell to its last, the 5th (Göksu Tekstil, no
   // consumption) white, the 3rd (Deniz Boya, 13 % capacitive) fuchsia.
   const std::string shot = Shots.File("report_pixels.png");
-  ASSERT_EQ(std::system(("import -display " + X.Display() + " -window root png24:" + shot).c_str()),
-            0);
-  const auto pixel = [&](int X0, int Y0) {
-    const std::string cmd = "convert '" + shot + "' -format '%[hex:p{" + std::to_string(X0) + "," +
-                            std::to_string(Y0) + "}]' info: 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[64];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    if (p) pclose(p);
-    return out.substr(0, 6);
-  };
+  ASSERT_TRUE(Capture(shot));
+  const auto pixel = [&](int X0, int Y0) { return PixelOf(shot, X0, Y0); };
   struct TRowColour {
     int Y;
     const char* Hex;
@@ -463,13 +648,284 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   ClickAt(DesignerOKX, DesignerOKY);
   EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
   // Under the footer row, where the filter bar was printed, the page is white.
-  ASSERT_EQ(std::system(("import -display " + X.Display() + " -window root png24:" + shot).c_str()),
-            0);
+  ASSERT_TRUE(Capture(shot));
   EXPECT_EQ(pixel(100, 329), "D4D0C8") << "the footer row stays";
   EXPECT_EQ(pixel(100, 344), "FFFFFF") << "no filter bar any more";
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
+}
+
+// Printing from the report's preview as an operator does, on a private CUPS server with two
+// queues to the private IPP printer (the default one paused) and a Turkish keyboard: a class's
+// row clicked stays readable; page set-up turned to landscape, a report title through the
+// designer, the print dialog with the second queue chosen. The job the printer received is
+// judged: Letter on its side and named so, every caption and cell text and the title on the
+// page, the content inside the 12.7 mm margins and starting at the left one. With the CUPS
+// server stopped, printing again tells the operator why.
+TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
+  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
+  if (const std::string tool =
+          MissingTool({"xdotool", "sqlite3", "ippeveprinter", "ipptool", "cupsd", "pdfinfo",
+                       "pdftotext", "pdftoppm", "convert", "setxkbmap"});
+      !tool.empty())
+    GTEST_SKIP() << tool << " is missing";
+  TempDir data;
+  ASSERT_TRUE(FillReportDemo(data));
+  // The printer's own paper is A4: the job must name the report's.
+  TIppPrinter printer;
+  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
+  TCupsServer cups;
+  const TCupsServer::TQueue accounting{"Muhasebe", printer.Uri(), "Muhasebe", "Test Laser 600",
+                                       true,       true,          {"paused"}};
+  const TCupsServer::TQueue report{
+      "Rapor", printer.Uri(), "Rapor odası", "Test Laser 600", false, false, {}};
+  ASSERT_TRUE(cups.Start({accounting, report})) << "the private CUPS server did not start";
+  TSimThread sim(DemoScenario());
+  StartDemoServer(sim);
+
+  std::optional<TClientProcess> client;
+  std::string job; // the document the printer received
+  // Printed to files in a folder whose name, shown in the dialogs' texts, has the same width each
+  // run (digits only), so that the pictures of those dialogs stay comparable.
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%07d", int(getpid()));
+  const TFolder files("/tmp/gprs-print-" + std::string(digits));
+  const std::string printed = files.File("rapor.prn");
+  // The print dialog's file name box emptied and the name of a file in that folder typed.
+  const auto typeFileName = [&](const char* Name) {
+    ClickAt(PrintFileNameX, PrintToFileY);
+    Xdo("key End shift+Home BackSpace");
+    Type(files.File(Name));
+  };
+  // The pixels of a part of the screen within Fuzz of the colour.
+  const auto pixelsOf = [&](const std::string& Shot, TScreenPart P, const char* Colour, int Fuzz) {
+    // The pixels of the colour become transparent: the count is what the alpha mask lacks.
+    return std::atoi(
+        RunCommand("convert '" + Shot + "' -crop " + std::to_string(P.W) + "x" +
+                   std::to_string(P.H) + "+" + std::to_string(P.X) + "+" + std::to_string(P.Y) +
+                   " +repage -fuzz " + std::to_string(Fuzz) + "% -transparent '#" + Colour +
+                   "' -alpha extract -format '%[fx:round((1-mean)*w*h)]' info: " + "2>/dev/null")
+            .c_str());
+  };
+  const auto judgeReadableRow = [&] {
+    const std::string shot = Shots.File("focused_row.png");
+    ASSERT_TRUE(Capture(shot));
+    EXPECT_EQ(PixelOf(shot, FocusedRowBlankX, FocusedRowY), "FFFF00") << "the class's colour";
+    EXPECT_EQ(pixelsOf(shot, FocusedRowTexts, "FFFFFF", 25), 0) << "no white text on yellow";
+    EXPECT_GT(pixelsOf(shot, FocusedRowTexts, "000000", 25), 500) << "its texts are dark";
+  };
+  const auto judgeJob = [&] {
+    EXPECT_EQ(PdfPageSizes(job, 1, 1), std::vector<std::string>{"792x612"}) << "Letter, turned";
+    const std::string jobs =
+        RunCommand("ipptool -t '" + printer.Uri() + "' ../../printing/engine/data/get-jobs.test");
+    EXPECT_NE(jobs.find("media (keyword) = na_letter_8.5x11in"), std::string::npos) << jobs;
+    const std::string text = RunCommand("pdftotext -layout '" + job + "' - 2>&1");
+    EXPECT_TRUE(HasLineWith(text, {"Sayaç Tüketim Raporu"})) << "the title\n" << text;
+    ExpectEveryReportRow(text);
+    // At 100 dpi a margin of 12.7 mm is 50 pixels: the content starts at the left margin and
+    // keeps inside all four.
+    const std::string page = Shots.File("job");
+    ASSERT_EQ(std::system(
+                  ("pdftoppm -r 100 -f 1 -l 1 -singlefile -gray -png '" + job + "' '" + page + "'")
+                      .c_str()),
+              0);
+    const std::string box =
+        RunCommand("convert '" + page + ".png' -fuzz 5% -format '%@ %w %h' info: 2>&1");
+    int w = 0, h = 0, x = 0, y = 0, pageW = 0, pageH = 0;
+    ASSERT_EQ(std::sscanf(box.c_str(), "%dx%d+%d+%d %d %d", &w, &h, &x, &y, &pageW, &pageH), 6)
+        << box;
+    EXPECT_NEAR(x, 50, 2) << "the left margin";
+    EXPECT_GE(y, 48) << "the top margin";
+    EXPECT_LE(x + w, pageW - 48) << "the right margin";
+    EXPECT_LE(y + h, pageH - 48) << "the bottom margin";
+  };
+  std::vector<TStep> steps = StepsToTheReport(client, data, cups, [&] {
+    // A Turkish keyboard, as the operator's: the title's letters are keys of it (xdotool would
+    // bind a missing letter to a spare key only for the moment of its press, and the program may
+    // read the key after the binding is gone). Set while the program is connected: the X server
+    // forgets it when its last client leaves.
+    ASSERT_EQ(std::system(("setxkbmap -display " + X.Display() + " tr").c_str()), 0);
+  });
+  steps.insert(
+      steps.end(),
+      {
+          {"a yellow row clicked", [&] { ClickAt(FocusedRowX, FocusedRowY); },
+           "run_print_focused_row.png", Grid},
+          {"its texts readable", judgeReadableRow, nullptr, {}},
+          {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
+          {"File > Page Setup...", [&] { PreviewMenu(FilePageSetupY); },
+           "run_print_orientation.png", PageSetupOrientation},
+          {"landscape", [&] { ClickAt(LandscapeX, LandscapeY); }, "run_print_landscape.png",
+           PageSetupOrientation},
+          {"the report on its side", [&] { ClickAt(PageSetupOKX, PageSetupOKY); },
+           "run_print_preview_landscape.png", PreviewWindow, 4000},
+          {"the designer", [&] { ClickAt(PreviewDesignX, PreviewDesignY); },
+           "run_print_designer.png", DesignerWindow, 2500},
+          {"Title Properties...", [&] { ClickAt(TitlePropertiesX, TitlePropertiesY); },
+           "run_print_title_dialog.png", TitleDialog},
+          {"a title typed",
+           [&] {
+             // The keys go to the dialog, as a window manager would have them go.
+             Xdo("search --onlyvisible --name '^Report Title$' windowfocus");
+             ClickAt(TitleTextX, TitleTextY);
+             Type("Sayaç Tüketim Raporu");
+           },
+           "run_print_title_typed.png", TitleDialog},
+          {"the report with its title",
+           [&] {
+             ClickAt(TitleOKX, TitleOKY);
+             ClickAt(DesignerOKX, DesignerOKY);
+           },
+           "run_print_preview_titled.png", PreviewWindow, 4000},
+          {"File > Print...", [&] { PreviewMenu(FilePrintY); }, "run_print_dialog.png",
+           PrintDialogCopies},
+          {"the second queue",
+           [&] {
+             ClickAt(PrintersBoxX, PrintersBoxY);
+             ClickAt(SecondPrinterX, SecondPrinterY);
+           },
+           "run_print_queue.png", PrintDialogPrinter},
+          {"Print",
+           [&] {
+             ClickAt(PrintX, PrintY);
+             job = ReceivedDocument(printer);
+             ASSERT_FALSE(job.empty()) << "the printer received no document";
+           },
+           "run_print_preview_titled.png", PreviewWindow},
+          {"the job", judgeJob, nullptr, {}},
+          // To a file: the report as the printer would have had it; a folder at the name is told.
+          {"Print to File",
+           [&] {
+             PreviewMenu(FilePrintY);
+             ClickAt(PrintToFileX, PrintToFileY);
+           },
+           "run_print_to_file.png", PrintDialogFileRow},
+          {"a file name", [&] { typeFileName("rapor"); }, nullptr, {}},
+          {"Print to the file",
+           [&] {
+             ClickAt(PrintX, PrintY);
+             ASSERT_TRUE(Appears(printed)) << "no " << printed;
+             EXPECT_EQ(PdfPageSizes(printed, 1, 1), std::vector<std::string>{"792x612"});
+             EXPECT_TRUE(HasLineWith(RunCommand("pdftotext -layout '" + printed + "' - 2>&1"),
+                                     {"Sayaç Tüketim Raporu"}));
+           },
+           "run_print_preview_titled.png", PreviewWindow},
+          {"a folder at the file's name",
+           [&] {
+             std::filesystem::create_directory(files.File("klasor.prn"));
+             PreviewMenu(FilePrintY);
+             typeFileName("klasor");
+             ClickAt(PrintX, PrintY);
+           },
+           "run_print_to_folder_question.png", PrintFileMessage},
+          {"replace it", [&] { ClickAt(PrintFileYesX, PrintFileYesY); }, "run_print_to_folder.png",
+           PrintFileMessage},
+          {"the warning closed, the dialog cancelled",
+           [&] {
+             ClickAt(PrintWarningOKX, PrintWarningOKY);
+             ClickAt(PrintCancelX, PrintCancelY);
+           },
+           "run_print_preview_titled.png", PreviewWindow},
+          // The print server gone: printing again says why.
+          {"the CUPS server stopped",
+           [&] {
+             cups.Stop();
+             PreviewMenu(FilePrintY);
+           },
+           "run_print_server_stopped.png", PrintWarning, 4000},
+          {"the warning closed", [&] { ClickAt(PrintWarningOKX, PrintWarningOKY); },
+           "run_print_preview_titled.png", PreviewWindow},
+          {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
+      });
+  RunSteps(steps);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
+}
+
+// Printing with no printer at all, on a print server without queues: the PDF-file printer stands
+// in and asks for the file with a save dialog. Cancelling it prints nothing and says nothing; a
+// name typed there without a folder gets the report in the home folder the dialog starts in, as
+// a PDF file on the report's own paper. A printer installed while the program runs is offered by
+// the next print dialog and prints the report.
+TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) {
+  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
+  if (const std::string tool = MissingTool(
+          {"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo", "pdftotext"});
+      !tool.empty())
+    GTEST_SKIP() << tool << " is missing";
+  TempDir home;
+  ASSERT_TRUE(FillReportDemo(home));
+  TIppPrinter printer;
+  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
+  TCupsServer cups;
+  ASSERT_TRUE(cups.Start({})) << "the private CUPS server did not start";
+  TSimThread sim(DemoScenario());
+  StartDemoServer(sim);
+
+  std::optional<TClientProcess> client;
+  const std::string file = home.File("rapor.pdf");
+  const auto print = [&] {
+    PreviewMenu(FilePrintY);
+    ClickAt(PrintX, PrintY);
+  };
+  const auto noPdf = [&] {
+    for (const auto& f : std::filesystem::directory_iterator(home.Path()))
+      EXPECT_NE(f.path().extension(), ".pdf") << f.path();
+  };
+  const auto judgeFile = [&] {
+    EXPECT_EQ(PdfPageSizes(file, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
+    const std::string text = RunCommand("pdftotext -layout '" + file + "' - 2>&1");
+    ExpectEveryReportRow(text);
+  };
+  std::vector<TStep> steps = StepsToTheReport(client, home, cups);
+  steps.insert(
+      steps.end(),
+      {
+          {"Yazdır", [&] { ClickAt(480, 159); }, "run_print_preview.png", PreviewWindow, 4000},
+          {"File > Print..., the PDF-file printer", [&] { PreviewMenu(FilePrintY); },
+           "run_print_pdf_printer.png", PrintDialogPrinter},
+          {"Print: the file asked for", [&] { ClickAt(PrintX, PrintY); },
+           "run_print_save_caption.png", SaveDialogCaption},
+          // Cancelled: no file, and no message over the preview.
+          {"Cancel", [&] { ClickAt(SaveCancelX, SaveCancelY); }, "run_print_preview.png",
+           PreviewWindow},
+          {"nothing written", noPdf, nullptr, {}},
+          {"Print again", print, "run_print_save_caption.png", SaveDialogCaption},
+          {"a name typed",
+           [&] {
+             ClickAt(SaveNameX, SaveNameY);
+             Xdo("key ctrl+a BackSpace");
+             Type("rapor");
+           },
+           "run_print_save_typed.png", SaveDialog},
+          {"OK",
+           [&] {
+             ClickAt(SaveOKX, SaveOKY);
+             ASSERT_TRUE(Appears(file)) << "no " << file;
+           },
+           "run_print_preview.png", PreviewWindow},
+          {"the file", judgeFile, nullptr, {}},
+          // A printer installed meanwhile: the print dialog offers it, and the report goes to it.
+          {"a queue added",
+           [&] {
+             cups.Run("lpadmin -p Rapor -E -v " + printer.Uri() + " -D 'Rapor odası'");
+             PreviewMenu(FilePrintY);
+           },
+           "run_print_new_queue.png", PrintDialogPrinter},
+          {"Print to it",
+           [&] {
+             ClickAt(PrintX, PrintY);
+             const std::string job = ReceivedDocument(printer);
+             ASSERT_FALSE(job.empty()) << "the printer received no document";
+             EXPECT_EQ(PdfPageSizes(job, 1, 1), std::vector<std::string>{"612x792"}) << "Letter";
+           },
+           "run_print_preview.png", PreviewWindow},
+          {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
+      });
+  RunSteps(steps);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
 }
 
 } // namespace

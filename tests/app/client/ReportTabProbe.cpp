@@ -61,6 +61,12 @@ bool ReportLinkPrintsTheGrid(TFrmAna* Form) {
          Form->printerLink3->Component() == static_cast<TComponent*>(Form->cxGrid2);
 }
 
+void FocusRow(TFrmAna* Form, int Row) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  Form->cxGrid2->SetFocus();
+  v->TableController()->SetFocusedRecord(v->ViewData()->GetRecord(Row));
+}
+
 std::vector<TPaintedRow> PaintRows(TFrmAna* Form) {
   TcxGridDBTableView* v = Form->cxGridDBTableView1;
   TcxGridRowsViewInfo* rows = static_cast<TcxGridTableViewInfo*>(v->ViewInfo())->RowsViewInfo();
@@ -73,10 +79,13 @@ std::vector<TPaintedRow> PaintRows(TFrmAna* Form) {
     TPaintedRow painted;
     painted.Firm = row->GridRecord()->GetDisplayText(1);
     for (int i = 0; i < row->CellCount(); ++i) {
-      canvas.SetBrushColor(clWindow);
+      TcxGridTableDataCellViewInfo* cell = row->Cells(i);
+      canvas.SetBrushColor(cell->Params.Color);
+      canvas.Font()->SetColor(cell->Params.TextColor);
       bool done = false;
-      Form->cxGridDBTableView1CustomDrawCell(v, &canvas, row->Cells(i), done);
+      Form->cxGridDBTableView1CustomDrawCell(v, &canvas, cell, done);
       painted.Brushes.push_back(canvas.Brush()->Color());
+      painted.TextColors.push_back(canvas.Font()->Color());
       painted.Done = painted.Done || done;
     }
     r.push_back(painted);

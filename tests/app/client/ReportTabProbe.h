@@ -19,9 +19,10 @@ AnsiString CellText(TFrmAna* Form, int Row, const char* Column);
 std::string Captions(TFrmAna* Form);
 
 struct TPaintedRow {
-  AnsiString Firm;             // the "Tesis" cell's text
-  std::vector<TColor> Brushes; // each cell's brush after the handler, from clWindow
-  bool Done = false;           // whether the handler set the done flag for any cell
+  AnsiString Firm;                // the "Tesis" cell's text
+  std::vector<TColor> Brushes;    // each cell's brush after the handler
+  std::vector<TColor> TextColors; // each cell's text colour after the handler
+  bool Done = false;              // whether the handler set the done flag for any cell
 };
 // Fits the columns as "Yazdır" does, then prints the tab's report link through its component
 // printer to the PDF file, without the print dialog; false when the printer printed nothing.
@@ -34,6 +35,10 @@ std::string CutCaptions(TFrmAna* Form);
 // Whether the printer's current link is the tab's grid link printing the tab's grid.
 bool ReportLinkPrintsTheGrid(TFrmAna* Form);
 
-// Runs the form's cell painting handler over every cell of the rows the grid lays out.
+// Focuses the grid and its shown row Row, as a click on the row does.
+void FocusRow(TFrmAna* Form, int Row);
+// Runs the form's cell painting handler over every cell of the rows the grid lays out, on a
+// canvas prepared as the grid prepares it: the cell's own background and text colours (those of
+// the selection for the focused row).
 std::vector<TPaintedRow> PaintRows(TFrmAna* Form);
 } // namespace ReportProbe

@@ -252,6 +252,36 @@ TEST_F(ReportTab, EveryCellOfARowTakesTheColourOfItsRatios) {
   }
 }
 
+TEST_F(ReportTab, TheFocusedRowOfAColouredClassStaysReadable) {
+  UseFixture();
+  ShowOnReportTab();
+  FrmAna->suiButton3Click(FrmAna->suiButton3);
+  PumpPending();
+  struct TCase {
+    int Row;
+    TColor Brush, Text; // of every cell once the row is focused in the focused grid
+  };
+  // A coloured row keeps its class's colour with the window's text on it; the others show the
+  // selection as the grid has it.
+  const TCase cases[] = {{0, clYellow, clWindowText},
+                         {1, clFuchsia, clWindowText},
+                         {2, clRed, clWindowText},
+                         {3, clHighlight, clHighlightText}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(ReportCases[c.Row].Firm);
+    ReportProbe::FocusRow(FrmAna, c.Row);
+    PumpPending();
+    const std::vector<ReportProbe::TPaintedRow> rows = ReportProbe::PaintRows(FrmAna);
+    ASSERT_EQ(rows.size(), std::size(ReportCases));
+    const ReportProbe::TPaintedRow& focused = rows[size_t(c.Row)];
+    ASSERT_EQ(focused.Firm, ReportCases[c.Row].Firm);
+    for (size_t i = 0; i < focused.Brushes.size(); ++i) {
+      EXPECT_EQ(focused.Brushes[i], c.Brush) << "cell " << i;
+      EXPECT_EQ(focused.TextColors[i], c.Text) << "cell " << i;
+    }
+  }
+}
+
 TEST_F(ReportTab, AFailedQueryLeavesNoRowsAndReachesTheErrorHandling) {
   UseFixture();
   ShowOnReportTab();

@@ -119,6 +119,73 @@ TEST_F(DialogsMoreTest, CustomColorsRoundTripAndInvalidEntriesAreIgnored) {
   EXPECT_TRUE(std::equal(cells, cells + MaxCustomColors, back));
 }
 
+// Buttons that read other captions: the script sees them, the own form shows them on buttons wide
+// enough for them, in one row inside the dialog, and each answers its own modal result.
+TEST_F(DialogsMoreTest, MessageDialogButtonsReadTheCaptionsGivenForThem) {
+  const TMsgDlgButtonCaptions captions = {
+      {mbYes, "&Fix"}, {mbNo, "Restore &Original"}, {mbCancel, "Close"}};
+  std::vector<TDialogRequest> seen;
+  SetDialogScript([&](const TDialogRequest& R) {
+    seen.push_back(R);
+    return mrNo;
+  });
+  EXPECT_EQ(MessageDlg("Düzeltilsin mi?"_a, mtWarning, mbYesNoCancel, captions), mrNo);
+  EXPECT_EQ(MessageDlg("Devam?", mtWarning, {mbYes, mbIgnore}, {{mbYes, "&Fix"}}), mrNo);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Caption, "Warning");
+  EXPECT_EQ(seen[0].Buttons, mbYesNoCancel);
+  EXPECT_EQ(seen[0].ButtonCaption(mbYes), "&Fix");
+  EXPECT_EQ(seen[0].ButtonCaption(mbNo), "Restore &Original");
+  EXPECT_EQ(seen[0].ButtonCaption(mbCancel), "Close");
+  EXPECT_EQ(seen[1].ButtonCaption(mbYes), "&Fix");
+  EXPECT_EQ(seen[1].ButtonCaption(mbIgnore), "&Ignore") << "a button not named keeps its own";
+  EXPECT_EQ(TDialogRequest{}.ButtonCaption(mbNoToAll), "N&o to All");
+  SetDialogScript(nullptr);
+
+  struct TShown {
+    AnsiString Caption;
+    TRect Bounds;
+    int TextWidth;
+  };
+  std::vector<TShown> shown;
+  TRect client;
+  Drive({[] {},
+         [&] {
+           TCustomForm* f = Modal();
+           if (!f) return;
+           client = f->ClientRect();
+           for (const char* name : {"Yes", "No", "Cancel"}) {
+             auto* b = Part<TButton>(name);
+             if (!b) continue;
+             AnsiString plain = b->Caption();
+             std::erase(plain, '&');
+             f->Canvas()->SetFont(b->Font());
+             shown.push_back({b->Caption(), b->BoundsRect(), f->Canvas()->TextWidth(plain)});
+           }
+         },
+         [this] {
+           auto* no = Part<TButton>("No");
+           if (no) ClickAt(no, no->ClientRect());
+         }});
+  EXPECT_EQ(MessageDlg("Düzeltilsin mi?"_a, mtWarning, mbYesNoCancel, captions), mrNo);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].Caption, "&Fix");
+  EXPECT_EQ(shown[1].Caption, "Restore &Original");
+  EXPECT_EQ(shown[2].Caption, "Close");
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i].Caption);
+    EXPECT_GE(shown[i].Bounds.Width(), shown[i].TextWidth + 16) << "room for the caption";
+    EXPECT_GE(shown[i].Bounds.Width(), 75);
+    EXPECT_GE(shown[i].Bounds.Left, client.Left + 12);
+    EXPECT_LE(shown[i].Bounds.Right, client.Right - 12);
+    if (i > 0) {
+      EXPECT_GE(shown[i].Bounds.Left, shown[i - 1].Bounds.Right + 8) << "apart";
+      EXPECT_EQ(shown[i].Bounds.Top, shown[0].Bounds.Top) << "one row";
+    }
+  }
+  EXPECT_GT(shown[1].Bounds.Width(), 75) << "the long caption widens its button";
+}
+
 TEST_F(DialogsMoreTest, ColorDialogFormChoosesABasicCellByMouseAndOk) {
   TColorDialog d(nullptr);
   d.SetColor(clBlack);

@@ -363,6 +363,39 @@ TEST_F(FormsTest, SaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
   SetDialogScript(nullptr);
 }
 
+TEST_F(FormsTest, AFileNameWithoutItsFolderLiesInTheFolderTheDialogShows) {
+  struct TCase {
+    const char* InitialDir;
+    const char* Typed;
+    const char* Chosen;
+  } cases[] = {
+      {"/srv/raporlar", "aylik", "/srv/raporlar/aylik.pdf"},
+      {"/srv/raporlar/", "eski/aylik.pdf", "/srv/raporlar/eski/aylik.pdf"},
+      {"/srv/raporlar", "/tmp/aylik", "/tmp/aylik.pdf"},
+      {"", "aylik", "aylik.pdf"}, // no folder shown: the name as typed
+  };
+  AnsiString offered;
+  const char* typed = nullptr;
+  SetFileDialogScript([&](TOpenDialog*, AnsiString& Name) {
+    offered = Name;
+    Name = typed;
+    return true;
+  });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TSaveDialog d(nullptr);
+    d.SetDefaultExt("pdf");
+    d.SetInitialDir(c.InitialDir);
+    d.SetFileName("Rapor");
+    typed = c.Typed;
+    ASSERT_TRUE(d.Execute());
+    EXPECT_EQ(d.FileName(), c.Chosen);
+    EXPECT_EQ(offered, *c.InitialDir ? IncludeTrailingPathDelimiter(c.InitialDir) + "Rapor"
+                                     : AnsiString("Rapor"));
+  }
+  SetFileDialogScript(nullptr);
+}
+
 TEST_F(FormsTest, AScreenCentredFormAppearsOnItsDefaultMonitor) {
   SetHeadlessMonitors({{TRect(0, 0, 1000, 800), TRect(0, 0, 1000, 770), true},
                        {TRect(1000, 0, 2000, 800), TRect(1000, 0, 2000, 800), false}});

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/gdi/Gdi.h"
@@ -12,6 +15,7 @@
 #include "platform/print/Print_internal.h"
 #include "platform/print/WinSpool.h"
 #include "tests/platform/print/PrintFakes.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -115,6 +119,8 @@ TEST_F(PrintJob, SettingsChangedMidJobApplyFromTheNextPage) {
   EXPECT_EQ(options["media-col"],
             "{media-size-name=iso_a4_210x297mm media-size={x-dimension=21000 y-dimension=29700} "
             "media-source=tray-2}");
+  // The medium by the name a print server passes on to the printer.
+  EXPECT_EQ(options["media"], "iso_a4_210x297mm");
   EXPECT_EQ(options.count("orientation-requested"), 0u);
 
   std::string pdf = FDir.File("job.pdf");
@@ -242,10 +248,16 @@ TEST_F(PrintJob, ThePdfFilePrinterAsksForAFile) {
   HDC dc = CreateDC("WINSPOOL", "PDF", nullptr, nullptr);
   ASSERT_TRUE(dc);
   DOCINFO di{sizeof(DOCINFO), "Rapor", nullptr, nullptr, 0};
-  // No prompt, or a cancelled one: no document, no failure to report.
+  // No prompt: nowhere to print, and why.
   SetLastError(0);
   EXPECT_EQ(StartDoc(dc, &di), SP_ERROR);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_FOUND);
+  EXPECT_EQ(PrintErrorText(), "No printer is installed.");
+  // A cancelled prompt: no document, no failure to report.
+  SetPrintFilePrompt([](const AnsiString&, AnsiString&) { return false; });
+  EXPECT_EQ(StartDoc(dc, &di), SP_ERROR);
   EXPECT_EQ(GetLastError(), ERROR_CANCELLED);
+  EXPECT_EQ(PrintErrorText(), "");
   std::string target = FDir.File("chosen.pdf");
   AnsiString asked;
   SetPrintFilePrompt([&](const AnsiString& Doc, AnsiString& File) {
@@ -261,6 +273,129 @@ TEST_F(PrintJob, ThePdfFilePrinterAsksForAFile) {
   EXPECT_EQ(PdfPageCount(target), 1);
   SetPrintFilePrompt(nullptr);
   DeleteDC(dc);
+}
+
+// Print to file follows the rules of the file writers: what lies at the name is never replaced
+// by something else (a link is written through, a FIFO, a directory and a read-only file are
+// refused with the reason), the file keeps its permissions or gets those of the umask, and a
+// killed job's temporary goes at the next job.
+class PrintToFile : public PrintJob {
+protected:
+  // A two-page document to Path: "" when written, else why not.
+  std::string PrintTo(const std::string& Path) {
+    HDC dc = CreateDC("WINSPOOL", "Office", nullptr, nullptr);
+    DOCINFO di{sizeof(DOCINFO), "Rapor", Path.c_str(), nullptr, 0};
+    std::string why;
+    if (StartDoc(dc, &di) <= 0) why = detail::LastPrintError();
+    for (int page = 0; why.empty() && page < 2; ++page) {
+      StartPage(dc);
+      Draw(dc, "Sayfa");
+      if (EndPage(dc) <= 0) why = detail::LastPrintError();
+    }
+    if (why.empty() && EndDoc(dc) <= 0) why = detail::LastPrintError();
+    DeleteDC(dc);
+    return why;
+  }
+  static mode_t ModeOf(const std::string& Path, bool Link = false) {
+    struct stat st;
+    if ((Link ? ::lstat(Path.c_str(), &st) : ::stat(Path.c_str(), &st)) != 0) return 0;
+    return st.st_mode;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(FDir.Path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(PrintToFile, WhatLiesAtTheNameIsNeverReplacedBySomethingElse) {
+  for (const TNonRegularFile& c : NonRegularFiles()) {
+    SCOPED_TRACE(c.Name);
+    const std::string name = FDir.File(c.Name);
+    ASSERT_EQ(c.Make(name), 0);
+    EXPECT_EQ(PrintTo(name), "Cannot write file \"" + name + "\". It is not a regular file");
+    EXPECT_EQ(ModeOf(name) & S_IFMT, mode_t(c.Type)) << "replaced";
+  }
+  // A link is written through and stays.
+  const std::string real = FDir.File("real.pdf"), link = FDir.File("link.pdf");
+  WriteFileBytes(real, "old");
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  EXPECT_EQ(PrintTo(link), "");
+  EXPECT_TRUE(S_ISLNK(ModeOf(link, true))) << "the link became a file";
+  EXPECT_EQ(PdfPageCount(real), 2);
+  // A read-only file, for a user whom its mode binds.
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0777), 0); // only the file's own mode may refuse
+  const std::string readOnly = FDir.File("read-only.pdf");
+  WriteFileBytes(readOnly, "old");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  RunAsNobody([&] {
+    EXPECT_EQ(PrintTo(readOnly), "Cannot write file \"" + readOnly + "\". Permission denied");
+  });
+  EXPECT_EQ(ReadFileBytes(readOnly), "old");
+}
+
+TEST_F(PrintToFile, TheFileKeepsItsPermissionsOrGetsTheUmasks) {
+  const std::string kept = FDir.File("private.pdf"), made = FDir.File("new.pdf");
+  WriteFileBytes(kept, "old");
+  ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+  const mode_t saved = ::umask(027);
+  const std::string first = PrintTo(kept), second = PrintTo(made);
+  ::umask(saved);
+  EXPECT_EQ(first, "");
+  EXPECT_EQ(second, "");
+  EXPECT_EQ(ModeOf(kept) & 07777, 0600u);
+  EXPECT_EQ(ModeOf(made) & 07777, 0640u);
+  EXPECT_EQ(PdfPageCount(kept), 2);
+}
+
+TEST_F(PrintToFile, AKilledJobsTemporaryGoesAtTheNextJob) {
+  const std::string target = FDir.File("rapor.pdf");
+  // The job is killed after its first page, its temporary beside the target.
+  pid_t killed = StartChild([&] {
+    HDC dc = CreateDC("WINSPOOL", "Office", nullptr, nullptr);
+    DOCINFO di{sizeof(DOCINFO), "Rapor", target.c_str(), nullptr, 0};
+    StartDoc(dc, &di);
+    StartPage(dc);
+    Draw(dc, "Sayfa");
+    EndPage(dc);
+    ::raise(SIGKILL);
+  });
+  EXPECT_EQ(WaitChild(killed), "the child died of signal 9");
+  ASSERT_EQ(Names().size(), 1u);
+  EXPECT_EQ(Names()[0].rfind("rapor.pdf.tmp-" + std::to_string(killed) + "-", 0), 0u);
+  EXPECT_EQ(PrintTo(target), "");
+  EXPECT_EQ(Names(), std::vector<std::string>{"rapor.pdf"});
+  EXPECT_EQ(PdfPageCount(target), 2);
+}
+
+// A file system that takes no more stops the job at the page that did not fit, and says so.
+TEST_F(PrintToFile, AFullFileSystemFailsThePageThatDidNotFit) {
+  const std::string target = FDir.File("big.pdf");
+  WriteFileBytes(target, "old");
+  HDC dc = CreateDC("WINSPOOL", "Office", nullptr, nullptr);
+  DOCINFO di{sizeof(DOCINFO), "Rapor", target.c_str(), nullptr, 0};
+  int failedAt = -1;
+  {
+    FileSizeLimit full(16 * 1024);
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    for (int page = 0; page < 200 && failedAt < 0; ++page) {
+      StartPage(dc);
+      for (int line = 0; line < 60; ++line) {
+        const std::string text = "Sayfa " + std::to_string(page) + " satır " + std::to_string(line);
+        TextOut(dc, 100, 100 + 90 * line, text.c_str(), int(text.size()));
+      }
+      if (EndPage(dc) <= 0) failedAt = page;
+    }
+  }
+  EXPECT_GT(failedAt, 0);
+  EXPECT_LT(failedAt, 200);
+  EXPECT_EQ(detail::LastPrintError(), "Cannot write file \"" + target + "\". File too large");
+  EXPECT_EQ(EndDoc(dc), SP_ERROR); // nothing left to end
+  DeleteDC(dc);
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"big.pdf"});
 }
 
 } // namespace

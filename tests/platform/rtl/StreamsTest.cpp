@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -275,6 +276,36 @@ TEST(AtomicFileStream, OldContentStaysUntilCommitAndAnAbandonedStreamLeavesNothi
   // A directory that does not exist (or a file in the place of one) refuses at once.
   EXPECT_THROW(TAtomicFileStream(dir.File("missing/book")), EFCreateError);
   EXPECT_THROW(TAtomicFileStream(dir.File("book/inner")), EFCreateError);
+}
+
+// A writer killed while it wrote (here: just before its rename) leaves its temporary file; the
+// next stream for the same file removes it, and keeps those of writers still at work.
+TEST(AtomicFileStream, TheTemporaryOfAKilledWriterGoesWithTheNextStream) {
+  TempDir dir;
+  const std::string f = dir.File("book");
+  WriteFileBytes(f, "old");
+  pid_t dead = StartChild([&] {
+    TAtomicFileStream s(f);
+    s.WriteBuffer("lost", 4);
+    detail::AtomicWriteBeforeRename = [](const std::string&) { ::_exit(0); };
+    s.Commit(false);
+  });
+  ASSERT_EQ(WaitChild(dead), "");
+  const std::string left = Listing(dir.Path());
+  EXPECT_NE(left.find("book.tmp-" + std::to_string(dead) + "-"), std::string::npos) << left;
+  // Pid 1 runs as long as the system does: its file belongs to a writer still at work.
+  WriteFileBytes(dir.File("book.tmp-1-abcdef"), "at work");
+  {
+    TAtomicFileStream s(f);
+    s.WriteBuffer("new", 3);
+    s.Commit(false);
+  }
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"book", "book.tmp-1-abcdef"}));
+  EXPECT_EQ(ReadFileBytes(f), "new");
 }
 
 // What the name holds decides what a new version may do with it: a link is written through to

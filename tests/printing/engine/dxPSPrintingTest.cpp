@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "printing/engine/dxPSComponentPrinter.h"
@@ -164,23 +166,84 @@ TEST_F(PrintLoop, BusyDeviceAndFailuresReachTheEventsOrTheWarnings) {
   events.Done = false;
   FPrinter.Print(false);
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].Text, "Printer has encountered error !");
+  // The warning says why.
+  EXPECT_EQ(shown[1].Text, "Cannot create file \"" + dir.Path() +
+                               "/missing/report.pdf\". No such file or directory");
   EXPECT_TRUE(link->Painted.empty());
   device->SetOutputFileName("");
 
-  // A page that fails to paint: the job is dropped, the error reported, nothing raised.
+  // A page that fails to paint: the job is dropped, the error reported without a reason of the
+  // spooler's, nothing raised, and no finished job is reported.
   link->FailAt = 1;
   events.Log.clear();
-  EXPECT_NO_THROW(FPrinter.Print(false));
+  bool printed = true;
+  EXPECT_NO_THROW(printed = FPrinter.Print(false));
+  EXPECT_FALSE(printed);
   EXPECT_EQ(link->Painted, (std::vector<int>{0}));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[2].Text, "Printer has encountered error !");
-  ASSERT_GE(events.Log.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(events.Log.end() - 4, events.Log.end()),
-            (std::vector<std::string>{"start:2", "new:1", "error", "end"}));
+  ASSERT_GE(events.Log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(events.Log.end() - 3, events.Log.end()),
+            (std::vector<std::string>{"start:2", "new:1", "error"}));
+  EXPECT_EQ(events.Count("end"), 0);
   EXPECT_TRUE(FBackend->Jobs.empty());
   EXPECT_FALSE(device->Printing());
   EXPECT_EQ(FPrinter.State() & cpsPrinting, 0);
+}
+
+// A printer without the link's paper prints on a paper of the link's size all the same (the
+// custom size, within the range of its papers) and the job names the medium when it has a name.
+class TA5AndA3Printer : public TRecordingPrinter {
+public:
+  bool Capabilities(const std::string& Printer, detail::TPrinterCaps& Caps) override {
+    TRecordingPrinter::Capabilities(Printer, Caps);
+    detail::TPrinterMedium a5 = Caps.Media[0], a3 = Caps.Media[0];
+    a5.Key = "iso_a5_148x210mm", a5.Width = 14800, a5.Length = 21000;
+    a3.Key = "iso_a3_297x420mm", a3.Width = 29700, a3.Length = 42000;
+    Caps.Media = {a5, a3};
+    Caps.DefaultMedium = a5.Key;
+    return true;
+  }
+};
+
+TEST_F(PrintLoop, APaperThePrinterLacksIsTakenByItsSize) {
+  Install(std::make_shared<TA5AndA3Printer>());
+  struct {
+    const char* Name;
+    TPoint Size;       // thousandths of a millimetre
+    int Width, Height; // device pixels at 150 dpi
+    short PaperId;     // the pages' settings: the printer's own paper, or the custom size
+    const char* Media;
+  } cases[] = {
+      {"Letter", TPoint(215900, 279400), 1275, 1650, DMPAPER_USER, "na_letter_8.5x11in"},
+      {"A4", TPoint(210000, 297000), 1240, 1754, DMPAPER_USER, "iso_a4_210x297mm"},
+      {"A3, which it has", TPoint(297000, 420000), 1754, 2480, DMPAPER_A3, "iso_a3_297x420mm"},
+      {"a size of the link's own", TPoint(160000, 240000), 945, 1417, DMPAPER_USER, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingLink* link = AddLink(2);
+    link->PrinterPage()->SetMeasurementUnits(muMillimeters);
+    link->PrinterPage()->PageSize()->SetPoint(c.Size);
+    link->RebuildReport();
+    const size_t jobs = FBackend->Jobs.size();
+    EXPECT_TRUE(FPrinter.Print(false));
+    ASSERT_EQ(FBackend->Jobs.size(), jobs + 1);
+    const detail::TPrintJob& job = FBackend->Jobs.back();
+    ASSERT_FALSE(job.Pages.empty());
+    for (const detail::TPageRecord& page : job.Pages) {
+      EXPECT_EQ(page.Width, c.Width);
+      EXPECT_EQ(page.Height, c.Height);
+      EXPECT_EQ(page.Mode.dmPaperSize, c.PaperId);
+    }
+    std::map<std::string, std::string> options(job.Options.begin(), job.Options.end());
+    if (c.Media) {
+      EXPECT_EQ(options["media"], c.Media);
+    } else {
+      EXPECT_EQ(options.count("media"), 0u);
+    }
+    delete link;
+  }
 }
 
 TEST_F(PrintLoop, MarginsOutsideThePrintableAreaAsk) {

@@ -4,11 +4,14 @@
 #include <fstream>
 
 #include "platform/print/Print_internal.h"
+#include "printing/ui/dxPSRegister.h"
 #include "tests/printing/engine/FakePrinter.h"
 #include "tests/support/ScreenCompare.h"
 
 void PSControlsTest::SetUp() {
   detail::ResetApplication();
+  // The dialogs are installed as the client installs them when it starts.
+  RegisterPrintingDialogs();
   SetCursorPos(1000, 700);
   Form = new TForm(nullptr, 0);
   Form->SetBorderStyle(bsNone);

@@ -1,6 +1,7 @@
 #pragma once
-// Fixture of the dialog-control suites: a manual clock, a fresh application, a registry store of
-// the test's own, a shown form to hold the controls (freed after the test), injected input and
+// Fixture of the dialog-control suites: a manual clock, a fresh application with the printing
+// dialogs registered (RegisterPrintingDialogs, as the client does), a registry store of the
+// test's own, a shown form to hold the controls (freed after the test), injected input and
 // golden pictures.
 
 #include <gtest/gtest.h>

@@ -212,6 +212,40 @@ TEST_F(PreviewWindowTest, StatusAndMarginBarsShowTheLinkAndItsPage) {
   EXPECT_FALSE(s->Visible());
 }
 
+// A margin dragged with the mouse: while it moves the bar follows the line; once it is let go
+// the bar shows the margin the page now prints with.
+TEST_F(PreviewWindowTest, TheMarginBarShowsTheDraggedMarginAsThePagePrintsIt) {
+  TCustomdxPSPreviewWindow* w = Open(120);
+  ASSERT_NE(w, nullptr);
+  TdxPreview* p = w->Preview();
+  p->SetZoomMode(pzmNone);
+  p->SetZoomFactor(100);
+  Pump();
+  TdxPreviewMargin* left = p->Margins()->Left();
+  const int before = left->Value();
+  const TRect page = p->Pages(p->SelectedPageIndex())->Bounds;
+  const TPoint from = p->ClientToScreen(Point(left->ValueToPixel(before), page.Top + 200));
+  const int panel = TCustomdxPSPreviewWindow::MarginPanelIndex(pmLeft);
+  InjectMouse(from.X, from.Y, TInjectMouse::Move);
+  InjectMouse(from.X, from.Y, TInjectMouse::Down);
+  InjectMouse(from.X + 20, from.Y, TInjectMouse::Move);
+  InjectMouse(from.X + 40, from.Y, TInjectMouse::Move);
+  Pump();
+  ASSERT_EQ(p->DraggingMargin(), left);
+  EXPECT_EQ(PanelText(w->MarginBar(), panel), p->MarginValueToText(left->DisplayValue()));
+  InjectMouse(from.X + 40, from.Y, TInjectMouse::Up);
+  Pump();
+  ASSERT_EQ(p->DraggingMargin(), nullptr);
+  // 40 pixels at 100 % on a 96 dpi screen: 10.6 mm further in.
+  EXPECT_NEAR(left->Value() - before, 106, 1);
+  TdxPrinterPage* printed = Link->GetRealPrinterPage();
+  const int lometric = p->GetEffectiveMeasurementUnits() == pmuInches
+                           ? MulDiv(printed->Margins()->Left(), 254, 1000)
+                           : printed->Margins()->Left() / 100;
+  EXPECT_EQ(lometric, left->Value());
+  EXPECT_EQ(PanelText(w->MarginBar(), panel), p->MarginValueToText(lometric));
+}
+
 TEST_F(PreviewWindowTest, MarginsOutsideThePrintableAreaAreReported) {
   // A printer whose paper keeps 30 mm unprintable on every side.
   Spooler = std::make_shared<TRecordingPrinter>(150, 3000);

@@ -1,7 +1,8 @@
 // The page set-up dialog on a real display: shown modally through the SDL2 backend on a private
 // X server and driven from outside with xdotool (tab clicks, typing into a margin, the scaling
-// radio, Enter for OK); each tab is compared with the headless capture and with its golden
-// picture, and what was typed and clicked reaches the style.
+// radio, the invalid-margins question answered with its Restore Original button, the landscape
+// radio, Enter for OK); each tab and the question are compared with the headless capture and
+// with their golden pictures, and what was typed and clicked reaches the style.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,11 @@ protected:
     for (int i = 0; i < Screen->FormCount(); ++i)
       if (auto* f = dynamic_cast<TdxfmPageSetupDialog*>(Screen->Forms(i))) return f;
     return nullptr;
+  }
+  // The message dialog shown over the page set-up, when one is.
+  static TCustomForm* Question() {
+    TCustomForm* f = Screen->ActiveForm();
+    return f && f != Dialog() && f->Visible() && f->Caption() == "Warning" ? f : nullptr;
   }
   void Xdo(const std::string& Args) { Xdotool(*X, Args); }
   static std::string Where(TControl* C, int X_, int Y) { return ScreenPlace(C, X_, Y); }
@@ -147,7 +153,43 @@ TEST_F(PageSetupScreenTest, EachTabOnTheDisplayAndInputFromIt) {
           return true;
         },
         WaitFor([](TdxfmPageSetupDialog* f) { return f->rbtnFitTo->Checked(); }),
+        // A header below the top margin, and the Page tab clicked: the question names its
+        // buttons, and the buttons read those names.
+        ClickTab(1),
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 1; }),
         [this] {
+          TControl* header = Dialog()->MarginEdit(meHeader);
+          Xdo("mousemove " + Where(header, 8, 10) + " click 1 key Home shift+End type " +
+              FloatToStr(2.0));
+          Xdo("key Tab");
+          return true;
+        },
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->MarginsInvalid(); }),
+        ClickTab(0),
+        [this] {
+          TCustomForm* q = Question();
+          if (!q) return false;
+          ExpectShownLikeCaptureAndGolden(*X, q->Handle(), "page_setup_invalid_margins.png");
+          // "Restore Original" puts back the margins the dialog opened with.
+          auto* restore = dynamic_cast<TControl*>(q->FindComponent("No"));
+          EXPECT_NE(restore, nullptr);
+          if (restore) Xdo("mousemove " + Where(restore, 20, 12) + " click 1");
+          return true;
+        },
+        WaitFor([this](TdxfmPageSetupDialog* f) { return !Question() && !f->MarginsInvalid(); }),
+        ClickTab(0),
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 0; }),
+        // Turned: the sample shows the whole page on its side.
+        [this] {
+          Xdo("mousemove " + Where(Dialog()->rBtnLandscape, 6, 8) + " click 1");
+          return true;
+        },
+        WaitFor([](TdxfmPageSetupDialog* f) { return f->rBtnLandscape->Checked(); }),
+        Shot("page_setup_landscape.png"),
+        [this] {
+          // The question took the keyboard focus, which went to no window when it closed: a
+          // window manager would give it to the dialog, the active window again.
+          Xdo("search --onlyvisible --name '^Page Setup: Standard$' windowfocus");
           Xdo("key Return");
           return true;
         },
@@ -158,8 +200,10 @@ TEST_F(PageSetupScreenTest, EachTabOnTheDisplayAndInputFromIt) {
     Application->SetOnIdle(nullptr);
     EXPECT_EQ(Next, Steps.size());
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(page->Margins()->Top(), 1500);
     EXPECT_EQ(page->ScaleMode(), smFit);
+    EXPECT_EQ(page->Orientation(), poLandscape);
+    EXPECT_EQ(page->Header(), 500) << "restored";
+    EXPECT_EQ(page->Margins()->Top(), 1000) << "restored, then turned";
   }
   Pump();
   SetUserBackend(nullptr);

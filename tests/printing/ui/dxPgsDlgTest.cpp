@@ -314,6 +314,41 @@ TEST_F(PageSetupTest, RestoreOriginalPutsBackTheStyleAsItWas) {
   EXPECT_EQ(f->prvMargins->Margins()->Left()->Value(), 254);
 }
 
+// The orientation sample shows the whole page in its box, with the page's proportions, for a
+// small card, Letter and a large sheet, upright and turned; the preview keeps its zoom limits.
+TEST_F(PageSetupTest, TheOrientationSampleShowsTheWholePageInBothOrientations) {
+  const struct {
+    const char* Paper;
+    int Width, Height; // thousandths of an inch
+  } papers[] = {
+      {"card", 4000, 6000}, {"Letter", 8500, 11000}, {"A3", 11690, 16540}, {"A0", 33110, 46810}};
+  for (const auto& paper : papers)
+    for (bool landscape : {false, true}) {
+      SCOPED_TRACE(std::string(paper.Paper) + (landscape ? " landscape" : " portrait"));
+      TdxPrinterPage* page = Style->PrinterPage();
+      page->SetOrientation(poPortrait);
+      page->SetOrientedPageSize(Point(paper.Width, paper.Height));
+      page->SetOrientation(landscape ? poLandscape : poPortrait);
+      auto f = MakeForm({});
+      f->Show();
+      Pump();
+      TdxPreview* sample = f->prvOrientation;
+      EXPECT_EQ(sample->MinZoomFactor(), 10);
+      ASSERT_EQ(sample->PageCount(), 1);
+      const TRect b = sample->Pages(0)->Bounds;
+      EXPECT_GE(b.Left, 0);
+      EXPECT_GE(b.Top, 0);
+      EXPECT_LE(b.Right, sample->ClientWidth());
+      EXPECT_LE(b.Bottom, sample->ClientHeight());
+      EXPECT_GT(b.Width(), 20) << "not shrunk to a dot";
+      const double shown = double(b.Width()) / b.Height();
+      const double real =
+          landscape ? double(paper.Height) / paper.Width : double(paper.Width) / paper.Height;
+      EXPECT_NEAR(shown, real, 0.04);
+      f->Hide();
+    }
+}
+
 TEST_F(PageSetupTest, LeavingTheMarginsTabWithInvalidValuesAsks) {
   // Close keeps the tab; Fix lets the next change go.
   TQuestions::Answers = {mrCancel};
@@ -417,6 +452,41 @@ TEST_F(PrinterPageSetupTest, AFixThatLeavesTooSmallAPageAsksAboutTheInvalidValue
                   1));
   EXPECT_EQ(TQuestions::Asked, (std::vector<int>{1, 0}));
   EXPECT_EQ(Style->PrinterPage()->Margins()->Left(), 250);
+}
+
+// The questions as the user meets them (no hook): their buttons read the choices their texts
+// name, and answer as those choices.
+TEST_F(PrinterPageSetupTest, TheMarginQuestionsButtonsReadTheChoicesTheirTextsName) {
+  SetPageSetupQuestionHook(nullptr);
+  std::vector<TDialogRequest> asked;
+  SetDialogScript([&](const TDialogRequest& R) {
+    asked.push_back(R);
+    return asked.size() == 1 ? mrYes : mrNo;
+  });
+  TScopeExit noScript([] { SetDialogScript(nullptr); });
+  EXPECT_TRUE(Run({Do([](TdxfmPageSetupDialog* f) {
+                     f->MarginEdit(meRight)->SetValue(6.3);
+                     f->MarginEdit(meLeft)->SetValue(0.1);
+                     f->CheckMargins();
+                   }),
+                   Press(&TdxfmPageSetupDialog::btnOK)},
+                  1));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].DlgType, mtWarning);
+  EXPECT_EQ(asked[0].Text.rfind("One or more margins are set outside the printable area", 0), 0u);
+  EXPECT_NE(asked[0].Text.find("Choose the Fix button"), AnsiString::npos);
+  EXPECT_EQ(asked[0].Buttons, (TMsgDlgButtons{mbYes, mbIgnore}));
+  EXPECT_EQ(asked[0].ButtonCaption(mbYes), "&Fix");
+  EXPECT_EQ(asked[0].ButtonCaption(mbIgnore), "&Ignore");
+  EXPECT_NE(asked[1].Text.find("Choose the Fix button"), AnsiString::npos);
+  EXPECT_NE(asked[1].Text.find("Choose the Restore button"), AnsiString::npos);
+  EXPECT_EQ(asked[1].Buttons, mbYesNoCancel);
+  EXPECT_EQ(asked[1].ButtonCaption(mbYes), "&Fix");
+  EXPECT_EQ(asked[1].ButtonCaption(mbNo), "Restore &Original");
+  EXPECT_EQ(asked[1].ButtonCaption(mbCancel), "Close");
+  // "Restore Original" (the No button) put back the margins the style had.
+  EXPECT_EQ(Style->PrinterPage()->Margins()->Left(), 1000);
+  EXPECT_EQ(Style->PrinterPage()->Margins()->Right(), 1000);
 }
 
 TEST_F(PrinterPageSetupTest, IgnoreKeepsTheMarginAndPapersComeFromThePrinter) {

@@ -489,6 +489,21 @@ TEST_F(PrintDialogStylesTest, TheCopiesFollowThePrinterSMaximum) {
   EXPECT_EQ(Data.Copies, 1);
 }
 
+// A printer that cannot be read any more (its server went away after the list was read): the
+// copies asked for stay, never 0.
+TEST_F(PrintDialogStylesTest, APrinterThatCannotBeReadKeepsTheCopiesAskedFor) {
+  Data.Copies = 2;
+  ASSERT_EQ(GetPrintDevice()->GetPrinterIndex(), 0);
+  detail::SetPrintBackend(NoPrintersBackend()); // the device keeps the list it read
+  EXPECT_TRUE(Run({S::Do([](TdxfmPrintDialog* f) {
+                     EXPECT_EQ(f->cbxPrinters->Text(), "Office");
+                     EXPECT_EQ(f->seCopies->AsInteger(), 2);
+                     EXPECT_GE(f->seCopies->MinValue(), 1);
+                   }),
+                   S::Click(&TdxfmPrintDialog::btnOK)}));
+  EXPECT_EQ(Data.Copies, 2);
+}
+
 } // namespace
 
 namespace {
