@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 TempDir::TempDir() {
@@ -28,6 +29,14 @@ std::string ReadFileBytes(const std::string& Path) {
 void WriteFileBytes(const std::string& Path, const std::string& Bytes) {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
   out.write(Bytes.data(), std::streamsize(Bytes.size()));
+}
+
+void DamageSecondHalf(const std::string& Path) {
+  const auto size = std::filesystem::file_size(Path);
+  std::fstream f(Path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(std::streamoff(size / 2));
+  std::mt19937 random(79);
+  for (auto i = size / 2; i < size; ++i) f.put(char(random() & 0xFF));
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t Bytes) {

@@ -23,6 +23,8 @@ private:
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& Path);
 void WriteFileBytes(const std::string& Path, const std::string& Bytes);
+// Overwrites the second half of a file with bytes of a fixed random sequence: a damaged file.
+void DamageSecondHalf(const std::string& Path);
 
 // Limits the size of the files this process writes, as a full disk does: writes past the limit
 // fail (EFBIG, "File too large") instead of raising SIGXFSZ. The limit goes with the object.

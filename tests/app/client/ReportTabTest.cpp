@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "ClientFixture.h"
 #include "ReportTabProbe.h"
@@ -300,15 +299,6 @@ TEST_F(ReportTab, AFailedQueryLeavesNoRowsAndReachesTheErrorHandling) {
   EXPECT_EQ(Rows(), 0) << "no rows of the previous run stay";
 }
 
-// The second half of a file overwritten with bytes of a fixed random sequence.
-void DamageSecondHalf(const std::string& Path) {
-  const auto size = std::filesystem::file_size(Path);
-  std::fstream f(Path, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(std::streamoff(size / 2));
-  std::mt19937 random(79);
-  for (auto i = size / 2; i < size; ++i) f.put(char(random() & 0xFF));
-}
-
 // A report database whose second half is damaged: "Raporla" reports what the sqlite3 program
 // says of the same query, and no rows.
 TEST_F(ReportTab, ADamagedDatabaseIsReportedAsTheSqliteProgramReportsIt) {
@@ -431,16 +421,23 @@ TEST_F(ReportTab, DatesTimesAndNumbersComeTypedFromTheEmbeddedDatabaseOnBothPath
       EXPECT_EQ(FrmAna->qsayacendeks->FieldByName(f.Field)->DataType(), f.Type) << f.Field;
     }
     ASSERT_EQ(Rows(), int(std::size(ReportCases)) + 1);
-    EXPECT_EQ(Cell(0, "cxGridDBTableView1DBColumn1"), "01.11.2026");
-    EXPECT_EQ(Cell(0, "cxGridDBTableView1DBColumn2"), "01.12.2026");
-    EXPECT_EQ(Cell(0, "cxGridDBTableView1DBColumn3"), "10:00:00");
-    EXPECT_EQ(Cell(0, "cxGridDBTableView1DBColumn4"), "12:30:00");
-    EXPECT_EQ(Cell(0, "cxGridDBTableView1sycinduktif"), "0,16");
-    EXPECT_EQ(Cell(0, "cxGridDBTableView1maxakt"), "2.000");
+    // The first row's cells (its firm sorts first), and the new installation's, last.
+    struct TShownCell {
+      int Row;
+      const char* Column; // after the view's name
+      const char* Text;
+    };
     const int last = Rows() - 1;
-    EXPECT_EQ(Cell(last, "cxGridDBTableView1firma"), NewInstallation);
-    EXPECT_EQ(Cell(last, "cxGridDBTableView1DBColumn1"), "");
-    EXPECT_EQ(Cell(last, "cxGridDBTableView1sycinduktif"), "");
+    const TShownCell cells[] = {
+        {0, "DBColumn1", "01.11.2026"},   {0, "DBColumn2", "01.12.2026"},
+        {0, "DBColumn3", "10:00:00"},     {0, "DBColumn4", "12:30:00"},
+        {0, "sycinduktif", "0,16"},       {0, "maxakt", "2.000"},
+        {last, "firma", NewInstallation}, {last, "DBColumn1", ""},
+        {last, "sycinduktif", ""},
+    };
+    for (const TShownCell& c : cells)
+      EXPECT_EQ(Cell(c.Row, (std::string("cxGridDBTableView1") + c.Column).c_str()), c.Text)
+          << c.Column << " of row " << c.Row;
     const std::vector<ReportProbe::TPaintedRow> rows = ReportProbe::PaintRows(FrmAna);
     ASSERT_EQ(rows.size(), std::size(ReportCases) + 1);
     for (size_t p = 0; p < std::size(ReportCases); ++p) {

@@ -12,17 +12,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/LambdaEvent.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -451,6 +449,11 @@ struct TFaultyVfs {
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
   };
   static TFile* Of(sqlite3_file* F) { return reinterpret_cast<TFile*>(F); }
+  // A method of the default VFS's file under ours.
+  template <auto Method, class... A> static int Forward(sqlite3_file* F, A... Args) {
+    sqlite3_file* real = Of(F)->Real();
+    return (real->pMethods->*Method)(real, Args...);
+  }
   static sqlite3_vfs* Default() { return sqlite3_vfs_find(nullptr); }
   static int Open(sqlite3_vfs*, sqlite3_filename Name, sqlite3_file* F, int Flags, int* Out) {
     TFile* f = Of(F);
@@ -477,56 +480,24 @@ struct TFaultyVfs {
 };
 const sqlite3_io_methods TFaultyVfs::Methods = {
     1,
-    [](sqlite3_file* F) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xClose(real);
-    },
+    &Forward<&sqlite3_io_methods::xClose>,
     [](sqlite3_file* F, void* Buf, int N, sqlite3_int64 At) {
-      sqlite3_file* real = Of(F)->Real();
       if (Fault == Read && Of(F)->MainDb && At >= 4096) return SQLITE_IOERR_READ;
-      return real->pMethods->xRead(real, Buf, N, At);
+      return Forward<&sqlite3_io_methods::xRead>(F, Buf, N, At);
     },
     [](sqlite3_file* F, const void* Buf, int N, sqlite3_int64 At) {
-      sqlite3_file* real = Of(F)->Real();
       if (Fault == Write) return SQLITE_FULL;
-      return real->pMethods->xWrite(real, Buf, N, At);
+      return Forward<&sqlite3_io_methods::xWrite>(F, Buf, N, At);
     },
-    [](sqlite3_file* F, sqlite3_int64 Size) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xTruncate(real, Size);
-    },
-    [](sqlite3_file* F, int Flags) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xSync(real, Flags);
-    },
-    [](sqlite3_file* F, sqlite3_int64* Size) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xFileSize(real, Size);
-    },
-    [](sqlite3_file* F, int Lock) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xLock(real, Lock);
-    },
-    [](sqlite3_file* F, int Lock) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xUnlock(real, Lock);
-    },
-    [](sqlite3_file* F, int* Out) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xCheckReservedLock(real, Out);
-    },
-    [](sqlite3_file* F, int Op, void* Arg) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xFileControl(real, Op, Arg);
-    },
-    [](sqlite3_file* F) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xSectorSize(real);
-    },
-    [](sqlite3_file* F) {
-      sqlite3_file* real = Of(F)->Real();
-      return real->pMethods->xDeviceCharacteristics(real);
-    },
+    &Forward<&sqlite3_io_methods::xTruncate>,
+    &Forward<&sqlite3_io_methods::xSync>,
+    &Forward<&sqlite3_io_methods::xFileSize>,
+    &Forward<&sqlite3_io_methods::xLock>,
+    &Forward<&sqlite3_io_methods::xUnlock>,
+    &Forward<&sqlite3_io_methods::xCheckReservedLock>,
+    &Forward<&sqlite3_io_methods::xFileControl>,
+    &Forward<&sqlite3_io_methods::xSectorSize>,
+    &Forward<&sqlite3_io_methods::xDeviceCharacteristics>,
     nullptr, // version 1: no shared memory (no WAL) and no memory map
     nullptr,
     nullptr,
@@ -534,15 +505,6 @@ const sqlite3_io_methods TFaultyVfs::Methods = {
     nullptr,
     nullptr,
 };
-
-// The second half of a file overwritten with bytes of a fixed random sequence.
-void DamageSecondHalf(const std::string& Path) {
-  const auto size = std::filesystem::file_size(Path);
-  std::fstream f(Path, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(std::streamoff(size / 2));
-  std::mt19937 random(79);
-  for (auto i = size / 2; i < size; ++i) f.put(char(random() & 0xFF));
-}
 
 // An error at a query's first step is the step's own, on both paths: the column descriptions
 // read after a step that failed must not put "not an error" in its place.
