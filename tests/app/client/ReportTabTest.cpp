@@ -350,15 +350,13 @@ TEST_F(ReportTab, AConfiguredDatabaseThatDoesNotExistIsNamedAndNotCreated) {
 }
 
 // Another program holds the report database's lock (a writer in the middle of its transaction):
-// "Raporla" waits a few seconds, not the driver's 100, and then says so in words. Meanwhile the
-// windows repaint and the timers tick.
+// "Raporla" waits a few seconds, not the driver's 100, and then says so in words, natively and
+// through the SQLite driver. Meanwhile, natively, the windows repaint and the timers tick.
 TEST_F(ReportTab, ALockedDatabaseIsReportedInWordsAfterAFewSecondsOfPaintsAndTicks) {
   UseFixture();
   ShowOnReportTab();
   TADOConnection writer(nullptr);
   writer.SetConnectionString(AnsiString("Driver=SQLite3;Database=") + Db);
-  writer.Execute("BEGIN EXCLUSIVE");
-  writer.Execute("UPDATE cihazlar SET aktif = 0");
   bool clicking = false;
   int ticks = 0, paints = 0;
   TLambdaEvent<void(TObject*)> painted([&](TObject*) { paints += clicking; });
@@ -378,30 +376,42 @@ TEST_F(ReportTab, ALockedDatabaseIsReportedInWordsAfterAFewSecondsOfPaintsAndTic
   timer.SetOnTimer(ticked.Event());
   timer.SetEnabled(true);
   PumpPending();
+  // "Raporla" while the writer holds its lock: what it said, and how long it took.
+  const auto lockedClick = [&](std::string& Said) {
+    writer.Execute("BEGIN EXCLUSIVE");
+    writer.Execute("UPDATE cihazlar SET aktif = 0");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      FrmAna->suiButton3Click(FrmAna->suiButton3);
+    } catch (const EDatabaseError& e) {
+      Said = e.Message();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    writer.Execute("ROLLBACK");
+    EXPECT_EQ(Said.rfind("The report database is in use by another program", 0), 0u) << Said;
+    EXPECT_NE(Said.find("[SQLite]database is locked (5)"), std::string::npos) << Said;
+    EXPECT_GE(waited, std::chrono::milliseconds(ReportLockTimeoutMs));
+    EXPECT_LT(waited, std::chrono::milliseconds(ReportLockTimeoutMs + 5000));
+    EXPECT_FALSE(FrmAna->qsayacendeks->Active());
+    EXPECT_EQ(Rows(), 0);
+  };
   Clock.Advance(100); // the first tick is due, and comes while "Raporla" waits
   clicking = true;
-  const auto start = std::chrono::steady_clock::now();
   std::string said;
-  try {
-    FrmAna->suiButton3Click(FrmAna->suiButton3);
-  } catch (const EDatabaseError& e) {
-    said = e.Message();
-  }
-  const auto waited = std::chrono::steady_clock::now() - start;
+  lockedClick(said);
   clicking = false;
-  EXPECT_EQ(said.rfind("The report database is in use by another program", 0), 0u) << said;
-  EXPECT_NE(said.find("[SQLite]database is locked (5)"), std::string::npos) << said;
-  EXPECT_GE(waited, std::chrono::milliseconds(ReportLockTimeoutMs));
-  EXPECT_LT(waited, std::chrono::milliseconds(ReportLockTimeoutMs + 5000));
   EXPECT_GE(ticks, 10);
   EXPECT_GE(paints, 10);
-  EXPECT_FALSE(FrmAna->qsayacendeks->Active());
-  EXPECT_EQ(Rows(), 0);
-  // The writer done, the report comes.
   timer.SetEnabled(false);
-  writer.Execute("ROLLBACK");
+  // The writer done, the report comes.
   FrmAna->suiButton3Click(FrmAna->suiButton3);
   EXPECT_EQ(Rows(), int(std::size(ReportCases)));
+  // Through the SQLite driver the wait is the driver's, as bounded and told in the same words.
+  FrmAna->QKavrimostenaServer->SetNativeSqlite(false);
+  std::string viaDriver;
+  lockedClick(viaDriver);
+  EXPECT_EQ(viaDriver, said);
+  EXPECT_EQ(FrmAna->QKavrimostenaServer->Sqlite(), nullptr);
 }
 
 // SQLite gives the query's aggregates and computed columns no type of their own: the dates,
@@ -551,12 +561,18 @@ TEST_F(ReportTab, WithoutAConfiguredDatabaseTheEmbeddedOneIsCreated) {
   EXPECT_EQ(Rows(), 0);
 }
 
-// The workbook's rows as xlrd reads them: each row's cells joined by "|".
+// The workbook's rows as xlrd reads them: each row's cells joined by "|", a date cell as
+// "date YYYY-MM-DD" and a time cell as "time HH:MM:SS".
 std::vector<std::string> WorkbookRows(const std::string& Path) {
   const std::string cmd =
       "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c 'import sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-      "for r in range(s.nrows): print(\"|\".join(str(v) for v in s.row_values(r)))' '" +
+      "b = xlrd.open_workbook(sys.argv[1]); s = b.sheet_by_index(0)\n"
+      "def shown(c):\n"
+      "  if c.ctype != xlrd.XL_CELL_DATE: return str(c.value)\n"
+      "  t = xlrd.xldate_as_tuple(c.value, b.datemode)\n"
+      "  if t[0] == 0: return \"time %02d:%02d:%02d\" % t[3:]\n"
+      "  return \"date %04d-%02d-%02d\" % t[:3] + (\" %02d:%02d:%02d\" % t[3:] if any(t[3:]) else \"\")\n"
+      "for r in range(s.nrows): print(\"|\".join(shown(c) for c in s.row(r)))' '" +
       Path + "' 2>&1";
   std::vector<std::string> rows;
   FILE* p = popen(cmd.c_str(), "r");
@@ -596,6 +612,10 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   EXPECT_EQ(rows[1].substr(0, rows[1].find("|", rows[1].find("|") + 1)), "S1|A1 Yellow");
   EXPECT_NE(rows[1].find("|0.16|0.05|1000.0|2000.0|1000.0|"), std::string::npos) << rows[1];
   EXPECT_NE(rows[7].find("|0.2|0.015|"), std::string::npos) << rows[7];
+  // The dates and times of the embedded database are date and time cells.
+  const std::string when = "|date 2026-11-01|date 2026-12-01|time 10:00:00|time 12:30:00";
+  EXPECT_EQ(rows[1].substr(rows[1].size() - std::min(rows[1].size(), when.size())), when)
+      << rows[1];
   std::remove(file.c_str());
 
   // A failed export writes nothing and opens nothing, silently: a short date with a path
