@@ -571,7 +571,8 @@ std::vector<std::string> WorkbookRows(const std::string& Path) {
       "  if c.ctype != xlrd.XL_CELL_DATE: return str(c.value)\n"
       "  t = xlrd.xldate_as_tuple(c.value, b.datemode)\n"
       "  if t[0] == 0: return \"time %02d:%02d:%02d\" % t[3:]\n"
-      "  return \"date %04d-%02d-%02d\" % t[:3] + (\" %02d:%02d:%02d\" % t[3:] if any(t[3:]) else \"\")\n"
+      "  d = \"date %04d-%02d-%02d\" % t[:3]\n"
+      "  return d + (\" %02d:%02d:%02d\" % t[3:] if any(t[3:]) else \"\")\n"
       "for r in range(s.nrows): print(\"|\".join(shown(c) for c in s.row(r)))' '" +
       Path + "' 2>&1";
   std::vector<std::string> rows;
