@@ -234,6 +234,28 @@ TEST_F(SqlitePathsTest, FieldDataAgreesWithFieldValues) {
   ExpectDataAgreesWithValue(copy, false);
 }
 
+// Another program's connection in the middle of a change of table t, holding the database's
+// exclusive lock from Hold (and the start) to Release (and the end).
+class TLockHolder {
+public:
+  explicit TLockHolder(const std::string& Path) {
+    Held = sqlite3_open(Path.c_str(), &FDb) == SQLITE_OK && Hold();
+  }
+  ~TLockHolder() {
+    Release();
+    sqlite3_close(FDb);
+  }
+  bool Hold() {
+    return sqlite3_exec(FDb, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+  }
+  void Release() { sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr); }
+  bool Held = false; // the lock was taken at the start
+
+private:
+  sqlite3* FDb = nullptr;
+};
+
 // The message of the EDatabaseError a call raises; "" when it raises none.
 std::string ErrorOf(const std::function<void()>& Call) {
   try {
@@ -298,16 +320,8 @@ TEST_F(SqlitePathsTest, BothPathsFailWithTheSameErrors) {
       {"locked database",
        [](const std::string& P, TADOConnection& C) {
          C.Open();
-         sqlite3* other = nullptr;
-         ASSERT_EQ(sqlite3_open(P.c_str(), &other), SQLITE_OK);
-         sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr);
-         struct TRelease {
-           sqlite3* Db;
-           ~TRelease() {
-             sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
-             sqlite3_close(Db);
-           }
-         } release{other};
+         TLockHolder other(P);
+         ASSERT_TRUE(other.Held);
          OpenQuery(C, "SELECT * FROM t");
        },
        "[SQLite]database is locked (5)"},
@@ -585,18 +599,8 @@ TEST_F(SqlitePathsTest, NoCreatOpensAnExistingDatabaseOnlyAndNamesAMissingOne) {
 // what it raises ends the wait, and a statement it starts on the waiting connection is refused.
 TEST_F(SqlitePathsTest, ALockWaitEndsAtItsTimeOutAndCallsItsHookMeanwhile) {
   Exec("CREATE TABLE t (k INTEGER PRIMARY KEY, ad VARCHAR(10)); INSERT INTO t VALUES (1, 'a')");
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(Path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(
-      sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr),
-      SQLITE_OK);
-  struct TRelease {
-    sqlite3* Db;
-    ~TRelease() {
-      sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(Db);
-    }
-  } release{other};
+  TLockHolder other(Path);
+  ASSERT_TRUE(other.Held);
   using TClock = std::chrono::steady_clock;
   struct Case {
     const char* Name;
@@ -657,11 +661,9 @@ TEST_F(SqlitePathsTest, ALockWaitEndsAtItsTimeOutAndCallsItsHookMeanwhile) {
       }
     }
     // The connection is fine afterwards.
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    other.Release();
     EXPECT_EQ(Shown(conn, "SELECT ad FROM t").back(), "row 1 ad kind 256: a");
-    ASSERT_EQ(
-        sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    ASSERT_TRUE(other.Hold());
   }
 }
 
