@@ -1,8 +1,9 @@
 // A database file as SQLite stores it, read through the native cursor as the report tab reads
-// its database (opened without being made): every table of its schema counted and
-// read whole, each field's value taken. Whatever the bytes, a query either gives its rows or
-// fails with EDatabaseError carrying SQLite's own error for what went wrong, never "not an
-// error" (a failed step whose message was lost) and never an exception of another kind.
+// its database (opened without being made): every table of its schema counted and read whole,
+// each field's value taken. Whatever the bytes, a query either gives its rows or fails with
+// EDatabaseError carrying SQLite's own error for what went wrong, never "not an error" (a failed
+// step whose message was lost) and never an exception of another kind.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ bool ReadAll(TADOConnection& Conn, const AnsiString& SQL, std::vector<AnsiString
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static TempDir dir;
   const std::string path = dir.File("fuzz.db");
+  // A journal or write-ahead log left by the input before would be read with this one.
+  for (const char* side : {"-journal", "-wal", "-shm"}) std::remove((path + side).c_str());
   WriteFileBytes(path, std::string(reinterpret_cast<const char*>(Data), Size));
   TADOConnection conn(nullptr);
   conn.SetConnectionString("Driver=SQLite3;NoCreat=1;Timeout=0;Database=" + path);
