@@ -9,7 +9,6 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Clock.h"
-#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "serial/CPort.h"
@@ -78,7 +77,7 @@ void TVD1KAL::FormCreate(TObject*) {
   FSession->OnActivity = [] {
     if (FrmAna) FrmAna->Shape1->Brush()->SetColor(TColor(FrmAna->Shape1->Brush()->Color() ^ 0x80));
   };
-  FSession->OnDiagnostic = [this](const AnsiString& Line) { Memo3->Lines()->Add(Line); };
+  FSession->OnDiagnostic = [this](const AnsiString& Line) { AddDiagnosticLines({Line}); };
   FSession->OnDecodeTimer = [this](bool On) { Timer5->SetEnabled(On); };
 }
 
@@ -120,13 +119,26 @@ void TVD1KAL::Timer5Timer(TObject*) { FSession->DecodeTick(); }
 // ---------------------------------------------------------------------------------------------
 // The relay-server road's frames
 
+void TVD1KAL::AddDiagnosticLines(const std::vector<AnsiString>& Lines) {
+  if (Lines.empty()) return;
+  AnsiString text = Memo3->Text();
+  for (const AnsiString& line : Lines) {
+    // After a final break as it stands, else after a new one (as the memo's lines append).
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += line;
+  }
+  Memo3->SetText(text);
+  const int dropped = Memo3->LineCount() - MaxDiagnosticLines;
+  if (dropped > 0) Memo3->SetText(text.substr(size_t(Memo3->LineStart(dropped))));
+}
+
 void TVD1KAL::DecodeRegisterFrame(const AnsiString& Text) {
   std::vector<TFrameGroup> groups;
   auto writeLines = [&] {
-    Memo3->Lines()->BeginUpdate();
-    TScopeExit endUpdate([this] { Memo3->Lines()->EndUpdate(); });
+    std::vector<AnsiString> lines;
     for (const TFrameGroup& g : groups)
-      Memo3->Lines()->Add("toplam:" + GeneralFloatText(g.Value) + "=" + GeneralFloatText(g.BitSum));
+      lines.push_back("toplam:" + GeneralFloatText(g.Value) + "=" + GeneralFloatText(g.BitSum));
+    AddDiagnosticLines(lines);
   };
   try {
     FTable->DecodeRegisterFrame(Text, groups);

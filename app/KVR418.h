@@ -7,6 +7,7 @@
 // Modbus work itself is TLocalModbusSession's, each handler here is one call to it.
 
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Forms.h"
 
@@ -22,6 +23,8 @@ class TLocalModbusSession;
 class TVD1KAL : public TForm {
   DECLARE_CLASS(TVD1KAL, TForm)
 public:
+  // How many lines Memo3 keeps: every device frame of a run adds its lines, and the oldest go.
+  static constexpr int MaxDiagnosticLines = 1000;
   explicit TVD1KAL(TComponent* AOwner);
   ~TVD1KAL() override;
 
@@ -44,7 +47,7 @@ public:
   TLabel* Label2 = nullptr;   // receive status
   TMemo* Memo1 = nullptr;
   TMemo* Memo2 = nullptr;
-  TMemo* Memo3 = nullptr; // one diagnostic line per decoded group
+  TMemo* Memo3 = nullptr; // one diagnostic line per decoded group, the last MaxDiagnosticLines
   TComPort* ComPort1 = nullptr;
   TTimer* Timer2 = nullptr; // reopens the port
   TTimer* Timer3 = nullptr;
@@ -69,6 +72,9 @@ public:
   void DecodeRegisterFrame(const AnsiString& Text);
 
 private:
+  // Appends the lines to Memo3 and drops its oldest past MaxDiagnosticLines, setting its text
+  // once (the memo lays out all its rows again at every change of its text).
+  void AddDiagnosticLines(const std::vector<AnsiString>& Lines);
   std::unique_ptr<TDeviceRegisterTable> FTable;
   std::unique_ptr<TLocalModbusSession> FSession;
 };

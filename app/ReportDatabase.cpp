@@ -7,6 +7,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
 
 extern const char ReportSchemaSql[]; // ReportSchema.sql, compiled in by app/CMakeLists.txt
 
@@ -42,6 +43,31 @@ bool StartsWithText(const AnsiString& S, const char* Prefix) {
 [[noreturn]] void Refuse(const AnsiString& Why) {
   DatabaseError("The report database's connection string cannot be used: " + Why);
 }
+
+// A SQLite database of the report: opened without being made, waited for a bounded time.
+AnsiString WithSqliteDefaults(const AnsiString& Odbc) {
+  if (!TADOConnection::NamesSqliteDriver(Odbc)) return Odbc;
+  const std::vector<TAttribute> a = Attributes(Odbc);
+  AnsiString r = Odbc;
+  if (!r.empty() && r.back() != ';') r += ";";
+  if (Attr(a, "NoCreat").empty()) r += "NoCreat=1;";
+  if (Attr(a, "Timeout").empty()) r += "Timeout=" + IntToStr(ReportLockTimeoutMs) + ";";
+  return r;
+}
+
+// While the report query waits for another program's lock: the windows' paints and the timers
+// (the relay's ping, the display refresh, the blinking marks), a bounded number a call so that
+// a window painting itself again cannot hold the wait. Input and the socket events stay queued.
+struct TLockWaitPump : TObject {
+  void Pump(TObject*) {
+    MSG m;
+    for (int n = 0; n < 100 && PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE); ++n)
+      DispatchMessage(&m);
+    for (int n = 0; n < 100 && PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++n)
+      DispatchMessage(&m);
+  }
+};
+TLockWaitPump LockWaitPump;
 } // namespace
 
 AnsiString ReportOdbcConnectionString(const AnsiString& Configured) {
@@ -63,7 +89,7 @@ AnsiString ReportOdbcConnectionString(const AnsiString& Configured) {
     Refuse(provider.empty() ? AnsiString("it names neither a provider nor an ODBC driver")
                             : "the provider " + provider + " is not available here");
   if (!odbc) Refuse("the ODBC provider needs a Driver or DSN attribute");
-  return TADOConnection::MapConnectionString(Configured);
+  return WithSqliteDefaults(TADOConnection::MapConnectionString(Configured));
 }
 
 AnsiString EmbeddedReportDatabasePath() {
@@ -92,6 +118,7 @@ std::vector<AnsiString> ReportSchemaStatements() {
 }
 
 void OpenReportDatabase(TADOConnection* Connection, const AnsiString& Configured) {
+  Connection->SetOnLockWait(MakeEvent<&TLockWaitPump::Pump>(&LockWaitPump));
   if (!Configured.empty()) {
     Connection->SetConnectionString(ReportOdbcConnectionString(Configured));
     Connection->Open();
@@ -100,9 +127,38 @@ void OpenReportDatabase(TADOConnection* Connection, const AnsiString& Configured
   const AnsiString path = EmbeddedReportDatabasePath();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(Cp1254ToUtf8(path)).parent_path(), ec);
-  Connection->SetConnectionString("Driver=SQLite3;Database=" + path);
+  // The one database the client makes: it writes its tables itself.
+  Connection->SetConnectionString("Driver=SQLite3;Database=" + path +
+                                  ";Timeout=" + IntToStr(ReportLockTimeoutMs));
   Connection->Open();
   TScopeExit close([Connection] { Connection->Close(); });
   for (const AnsiString& s : ReportSchemaStatements()) Connection->Execute(s);
   close.Dismiss();
+}
+
+const std::vector<TReportFieldType>& ReportFieldTypes() {
+  // The billed reading's columns, the latest reading's ("_1"), then the computed ones.
+  static const std::vector<TReportFieldType> types = {
+      {"t", ftDateTime},      {"s", ftTime},        {"ak", ftFloat},      {"ind", ftFloat},
+      {"kap", ftFloat},       {"t_1", ftDateTime},  {"s_1", ftTime},      {"ak_1", ftFloat},
+      {"ind_1", ftFloat},     {"kap_1", ftFloat},   {"aktif_1", ftFloat}, {"induktif", ftFloat},
+      {"kapasitif", ftFloat}, {"indoran", ftFloat}, {"kaporan", ftFloat}, {"kapceza", ftInteger},
+      {"indceza", ftInteger},
+  };
+  return types;
+}
+
+void OpenReport(TADOConnection* Connection, TADOQuery* Query, const AnsiString& Configured) {
+  // The configured database is taken up the first time; a connection that failed to open is
+  // tried again (and its error reported again) at the next click.
+  if (!Connection->Connected()) OpenReportDatabase(Connection, Configured);
+  for (const TReportFieldType& f : ReportFieldTypes()) Query->DeclareFieldType(f.Field, f.Type);
+  try {
+    Query->Open();
+  } catch (const EDatabaseLocked& e) {
+    DatabaseError(
+        "The report database is in use by another program; try again when it has "
+        "finished (" +
+        e.Message() + ")");
+  }
 }

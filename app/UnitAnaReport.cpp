@@ -137,11 +137,7 @@ void TFrmAna::ShowReportTab() {
 
 void TFrmAna::suiButton3Click(TObject*) {
   qsayacendeks->Close();
-  // The configured database is taken up the first time; a connection that failed to open is
-  // tried again (and its error reported again) at the next click.
-  if (!QKavrimostenaServer->Connected())
-    OpenReportDatabase(QKavrimostenaServer, TFrmGiris::Config().ReportConnectionString);
-  qsayacendeks->Open();
+  OpenReport(QKavrimostenaServer, qsayacendeks, TFrmGiris::Config().ReportConnectionString);
 }
 
 void TFrmAna::suiButton4Click(TObject*) {

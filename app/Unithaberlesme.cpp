@@ -1,8 +1,11 @@
 #include "app/Unithaberlesme.h"
 
+#include <algorithm>
+
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -23,5 +26,17 @@ TFrmhaberlesme::~TFrmhaberlesme() {
 }
 
 void TFrmhaberlesme::LogChunk(const AnsiString& Chunk) {
-  ListBox1->Items()->Add(TimeToStr(Time()) + ":   " + Chunk);
+  TStrings* lines = ListBox1->Items();
+  const int dropped = std::max(0, lines->Count() - (MaxLogLines - 1));
+  // The chosen line and the first line in view stay where they are among the lines kept.
+  const int chosen = ListBox1->ItemIndex(), top = ListBox1->TopIndex();
+  {
+    lines->BeginUpdate(); // one change for the list box: the lines dropped and the line added
+    TScopeExit done([lines] { lines->EndUpdate(); });
+    for (int i = 0; i < dropped; ++i) lines->Delete(0);
+    lines->Add(TimeToStr(Time()) + ":   " + Chunk);
+  }
+  if (dropped == 0) return;
+  ListBox1->SetTopIndex(std::max(0, top - dropped));
+  ListBox1->SetItemIndex(chosen >= dropped ? chosen - dropped : -1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The communications log: one line per chunk received from the relay server, the time and the
-// chunk exactly as received. It only grows during a run.
+// chunk exactly as received. It keeps the last MaxLogLines lines: a run of days receives a chunk
+// every second or so, and a log that only grew would hold every one of them.
 
 #include "platform/forms/Forms.h"
 
@@ -9,10 +10,13 @@ class TListBox;
 class TFrmhaberlesme : public TForm {
   DECLARE_CLASS(TFrmhaberlesme, TForm)
 public:
+  // How many lines the log keeps; the oldest go first.
+  static constexpr int MaxLogLines = 1000;
   explicit TFrmhaberlesme(TComponent* AOwner);
   ~TFrmhaberlesme() override;
   TListBox* ListBox1 = nullptr;
-  // Appends the log line of one received chunk: the long time, ":   " and the chunk.
+  // Appends the log line of one received chunk: the long time, ":   " and the chunk; with
+  // MaxLogLines lines there, the oldest goes.
   void LogChunk(const AnsiString& Chunk);
 };
 

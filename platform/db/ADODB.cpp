@@ -96,24 +96,45 @@ std::vector<AnsiString> Secrets(const AnsiString& S) {
 SQLCHAR* C(std::string& S) { return reinterpret_cast<SQLCHAR*>(S.data()); }
 bool Ok(SQLRETURN R) { return R == SQL_SUCCESS || R == SQL_SUCCESS_WITH_INFO; }
 
-// The file of an ODBC connection string naming the SQLite driver; false for other drivers.
-// Native: whether every attribute is one the native cursor honours (Database, Timeout).
-bool SqliteDatabase(const AnsiString& Odbc, AnsiString& Path, int& TimeoutMs, bool& Native) {
-  std::vector<TKeyValue> a = SplitAttributes(Odbc);
-  AnsiString driver = Attr(a, "Driver");
+bool NamesSqlite(const std::vector<TKeyValue>& A) {
+  AnsiString driver = Attr(A, "Driver");
   if (driver.size() >= 2 && driver.front() == '{' && driver.back() == '}')
     driver = driver.substr(1, driver.size() - 2);
-  if (!SameText(driver, "SQLite3") && !SameText(driver, "SQLite3 ODBC Driver")) return false;
-  Path = Attr(a, "Database");
-  TimeoutMs = 100000; // the driver's default
-  Native = !Path.empty();
+  return SameText(driver, "SQLite3") || SameText(driver, "SQLite3 ODBC Driver");
+}
+
+// A Boolean attribute as the SQLite driver reads one: true when it starts with Y, T or a digit
+// other than 0.
+bool DriverFlag(const AnsiString& V) {
+  return !V.empty() && std::strchr("YyTt123456789", V[0]) != nullptr;
+}
+
+// What an ODBC connection string naming the SQLite driver says of its database.
+struct TSqliteTarget {
+  AnsiString Path;
+  int TimeoutMs = 100000; // the driver's default
+  bool Create = true;     // a missing file is made (NoCreat not set)
+  bool Native = false;    // every attribute is one the native cursor honours
+};
+
+// The database of an ODBC connection string naming the SQLite driver; false for other drivers.
+bool SqliteDatabase(const AnsiString& Odbc, TSqliteTarget& T) {
+  std::vector<TKeyValue> a = SplitAttributes(Odbc);
+  if (!NamesSqlite(a)) return false;
+  T.Path = Attr(a, "Database");
+  T.Native = !T.Path.empty();
   for (const TKeyValue& kv : a) {
-    if (SameText(kv.Key, "Timeout")) Native = Native && TryStrToInt(kv.Value, TimeoutMs);
-    else if (!SameText(kv.Key, "Driver") && !SameText(kv.Key, "Database")) Native = false;
+    if (SameText(kv.Key, "Timeout")) T.Native = T.Native && TryStrToInt(kv.Value, T.TimeoutMs);
+    else if (SameText(kv.Key, "NoCreat")) T.Create = !DriverFlag(kv.Value);
+    else if (!SameText(kv.Key, "Driver") && !SameText(kv.Key, "Database")) T.Native = false;
   }
   return true;
 }
 } // namespace
+
+bool TADOConnection::NamesSqliteDriver(const AnsiString& OdbcString) {
+  return NamesSqlite(SplitAttributes(OdbcString));
+}
 
 AnsiString TADOConnection::MapConnectionString(const AnsiString& AdoString) {
   std::vector<TKeyValue> a = SplitAttributes(AdoString);
@@ -147,16 +168,21 @@ AnsiString TADOConnection::MapConnectionString(const AnsiString& AdoString) {
 // Diagnostics
 
 AnsiString TADOConnection::OdbcDiagnostics(short HandleType, void* Handle,
-                                           const AnsiString& Context) const {
+                                           const AnsiString& Context, bool* Locked) const {
   AnsiString text;
   SQLCHAR state[6];
   SQLCHAR msg[1024];
   SQLINTEGER native;
   SQLSMALLINT len;
+  const bool sqlite = NamesSqliteDriver(MapConnectionString(FConnectionString));
+  if (Locked) *Locked = false;
   for (SQLSMALLINT i = 1; Handle; ++i) {
     if (!Ok(SQLGetDiagRec(HandleType, Handle, i, state, &native, msg, SQLSMALLINT(std::size(msg)),
                           &len)))
       break;
+    // A lock wait that timed out: SQLite's busy and locked codes, which its driver gives as
+    // the native error.
+    if (Locked && sqlite && (native == 5 || native == 6)) *Locked = true;
     len = std::min<SQLSMALLINT>(len, SQLSMALLINT(std::size(msg) - 1));
     if (!text.empty()) text += "\n";
     text += FromDriver(std::string(reinterpret_cast<const char*>(msg), size_t(len)));
@@ -168,7 +194,11 @@ AnsiString TADOConnection::OdbcDiagnostics(short HandleType, void* Handle,
 }
 
 void TADOConnection::RaiseOdbcError(short HandleType, void* Handle, const AnsiString& Context) {
-  DatabaseError(OdbcDiagnostics(HandleType, Handle, Context), this);
+  bool locked = false;
+  const AnsiString text =
+      DatabaseErrorText(OdbcDiagnostics(HandleType, Handle, Context, &locked), this);
+  if (locked) throw EDatabaseLocked(text);
+  throw EDatabaseError(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,6 +221,16 @@ AnsiString TADOConnection::Provider() const {
   return p.empty() ? AnsiString("MSDASQL.1") : p;
 }
 
+void TADOConnection::SetOnLockWait(TNotifyEvent Value) {
+  FOnLockWait = Value;
+  if (!FSqlite) return;
+  if (!Value) {
+    FSqlite->SetOnWait(nullptr);
+    return;
+  }
+  FSqlite->SetOnWait([this] { FOnLockWait(this); });
+}
+
 void TADOConnection::SetNativeSqlite(bool Value) {
   Close();
   FNativeSqlite = Value;
@@ -210,12 +250,13 @@ void TADOConnection::SetConnected(bool Value) {
     FDbc = FEnv = nullptr;
     return;
   }
-  AnsiString odbcString = MapConnectionString(FConnectionString), sqlitePath;
-  int timeout = 0;
-  bool native = false;
-  bool sqlite = SqliteDatabase(odbcString, sqlitePath, timeout, native);
-  if (sqlite && native && FNativeSqlite) {
-    FSqlite = std::make_unique<detail::TSqliteDatabase>(sqlitePath, timeout, this);
+  AnsiString odbcString = MapConnectionString(FConnectionString);
+  TSqliteTarget lite;
+  bool sqlite = SqliteDatabase(odbcString, lite);
+  if (sqlite && lite.Native && FNativeSqlite) {
+    FSqlite =
+        std::make_unique<detail::TSqliteDatabase>(lite.Path, lite.TimeoutMs, lite.Create, this);
+    SetOnLockWait(FOnLockWait);
     return;
   }
   SQLHENV env = nullptr;
@@ -236,10 +277,13 @@ void TADOConnection::SetConnected(bool Value) {
         SQLFreeHandle(SQL_HANDLE_ENV, E);
       }
     } free{env, dbc};
-    // The SQLite driver says only "connect failed": name the file, as the native cursor does.
+    // The SQLite driver says only "connect failed": name the file, and why when it is missing,
+    // as the native cursor does.
     if (sqlite)
-      DatabaseError("Cannot open the database \"" + sqlitePath +
-                        "\": " + OdbcDiagnostics(SQL_HANDLE_DBC, dbc, "Connect"),
+      DatabaseError("Cannot open the database \"" + lite.Path + "\": " +
+                        (!lite.Create && detail::SqliteFileMissing(lite.Path)
+                             ? AnsiString("the file does not exist")
+                             : OdbcDiagnostics(SQL_HANDLE_DBC, dbc, "Connect")),
                     this);
     RaiseOdbcError(SQL_HANDLE_DBC, dbc, "Connect");
   }
@@ -770,12 +814,45 @@ bool IsPlainSelect(const AnsiString& SQL) {
 }
 } // namespace
 
-void TADOQuery::AddResultField(const AnsiString& Name, TFieldType Type, int Size, int Precision) {
+AnsiString TADOQuery::ResultFieldName(const AnsiString& Name) const {
   // A name already taken becomes name_1, name_2, ... in order.
   AnsiString unique = Name;
   for (int n = 1; FieldDefs()->IndexOf(unique) >= 0; ++n) unique = Name + "_" + IntToStr(n);
-  TFieldDef* d = FieldDefs()->Add(unique, Type, Size);
+  return unique;
+}
+
+void TADOQuery::AddResultField(const AnsiString& FieldName, TFieldType Type, int Size,
+                               int Precision) {
+  TFieldDef* d = FieldDefs()->Add(FieldName, Type, Size);
   if (Type == ftBCD || Type == ftFMTBcd) d->SetPrecision(Precision);
+}
+
+void TADOQuery::DeclareFieldType(const AnsiString& FieldName, TFieldType Type) {
+  static const TFieldType declarable[] = {ftUnknown,  ftSmallint, ftInteger, ftLargeint,
+                                          ftBoolean,  ftFloat,    ftDate,    ftTime,
+                                          ftDateTime, ftString,   ftMemo};
+  if (std::find(std::begin(declarable), std::end(declarable), Type) == std::end(declarable))
+    DatabaseError("A result column cannot be declared of type " + AnsiString(FieldTypeNames[Type]) +
+                      " (field '" + FieldName + "')",
+                  this);
+  auto it = std::find_if(FDeclaredTypes.begin(), FDeclaredTypes.end(),
+                         [&](const auto& D) { return SameText(D.first, FieldName); });
+  if (it != FDeclaredTypes.end()) FDeclaredTypes.erase(it);
+  if (Type != ftUnknown) FDeclaredTypes.emplace_back(FieldName, Type);
+}
+
+TFieldType TADOQuery::DeclaredFieldType(const AnsiString& FieldName) const {
+  for (const auto& d : FDeclaredTypes)
+    if (SameText(d.first, FieldName)) return d.second;
+  return ftUnknown;
+}
+
+bool TADOQuery::ApplyDeclaredType(const AnsiString& FieldName, TFieldType& Type, int& Size) const {
+  const TFieldType declared = DeclaredFieldType(FieldName);
+  if (declared == ftUnknown || declared == Type) return false;
+  Size = declared == ftString ? 255 : 0;
+  Type = declared;
+  return true;
 }
 
 void TADOQuery::WidenFieldDefs() {
@@ -803,12 +880,19 @@ void TADOQuery::OpenNative() {
   AnsiString text = StatementText(names, values);
   std::vector<detail::TSqliteColumn> columns;
   std::unique_ptr<detail::TRowStore> rows;
-  FConnection->Sqlite()->Run(text, values, {}, &columns, &rows);
-  if (!rows) DatabaseError("The statement returned no result set", this);
   FieldDefs()->Clear();
+  // The columns take their field names, and the owner's declared types, before any row is read.
+  auto retype = [this](std::vector<detail::TSqliteColumn>& Columns) {
+    for (detail::TSqliteColumn& c : Columns) {
+      c.Name = ResultFieldName(c.Name);
+      ApplyDeclaredType(c.Name, c.Type, c.Size);
+      AddResultField(c.Name, c.Type, c.Type == ftString ? std::min(c.Size, 8192) : 0, 0);
+    }
+  };
+  FConnection->Sqlite()->Run(text, values, {}, &columns, &rows, retype);
+  if (!rows) DatabaseError("The statement returned no result set", this);
   std::vector<AnsiString> tables, bases;
   for (const detail::TSqliteColumn& c : columns) {
-    AddResultField(c.Name, c.Type, c.Type == ftString ? std::min(c.Size, 8192) : 0, 0);
     tables.push_back(c.Table);
     bases.push_back(c.Column);
   }
@@ -841,12 +925,14 @@ void TADOQuery::InternalOpen() {
       SQLColAttribute(st.H, c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique);
       TColumn col = ColumnType(type, size, scale, autoUnique == SQL_TRUE);
       col.Precision = size;
+      nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
+      const AnsiString field = ResultFieldName(
+          FromDriver(std::string_view(reinterpret_cast<const char*>(name), size_t(nameLen))));
+      // A declared type: the driver converts the column's values to it as they are fetched.
+      if (TFieldType t = col.Type; ApplyDeclaredType(field, t, col.Size)) col.Type = t;
       columns.push_back(col);
       types.push_back(col.Type);
-      nameLen = std::min<SQLSMALLINT>(nameLen, SQLSMALLINT(std::size(name) - 1));
-      AddResultField(
-          FromDriver(std::string_view(reinterpret_cast<const char*>(name), size_t(nameLen))),
-          col.Type, col.Size, int(size));
+      AddResultField(field, col.Type, col.Size, int(size));
     }
     auto rows = std::make_unique<detail::TRowStore>(types);
     std::vector<TBinding> binds;

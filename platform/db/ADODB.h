@@ -23,10 +23,17 @@
 // read-only; columns not of the base table (expressions, and on SQLite renamed columns) cannot
 // be written.
 //
-// The embedded SQLite database (Driver=SQLite3, with no attribute beyond Database and Timeout)
-// is reached through SQLite's own API rather than its ODBC driver: a native cursor that gives
-// the same fields, values and errors (see SqliteCursor.h). NativeSqlite false sends it through
-// the driver like every other database.
+// The embedded SQLite database (Driver=SQLite3, with no attribute beyond Database, Timeout and
+// NoCreat) is reached through SQLite's own API rather than its ODBC driver: a native cursor that
+// gives the same fields, values and errors (see SqliteCursor.h). NativeSqlite false sends it
+// through the driver like every other database. As through the driver, a missing database file
+// is created unless NoCreat is set; with it, the error names the file that does not exist. A
+// lock of another program that does not come free within Timeout (the driver's 100 s unless
+// given) raises EDatabaseLocked, natively and through the SQLite driver alike.
+//
+// A result column may be given its field type by the query's owner (DeclareFieldType): SQLite
+// gives an aggregate or an expression no type, and its driver takes the type of the first row's
+// value, so a date kept as text, or a NULL in the first row, makes the column a string.
 //
 // Result columns with a name already taken are renamed "_1", "_2"... in order. Text arrives as
 // Windows-1254 bytes, decimals keep their digits (ftBCD up to scale 4 and precision 18, else
@@ -73,6 +80,15 @@ public:
   void SetNativeSqlite(bool Value);
   // The native SQLite database while connected to one natively; null otherwise.
   detail::TSqliteDatabase* Sqlite() const { return FSqlite.get(); }
+  // Whether an ODBC connection string names the SQLite 3 driver.
+  static bool NamesSqliteDriver(const AnsiString& OdbcString);
+  // Called again and again (about every 10 ms of real time) while a statement on a natively
+  // opened SQLite database waits for another program's lock, until Timeout has passed: the
+  // handler may run what is safe of the message loop, but must not use this connection (a
+  // statement started meanwhile raises EDatabaseError). What it raises ends the wait, and the
+  // statement raises it. Through an ODBC driver the wait is the driver's, and nothing is called.
+  TNotifyEvent OnLockWait() const { return FOnLockWait; }
+  void SetOnLockWait(TNotifyEvent Value);
 
   // The ODBC connection (SQLHDBC); null when closed or connected natively.
   void* Handle() const { return FDbc; }
@@ -83,7 +99,10 @@ private:
   friend class TADOQuery;
   void AddDataSet(TDataSet* D);
   void RemoveDataSet(TDataSet* D);
-  AnsiString OdbcDiagnostics(short HandleType, void* Handle, const AnsiString& Context) const;
+  // The diagnostics of Handle as a text, passwords removed; Locked tells whether they report a
+  // lock wait that timed out (known of the SQLite driver).
+  AnsiString OdbcDiagnostics(short HandleType, void* Handle, const AnsiString& Context,
+                             bool* Locked = nullptr) const;
   AnsiString FConnectionString;
   bool FLoginPrompt = true;
   bool FNativeSqlite = true;
@@ -91,6 +110,7 @@ private:
   void* FDbc = nullptr;
   std::unique_ptr<detail::TSqliteDatabase> FSqlite;
   std::vector<TDataSet*> FDataSets;
+  TNotifyEvent FOnLockWait;
 };
 
 class TADOQuery : public TDataSet {
@@ -112,6 +132,15 @@ public:
   void SetLockType(TADOLockType Value) { FLockType = Value; }
   // Open, not read-only, and the result's columns of one base table.
   bool CanModify() const override;
+  // Gives the result column of the field FieldName (its name after renaming, any letter case)
+  // the field type Type, whatever the database describes, from the next Open on: its values are
+  // read as a column of that type reads them (a text that is no date in a date column is
+  // NULL). Types: the integer kinds, ftBoolean, ftFloat, ftDate, ftTime, ftDateTime, ftString
+  // (255 characters unless the database describes a text) and ftMemo; EDatabaseError for
+  // another. ftUnknown removes the declaration.
+  void DeclareFieldType(const AnsiString& FieldName, TFieldType Type);
+  // The type declared for FieldName; ftUnknown when none is.
+  TFieldType DeclaredFieldType(const AnsiString& FieldName) const;
 
 protected:
   void InternalOpen() override;
@@ -136,8 +165,13 @@ private:
   void OpenNative();
   // Integer columns whose values did not fit 32 bits become ftLargeint (see TRowStore::PutInt).
   void WidenFieldDefs();
-  // Adds the definition of a result column, renamed "_1", "_2"... when its name is taken.
-  void AddResultField(const AnsiString& Name, TFieldType Type, int Size, int Precision);
+  // The field name of a result column named Name: renamed "_1", "_2"... when the name is taken.
+  AnsiString ResultFieldName(const AnsiString& Name) const;
+  // The declared type of the field FieldName in place of the described Type (and the size that
+  // goes with it: 255 characters for a text); false when none is declared or it is the same.
+  bool ApplyDeclaredType(const AnsiString& FieldName, TFieldType& Type, int& Size) const;
+  // Adds the definition of a result column under its field name (ResultFieldName).
+  void AddResultField(const AnsiString& FieldName, TFieldType Type, int Size, int Precision);
   // Where changes go, from the base table, column and schema of each result column.
   void DescribeTarget(const std::vector<AnsiString>& Tables, const std::vector<AnsiString>& Columns,
                       const std::vector<AnsiString>& Schemas);
@@ -157,6 +191,7 @@ private:
   TADOLockType FLockType = ltOptimistic;
   std::unique_ptr<detail::TWriteTarget> FTarget; // where changes go; null when not writable
   std::unique_ptr<detail::TRowStore> FRows;      // the snapshot; null when closed
+  std::vector<std::pair<AnsiString, TFieldType>> FDeclaredTypes;
 };
 
 namespace detail {

@@ -118,9 +118,14 @@ constexpr TFilterOption foNoPartialCompare = TFilterOption::foNoPartialCompare;
 using TBookmark = AnsiString;
 
 DECLARE_EXCEPTION(EDatabaseError, Exception)
+// The database is in use by another program: a lock it holds did not come free in time (the
+// database's own message says which).
+DECLARE_EXCEPTION(EDatabaseLocked, EDatabaseError)
 
 struct TResStringRec;
-// Raises EDatabaseError with Message, prefixed "Name: " when Component has a name.
+// Message prefixed "Name: " when Component has a name, as the dataset family's errors say it.
+AnsiString DatabaseErrorText(const AnsiString& Message, TComponent* Component);
+// Raises EDatabaseError with DatabaseErrorText.
 [[noreturn]] void DatabaseError(const AnsiString& Message, TComponent* Component = nullptr);
 // Resource texts of the dataset family (the class library's wording).
 extern const TResStringRec SDataSetClosed, SDataSetOpen, SNotEditing, SDataSetReadOnly,

@@ -13,6 +13,7 @@
 // Errors
 
 IMPLEMENT_CLASS(EDatabaseError, Exception)
+IMPLEMENT_CLASS(EDatabaseLocked, EDatabaseError)
 
 RESOURCESTRING(SDataSetClosed, "Cannot perform this operation on a closed dataset")
 RESOURCESTRING(SDataSetOpen, "Cannot perform this operation on an open dataset")
@@ -44,10 +45,13 @@ const char* const FieldTypeNames[38] = {
     "Reference",   "DataSet",   "OraBlob",   "OraClob",    "Variant",  "Interface",  "IDispatch",
     "Guid",        "TimeStamp", "FMTBcd"};
 
+AnsiString DatabaseErrorText(const AnsiString& Message, TComponent* Component) {
+  return Component && !Component->Name().empty() ? Format("%s: %s", {Component->Name(), Message})
+                                                 : Message;
+}
+
 void DatabaseError(const AnsiString& Message, TComponent* Component) {
-  if (Component && !Component->Name().empty())
-    throw EDatabaseError(Format("%s: %s", {Component->Name(), Message}));
-  throw EDatabaseError(Message);
+  throw EDatabaseError(DatabaseErrorText(Message, Component));
 }
 
 std::vector<AnsiString> SplitFieldNames(const AnsiString& Names) {

@@ -1,9 +1,10 @@
 // The native SQLite cursor.
 //
 // Sections: declared types; values read; parameters; database.
-// Call flow: Run prepares, binds (BindValue), steps the first row, describes the columns
-// (SqliteDeclaredType, or the first row's values), then fills the row store row by row
-// (ReadCell per cell) until the statement is done.
+// Call flow: Run prepares, binds (BindValue), steps the first row (a failed step is raised at
+// once), describes the columns (SqliteDeclaredType, or the first row's values; then the
+// caller's Retype), then fills the row store row by row (ReadCell per cell) until the statement
+// is done. A step waiting for a lock calls Busy, which calls the wait hook.
 
 #include "platform/db/SqliteCursor.h"
 
@@ -11,8 +12,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/db/DriverValues.h"
 #include "platform/db/RowStore.h"
@@ -265,28 +271,85 @@ struct TStatement {
 // ---------------------------------------------------------------------------------------------
 // Database
 
-TSqliteDatabase::TSqliteDatabase(const AnsiString& Path, int TimeoutMs, TComponent* Owner)
-    : FOwner(Owner) {
+bool SqliteFileMissing(const AnsiString& Path) {
+  if (Path.rfind("file:", 0) == 0) return false;
+  std::error_code ec;
+  return !std::filesystem::exists(std::filesystem::path(ToDriver(Path)), ec) && !ec;
+}
+
+TSqliteDatabase::TSqliteDatabase(const AnsiString& Path, int TimeoutMs, bool Create,
+                                 TComponent* Owner)
+    : FOwner(Owner), FTimeoutMs(TimeoutMs) {
+  auto fail = [&](const AnsiString& Why) {
+    DatabaseError("Cannot open the database \"" + Path + "\": " + Why, Owner);
+  };
+  if (!Create && SqliteFileMissing(Path)) fail("the file does not exist");
   std::string path = ToDriver(Path);
-  int rc = sqlite3_open_v2(path.c_str(), &FDb,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                               SQLITE_OPEN_NOMUTEX, // one thread uses it (see the header)
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &FDb,
+                      SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI |
+                          SQLITE_OPEN_NOMUTEX, // one thread uses it (see the header)
+                      nullptr);
   if (rc != SQLITE_OK) {
     AnsiString why = FDb ? FromDriver(sqlite3_errmsg(FDb)) : AnsiString(sqlite3_errstr(rc));
     sqlite3_close(FDb);
     FDb = nullptr;
-    DatabaseError("Cannot open the database \"" + Path + "\": [SQLite]" + why, Owner);
+    fail("[SQLite]" + why);
   }
-  sqlite3_busy_timeout(FDb, TimeoutMs);
+  sqlite3_busy_handler(FDb, &TSqliteDatabase::Busy, this);
 }
 
 TSqliteDatabase::~TSqliteDatabase() { sqlite3_close(FDb); }
 
-void TSqliteDatabase::RaiseError() const {
-  DatabaseError("[SQLite]" + FromDriver(sqlite3_errmsg(FDb)) + " (" +
-                    IntToStr(sqlite3_errcode(FDb) & 0xFF) + ")",
-                FOwner);
+void TSqliteDatabase::RaiseError(int Code) const {
+  // The database's message is the step's own only while it still holds that code: a later
+  // call (column metadata, say) may have reset it.
+  const char* message = sqlite3_errcode(FDb) == Code ? sqlite3_errmsg(FDb) : sqlite3_errstr(Code);
+  const AnsiString text = DatabaseErrorText(
+      "[SQLite]" + FromDriver(message) + " (" + IntToStr(Code & 0xFF) + ")", FOwner);
+  if ((Code & 0xFF) == SQLITE_BUSY || (Code & 0xFF) == SQLITE_LOCKED) throw EDatabaseLocked(text);
+  throw EDatabaseError(text);
+}
+
+int TSqliteDatabase::Busy(void* Self, int Count) {
+  auto* db = static_cast<TSqliteDatabase*>(Self);
+  const UInt64 now = UInt64(std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+  if (Count == 0) db->FWaitStartUs = now;
+  const UInt64 waited = now - db->FWaitStartUs, limit = UInt64(std::max(db->FTimeoutMs, 0)) * 1000;
+  if (waited >= limit) return 0;
+  if (db->FOnWait) {
+    db->FInWaitHook = true;
+    try {
+      db->FOnWait();
+    } catch (...) {
+      // SQLite's own frames lie between here and the statement: the exception waits there.
+      db->FHookError = std::current_exception();
+    }
+    db->FInWaitHook = false;
+    if (db->FHookError) return 0;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(std::min<UInt64>(10000, limit - waited)));
+  return 1;
+}
+
+int TSqliteDatabase::Step(sqlite3_stmt* St) {
+  const int rc = sqlite3_step(St);
+  if (FHookError) std::rethrow_exception(std::exchange(FHookError, nullptr));
+  return rc;
+}
+
+int TSqliteDatabase::Prepare(const std::string& SQL, sqlite3_stmt** St) {
+  const int rc = sqlite3_prepare_v2(FDb, SQL.c_str(), int(SQL.size()), St, nullptr);
+  if (FHookError) std::rethrow_exception(std::exchange(FHookError, nullptr));
+  return rc;
+}
+
+void TSqliteDatabase::CheckIdle() const {
+  if (FInWaitHook)
+    DatabaseError("The database is waiting for a lock: no other statement can run on it meanwhile",
+                  FOwner);
 }
 
 Int64 TSqliteDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(FDb); }
@@ -294,25 +357,29 @@ Int64 TSqliteDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowi
 void TSqliteDatabase::Rollback() noexcept {
   // A failed rollback leaves nothing to undo: SQLite has already ended the transaction.
   sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  FHookError = nullptr; // a wait hook's failure meanwhile: the rollback has ended anyway
 }
 
 int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Params,
                          const std::vector<TFieldType>& ParamTypes,
-                         std::vector<TSqliteColumn>* Columns, std::unique_ptr<TRowStore>* Rows) {
+                         std::vector<TSqliteColumn>* Columns, std::unique_ptr<TRowStore>* Rows,
+                         const std::function<void(std::vector<TSqliteColumn>&)>& Retype) {
+  CheckIdle();
   TStatement st;
   std::string text = ToDriver(SQL);
-  if (sqlite3_prepare_v2(FDb, text.c_str(), int(text.size()), &st.H, nullptr) != SQLITE_OK)
-    RaiseError();
+  int rc = Prepare(text, &st.H);
+  if (rc != SQLITE_OK) RaiseError(rc);
   if (!st.H) return 0; // only blanks or comments
-  for (size_t i = 0; i < Params.size(); ++i)
-    if (BindValue(st.H, int(i + 1), Params[i], i < ParamTypes.size() ? ParamTypes[i] : ftUnknown) !=
-        SQLITE_OK)
-      RaiseError();
-  int rc = sqlite3_step(st.H);
+  for (size_t i = 0; i < Params.size(); ++i) {
+    rc = BindValue(st.H, int(i + 1), Params[i], i < ParamTypes.size() ? ParamTypes[i] : ftUnknown);
+    if (rc != SQLITE_OK) RaiseError(rc);
+  }
+  rc = Step(st.H);
+  // The columns are described only for a statement that stepped: their metadata calls would
+  // reset the error of one that failed.
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseError(rc);
   const int cols = sqlite3_column_count(st.H);
   if (Columns && Rows && cols > 0) {
-    std::vector<TFieldType> types;
-    std::vector<TReader> readers;
     Columns->clear();
     for (int c = 0; c < cols; ++c) {
       TSqliteColumn col;
@@ -338,44 +405,49 @@ int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Para
         col.Table = FromDriver(table);
         col.Column = col.Name;
       }
+      Columns->push_back(std::move(col));
+    }
+    if (Retype) Retype(*Columns);
+    std::vector<TFieldType> types;
+    std::vector<TReader> readers;
+    for (const TSqliteColumn& col : *Columns) {
       types.push_back(col.Type);
       readers.push_back(ReaderOf(col.Type));
-      Columns->push_back(std::move(col));
     }
     auto rows = std::make_unique<TRowStore>(types);
     // Rows are added a block at a time; the unused end of the last block goes at the end.
     constexpr int Block = 1024;
     int row = 0;
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st.H), ++row) {
+    for (; rc == SQLITE_ROW; rc = Step(st.H), ++row) {
       if (row == rows->Count()) rows->AddRows(Block);
       for (int c = 0; c < cols; ++c)
         ReadCell(st.H, c, readers[size_t(c)], types[size_t(c)], *rows, row);
     }
-    if (rc != SQLITE_DONE) RaiseError();
+    if (rc != SQLITE_DONE) RaiseError(rc);
     rows->Truncate(row);
     *Rows = std::move(rows);
     return 0;
   }
-  while (rc == SQLITE_ROW) rc = sqlite3_step(st.H);
-  if (rc != SQLITE_DONE) RaiseError();
+  while (rc == SQLITE_ROW) rc = Step(st.H);
+  if (rc != SQLITE_DONE) RaiseError(rc);
   return sqlite3_stmt_readonly(st.H) ? 0 : sqlite3_changes(FDb);
 }
 
 void TSqliteDatabase::TableInfo(const AnsiString& Table, std::vector<AnsiString>& Columns,
                                 std::vector<AnsiString>& Key) {
+  CheckIdle();
   TStatement st;
   std::string text =
       "PRAGMA table_info(\"" + ToDriver(StringReplace(Table, "\"", "\"\"", {rfReplaceAll})) + "\")";
-  if (sqlite3_prepare_v2(FDb, text.c_str(), int(text.size()), &st.H, nullptr) != SQLITE_OK)
-    RaiseError();
+  int rc = Prepare(text, &st.H);
+  if (rc != SQLITE_OK) RaiseError(rc);
   std::vector<std::pair<int, AnsiString>> key;
-  int rc;
-  while ((rc = sqlite3_step(st.H)) == SQLITE_ROW) {
+  while ((rc = Step(st.H)) == SQLITE_ROW) {
     AnsiString name = FromDriver(reinterpret_cast<const char*>(sqlite3_column_text(st.H, 1)));
     Columns.push_back(name);
     if (int pk = sqlite3_column_int(st.H, 5)) key.emplace_back(pk, name);
   }
-  if (rc != SQLITE_DONE) RaiseError();
+  if (rc != SQLITE_DONE) RaiseError(rc);
   std::sort(key.begin(), key.end());
   for (auto& k : key) Key.push_back(k.second);
 }

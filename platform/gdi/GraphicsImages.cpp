@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -558,9 +559,13 @@ void TMetafile::LoadFromStream(TStream* Stream) {
     w = MulDiv(int16_t(u16(10)) - int16_t(u16(6)), 96, inch);
     h = MulDiv(int16_t(u16(12)) - int16_t(u16(8)), 96, inch);
   } else if (i32(0) == 1 && d.size() >= 40) {
-    // rclFrame in 0.01 mm
-    w = MulDiv(i32(32) - i32(24), 96, 2540);
-    h = MulDiv(i32(36) - i32(28), 96, 2540);
+    // rclFrame in 0.01 mm; its corners are any 32-bit numbers, so their distance is taken in a
+    // wider type and held to the largest an int holds.
+    const auto span = [&](size_t Low, size_t High) {
+      return int(std::clamp<int64_t>(int64_t(i32(High)) - i32(Low), INT32_MIN, INT32_MAX));
+    };
+    w = MulDiv(span(24, 32), 96, 2540);
+    h = MulDiv(span(28, 36), 96, 2540);
   }
   FData = std::move(d);
   FWidth = std::max(w, 0);

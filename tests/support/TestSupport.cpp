@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -7,7 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+
+// The address sanitizer's allocator keeps its own count of the heap (GCC and clang say so each
+// in its own way).
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_SUPPORT_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_SUPPORT_SANITIZED_HEAP 1
+#endif
+#endif
+#ifdef TEST_SUPPORT_SANITIZED_HEAP
+// The sanitizer runtime's (its header is clang's alone).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "gprs-test-XXXXXX").string();
@@ -28,6 +44,23 @@ std::string ReadFileBytes(const std::string& Path) {
 void WriteFileBytes(const std::string& Path, const std::string& Bytes) {
   std::ofstream out(Path, std::ios::binary | std::ios::trunc);
   out.write(Bytes.data(), std::streamsize(Bytes.size()));
+}
+
+void DamageSecondHalf(const std::string& Path) {
+  const auto size = std::filesystem::file_size(Path);
+  std::fstream f(Path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(std::streamoff(size / 2));
+  std::mt19937 random(79);
+  for (auto i = size / 2; i < size; ++i) f.put(char(random() & 0xFF));
+}
+
+size_t HeapInUse() {
+#ifdef TEST_SUPPORT_SANITIZED_HEAP
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t Bytes) {

@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ private:
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& Path);
 void WriteFileBytes(const std::string& Path, const std::string& Bytes);
+// Overwrites the second half of a file with bytes of a fixed random sequence: a damaged file.
+void DamageSecondHalf(const std::string& Path);
+
+// The bytes of heap this process holds (allocated and not yet freed), by the sanitizer's
+// allocator in a sanitized build and by malloc's own count otherwise.
+size_t HeapInUse();
 
 // Limits the size of the files this process writes, as a full disk does: writes past the limit
 // fail (EFBIG, "File too large") instead of raising SIGXFSZ. The limit goes with the object.

@@ -549,7 +549,7 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   };
   for (const TRowColour& r : {TRowColour{362, "FF0000"}, TRowColour{310, "FFFFFF"},
                               TRowColour{276, "FF00FF"}, TRowColour{242, "FFFF00"}})
-    for (int x : {262, 700, 1060}) {
+    for (int x : {262, 700, 1268}) {
       SCOPED_TRACE("row at " + std::to_string(r.Y) + ", x " + std::to_string(x));
       EXPECT_EQ(pixel(x, r.Y), r.Hex);
     }
@@ -649,8 +649,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
   // Under the footer row, where the filter bar was printed, the page is white.
   ASSERT_TRUE(Capture(shot));
-  EXPECT_EQ(pixel(100, 329), "D4D0C8") << "the footer row stays";
-  EXPECT_EQ(pixel(100, 344), "FFFFFF") << "no filter bar any more";
+  EXPECT_EQ(pixel(100, 307), "D4D0C8") << "the footer row stays";
+  EXPECT_EQ(pixel(100, 322), "FFFFFF") << "no filter bar any more";
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);

@@ -143,3 +143,31 @@ TEST_F(ClientForms, LinkBlinkActiveDeviceMenuPollAndLog) {
                                                               ":   haklar\x01"
                                                               "3\x01");
 }
+
+// The communications log keeps its last lines: past the bound the oldest line goes for each new
+// one, while the line the operator chose and the first line in view stay on their texts (a
+// chosen line that went leaves no choice).
+TEST_F(ClientForms, TheLogKeepsItsLastLinesAndTheChosenLineInPlace) {
+  TListBox* box = Frmhaberlesme->ListBox1;
+  TStrings* lines = box->Items();
+  const int kept = TFrmhaberlesme::MaxLogLines;
+  const auto chunk = [](int N) { return "enerjial\x01" + IntToStr(N); };
+  for (int n = 0; n < kept; ++n) Frmhaberlesme->LogChunk(chunk(n));
+  ASSERT_EQ(lines->Count(), kept);
+  box->SetTopIndex(500);
+  box->SetItemIndex(501);
+  for (int n = kept; n < kept + 5; ++n) Frmhaberlesme->LogChunk(chunk(n));
+  ASSERT_EQ(lines->Count(), kept);
+  EXPECT_EQ(lines->Strings(0), TimeToStr(Time()) + ":   " + chunk(5));
+  EXPECT_EQ(lines->Strings(kept - 1), TimeToStr(Time()) + ":   " + chunk(kept + 4));
+  EXPECT_EQ(box->TopIndex(), 495);
+  EXPECT_EQ(box->ItemIndex(), 496);
+  EXPECT_EQ(lines->Strings(box->ItemIndex()), TimeToStr(Time()) + ":   " + chunk(501));
+  box->SetTopIndex(0);
+  box->SetItemIndex(1);
+  Frmhaberlesme->LogChunk(chunk(kept + 5));
+  Frmhaberlesme->LogChunk(chunk(kept + 6));
+  EXPECT_EQ(box->TopIndex(), 0);
+  EXPECT_EQ(box->ItemIndex(), -1) << "the chosen line went";
+  EXPECT_EQ(lines->Count(), kept);
+}

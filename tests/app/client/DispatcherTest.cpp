@@ -305,3 +305,27 @@ TEST_F(Dispatcher, AFrameLeavesOneDiagnosticLinePerGroupAndAMalformedOneEndsTheC
   EXPECT_EQ(Text("Label2"), "before");
   EXPECT_NE(FrmAna->Shape1->Brush()->Color(), clLime);
 }
+
+// Frame after frame, the diagnostic memo keeps its last lines: the newest at the end, the oldest
+// gone, and the texts whole.
+TEST_F(Dispatcher, TheDiagnosticLinesOfManyFramesKeepTheLastOnes) {
+  FrmAna->FRequestKind = "anideger";
+  const int kept = TVD1KAL::MaxDiagnosticLines;
+  constexpr int PerFrame = 60;
+  const int frames = kept / PerFrame + 3;
+  for (int f = 0; f < frames; ++f) {
+    double registers[256] = {};
+    for (int r = 0; r < PerFrame; ++r) registers[r] = f * 100 + r;
+    VD1KAL->Table().SetCurrentRegister(0);
+    FrmAna->ParseReply(BuildFrameRecord(BuildRegisterFrame(1, 0, PerFrame, registers)));
+  }
+  TStrings* memo = VD1KAL->Memo3->Lines();
+  ASSERT_EQ(memo->Count(), kept);
+  const auto line = [](int F, int R) { return "toplam:" + IntToStr(F * 100 + R); };
+  EXPECT_EQ(memo->Strings(kept - 1).rfind(line(frames - 1, PerFrame - 1) + "=", 0), 0u)
+      << memo->Strings(kept - 1);
+  // The first line kept: as many lines before the end as the memo keeps.
+  const int first = frames * PerFrame - kept;
+  EXPECT_EQ(memo->Strings(0).rfind(line(first / PerFrame, first % PerFrame) + "=", 0), 0u)
+      << memo->Strings(0);
+}

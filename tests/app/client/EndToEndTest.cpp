@@ -26,6 +26,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/UserBackend.h"
 #include "tests/support/Pump.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 #include "tools/relay-sim/RelaySimulator.h"
 
@@ -334,4 +335,35 @@ TEST_F(EndToEnd, ADeviceClickLogsInAgainEachTimeTheServerComesBackOnItsPort) {
     ASSERT_TRUE(PumpUntil([&] { return Count("kulsifre") == logins + 1; }));
     ASSERT_TRUE(PumpUntil([] { return FrmAna->RzGroupBar1->GetGroup(0)->Items()->Count() == 2; }));
   }
+}
+
+// A short soak: many device requests answered by the simulator over loopback. Once the
+// communications log and the device data form's diagnostic memo hold their last lines, more
+// replies add nothing to keep: both stay at their bounds, and the heap grows by less than a
+// byte for every twenty bytes the replies brought (both kept every reply before).
+TEST_F(EndToEnd, ManyRepliesLeaveTheLogAtItsBoundAndTheHeapFlat) {
+  LogIn();
+  FrmAna->Edit111->SetText("0000012001");
+  CurrentSerial = 12001;
+  TStrings* log = Frmhaberlesme->ListBox1->Items();
+  size_t received = 0; // the bytes of the replies' chunks, as the log shows them
+  const auto reply = [&] {
+    VD1KAL->Table().SetValue(1, 0, -1.0);
+    FrmAna->SendRequest(TClientCommands::Enertum("0000012001"));
+    if (!PumpUntil([] { return VD1KAL->Table().Value(1, 0) == 230.5; })) return false;
+    received += log->Strings(log->Count() - 1).size();
+    return true;
+  };
+  const int kept = TFrmhaberlesme::MaxLogLines;
+  while (log->Count() < kept) ASSERT_TRUE(reply());
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(reply()); // whatever grows once on the way is grown
+  received = 0;
+  const size_t before = HeapInUse();
+  constexpr int Replies = 400;
+  for (int i = 0; i < Replies; ++i) ASSERT_TRUE(reply());
+  const long long grown = (long long)HeapInUse() - (long long)before;
+  EXPECT_EQ(log->Count(), kept);
+  EXPECT_EQ(VD1KAL->Memo3->Lines()->Count(), TVD1KAL::MaxDiagnosticLines);
+  EXPECT_LT(grown, (long long)(received / 20))
+      << Replies << " replies of " << received << " bytes in all";
 }

@@ -1,6 +1,7 @@
 #include "ReportTabProbe.h"
 
 #include "app/UnitAna.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridDBTableView.h"
@@ -42,6 +43,24 @@ std::string CutCaptions(TFrmAna* Form) {
     canvas->SetFont(cell->Params.Font);
     if (cell->TextAreaBounds.Width() < canvas->TextWidth(cell->Text) + 4)
       r += Cp1254ToUtf8(cell->Text) + "|";
+  }
+  return r;
+}
+
+std::string CutCells(TFrmAna* Form) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  TcxGridRowsViewInfo* rows = static_cast<TcxGridTableViewInfo*>(v->ViewInfo())->RowsViewInfo();
+  TcxCanvas* canvas = v->GetSite()->GetActiveCanvas();
+  std::string r;
+  for (int p = 0; p < rows->VisibleCount; ++p) {
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
+    for (int i = 0; i < row->CellCount(); ++i) {
+      auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(row->Cells(i)->EditViewInfo());
+      if (!text || text->Text.empty()) continue;
+      if (text->Font) canvas->SetFont(text->Font);
+      if (text->TextRect.Width() < canvas->TextWidth(text->Text))
+        r += Cp1254ToUtf8(row->Cells(i)->Item()->Caption()) + ": " + Cp1254ToUtf8(text->Text) + "|";
+    }
   }
   return r;
 }

@@ -32,6 +32,9 @@ void FitColumns(TFrmAna* Form);
 // The captions (UTF-8, each followed by "|") of the header cells laid out whose text area is
 // narrower than the caption with its 2-pixel margins: the captions the grid shows cut.
 std::string CutCaptions(TFrmAna* Form);
+// The cells laid out whose text is wider than the text area the grid draws it in (the texts the
+// grid shows cut), as "column caption: text|" (UTF-8).
+std::string CutCells(TFrmAna* Form);
 // Whether the printer's current link is the tab's grid link printing the tab's grid.
 bool ReportLinkPrintsTheGrid(TFrmAna* Form);
 

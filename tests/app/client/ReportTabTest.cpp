@@ -3,6 +3,8 @@
 // ratios, a failed query leaving no rows, and the workbook written, read back by xlrd and handed
 // to the desktop's opener (a recording one here) or, on failure, nothing at all.
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "controls/skin/SUIButton.h"
 #include "controls/skin/SUIPageControl.h"
 #include "platform/db/ADODB.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/ScopeExit.h"
@@ -21,6 +24,8 @@
 #include "platform/shell/ShellAPI.h"
 #include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/support/ConfigHomeScope.h"
+#include "tests/support/LambdaEvent.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ShellFakes.h"
 #include "tests/support/TestSupport.h"
@@ -48,21 +53,45 @@ const TReportCase ReportCases[] = {
     {"A7 Whole numbers", "1000, 100, 50", "3000, 500, 80", clRed},   // 0.2 and 0.015
 };
 
-// The report's tables as the embedded database makes them, with the cases' rows.
-void WriteFixture(const std::string& File) {
+// An installation without readings, first in the table (and last in the grid, by its firm):
+// the first row of the query's result then holds no dates, energies or ratios.
+constexpr const char* NewInstallation = "Z Yeni Tesis";
+
+// The report's tables as the embedded database makes them, with the cases' rows; NewFirst puts
+// NewInstallation before them, and Padding more installations with three readings of each kind
+// follow them (a database of many pages).
+void WriteFixture(const std::string& File, bool NewFirst = false, int Padding = 0) {
   TADOConnection conn(nullptr);
   conn.SetConnectionString(AnsiString("Driver=SQLite3;Database=") + File);
   conn.Open();
   for (const AnsiString& s : ReportSchemaStatements()) conn.Execute(s);
+  if (NewFirst)
+    conn.Execute(AnsiString("INSERT INTO cihazlar VALUES (0, 'S0', '") + NewInstallation + "', 1)");
+  if (Padding > 0) {
+    const std::string n = std::to_string(Padding);
+    conn.Execute(
+        "INSERT INTO cihazlar WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+        "FROM n WHERE i < " +
+        n + ") SELECT 1000 + i, 'P' || i, 'P' || i, 1 FROM n");
+    for (const char* table : {"sayacfaturaendeks", "sayacokuma"})
+      conn.Execute(AnsiString("INSERT INTO ") + table +
+                   " (sayacserino, tarih, saat, aktiftoplam, induktiftoplam, kapasitiftoplam) "
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(3 * Padding) + ") SELECT 'P' || (i % " + n +
+                   " + 1), '2026-11-01', '10:00:00', i * 10.5, i, i FROM n");
+  }
   int id = 0;
   for (const TReportCase& c : ReportCases) {
     const std::string n = std::to_string(++id), serial = "'S" + n + "'";
     conn.Execute(Utf8ToCp1254("INSERT INTO cihazlar VALUES (" + n + ", " + serial + ", '" + c.Firm +
                               "', 1)"));
     if (!c.Billed) continue;
-    conn.Execute(Utf8ToCp1254("INSERT INTO sayacfaturaendeks VALUES (" + n + ", " + serial +
+    const char* columns =
+        " (sayacserino, tarih, saat, aktiftoplam, induktiftoplam, "
+        "kapasitiftoplam) VALUES (";
+    conn.Execute(Utf8ToCp1254("INSERT INTO sayacfaturaendeks" + std::string(columns) + serial +
                               ", '2026-11-01', '10:00:00', " + c.Billed + ")"));
-    conn.Execute(Utf8ToCp1254("INSERT INTO sayacokuma VALUES (" + n + ", " + serial +
+    conn.Execute(Utf8ToCp1254("INSERT INTO sayacokuma" + std::string(columns) + serial +
                               ", '2026-12-01', '12:30:00', " + c.Latest + ")"));
   }
 }
@@ -88,8 +117,8 @@ protected:
     FrmAna->suiPageControl1->SetActivePage(FrmAna->suiTabSheet9);
     PumpPending();
   }
-  void UseFixture() {
-    WriteFixture(Db);
+  void UseFixture(bool NewFirst = false, int Padding = 0) {
+    WriteFixture(Db, NewFirst, Padding);
     TFrmGiris::Config().ReportConnectionString = AnsiString("Driver=SQLite3;Database=") + Db;
   }
   int Rows() { return ReportProbe::RecordCount(FrmAna); }
@@ -126,8 +155,11 @@ TEST(ReportDatabase, ConnectionStringsAreMappedToOdbcOrRefusedWithTheReason) {
        "the provider Microsoft.Jet.OLEDB.4.0 is not available"},
       {"Provider=MSDASQL.1;Persist Security Info=False", nullptr, "needs a Driver or DSN"},
       {"Data Source=rapor", nullptr, "neither a provider nor an ODBC driver"},
-      {"Driver=SQLite3;Database=/var/lib/rapor.db", "Driver=SQLite3;Database=/var/lib/rapor.db;",
-       nullptr},
+      // A SQLite database is opened, not made, and waited for a few seconds at most.
+      {"Driver=SQLite3;Database=/var/lib/rapor.db",
+       "Driver=SQLite3;Database=/var/lib/rapor.db;NoCreat=1;Timeout=3000;", nullptr},
+      {"Driver={SQLite3};Database=/var/lib/rapor.db;NoCreat=0;Timeout=100000",
+       "Driver={SQLite3};Database=/var/lib/rapor.db;NoCreat=0;Timeout=100000;", nullptr},
       {"Provider=MSDASQL.1;DSN=rapor;UID=u;PWD=p", "DSN=rapor;UID=u;PWD=p;", nullptr},
   };
   for (const Case& c : cases) {
@@ -297,6 +329,230 @@ TEST_F(ReportTab, AFailedQueryLeavesNoRowsAndReachesTheErrorHandling) {
   EXPECT_EQ(Rows(), 0) << "no rows of the previous run stay";
 }
 
+// A report database whose second half is damaged: "Raporla" reports what the sqlite3 program
+// says of the same query, and no rows.
+TEST_F(ReportTab, ADamagedDatabaseIsReportedAsTheSqliteProgramReportsIt) {
+  if (RunCommand("command -v sqlite3").empty()) GTEST_SKIP() << "sqlite3 is missing";
+  UseFixture(false, 3000);
+  ShowOnReportTab();
+  DamageSecondHalf(Db);
+  const std::string query = Dir.File("report.sql");
+  std::ofstream(query) << Cp1254ToUtf8(FrmAna->qsayacendeks->SQL()->Text()) << ";\n";
+  const std::string sqlite3 = RunCommand("sqlite3 '" + Db + "' < '" + query + "' 2>&1 >/dev/null");
+  ASSERT_NE(sqlite3.find("database disk image is malformed"), std::string::npos) << sqlite3;
+  try {
+    FrmAna->suiButton3Click(FrmAna->suiButton3);
+    ADD_FAILURE() << "the damaged database was read";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.Message()),
+              "QKavrimostenaServer: [SQLite]database disk image is malformed (11)");
+  }
+  EXPECT_FALSE(FrmAna->qsayacendeks->Active());
+  EXPECT_EQ(Rows(), 0);
+}
+
+// A typing error in the configured file name: the missing file is named, and no empty database
+// is left in its place, natively and through the SQLite driver.
+TEST_F(ReportTab, AConfiguredDatabaseThatDoesNotExistIsNamedAndNotCreated) {
+  UseFixture();
+  ShowOnReportTab();
+  const std::string missing = Dir.File("rapr.db"); // for report.db
+  for (bool native : {true, false}) {
+    SCOPED_TRACE(native ? "native" : "ODBC");
+    FrmAna->QKavrimostenaServer->SetNativeSqlite(native);
+    TFrmGiris::Config().ReportConnectionString = AnsiString("Driver=SQLite3;Database=") + missing;
+    try {
+      FrmAna->suiButton3Click(FrmAna->suiButton3);
+      ADD_FAILURE() << "a missing database opened";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.Message()), "QKavrimostenaServer: Cannot open the database \"" +
+                                              missing + "\": the file does not exist");
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(FrmAna->QKavrimostenaServer->Connected());
+    EXPECT_EQ(Rows(), 0);
+    // The file it meant opens.
+    TFrmGiris::Config().ReportConnectionString = AnsiString("Driver=SQLite3;Database=") + Db;
+    FrmAna->suiButton3Click(FrmAna->suiButton3);
+    EXPECT_EQ(Rows(), int(std::size(ReportCases)));
+    EXPECT_EQ(FrmAna->QKavrimostenaServer->Sqlite() != nullptr, native);
+  }
+}
+
+// Another program holds the report database's lock (a writer in the middle of its transaction):
+// "Raporla" waits a few seconds, not the driver's 100, and then says so in words, natively and
+// through the SQLite driver. Meanwhile, natively, the windows repaint and the timers tick.
+TEST_F(ReportTab, ALockedDatabaseIsReportedInWordsAfterAFewSecondsOfPaintsAndTicks) {
+  UseFixture();
+  ShowOnReportTab();
+  TADOConnection writer(nullptr);
+  writer.SetConnectionString(AnsiString("Driver=SQLite3;Database=") + Db);
+  bool clicking = false;
+  int ticks = 0, paints = 0;
+  TLambdaEvent<void(TObject*)> painted([&](TObject*) { paints += clicking; });
+  TForm* other = MakeForm(0, 0, 20, 20); // another window of the program
+  TPaintBox box(nullptr);
+  box.SetParent(other);
+  box.SetBounds(0, 0, 20, 20);
+  box.SetOnPaint(painted.Event());
+  other->Show();
+  TLambdaEvent<void(TObject*)> ticked([&](TObject*) {
+    ticks += clicking;
+    box.Invalidate();
+    Clock.Advance(100); // the manual clock moves on: the timer is due again at the next look
+  });
+  TTimer timer(nullptr);
+  timer.SetInterval(100);
+  timer.SetOnTimer(ticked.Event());
+  timer.SetEnabled(true);
+  PumpPending();
+  // "Raporla" while the writer holds its lock: what it said, and how long it took.
+  const auto lockedClick = [&](std::string& Said) {
+    writer.Execute("BEGIN EXCLUSIVE");
+    writer.Execute("UPDATE cihazlar SET aktif = 0");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      FrmAna->suiButton3Click(FrmAna->suiButton3);
+    } catch (const EDatabaseError& e) {
+      Said = e.Message();
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    writer.Execute("ROLLBACK");
+    EXPECT_EQ(Said.rfind("The report database is in use by another program", 0), 0u) << Said;
+    EXPECT_NE(Said.find("[SQLite]database is locked (5)"), std::string::npos) << Said;
+    EXPECT_GE(waited, std::chrono::milliseconds(ReportLockTimeoutMs));
+    EXPECT_LT(waited, std::chrono::milliseconds(ReportLockTimeoutMs + 5000));
+    EXPECT_FALSE(FrmAna->qsayacendeks->Active());
+    EXPECT_EQ(Rows(), 0);
+  };
+  Clock.Advance(100); // the first tick is due, and comes while "Raporla" waits
+  clicking = true;
+  std::string said;
+  lockedClick(said);
+  clicking = false;
+  EXPECT_GE(ticks, 10);
+  EXPECT_GE(paints, 10);
+  timer.SetEnabled(false);
+  // The writer done, the report comes.
+  FrmAna->suiButton3Click(FrmAna->suiButton3);
+  EXPECT_EQ(Rows(), int(std::size(ReportCases)));
+  // Through the SQLite driver the wait is the driver's, as bounded and told in the same words.
+  FrmAna->QKavrimostenaServer->SetNativeSqlite(false);
+  std::string viaDriver;
+  lockedClick(viaDriver);
+  EXPECT_EQ(viaDriver, said);
+  EXPECT_EQ(FrmAna->QKavrimostenaServer->Sqlite(), nullptr);
+}
+
+// SQLite gives the query's aggregates and computed columns no type of their own: the dates,
+// times, energies and ratios are typed as the report gives them, natively and through the
+// driver, also when the first installation has no readings at all (its NULLs would make strings
+// of them). The grid shows the locale's short date, and the ratios colour their rows.
+TEST_F(ReportTab, DatesTimesAndNumbersComeTypedFromTheEmbeddedDatabaseOnBothPaths) {
+  UseFixture(true);
+  ShowOnReportTab();
+  for (bool native : {true, false}) {
+    SCOPED_TRACE(native ? "native" : "ODBC");
+    FrmAna->QKavrimostenaServer->SetNativeSqlite(native);
+    FrmAna->suiButton3Click(FrmAna->suiButton3);
+    PumpPending();
+    EXPECT_EQ(FrmAna->QKavrimostenaServer->Sqlite() != nullptr, native);
+    for (const TReportFieldType& f : ReportFieldTypes()) {
+      EXPECT_EQ(FrmAna->qsayacendeks->FieldByName(f.Field)->DataType(), f.Type) << f.Field;
+    }
+    ASSERT_EQ(Rows(), int(std::size(ReportCases)) + 1);
+    // The first row's cells (its firm sorts first), and the new installation's, last.
+    struct TShownCell {
+      int Row;
+      const char* Column; // after the view's name
+      const char* Text;
+    };
+    const int last = Rows() - 1;
+    const TShownCell cells[] = {
+        {0, "DBColumn1", "01.11.2026"},   {0, "DBColumn2", "01.12.2026"},
+        {0, "DBColumn3", "10:00:00"},     {0, "DBColumn4", "12:30:00"},
+        {0, "sycinduktif", "0,16"},       {0, "maxakt", "2.000"},
+        {last, "firma", NewInstallation}, {last, "DBColumn1", ""},
+        {last, "sycinduktif", ""},
+    };
+    for (const TShownCell& c : cells)
+      EXPECT_EQ(Cell(c.Row, (std::string("cxGridDBTableView1") + c.Column).c_str()), c.Text)
+          << c.Column << " of row " << c.Row;
+    const std::vector<ReportProbe::TPaintedRow> rows = ReportProbe::PaintRows(FrmAna);
+    ASSERT_EQ(rows.size(), std::size(ReportCases) + 1);
+    for (size_t p = 0; p < std::size(ReportCases); ++p) {
+      const TReportCase& c = ReportCases[p];
+      EXPECT_EQ(rows[p].Brushes.at(0), c.Colour == clNone ? clWindow : c.Colour) << c.Firm;
+    }
+  }
+}
+
+// The report tab on the private X server: "Raporla" clicked, then each installation's billing
+// and reading dates, as the sqlite3 program formats the database's dates in the Turkish short
+// date, are what the grid shows, none cut by its column, and the screen shows the window as
+// its capture; the report printed from the grid shows the same dates on each row's line.
+TEST_F(ReportTab, OnTheScreenAndOnPaperTheDatesAreTheLocalesShortDate) {
+  if (RunCommand("command -v sqlite3").empty()) GTEST_SKIP() << "sqlite3 is missing";
+  TPrivateDisplay screen(1280, 800);
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  UseFixture();
+  ShowOnReportTab();
+  screen.ClickAt(FrmAna->suiButton3, Point(20, 10)); // "Raporla"
+  ASSERT_TRUE(WaitOnDisplay([&] { return Rows() == int(std::size(ReportCases)); }))
+      << "the click never ran the report";
+  // The dates of each installation with readings, by firm.
+  const std::string dates = RunCommand(
+      "sqlite3 -separator '|' '" + Db +
+      "' \"SELECT c.firma, strftime('%d.%m.%Y', f.tarih), strftime('%d.%m.%Y', o.tarih) FROM "
+      "cihazlar c JOIN sayacfaturaendeks f ON f.sayacserino = c.serino JOIN sayacokuma o ON "
+      "o.sayacserino = c.serino ORDER BY c.firma\"");
+  std::vector<std::array<std::string, 3>> expected; // firm, billed, read
+  for (size_t at = 0; at < dates.size();) {
+    const size_t end = dates.find('\n', at), bar1 = dates.find('|', at),
+                 bar2 = dates.find('|', bar1 + 1);
+    expected.push_back({dates.substr(at, bar1 - at), dates.substr(bar1 + 1, bar2 - bar1 - 1),
+                        dates.substr(bar2 + 1, end - bar2 - 1)});
+    at = end + 1;
+  }
+  ASSERT_EQ(expected.size(), std::size(ReportCases) - 1) << dates; // one has no readings
+  for (const auto& [firm, billed, read] : expected) {
+    SCOPED_TRACE(firm);
+    int row = 0;
+    while (row < Rows() && Cp1254ToUtf8(Cell(row, "cxGridDBTableView1firma")) != firm) ++row;
+    ASSERT_LT(row, Rows());
+    EXPECT_EQ(Cp1254ToUtf8(Cell(row, "cxGridDBTableView1DBColumn1")), billed);
+    EXPECT_EQ(Cp1254ToUtf8(Cell(row, "cxGridDBTableView1DBColumn2")), read);
+  }
+  // At the stored widths "Sontarih" (62 pixels) shows every date whole; "Ft Tarih" (54) is
+  // narrower than any date in the grid's Tahoma 8 (54 pixels of text in 49 of room), as the
+  // stored form has it. "Yazdır" fits both to the dates.
+  EXPECT_EQ(ReportProbe::CutCells(FrmAna).find("Sontarih:"), std::string::npos)
+      << ReportProbe::CutCells(FrmAna);
+  screen.ExpectShowsCapture(FrmAna->Handle(), "the report tab after Raporla",
+                            [] { PumpPending(); });
+  ReportProbe::FitColumns(FrmAna);
+  PumpPending();
+  EXPECT_EQ(ReportProbe::CutCells(FrmAna).find("Tarih:"), std::string::npos)
+      << ReportProbe::CutCells(FrmAna);
+  screen.ExpectShowsCapture(FrmAna->Handle(), "the columns fitted", [] { PumpPending(); });
+
+  TPrintToFileScope printing;
+  const std::string file = Dir.File("report.pdf");
+  ASSERT_TRUE(ReportProbe::PrintReport(FrmAna, file));
+  const std::string text = RunCommand("pdftotext -layout '" + file + "' -");
+  for (const auto& [firm, billed, read] : expected) {
+    const size_t found = text.find(firm);
+    ASSERT_NE(found, std::string::npos) << firm << "\n" << text;
+    const size_t begin = text.rfind('\n', found) + 1, end = text.find('\n', found);
+    const std::string line = text.substr(begin, end - begin);
+    EXPECT_NE(line.find(billed), std::string::npos) << line;
+    EXPECT_NE(line.find(read), std::string::npos) << line;
+  }
+}
+
 TEST_F(ReportTab, WithoutAConfiguredDatabaseTheEmbeddedOneIsCreated) {
   ConfigHomeScope data(Dir.Path()); // the INI's folder: not where the database goes
   const char* old = std::getenv("XDG_DATA_HOME");
@@ -335,12 +591,19 @@ TEST_F(ReportTab, WithoutAConfiguredDatabaseTheEmbeddedOneIsCreated) {
   EXPECT_EQ(Rows(), 0);
 }
 
-// The workbook's rows as xlrd reads them: each row's cells joined by "|".
+// The workbook's rows as xlrd reads them: each row's cells joined by "|", a date cell as
+// "date YYYY-MM-DD" and a time cell as "time HH:MM:SS".
 std::vector<std::string> WorkbookRows(const std::string& Path) {
   const std::string cmd =
       "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c 'import sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-      "for r in range(s.nrows): print(\"|\".join(str(v) for v in s.row_values(r)))' '" +
+      "b = xlrd.open_workbook(sys.argv[1]); s = b.sheet_by_index(0)\n"
+      "def shown(c):\n"
+      "  if c.ctype != xlrd.XL_CELL_DATE: return str(c.value)\n"
+      "  t = xlrd.xldate_as_tuple(c.value, b.datemode)\n"
+      "  if t[0] == 0: return \"time %02d:%02d:%02d\" % t[3:]\n"
+      "  d = \"date %04d-%02d-%02d\" % t[:3]\n"
+      "  return d + (\" %02d:%02d:%02d\" % t[3:] if any(t[3:]) else \"\")\n"
+      "for r in range(s.nrows): print(\"|\".join(shown(c) for c in s.row(r)))' '" +
       Path + "' 2>&1";
   std::vector<std::string> rows;
   FILE* p = popen(cmd.c_str(), "r");
@@ -380,6 +643,10 @@ TEST_F(ReportTab, ExcelExportWritesTheDaysWorkbookAndOpensIt) {
   EXPECT_EQ(rows[1].substr(0, rows[1].find("|", rows[1].find("|") + 1)), "S1|A1 Yellow");
   EXPECT_NE(rows[1].find("|0.16|0.05|1000.0|2000.0|1000.0|"), std::string::npos) << rows[1];
   EXPECT_NE(rows[7].find("|0.2|0.015|"), std::string::npos) << rows[7];
+  // The dates and times of the embedded database are date and time cells.
+  const std::string when = "|date 2026-11-01|date 2026-12-01|time 10:00:00|time 12:30:00";
+  EXPECT_EQ(rows[1].substr(rows[1].size() - std::min(rows[1].size(), when.size())), when)
+      << rows[1];
   std::remove(file.c_str());
 
   // No program for workbooks on the desktop: nothing is written, and the status line says why.

@@ -1,19 +1,26 @@
 // The native SQLite cursor against the SQLite ODBC driver: one table of declared types and
 // values read through both paths must give the same fields, types, NULLs and values; bad SQL, a
-// locked or read-only database and a vanished file fail with the same errors on both; a text
-// with a NUL byte is refused before it is stored; field data read without a Variant.
+// locked or read-only database and a vanished file fail with the same errors on both, and so
+// does a disk failing under a query's first step; a missing file is created or, with NoCreat,
+// named; a lock wait ends at its time-out, calling its hook meanwhile; field types declared by
+// the query's owner hold whatever the first row holds; a text with a NUL byte is refused before
+// it is stored; field data read without a Variant.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/LambdaEvent.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -48,11 +55,16 @@ protected:
   TADOConnection Native{nullptr}, Odbc{nullptr};
 };
 
+// Result columns and the field types their query declares for them.
+using TDeclared = std::vector<std::pair<const char*, TFieldType>>;
+
 // What a query shows, field by field: name, type, size, then each row's values as kind and text.
-std::vector<std::string> Shown(TADOConnection& Conn, const AnsiString& SQL) {
+std::vector<std::string> Shown(TADOConnection& Conn, const AnsiString& SQL,
+                               const TDeclared& Declared = {}) {
   TADOQuery q(nullptr);
   q.SetConnection(&Conn);
   q.SQL()->SetText(SQL);
+  for (const auto& [field, type] : Declared) q.DeclareFieldType(field, type);
   q.Open();
   std::vector<std::string> r;
   for (int i = 0; i < q.FieldCount(); ++i) {
@@ -70,9 +82,10 @@ std::vector<std::string> Shown(TADOConnection& Conn, const AnsiString& SQL) {
   return r;
 }
 
-void ExpectSame(TADOConnection& Native, TADOConnection& Odbc, const AnsiString& SQL) {
+void ExpectSame(TADOConnection& Native, TADOConnection& Odbc, const AnsiString& SQL,
+                const TDeclared& Declared = {}) {
   SCOPED_TRACE(SQL);
-  std::vector<std::string> n = Shown(Native, SQL), o = Shown(Odbc, SQL);
+  std::vector<std::string> n = Shown(Native, SQL, Declared), o = Shown(Odbc, SQL, Declared);
   ASSERT_EQ(n.size(), o.size());
   for (size_t i = 0; i < n.size(); ++i) EXPECT_EQ(n[i], o[i]);
 }
@@ -221,6 +234,28 @@ TEST_F(SqlitePathsTest, FieldDataAgreesWithFieldValues) {
   ExpectDataAgreesWithValue(copy, false);
 }
 
+// Another program's connection in the middle of a change of table t, holding the database's
+// exclusive lock from Hold (and the start) to Release (and the end).
+class TLockHolder {
+public:
+  explicit TLockHolder(const std::string& Path) {
+    Held = sqlite3_open(Path.c_str(), &FDb) == SQLITE_OK && Hold();
+  }
+  ~TLockHolder() {
+    Release();
+    sqlite3_close(FDb);
+  }
+  bool Hold() {
+    return sqlite3_exec(FDb, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+  }
+  void Release() { sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr); }
+  bool Held = false; // the lock was taken at the start
+
+private:
+  sqlite3* FDb = nullptr;
+};
+
 // The message of the EDatabaseError a call raises; "" when it raises none.
 std::string ErrorOf(const std::function<void()>& Call) {
   try {
@@ -285,16 +320,8 @@ TEST_F(SqlitePathsTest, BothPathsFailWithTheSameErrors) {
       {"locked database",
        [](const std::string& P, TADOConnection& C) {
          C.Open();
-         sqlite3* other = nullptr;
-         ASSERT_EQ(sqlite3_open(P.c_str(), &other), SQLITE_OK);
-         sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE t SET ad = 'x'", nullptr, nullptr, nullptr);
-         struct TRelease {
-           sqlite3* Db;
-           ~TRelease() {
-             sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
-             sqlite3_close(Db);
-           }
-         } release{other};
+         TLockHolder other(P);
+         ASSERT_TRUE(other.Held);
          OpenQuery(C, "SELECT * FROM t");
        },
        "[SQLite]database is locked (5)"},
@@ -341,6 +368,7 @@ TEST_F(SqlitePathsTest, DriverOptionsSendTheDatabaseThroughTheDriver) {
       {"Driver=SQLite3;Database=", true},
       {"Driver={SQLite3};Timeout=250;Database=", true},
       {"DRIVER=sqlite3;database=", true},
+      {"Driver=SQLite3;NoCreat=1;Timeout=250;Database=", true},
       {"Driver=SQLite3;NoWCHAR=1;Database=", false},
       {"Driver=SQLite3;Timeout=soon;Database=", false},
       {"Driver=SQLite;Database=", false}, // the SQLite 2 driver
@@ -421,6 +449,277 @@ TEST_F(SqlitePathsTest, TextsWithANulByteAreRefusedBeforeTheyAreStored) {
   q.SQL()->SetText("SELECT ad FROM t");
   q.Open();
   EXPECT_EQ(q.Fields(0)->AsString(), nul);
+}
+
+// A disk failing under SQLite: a VFS over the default one that, once armed, fails every read of
+// the main database past its first page (the schema, which the statement was prepared from)
+// with SQLITE_IOERR_READ, or every write with SQLITE_FULL. Files opened with "?vfs=faulty".
+struct TFaultyVfs {
+  enum TFault { None, Read, Write };
+  static inline TFault Fault = None;
+  struct TFile {
+    sqlite3_file Base; // our methods
+    bool MainDb;
+    sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static TFile* Of(sqlite3_file* F) { return reinterpret_cast<TFile*>(F); }
+  // A method of the default VFS's file under ours.
+  template <auto Method, class... A> static int Forward(sqlite3_file* F, A... Args) {
+    sqlite3_file* real = Of(F)->Real();
+    return (real->pMethods->*Method)(real, Args...);
+  }
+  static sqlite3_vfs* Default() { return sqlite3_vfs_find(nullptr); }
+  static int Open(sqlite3_vfs*, sqlite3_filename Name, sqlite3_file* F, int Flags, int* Out) {
+    TFile* f = Of(F);
+    f->Base.pMethods = nullptr;
+    f->MainDb = (Flags & SQLITE_OPEN_MAIN_DB) != 0;
+    int rc = Default()->xOpen(Default(), Name, f->Real(), Flags, Out);
+    if (f->Real()->pMethods) f->Base.pMethods = &Methods;
+    return rc;
+  }
+  static const sqlite3_io_methods Methods;
+  static void Register() {
+    static sqlite3_vfs vfs = [] {
+      sqlite3_vfs v = *Default();
+      v.iVersion = std::min(v.iVersion, 3);
+      v.szOsFile = int(sizeof(TFile)) + Default()->szOsFile;
+      v.zName = "faulty";
+      v.pNext = nullptr;
+      v.xOpen = &Open;
+      return v;
+    }();
+    static const int registered = sqlite3_vfs_register(&vfs, 0);
+    ASSERT_EQ(registered, SQLITE_OK);
+  }
+};
+const sqlite3_io_methods TFaultyVfs::Methods = {
+    1,
+    &Forward<&sqlite3_io_methods::xClose>,
+    [](sqlite3_file* F, void* Buf, int N, sqlite3_int64 At) {
+      if (Fault == Read && Of(F)->MainDb && At >= 4096) return SQLITE_IOERR_READ;
+      return Forward<&sqlite3_io_methods::xRead>(F, Buf, N, At);
+    },
+    [](sqlite3_file* F, const void* Buf, int N, sqlite3_int64 At) {
+      if (Fault == Write) return SQLITE_FULL;
+      return Forward<&sqlite3_io_methods::xWrite>(F, Buf, N, At);
+    },
+    &Forward<&sqlite3_io_methods::xTruncate>,
+    &Forward<&sqlite3_io_methods::xSync>,
+    &Forward<&sqlite3_io_methods::xFileSize>,
+    &Forward<&sqlite3_io_methods::xLock>,
+    &Forward<&sqlite3_io_methods::xUnlock>,
+    &Forward<&sqlite3_io_methods::xCheckReservedLock>,
+    &Forward<&sqlite3_io_methods::xFileControl>,
+    &Forward<&sqlite3_io_methods::xSectorSize>,
+    &Forward<&sqlite3_io_methods::xDeviceCharacteristics>,
+    nullptr, // version 1: no shared memory (no WAL) and no memory map
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// An error at a query's first step is the step's own, on both paths: the column descriptions
+// read after a step that failed must not put "not an error" in its place.
+TEST_F(SqlitePathsTest, ErrorsAtAQuerysFirstStepAreReportedAsThemselves) {
+  TFaultyVfs::Register();
+  struct Case {
+    const char* Name;
+    TFaultyVfs::TFault Fault;
+    bool Damaged;
+    const char* SQL;
+    const char* Expect;
+  };
+  const Case cases[] = {
+      // Every row is sorted at the first step, damaged pages among them.
+      {"a damaged file", TFaultyVfs::None, true, "SELECT * FROM t ORDER BY ad",
+       "[SQLite]database disk image is malformed (11)"},
+      {"a disk that fails to read", TFaultyVfs::Read, false, "SELECT * FROM t",
+       "[SQLite]disk I/O error (10)"},
+      {"a full disk", TFaultyVfs::Write, false, "INSERT INTO t (ad) VALUES ('x') RETURNING k",
+       "[SQLite]database or disk is full (13)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (bool native : {true, false}) {
+      SCOPED_TRACE(native ? "native" : "ODBC");
+      Exec(
+          "DROP TABLE IF EXISTS t; CREATE TABLE t (k INTEGER PRIMARY KEY, ad VARCHAR(40)); "
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+          "INSERT INTO t SELECT i, hex(randomblob(16)) FROM n; VACUUM");
+      if (c.Damaged) DamageSecondHalf(Path);
+      TADOConnection conn(nullptr);
+      conn.SetNativeSqlite(native);
+      conn.SetConnectionString("Driver=SQLite3;Database=file:" + Path + "?vfs=faulty");
+      conn.Open();
+      TFaultyVfs::Fault = c.Fault;
+      const std::string said = ErrorOf([&] { OpenQuery(conn, c.SQL); });
+      TFaultyVfs::Fault = TFaultyVfs::None;
+      EXPECT_EQ(said, c.Expect);
+      conn.Close();
+      std::remove(Path.c_str());
+    }
+  }
+}
+
+// As through the driver, a missing database file is made; with NoCreat it is not, and the
+// error names the file that does not exist. The native cursor honours NoCreat itself.
+TEST_F(SqlitePathsTest, NoCreatOpensAnExistingDatabaseOnlyAndNamesAMissingOne) {
+  const std::string missing = Path + ".missing";
+  for (bool native : {true, false}) {
+    SCOPED_TRACE(native ? "native" : "ODBC");
+    TADOConnection conn(nullptr);
+    conn.SetNativeSqlite(native);
+    for (const char* flag : {"NoCreat=1;", "NoCreat=yes;"}) {
+      conn.SetConnectionString(AnsiString("Driver=SQLite3;") + flag + "Database=" + missing);
+      EXPECT_EQ(ErrorOf([&] { conn.Open(); }),
+                "Cannot open the database \"" + missing + "\": the file does not exist");
+      EXPECT_FALSE(conn.Connected());
+      EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+    // An existing file opens, on the path it was meant for.
+    conn.SetConnectionString("Driver=SQLite3;NoCreat=1;Database=" + Path);
+    conn.Open();
+    EXPECT_EQ(conn.Sqlite() != nullptr, native);
+    EXPECT_EQ(Shown(conn, "SELECT 1 AS one").back(), "row 1 one kind 3: 1");
+    conn.Close();
+    for (const char* flag : {"", "NoCreat=0;"}) {
+      conn.SetConnectionString(AnsiString("Driver=SQLite3;") + flag + "Database=" + missing);
+      conn.Open();
+      conn.Close();
+      EXPECT_TRUE(std::filesystem::exists(missing)) << flag;
+      std::remove(missing.c_str());
+    }
+  }
+}
+
+// Another program holds the database's lock: a statement waits Timeout, then raises
+// EDatabaseLocked on both paths. Natively the lock-wait hook runs again and again meanwhile;
+// what it raises ends the wait, and a statement it starts on the waiting connection is refused.
+TEST_F(SqlitePathsTest, ALockWaitEndsAtItsTimeOutAndCallsItsHookMeanwhile) {
+  Exec("CREATE TABLE t (k INTEGER PRIMARY KEY, ad VARCHAR(10)); INSERT INTO t VALUES (1, 'a')");
+  TLockHolder other(Path);
+  ASSERT_TRUE(other.Held);
+  using TClock = std::chrono::steady_clock;
+  struct Case {
+    const char* Name;
+    bool Native;
+    std::function<void(TADOConnection&)> Hook; // none: no hook
+    const char* Expect;
+    bool Locked;   // EDatabaseLocked
+    bool FullWait; // waits the whole time-out
+  };
+  int calls = 0;
+  const Case cases[] = {
+      {"native, with a hook", true, [&](TADOConnection&) { ++calls; },
+       "[SQLite]database is locked (5)", true, true},
+      {"native, without one", true, nullptr, "[SQLite]database is locked (5)", true, true},
+      {"through the driver", false, [&](TADOConnection&) { ++calls; },
+       "[SQLite]database is locked (5)", true, true},
+      {"a hook that raises", true, [](TADOConnection&) { throw EAbort("stop waiting"); },
+       "stop waiting", false, false},
+      {"a hook that uses the connection", true,
+       [](TADOConnection& C) { OpenQuery(C, "SELECT 1 AS one"); },
+       "The database is waiting for a lock: no other statement can run on it meanwhile", false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TADOConnection conn(nullptr);
+    conn.SetNativeSqlite(c.Native);
+    conn.SetConnectionString("Driver=SQLite3;Timeout=400;Database=" + Path);
+    TLambdaEvent<void(TObject*)> hook([&](TObject*) { c.Hook(conn); });
+    if (c.Hook) conn.SetOnLockWait(hook.Event());
+    conn.Open();
+    calls = 0;
+    const auto start = TClock::now();
+    std::string said;
+    bool locked = false;
+    try {
+      OpenQuery(conn, "SELECT * FROM t");
+    } catch (const EDatabaseLocked& e) {
+      said = e.what(), locked = true;
+    } catch (const Exception& e) {
+      said = e.what();
+    }
+    const auto waited = TClock::now() - start;
+    EXPECT_EQ(said, c.Expect);
+    EXPECT_EQ(locked, c.Locked);
+    if (c.FullWait) {
+      EXPECT_GE(waited, std::chrono::milliseconds(400));
+    } else {
+      EXPECT_LT(waited, std::chrono::milliseconds(400));
+    }
+    EXPECT_LT(waited, std::chrono::seconds(10)) << "bounded by the time-out";
+    if (c.Hook && c.FullWait) {
+      // About every 10 ms, natively; the driver's wait is out of reach.
+      if (c.Native) {
+        EXPECT_GE(calls, 10);
+      } else {
+        EXPECT_EQ(calls, 0);
+      }
+    }
+    // The connection is fine afterwards.
+    other.Release();
+    EXPECT_EQ(Shown(conn, "SELECT ad FROM t").back(), "row 1 ad kind 256: a");
+    ASSERT_TRUE(other.Hold());
+  }
+}
+
+// SQLite gives aggregates and expressions no type, and the type of the first row's value is
+// no type of the column: a date kept as text makes it a string, a NULL in the first row makes
+// a number column a string. Declared field types hold, on both paths alike, and a value that is
+// not of the type reads as NULL.
+TEST_F(SqlitePathsTest, DeclaredFieldTypesHoldWhateverTheFirstRowHolds) {
+  Exec(
+      "CREATE TABLE r (k INTEGER PRIMARY KEY, g VARCHAR(2), tarih DATE, saat TIME, e REAL);"
+      "INSERT INTO r VALUES (1, 'a', NULL, NULL, NULL), (2, 'b', '2026-11-01', '09:15:00', 12480),"
+      "(3, 'b', '2026-10-01', '08:00:00', 10250.5), (4, 'c', 'garbage', '2024-03-05 14:07:09', 7)");
+  const AnsiString sql =
+      "SELECT g, max(tarih) AS t, max(saat) AS s, max(e) AS ak, max(e) / 2 AS half, count(*) AS n "
+      "FROM r GROUP BY g ORDER BY g";
+  const TDeclared declared = {
+      {"t", ftDateTime}, {"s", ftTime}, {"ak", ftFloat}, {"HALF", ftFloat}, {"n", ftString}};
+  // Undeclared, the first row's NULLs make strings of everything but the count.
+  EXPECT_EQ(Shown(Native, sql)[1], "t String(255)");
+  EXPECT_EQ(Shown(Native, sql)[3], "ak String(255)");
+  ExpectSame(Native, Odbc, sql, declared);
+  const std::vector<std::string> shown = Shown(Native, sql, declared);
+  const std::vector<std::string> expect = {
+      "g String(2)",
+      "t DateTime(0)",
+      "s Time(0)",
+      "ak Float(0)",
+      "half Float(0)",
+      "n String(255)",
+      "row 1 g kind 256: a",
+      "row 1 t kind 1: NULL",
+      "row 1 s kind 1: NULL",
+      "row 1 ak kind 1: NULL",
+      "row 1 half kind 1: NULL",
+      "row 1 n kind 256: 1",
+      "row 2 g kind 256: b",
+      "row 2 t kind 7: " + DateToStr(EncodeDate(2026, 11, 1)),
+      "row 2 s kind 7: " + DateTimeToStr(EncodeTime(9, 15, 0, 0)),
+      "row 2 ak kind 5: " + FloatToStr(12480),
+      "row 2 half kind 5: " + FloatToStr(6240),
+      "row 2 n kind 256: 2",
+      "row 3 g kind 256: c",
+      "row 3 t kind 1: NULL", // 'garbage' is no date
+      "row 3 s kind 7: " + DateTimeToStr(EncodeTime(14, 7, 9, 0)),
+      "row 3 ak kind 5: " + FloatToStr(7),
+      "row 3 half kind 5: " + FloatToStr(3.5),
+      "row 3 n kind 256: 1",
+  };
+  EXPECT_EQ(shown, expect);
+  // Only the types a column can be read as are declared.
+  TADOQuery q(nullptr);
+  EXPECT_THROW(q.DeclareFieldType("t", ftBlob), EDatabaseError);
+  q.DeclareFieldType("t", ftDate);
+  EXPECT_EQ(q.DeclaredFieldType("T"), ftDate);
+  q.DeclareFieldType("t", ftUnknown);
+  EXPECT_EQ(q.DeclaredFieldType("t"), ftUnknown);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -538,4 +539,38 @@ TEST(Metafile, KeepsItsBytesAndDrawsAFrame) {
   TStringStream tiny("ab");
   EXPECT_THROW(m.LoadFromStream(&tiny), EInvalidGraphic);
   EXPECT_EQ(m.Data(), wmf);
+}
+
+// An enhanced metafile's frame (in 0.01 mm) gives its size in pixels; corners at the ends of the
+// 32-bit range give the largest size, not an overflow, and a frame whose right lies left of its
+// left gives none.
+TEST(Metafile, AnEnhancedFramesCornersMayBeAnyNumbers) {
+  struct Case {
+    int32_t Left, Top, Right, Bottom;
+    int Width, Height;
+  };
+  const Case cases[] = {
+      {0, 0, 2540, 1270, 96, 48},
+      {-2540, 100, 0, 100, 96, 0},
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, MulDiv(INT32_MAX, 96, 2540),
+       MulDiv(INT32_MAX, 96, 2540)},
+      {INT32_MAX, 0, INT32_MIN, 2540, 0, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Left) + ", " + std::to_string(c.Right));
+    std::string emf(40, '\0');
+    const auto put = [&](size_t At, int32_t V) {
+      for (int i = 0; i < 4; ++i) emf[At + size_t(i)] = char(uint32_t(V) >> (8 * i) & 0xFF);
+    };
+    put(0, 1); // EMR_HEADER
+    put(24, c.Left);
+    put(28, c.Top);
+    put(32, c.Right);
+    put(36, c.Bottom);
+    TMetafile m;
+    TStringStream in(emf);
+    m.LoadFromStream(&in);
+    EXPECT_EQ(m.Width(), c.Width);
+    EXPECT_EQ(m.Height(), c.Height);
+  }
 }
