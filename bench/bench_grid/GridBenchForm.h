@@ -63,6 +63,27 @@ public:
     FForm->Show();
     Application->ProcessMessages();
   }
+  // The form shown on top for a benchmark's run and hidden at its end: the forms of the grids
+  // made once for several benchmarks all cover the same place of the screen, so one left shown
+  // would take the mouse of another benchmark run after it (random interleaving).
+  class TShown {
+  public:
+    explicit TShown(TBenchGridForm& AGrid) : FGrid(AGrid) {
+      FGrid.FForm->Show();
+      FGrid.FForm->BringToFront();
+      Application->ProcessMessages();
+    }
+    ~TShown() {
+      FGrid.FForm->Hide();
+      Application->ProcessMessages();
+    }
+    TShown(const TShown&) = delete;
+    TShown& operator=(const TShown&) = delete;
+
+  private:
+    TBenchGridForm& FGrid;
+  };
+  [[nodiscard]] TShown Shown() { return TShown(*this); }
   void PaintPage() {
     FView->LayOutInSite();
     RedrawWindow(Site(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -63,6 +63,7 @@ TPaintedGrid& Grid() {
 
 void BM_GridPaintPage(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->TableController()->SetTopRecordIndex(0);
   for (auto _ : State) g.PaintPage();
   State.counters["rows"] = g.Layout()->RowsViewInfo()->Count();
@@ -71,6 +72,7 @@ BENCHMARK(BM_GridPaintPage)->Unit(benchmark::kMillisecond);
 
 void BM_GridPaintPageEnd(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->TableController()->SetTopRecordIndex(RecordCount - 1);
   Application->ProcessMessages();
   for (auto _ : State) g.PaintPage();
@@ -81,6 +83,7 @@ BENCHMARK(BM_GridPaintPageEnd)->Unit(benchmark::kMillisecond);
 
 void BM_GridScrollLine(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   TcxCustomGridTableController* c = g.View()->TableController();
   c->SetTopRecordIndex(0);
   g.PaintPage();
@@ -104,6 +107,7 @@ BENCHMARK(BM_GridScrollLine)->Unit(benchmark::kMicrosecond);
 // all the grid lines.
 void BM_GridPageCairo(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();
   std::vector<TCairoGridPage::TCell> cells;

@@ -207,6 +207,7 @@ int StepAll(sqlite3* ADb, const char* ASql) {
 
 void BM_GridHeaderSort(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   const TRect header = g.Layout()->HeaderViewInfo()->Items(0)->Bounds;
   // Two places 20 pixels apart: clicks in turn there never make a double click.
@@ -228,6 +229,7 @@ BENCHMARK(BM_GridHeaderSort)->Unit(benchmark::kMillisecond);
 
 void BM_GridSortSqlite(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   int rows = 0;
   for (auto _ : State) rows = StepAll(g.Db(), "SELECT rowid FROM t ORDER BY firma");
   State.counters["rows"] = rows;
@@ -236,6 +238,7 @@ BENCHMARK(BM_GridSortSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_GridControllerSort(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   TcxCustomDataController* data = g.View()->DataController();
   int n = 0;
@@ -251,6 +254,7 @@ BENCHMARK(BM_GridControllerSort)->Unit(benchmark::kMillisecond);
 
 void BM_GridGroupByDrag(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   const TRect header = g.Layout()->HeaderViewInfo()->Items(0)->Bounds;
   const TRect box = g.Layout()->GroupByBoxViewInfo()->Bounds;
@@ -282,6 +286,7 @@ BENCHMARK(BM_GridGroupByDrag)->Unit(benchmark::kMillisecond);
 
 void BM_GridGroupSqlite(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   int rows = 0;
   for (auto _ : State)
     rows = StepAll(g.Db(), "SELECT firma, SUM(c1), SUM(c2), COUNT(c1) FROM t GROUP BY firma");
@@ -291,6 +296,7 @@ BENCHMARK(BM_GridGroupSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_GridControllerGroup(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   TcxCustomDataController* data = g.View()->DataController();
   for (auto _ : State) {
