@@ -8,8 +8,9 @@
 // (BM_ModbusReadComPort, the goal: at most the time of libmodbus's master), and by gathering
 // the reply from the component's OnRxChar events on the event thread
 // (BM_ModbusReadComPortEvents), beside a libmodbus master doing the same read from the same
-// server (BM_ModbusReadLibmodbus). Beside them, the hand-over of an event between two threads,
-// which the read through the events needs once more than the master's.
+// server (BM_ModbusReadLibmodbus). BM_ModbusReadComPortQuiet: Transact on a port without the
+// event thread, the floor of the read with it. Beside them, the hand-over of an event between
+// two threads, which the read through the events needs once more than the master's.
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +149,26 @@ void BM_ModbusReadComPort(benchmark::State& State) {
   if (unsolicited.Bytes != 0) State.SkipWithError("the event thread took reply bytes");
 }
 
+void BM_ModbusReadComPortQuiet(benchmark::State& State) {
+  TModbusPeer unit;
+  SetCommDevicePath(5, unit.SlavePath());
+  TComPort port(nullptr);
+  port.SetPort("COM5");
+  port.SetEvents({});
+  port.OpenPort();
+  const AnsiString request = ModbusReadRequest(1, 0, ReadCount);
+  AnsiString reply;
+  for (auto _ : State) {
+    if (port.Transact(request, reply, Integer(ReplySize), 1000) != Integer(ReplySize) ||
+        ModbusRtuCrc(reply) != 0) {
+      State.SkipWithError("no checked reply");
+      break;
+    }
+  }
+  port.ClosePort();
+  ResetCommDeviceTable();
+}
+
 void BM_ModbusReadComPortEvents(benchmark::State& State) {
   TModbusPeer unit;
   SetCommDevicePath(5, unit.SlavePath());
@@ -217,6 +238,7 @@ void BM_EventHandOver(benchmark::State& State) {
 
 BENCHMARK(BM_ModbusReadComPort)->UseRealTime();
 BENCHMARK(BM_ModbusReadComPortEvents)->UseRealTime();
+BENCHMARK(BM_ModbusReadComPortQuiet)->UseRealTime();
 BENCHMARK(BM_ModbusReadLibmodbus)->UseRealTime();
 BENCHMARK(BM_RoundTripComPort)->UseRealTime();
 BENCHMARK(BM_RoundTripCommApi)->UseRealTime();
