@@ -210,10 +210,11 @@ void BM_GridHeaderSort(benchmark::State& State) {
   const auto shown = g.Shown();
   g.Reset();
   const TRect header = g.Layout()->HeaderViewInfo()->Items(0)->Bounds;
-  // Two places 20 pixels apart: clicks in turn there never make a double click.
+  // Two places 20 pixels apart: clicks in turn there never make a double click, also from one
+  // run of the benchmark to the next (the turn is kept between runs).
   const TPoint places[] = {TPoint(header.Left + 20, (header.Top + header.Bottom) / 2),
                            TPoint(header.Left + 40, (header.Top + header.Bottom) / 2)};
-  int n = 0;
+  static int n = 0;
   for (auto _ : State) {
     const TPoint p = places[n++ % 2];
     g.Mouse(TInjectMouse::Move, p);
@@ -258,11 +259,12 @@ void BM_GridGroupByDrag(benchmark::State& State) {
   g.Reset();
   const TRect header = g.Layout()->HeaderViewInfo()->Items(0)->Bounds;
   const TRect box = g.Layout()->GroupByBoxViewInfo()->Bounds;
-  // Presses in turn 20 pixels apart: two never make a double click.
+  // Presses in turn 20 pixels apart: two never make a double click, also from one run of the
+  // benchmark to the next (the turn is kept between runs).
   const TPoint starts[] = {TPoint(header.Left + 30, (header.Top + header.Bottom) / 2),
                            TPoint(header.Left + 50, (header.Top + header.Bottom) / 2)};
   const TPoint to(box.Left + 40, (box.Top + box.Bottom) / 2);
-  int n = 0;
+  static int n = 0;
   for (auto _ : State) {
     const TPoint from = starts[n++ % 2];
     g.Mouse(TInjectMouse::Move, from);
