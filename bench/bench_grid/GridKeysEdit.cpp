@@ -29,13 +29,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/user/UserBackend.h"
-
-// In a namespace, as in the query unit: the ODBC headers' Windows type names would clash.
-namespace odbc {
-#include <sql.h>
-#include <sqlext.h>
-} // namespace odbc
-using namespace odbc;
+#include "tests/support/OdbcDirect.h"
 
 namespace {
 
@@ -85,7 +79,8 @@ void BM_GridKeyDown(benchmark::State& State) {
       UpdateWindow(g.Site());
     }
   }
-  if (data->GetFocusedRowIndex() != DownKeys) State.SkipWithError("the keys did not move the focus");
+  if (data->GetFocusedRowIndex() != DownKeys)
+    State.SkipWithError("the keys did not move the focus");
   State.counters["focused"] = data->GetFocusedRowIndex();
 }
 BENCHMARK(BM_GridKeyDown)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -197,41 +192,20 @@ BENCHMARK(BM_GridEditPost)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OdbcUpdatePeer(benchmark::State& State) {
   const std::string file = PeopleFile();
-  const std::string cs = "Driver=SQLite3;Database=" + file;
-  SQLHENV env = nullptr;
-  SQLHDBC dbc = nullptr;
-  SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-  SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.c_str())),
-                   SQLSMALLINT(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-  // The statement the dataset writes a changed name with.
-  const std::string sql = "UPDATE people SET \"name\" = ? WHERE \"id\" = ?";
   int round = 0, updated = 0;
-  for (auto _ : State) {
-    ++round;
-    updated = 0;
-    for (int row = 0; row < EditRows; ++row) {
-      const std::string name = NewName(round, row);
-      SQLINTEGER id = row + 1;
-      SQLLEN nameLength = SQLLEN(name.size()), idLength = 0;
-      SQLHSTMT st = nullptr;
-      SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-      SQLPrepare(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-      SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 40, 0,
-                       const_cast<char*>(name.c_str()), SQLLEN(name.size()), &nameLength);
-      SQLBindParameter(st, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, &idLength);
-      SQLLEN rows = 0;
-      if (SQL_SUCCEEDED(SQLExecute(st)) && SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows == 1)
-        ++updated;
-      SQLFreeHandle(SQL_HANDLE_STMT, st);
+  {
+    TOdbcDirect driver("Driver=SQLite3;Database=" + file);
+    // The statement the dataset writes a changed name with.
+    const std::string sql = "UPDATE people SET \"name\" = ? WHERE \"id\" = ?";
+    for (auto _ : State) {
+      ++round;
+      updated = 0;
+      for (int row = 0; row < EditRows; ++row)
+        updated += driver.ExecuteTextInteger(sql, NewName(round, row), row + 1) == 1 ? 1 : 0;
     }
   }
   if (updated != EditRows) State.SkipWithError("not every update found its row");
   State.counters["posted"] = updated;
-  SQLDisconnect(dbc);
-  SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-  SQLFreeHandle(SQL_HANDLE_ENV, env);
   std::remove(file.c_str());
 }
 BENCHMARK(BM_OdbcUpdatePeer)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -323,13 +323,13 @@ template <class TRegistry> struct TDefaultEditorItems {
 TcxEditDataRegisteredRepositoryItems* GetValueTypeEditorRegistry() {
   static auto* const GRegistry = new TcxEditDataRegisteredRepositoryItems(nullptr);
   static TDefaultEditorItems<TcxEditDataRegisteredRepositoryItems> GItems(ValueTypeDefaults(),
-                                                                           GRegistry);
+                                                                          GRegistry);
   return GRegistry;
 }
 
 TcxEditDBRegisteredRepositoryItems* GetFieldTypeEditorRegistry() {
   static auto* const GRegistry = new TcxEditDBRegisteredRepositoryItems(nullptr);
   static TDefaultEditorItems<TcxEditDBRegisteredRepositoryItems> GItems(FieldTypeDefaults(),
-                                                                         GRegistry);
+                                                                        GRegistry);
   return GRegistry;
 }

@@ -50,9 +50,9 @@ struct TTable {
     const bool many = Rows > 1000;
     std::vector<std::string> pool;
     for (int i = 0; i < Pool; ++i)
-      pool.push_back(prefixes[size_t(i % 3)] + (many ? std::to_string(i * 7919 % Pool)
-                                                     : std::string(size_t(1 + i / 3),
-                                                                   char('a' + i % 4))));
+      pool.push_back(prefixes[size_t(i % 3)] +
+                     (many ? std::to_string(i * 7919 % Pool)
+                           : std::string(size_t(1 + i / 3), char('a' + i % 4))));
     auto text = [&] {
       if (Repeated) return pool[size_t(pick(Pool))];
       std::string s;
@@ -227,18 +227,14 @@ TEST(SortJudgeFiltered, RowOrderEqualsWhereOrderBy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SortJudge,
-                         ::testing::Values(TJudgeCase{"Raw", false, false},
-                                           TJudgeCase{"General", false, true},
-                                           TJudgeCase{"CaseInsensitive", true, false},
-                                           TJudgeCase{"RepeatedLongTexts", false, false, true},
-                                           TJudgeCase{"ManyDistinctTexts", false, false, false,
-                                                      40000, 0, 8},
-                                           TJudgeCase{"ManyRepeatedTexts", false, false, true,
-                                                      40000, 3000, 8}),
-                         [](const ::testing::TestParamInfo<TJudgeCase>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SortJudge,
+    ::testing::Values(TJudgeCase{"Raw", false, false}, TJudgeCase{"General", false, true},
+                      TJudgeCase{"CaseInsensitive", true, false},
+                      TJudgeCase{"RepeatedLongTexts", false, false, true},
+                      TJudgeCase{"ManyDistinctTexts", false, false, false, 40000, 0, 8},
+                      TJudgeCase{"ManyRepeatedTexts", false, false, true, 40000, 3000, 8}),
+    [](const ::testing::TestParamInfo<TJudgeCase>& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // The controller's filter judged by SQLite: random AND and OR trees of conditions on two text

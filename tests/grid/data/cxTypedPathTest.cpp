@@ -223,10 +223,10 @@ TEST_P(TypedSummaryPath, FooterAndGroupsAreTheVariantOnes) {
              {static_cast<TcxDataSummaryItems*>(summary->FooterSummaryItems()),
               static_cast<TcxDataSummaryItems*>(summary->DefaultGroupSummaryItems())}) {
           const bool floatSum = column == cFloat && (kind == skSum || kind == skAverage);
-          if (floatSum && (c.Items == siRollingOnly ||
-                           (c.Items == siFloatSumsInGroups &&
-                            items == static_cast<TcxDataSummaryItems*>(
-                                         summary->FooterSummaryItems()))))
+          if (floatSum &&
+              (c.Items == siRollingOnly ||
+               (c.Items == siFloatSumsInGroups &&
+                items == static_cast<TcxDataSummaryItems*>(summary->FooterSummaryItems()))))
             continue;
           TcxDataSummaryItem* item = items->Add();
           item->SetItemLink(DC.GetItem(column));
@@ -294,23 +294,20 @@ TEST(TypedSummaryRollUp, AParentWidensOnlyWhereItsOwnRunningSumWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TypedSummaryPath,
-    ::testing::Values(TSummaryCase{"OneLevel", {}, 1, false},
-                      TSummaryCase{"TwoLevels", {}, 2, false},
-                      TSummaryCase{"NullIgnore", {soNullIgnore}, 2, false},
-                      TSummaryCase{"SelectedRecords", {soSelectedRecords}, 2, false},
-                      TSummaryCase{"WideSumsAndNaN", {}, 2, true},
-                      TSummaryCase{"WideSumsNullIgnore", {soNullIgnore}, 1, true},
-                      TSummaryCase{"FloatSumsInGroups", {}, 1, false, siFloatSumsInGroups},
-                      TSummaryCase{"FloatSumsInGroupsNullIgnore", {soNullIgnore}, 1, false,
-                                   siFloatSumsInGroups},
-                      TSummaryCase{"FloatSumsInSelectedGroups", {soSelectedRecords}, 1, false,
-                                   siFloatSumsInGroups},
-                      TSummaryCase{"FloatSumsInGroupsSortedWithin", {}, 1, false,
-                                   siFloatSumsInGroups, true},
-                      TSummaryCase{"WideSumsInGroups", {}, 1, true, siFloatSumsInGroups},
-                      TSummaryCase{"RollingTwoLevels", {}, 2, false, siRollingOnly},
-                      TSummaryCase{"RollingTwoLevelsSortedWithin", {}, 2, true, siRollingOnly,
-                                   true}),
+    ::testing::Values(
+        TSummaryCase{"OneLevel", {}, 1, false}, TSummaryCase{"TwoLevels", {}, 2, false},
+        TSummaryCase{"NullIgnore", {soNullIgnore}, 2, false},
+        TSummaryCase{"SelectedRecords", {soSelectedRecords}, 2, false},
+        TSummaryCase{"WideSumsAndNaN", {}, 2, true},
+        TSummaryCase{"WideSumsNullIgnore", {soNullIgnore}, 1, true},
+        TSummaryCase{"FloatSumsInGroups", {}, 1, false, siFloatSumsInGroups},
+        TSummaryCase{"FloatSumsInGroupsNullIgnore", {soNullIgnore}, 1, false, siFloatSumsInGroups},
+        TSummaryCase{
+            "FloatSumsInSelectedGroups", {soSelectedRecords}, 1, false, siFloatSumsInGroups},
+        TSummaryCase{"FloatSumsInGroupsSortedWithin", {}, 1, false, siFloatSumsInGroups, true},
+        TSummaryCase{"WideSumsInGroups", {}, 1, true, siFloatSumsInGroups},
+        TSummaryCase{"RollingTwoLevels", {}, 2, false, siRollingOnly},
+        TSummaryCase{"RollingTwoLevelsSortedWithin", {}, 2, true, siRollingOnly, true}),
     [](const ::testing::TestParamInfo<TSummaryCase>& Info) {
       return std::string(Info.param.Name);
     });
