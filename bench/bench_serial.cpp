@@ -125,12 +125,14 @@ public:
   void RxChar(TObject*, Integer Count) { Bytes += Count; }
 };
 
-void BM_ModbusReadComPort(benchmark::State& State) {
+// Transact reads of 10 registers from a libmodbus unit, one an iteration, on a port with the
+// events Events (the event thread runs when there are any, as for unsolicited input).
+void TransactReads(benchmark::State& State, TComEvents Events) {
   TModbusPeer unit;
   SetCommDevicePath(5, unit.SlavePath());
   TComPort port(nullptr);
   port.SetPort("COM5");
-  port.SetEvents({evRxChar}); // the event thread runs, as for unsolicited input
+  port.SetEvents(Events);
   port.SetSyncMethod(smNone);
   TUnsolicited unsolicited;
   port.SetOnRxChar(MakeEvent<&TUnsolicited::RxChar>(&unsolicited));
@@ -149,25 +151,9 @@ void BM_ModbusReadComPort(benchmark::State& State) {
   if (unsolicited.Bytes != 0) State.SkipWithError("the event thread took reply bytes");
 }
 
-void BM_ModbusReadComPortQuiet(benchmark::State& State) {
-  TModbusPeer unit;
-  SetCommDevicePath(5, unit.SlavePath());
-  TComPort port(nullptr);
-  port.SetPort("COM5");
-  port.SetEvents({});
-  port.OpenPort();
-  const AnsiString request = ModbusReadRequest(1, 0, ReadCount);
-  AnsiString reply;
-  for (auto _ : State) {
-    if (port.Transact(request, reply, Integer(ReplySize), 1000) != Integer(ReplySize) ||
-        ModbusRtuCrc(reply) != 0) {
-      State.SkipWithError("no checked reply");
-      break;
-    }
-  }
-  port.ClosePort();
-  ResetCommDeviceTable();
-}
+void BM_ModbusReadComPort(benchmark::State& State) { TransactReads(State, {evRxChar}); }
+
+void BM_ModbusReadComPortQuiet(benchmark::State& State) { TransactReads(State, {}); }
 
 void BM_ModbusReadComPortEvents(benchmark::State& State) {
   TModbusPeer unit;

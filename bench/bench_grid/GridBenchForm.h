@@ -11,6 +11,7 @@
 
 #include "bench/CairoCellPage.h"
 #include "grid/data/cxData.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
@@ -28,6 +29,16 @@ inline void FillBenchRecords(TcxCustomDataController* AData, int ARecords, int A
     const int i = AData->AppendRecord();
     for (int c = 0; c < AItems; ++c)
       AData->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
+  }
+}
+
+// AColumns integer columns of AWidth pixels shown by the text editor, added to AView.
+inline void AddBenchIntegerColumns(TcxGridTableView* AView, int AColumns, int AWidth) {
+  for (int c = 0; c < AColumns; ++c) {
+    TcxGridColumn* column = AView->CreateColumn();
+    column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
+    column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    column->SetWidth(AWidth);
   }
 }
 

@@ -42,12 +42,7 @@ class TKeyGrid : public TBenchGridForm<TcxGridTableView> {
 public:
   explicit TKeyGrid(int ARecords) {
     View()->OptionsView()->SetGroupByBox(false);
-    for (int c = 0; c < KeyColumns; ++c) {
-      TcxGridColumn* column = View()->CreateColumn();
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(74);
-    }
+    AddBenchIntegerColumns(View(), KeyColumns, 74);
     FillBenchRecords(View()->DataController(), ARecords, KeyColumns);
     Show();
   }

@@ -42,12 +42,7 @@ class TPaintedGrid : public TBenchGridForm<TcxGridTableView> {
 public:
   TPaintedGrid() {
     View()->OptionsView()->SetGroupByBox(false);
-    for (int c = 0; c < ColumnCount; ++c) {
-      TcxGridColumn* column = View()->CreateColumn();
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(74);
-    }
+    AddBenchIntegerColumns(View(), ColumnCount, 74);
     FillBenchRecords(View()->DataController(), RecordCount, ColumnCount);
     Show();
   }
