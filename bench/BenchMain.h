@@ -6,6 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 inline int RunBenchmarksAfter(void (*AStartUp)(), int argc, char** argv) {
   AStartUp();
   benchmark::Initialize(&argc, argv);
@@ -13,4 +16,19 @@ inline int RunBenchmarksAfter(void (*AStartUp)(), int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+// The command line with a flag's default added unless the line names the flag itself
+// ("--benchmark_repetitions=3" is added to a line without --benchmark_repetitions): a program's
+// own default that the command line still overrides, as a count fixed in code would not.
+inline std::vector<char*> WithDefaultFlag(int argc, char** argv, const char* AFlagAndValue) {
+  const size_t nameLength = std::strcspn(AFlagAndValue, "=");
+  std::vector<char*> args(argv, argv + argc);
+  bool named = false;
+  for (int i = 1; i < argc; ++i)
+    named = named || (std::strncmp(argv[i], AFlagAndValue, nameLength) == 0 &&
+                      (argv[i][nameLength] == '=' || argv[i][nameLength] == 0));
+  if (!named) args.push_back(const_cast<char*>(AFlagAndValue));
+  args.push_back(nullptr);
+  return args;
 }

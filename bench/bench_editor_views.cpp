@@ -3,8 +3,8 @@
 // BM_TextLayoutWrap beside BM_PangoWrap (goal: at least twice as fast): 1 MB of Turkish prose
 // (paragraphs of about 80 words) cut into rows at 300 pixels and the rows placed, in DejaVu Sans
 // of 13 pixels: by the editors' row engine on a bitmap's device context, and by Pango laying out
-// the same text (as UTF-8) with the same font and width, word wrap, asked for its size. Items
-// are bytes.
+// the same text (as UTF-8) one paragraph a layout with the same font and width, word wrap, each
+// asked for its size. Items are bytes.
 //
 // BM_EditCellPage beside BM_EditCellPageCairo (goal: at most 1.5 times the cairo peer's time):
 // 10,000 editor cells (ten passes over a 1280x800 page of 20 x 50 cells of 64 x 16 pixels),
@@ -30,8 +30,10 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/CairoCellPage.h"
@@ -96,7 +98,15 @@ void BM_TextLayoutWrap(benchmark::State& State) {
 BENCHMARK(BM_TextLayoutWrap)->Unit(benchmark::kMillisecond);
 
 void BM_PangoWrap(benchmark::State& State) {
+  // One paragraph a layout, as a text view lays out a long text: one layout of the whole
+  // megabyte would measure what no view asks for.
   const std::string utf8 = Cp1254ToUtf8(Prose());
+  std::vector<std::string_view> paragraphs;
+  for (size_t start = 0; start < utf8.size();) {
+    const size_t end = std::min(utf8.find("\r\n", start), utf8.size());
+    paragraphs.emplace_back(utf8.data() + start, end - start);
+    start = end + 2;
+  }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WrapWidth, 100);
   cairo_t* cr = cairo_create(surface);
   PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -106,11 +116,16 @@ void BM_PangoWrap(benchmark::State& State) {
   pango_layout_set_width(layout, WrapWidth * PANGO_SCALE);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
   for (auto _ : State) {
-    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    benchmark::DoNotOptimize(h);
-    State.counters["rows"] = pango_layout_get_line_count(layout);
+    int rows = 0, height = 0;
+    for (const std::string_view paragraph : paragraphs) {
+      pango_layout_set_text(layout, paragraph.data(), int(paragraph.size()));
+      int w = 0, h = 0;
+      pango_layout_get_pixel_size(layout, &w, &h);
+      height += h;
+      rows += pango_layout_get_line_count(layout);
+    }
+    benchmark::DoNotOptimize(height);
+    State.counters["rows"] = rows;
   }
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(Prose().size()));
   pango_font_description_free(font);

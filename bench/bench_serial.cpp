@@ -8,8 +8,9 @@
 // (BM_ModbusReadComPort, the goal: at most the time of libmodbus's master), and by gathering
 // the reply from the component's OnRxChar events on the event thread
 // (BM_ModbusReadComPortEvents), beside a libmodbus master doing the same read from the same
-// server (BM_ModbusReadLibmodbus). Beside them, the hand-over of an event between two threads,
-// which the read through the events needs once more than the master's.
+// server (BM_ModbusReadLibmodbus). BM_ModbusReadComPortQuiet: Transact on a port without the
+// event thread, the floor of the read with it. Beside them, the hand-over of an event between
+// two threads, which the read through the events needs once more than the master's.
 
 #include <benchmark/benchmark.h>
 
@@ -124,12 +125,14 @@ public:
   void RxChar(TObject*, Integer Count) { Bytes += Count; }
 };
 
-void BM_ModbusReadComPort(benchmark::State& State) {
+// Transact reads of 10 registers from a libmodbus unit, one an iteration, on a port with the
+// events Events (the event thread runs when there are any, as for unsolicited input).
+void TransactReads(benchmark::State& State, TComEvents Events) {
   TModbusPeer unit;
   SetCommDevicePath(5, unit.SlavePath());
   TComPort port(nullptr);
   port.SetPort("COM5");
-  port.SetEvents({evRxChar}); // the event thread runs, as for unsolicited input
+  port.SetEvents(Events);
   port.SetSyncMethod(smNone);
   TUnsolicited unsolicited;
   port.SetOnRxChar(MakeEvent<&TUnsolicited::RxChar>(&unsolicited));
@@ -147,6 +150,10 @@ void BM_ModbusReadComPort(benchmark::State& State) {
   ResetCommDeviceTable();
   if (unsolicited.Bytes != 0) State.SkipWithError("the event thread took reply bytes");
 }
+
+void BM_ModbusReadComPort(benchmark::State& State) { TransactReads(State, {evRxChar}); }
+
+void BM_ModbusReadComPortQuiet(benchmark::State& State) { TransactReads(State, {}); }
 
 void BM_ModbusReadComPortEvents(benchmark::State& State) {
   TModbusPeer unit;
@@ -217,6 +224,7 @@ void BM_EventHandOver(benchmark::State& State) {
 
 BENCHMARK(BM_ModbusReadComPort)->UseRealTime();
 BENCHMARK(BM_ModbusReadComPortEvents)->UseRealTime();
+BENCHMARK(BM_ModbusReadComPortQuiet)->UseRealTime();
 BENCHMARK(BM_ModbusReadLibmodbus)->UseRealTime();
 BENCHMARK(BM_RoundTripComPort)->UseRealTime();
 BENCHMARK(BM_RoundTripCommApi)->UseRealTime();

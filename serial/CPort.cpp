@@ -1,5 +1,6 @@
 #include "serial/CPort.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -382,6 +383,13 @@ Integer TCustomComPort::Transact(const AnsiString& Request, AnsiString& Reply, I
                                  Integer TimeoutMs, Integer FrameGapMs) {
   // The received-data step leaves the input alone until the reply is read.
   const std::lock_guard<std::mutex> input(FInputLock);
+  // The end is written before the count drops, so that the event thread, seeing none running,
+  // reads this one's end.
+  FTransactions.fetch_add(1);
+  TScopeExit ended([this] {
+    FLastTransactionEnd.store(std::chrono::steady_clock::now().time_since_epoch().count());
+    FTransactions.fetch_sub(1);
+  });
   FrameGapMs = std::max(FrameGapMs, 1); // 0 would mean no interval time-out at all
   TimeoutMs = std::max(TimeoutMs, 1);   // and 0 no total time-out
   if (!FReplyTimeouts || FReplyGapMs != FrameGapMs || FReplyTimeoutMs != TimeoutMs) {
@@ -407,7 +415,10 @@ Integer TCustomComPort::Transact(const AnsiString& Request, AnsiString& Reply, I
   if (ReplyCount <= 0) return 0;
   if (!ReadFile(FHandle, Reply.data(), DWORD(ReplyCount), &n, nullptr))
     RaiseLastError(CError_ReadFailed);
-  PendingInput(); // clears the line's error state, as after any read
+  // The line's error state is cleared, as after any read; the queues' sizes are not asked for
+  // (the output queue's would cost a call to the driver).
+  DWORD errors = 0;
+  if (!ClearCommError(FHandle, &errors, nullptr)) RaiseLastError(CError_ClearComFailed);
   SetLength(Reply, Integer(n));
   return Integer(n);
 }
@@ -509,12 +520,39 @@ void TComThread::SignalStop() {
       SetLastError(saved);
     }
   }
+  {
+    // Under the lock, so that a thread about to wait in AwaitQuietLine sees the stop first.
+    std::lock_guard<std::mutex> g(FQuietLock);
+  }
+  FQuietWake.notify_all();
   Sleep(0);
 }
 
 // The flag mirrors the stop event without a trip through the handle table and the kernel
 // lock, which the thread looks at several times a batch.
 bool TComThread::Stopped() const { return FStopping.load(); }
+
+namespace {
+constexpr int TransactionQuietMs = 20;
+}
+
+bool TComThread::AwaitQuietLine() {
+  using std::chrono::steady_clock;
+  const steady_clock::duration quiet = std::chrono::milliseconds(TransactionQuietMs);
+  std::unique_lock<std::mutex> lock(FQuietLock);
+  for (;;) {
+    if (Stopped()) return false;
+    const steady_clock::time_point now = steady_clock::now();
+    steady_clock::time_point until = now + quiet; // one runs now: at least this long
+    if (FComPort->FTransactions.load() == 0) {
+      const steady_clock::time_point end{
+          steady_clock::duration(FComPort->FLastTransactionEnd.load())};
+      if (now - end >= quiet) return true;
+      until = end + quiet;
+    }
+    FQuietWake.wait_until(lock, until);
+  }
+}
 
 void TComThread::Execute() {
   OVERLAPPED& ov = FWaitRecord;
@@ -539,6 +577,7 @@ void TComThread::Execute() {
     }
   }
   for (;;) {
+    if (!AwaitQuietLine()) break;
     bool started = WaitCommEvent(FPortHandle, &mask, &ov) || GetLastError() == ERROR_IO_PENDING;
     if (!started) {
       // The line refuses waits (the device is gone): report it once and stop waiting, instead

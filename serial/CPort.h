@@ -17,6 +17,9 @@
 // from the GUI thread's message loop: each is posted to the port's report window.
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -302,6 +305,12 @@ private:
   void PostEvents(TComEvents Events);
   void CleanUp();
   bool Stopped() const; // the stop event is signalled: the port is closing
+  // Before each line-event wait: while transactions follow one another (a master polling its
+  // units), waits until none has run for TransactionQuietMs, so that their replies, which raise
+  // the line's received-data event, do not wake this thread once a transaction to find the input
+  // taken. What the line raised meanwhile waits in the line's event history and ends the next
+  // wait at once. False once the thread is stopped.
+  bool AwaitQuietLine();
 
   TCustomComPort* FComPort;
   HWND FSyncWindow; // the port's hidden window of smWindowSync, fixed while the port is open
@@ -315,6 +324,10 @@ private:
   OVERLAPPED FWaitRecord;
   std::mutex FHandleLock;
   bool FHandleClosed = false;
+  // AwaitQuietLine's wait (on real time: it paces this thread against a line, not the program's
+  // clock), ended early by SignalStop.
+  std::mutex FQuietLock;
+  std::condition_variable FQuietWake;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -354,7 +367,9 @@ public:
   // within TimeoutMs (0: a silent unit). The caller's thread watches the line itself meanwhile, and
   // the event thread's received-data step leaves the input to it; every other event, and input that
   // comes outside a transaction, goes on as before. Input beyond the reply stays queued
-  // (PendingInput) and is announced with the next arrival. The read uses time-outs of its own;
+  // (PendingInput) and is announced once transactions pause (see TComThread::AwaitQuietLine: the
+  // event thread waits for the line again TransactionQuietMs after the last transaction, and
+  // events raised meanwhile are delivered then). The read uses time-outs of its own;
   // Timeouts keeps what was set. EComPort as WriteText and ReadText raise it.
   Integer Transact(const AnsiString& Request, AnsiString& Reply, Integer ReplyCount,
                    Integer TimeoutMs, Integer FrameGapMs);
@@ -536,6 +551,10 @@ private:
   // Line errors taken by the event thread's first look at the input queue, reported by the next
   // TakeLineErrors.
   std::atomic<DWORD> FHeldErrors{0};
+  // Transactions running now, and the end of the last one (steady clock, nanoseconds): the event
+  // thread stands aside while they follow one another (TComThread::AwaitQuietLine).
+  std::atomic<int> FTransactions{0};
+  std::atomic<int64_t> FLastTransactionEnd{std::numeric_limits<int64_t>::min() / 2};
 
   TNotifyEvent FOnAfterOpen, FOnAfterClose, FOnBeforeOpen, FOnBeforeClose;
   TRxCharEvent FOnRxChar;

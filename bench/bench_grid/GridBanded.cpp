@@ -73,6 +73,7 @@ TBandedGrid& Grid() {
 
 void BM_BandedPaintPage(benchmark::State& State) {
   TBandedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Controller()->SetLeftPos(0);
   g.View()->TableController()->SetTopRecordIndex(0);
   for (auto _ : State) g.PaintPage();
@@ -82,6 +83,7 @@ BENCHMARK(BM_BandedPaintPage)->Unit(benchmark::kMillisecond);
 
 void BM_BandedScrollRight(benchmark::State& State) {
   TBandedGrid& g = Grid();
+  const auto shown = g.Shown();
   TcxGridTableController* c = g.Controller();
   g.View()->TableController()->SetTopRecordIndex(0);
   c->SetLeftPos(0);
@@ -108,6 +110,7 @@ BENCHMARK(BM_BandedScrollRight)->Unit(benchmark::kMillisecond);
 // stroke of all the lines.
 void BM_BandedPageCairo(benchmark::State& State) {
   TBandedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Controller()->SetLeftPos(0);
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();

@@ -11,6 +11,7 @@
 
 #include "bench/CairoCellPage.h"
 #include "grid/data/cxData.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
@@ -28,6 +29,16 @@ inline void FillBenchRecords(TcxCustomDataController* AData, int ARecords, int A
     const int i = AData->AppendRecord();
     for (int c = 0; c < AItems; ++c)
       AData->SetValue(i, c, Variant(int((Int64(r) * 7919 + c * 104729) % 1000000)));
+  }
+}
+
+// AColumns integer columns of AWidth pixels shown by the text editor, added to AView.
+inline void AddBenchIntegerColumns(TcxGridTableView* AView, int AColumns, int AWidth) {
+  for (int c = 0; c < AColumns; ++c) {
+    TcxGridColumn* column = AView->CreateColumn();
+    column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
+    column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+    column->SetWidth(AWidth);
   }
 }
 
@@ -63,6 +74,27 @@ public:
     FForm->Show();
     Application->ProcessMessages();
   }
+  // The form shown on top for a benchmark's run and hidden at its end: the forms of the grids
+  // made once for several benchmarks all cover the same place of the screen, so one left shown
+  // would take the mouse of another benchmark run after it (random interleaving).
+  class TShown {
+  public:
+    explicit TShown(TBenchGridForm& AGrid) : FGrid(AGrid) {
+      FGrid.FForm->Show();
+      FGrid.FForm->BringToFront();
+      Application->ProcessMessages();
+    }
+    ~TShown() {
+      FGrid.FForm->Hide();
+      Application->ProcessMessages();
+    }
+    TShown(const TShown&) = delete;
+    TShown& operator=(const TShown&) = delete;
+
+  private:
+    TBenchGridForm& FGrid;
+  };
+  [[nodiscard]] TShown Shown() { return TShown(*this); }
   void PaintPage() {
     FView->LayOutInSite();
     RedrawWindow(Site(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -52,6 +52,7 @@ TCardGrid& Grid() {
 
 void BM_CardPaintPage(benchmark::State& State) {
   TCardGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->GetController()->SetTopRecordIndex(0);
   for (auto _ : State) g.PaintPage();
   State.counters["cards"] = g.Layout()->GetCardsViewInfo()->Count();
@@ -60,6 +61,7 @@ BENCHMARK(BM_CardPaintPage)->Unit(benchmark::kMillisecond);
 
 void BM_CardPaintPageEnd(benchmark::State& State) {
   TCardGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->GetController()->SetTopRecordIndex(RecordCount - 1);
   Application->ProcessMessages();
   for (auto _ : State) g.PaintPage();
@@ -73,6 +75,7 @@ BENCHMARK(BM_CardPaintPageEnd)->Unit(benchmark::kMillisecond);
 // and given their values on the right, in an 11-pixel sans font; then the separators filled.
 void BM_CardPageCairo(benchmark::State& State) {
   TCardGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->GetController()->SetTopRecordIndex(0);
   g.PaintPage();
   std::vector<TCairoCardPage::TBox> frames, separators;

@@ -89,6 +89,7 @@ TFilterGrid& Grid() {
 
 void BM_FilterDropDownOpen(benchmark::State& State) {
   TFilterGrid& g = Grid();
+  const auto shown = g.Shown();
   for (auto _ : State) {
     g.Open();
     State.PauseTiming();
@@ -102,6 +103,7 @@ BENCHMARK(BM_FilterDropDownOpen)->Unit(benchmark::kMillisecond);
 
 void BM_FilterDropDownPick(benchmark::State& State) {
   TFilterGrid& g = Grid();
+  const auto shown = g.Shown();
   TcxGridFilterPopup* popup = g.Controller()->FilterPopup();
   const std::string chosen = TextOf(4242);
   int rows = 0;

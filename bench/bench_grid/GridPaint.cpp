@@ -42,12 +42,7 @@ class TPaintedGrid : public TBenchGridForm<TcxGridTableView> {
 public:
   TPaintedGrid() {
     View()->OptionsView()->SetGroupByBox(false);
-    for (int c = 0; c < ColumnCount; ++c) {
-      TcxGridColumn* column = View()->CreateColumn();
-      column->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxIntegerValueType>());
-      column->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
-      column->SetWidth(74);
-    }
+    AddBenchIntegerColumns(View(), ColumnCount, 74);
     FillBenchRecords(View()->DataController(), RecordCount, ColumnCount);
     Show();
   }
@@ -63,6 +58,7 @@ TPaintedGrid& Grid() {
 
 void BM_GridPaintPage(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->TableController()->SetTopRecordIndex(0);
   for (auto _ : State) g.PaintPage();
   State.counters["rows"] = g.Layout()->RowsViewInfo()->Count();
@@ -71,6 +67,7 @@ BENCHMARK(BM_GridPaintPage)->Unit(benchmark::kMillisecond);
 
 void BM_GridPaintPageEnd(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->TableController()->SetTopRecordIndex(RecordCount - 1);
   Application->ProcessMessages();
   for (auto _ : State) g.PaintPage();
@@ -81,6 +78,7 @@ BENCHMARK(BM_GridPaintPageEnd)->Unit(benchmark::kMillisecond);
 
 void BM_GridScrollLine(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   TcxCustomGridTableController* c = g.View()->TableController();
   c->SetTopRecordIndex(0);
   g.PaintPage();
@@ -104,6 +102,7 @@ BENCHMARK(BM_GridScrollLine)->Unit(benchmark::kMicrosecond);
 // all the grid lines.
 void BM_GridPageCairo(benchmark::State& State) {
   TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();
   std::vector<TCairoGridPage::TCell> cells;

@@ -207,12 +207,14 @@ int StepAll(sqlite3* ADb, const char* ASql) {
 
 void BM_GridHeaderSort(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   const TRect header = g.Layout()->HeaderViewInfo()->Items(0)->Bounds;
-  // Two places 20 pixels apart: clicks in turn there never make a double click.
+  // Two places 20 pixels apart: clicks in turn there never make a double click, also from one
+  // run of the benchmark to the next (the turn is kept between runs).
   const TPoint places[] = {TPoint(header.Left + 20, (header.Top + header.Bottom) / 2),
                            TPoint(header.Left + 40, (header.Top + header.Bottom) / 2)};
-  int n = 0;
+  static int n = 0;
   for (auto _ : State) {
     const TPoint p = places[n++ % 2];
     g.Mouse(TInjectMouse::Move, p);
@@ -228,6 +230,7 @@ BENCHMARK(BM_GridHeaderSort)->Unit(benchmark::kMillisecond);
 
 void BM_GridSortSqlite(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   int rows = 0;
   for (auto _ : State) rows = StepAll(g.Db(), "SELECT rowid FROM t ORDER BY firma");
   State.counters["rows"] = rows;
@@ -236,6 +239,7 @@ BENCHMARK(BM_GridSortSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_GridControllerSort(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   TcxCustomDataController* data = g.View()->DataController();
   int n = 0;
@@ -251,14 +255,16 @@ BENCHMARK(BM_GridControllerSort)->Unit(benchmark::kMillisecond);
 
 void BM_GridGroupByDrag(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   const TRect header = g.Layout()->HeaderViewInfo()->Items(0)->Bounds;
   const TRect box = g.Layout()->GroupByBoxViewInfo()->Bounds;
-  // Presses in turn 20 pixels apart: two never make a double click.
+  // Presses in turn 20 pixels apart: two never make a double click, also from one run of the
+  // benchmark to the next (the turn is kept between runs).
   const TPoint starts[] = {TPoint(header.Left + 30, (header.Top + header.Bottom) / 2),
                            TPoint(header.Left + 50, (header.Top + header.Bottom) / 2)};
   const TPoint to(box.Left + 40, (box.Top + box.Bottom) / 2);
-  int n = 0;
+  static int n = 0;
   for (auto _ : State) {
     const TPoint from = starts[n++ % 2];
     g.Mouse(TInjectMouse::Move, from);
@@ -282,6 +288,7 @@ BENCHMARK(BM_GridGroupByDrag)->Unit(benchmark::kMillisecond);
 
 void BM_GridGroupSqlite(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   int rows = 0;
   for (auto _ : State)
     rows = StepAll(g.Db(), "SELECT firma, SUM(c1), SUM(c2), COUNT(c1) FROM t GROUP BY firma");
@@ -291,6 +298,7 @@ BENCHMARK(BM_GridGroupSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_GridControllerGroup(benchmark::State& State) {
   TSortedGrid& g = Grid();
+  const auto shown = g.Shown();
   g.Reset();
   TcxCustomDataController* data = g.View()->DataController();
   for (auto _ : State) {

@@ -787,7 +787,35 @@ private:
     }
   }
 
+  // Whether a sample of the rows' texts repeats often enough for ranking to pay: at most one
+  // text in four distinct over all the rows, estimated from the pairs of equal texts among
+  // SampleSize rows spread over them (about n^2 / 2D such pairs for D distinct texts). Texts that
+  // hardly repeat (names, keys) would otherwise fill a hash map of a quarter of the rows before
+  // the ranking gives up. Only the speed depends on the answer: both ways sort alike.
+  template <int F> bool TextsRepeat(const TRow<F>* ARows, size_t ACount, int Field) const {
+    constexpr size_t SampleSize = 4096;
+    if (ACount <= SampleSize * 4) return true; // small: ranking costs little, and it knows
+    std::unordered_map<std::string_view, uint32_t> seen;
+    seen.reserve(SampleSize);
+    size_t sampled = 0, pairs = 0;
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (size_t k = 0; k < SampleSize; ++k) {
+      // Rows at random (a fixed sequence): evenly spaced ones would follow a period of the data.
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      const size_t i = size_t(state % ACount);
+      if (ARows[i].Classes[Field] != kcValue) continue;
+      ++sampled;
+      pairs += seen[std::string_view(*FRowTexts[size_t(Field)][i])]++;
+    }
+    // Distinct texts at most a quarter of the rows: 2D <= rows / 2, so pairs * rows / 2 should
+    // reach n^2 (a row drawn twice counts as a pair too, as it would among equal texts).
+    return pairs > 0 && double(pairs) * double(ACount) / 2 >= double(sampled) * double(sampled);
+  }
+
   template <int F> bool RankTexts(TRow<F>* ARows, size_t ACount, int Field) {
+    if (!TextsRepeat<F>(ARows, ACount, Field)) return false;
     const size_t limit = ACount / 4;
     std::unordered_map<std::string_view, uint32_t> ids;
     std::vector<const AnsiString*> distinct;
@@ -972,10 +1000,22 @@ private:
     FNext.resize(count);
     std::vector<uint32_t>& ranks = FRankOf[size_t(Field)];
     ranks.resize(Field == 0 ? count : RecordLimit);
+    if (Field == 0) {
+      // By position the ranks run in steps, one a bucket: written in order after the records
+      // are placed, rather than scattered beside them (half the places a record is written to,
+      // which counts once the rows outgrow the cache).
+      size_t at = 0;
+      for (const uint32_t bucket : sequence) {
+        std::fill_n(ranks.begin() + std::ptrdiff_t(at), sizes[bucket], rank[bucket]);
+        at += sizes[bucket];
+      }
+      for (size_t i = 0; i < count; ++i) FNext[start[FBuckets[i]]++] = FOrder[i];
+      return true;
+    }
     for (size_t i = 0; i < count; ++i) {
       const uint32_t bucket = FBuckets[i], at = start[bucket]++;
       FNext[at] = FOrder[i];
-      ranks[Field == 0 ? at : size_t(FOrder[i])] = rank[bucket];
+      ranks[size_t(FOrder[i])] = rank[bucket];
     }
     return true;
   }

@@ -894,12 +894,15 @@ bool TcxDataSummary::CalculateTyped() {
       finish(size_t(Level), groups->Items(current[size_t(Level)]).SummaryValues);
   };
   accumulators[footer].assign(plans[footer].size(), TTypedAccumulator());
-  // The per-record items of each collection (the deepest level's all of them).
+  // The per-record items of each collection (the deepest level's all of them; none of kind
+  // skNone, which takes nothing).
   std::vector<std::vector<size_t>> perRecord(plans.size());
   for (size_t c = 0; c < plans.size(); ++c)
     for (size_t i = 0; i < plans[c].size(); ++i)
-      if (int(c) == deepest || plans[c][i].RollFrom < 0) perRecord[c].push_back(i);
-  auto accumulate = [&](size_t Collection, int Record) {
+      if (plans[c][i].Kind != skNone && (int(c) == deepest || plans[c][i].RollFrom < 0))
+        perRecord[c].push_back(i);
+  // Record's values into Into, one accumulator an item of Collection's plan.
+  auto accumulateInto = [&](size_t Collection, int Record, TTypedAccumulator* Into) {
     for (size_t i : perRecord[Collection]) {
       const TTypedItem& item = plans[Collection][i];
       const Byte* buffer = item.Source.Storage->RecordBufferOf(Record);
@@ -915,14 +918,62 @@ bool TcxDataSummary::CalculateTyped() {
           integer = value;
         }
       }
-      AccumulateTyped(item, nullIgnore, isNull, integer, number, accumulators[Collection][i]);
+      AccumulateTyped(item, nullIgnore, isNull, integer, number, Into[i]);
     }
+  };
+  auto accumulate = [&](size_t Collection, int Record) {
+    accumulateInto(Collection, Record, accumulators[Collection].data());
+  };
+  // The deepest groups' accumulators made in storage order, one row of the deepest plan's items
+  // a deepest group, in group order: the records of a group lie anywhere in memory, and reading
+  // them in group order costs a cache miss a record once the rows outgrow the cache. Each group
+  // takes its records in the order group order gives them (so floating-point sums, the first of
+  // equal minima and the widening of integer sums come out alike) only when its records ascend
+  // through the group, as they do when nothing but the grouping sorts them: false, with nothing
+  // made, otherwise.
+  auto accumulateInStorageOrder = [&](std::vector<TTypedAccumulator>& Rows) {
+    constexpr uint32_t NoGroup = 0xFFFFFFFFu;
+    const size_t records = size_t(std::max(FDataController->GetRecordCount(), 0));
+    std::vector<uint32_t> groupOf(records, NoGroup);
+    uint32_t deepestCount = 0;
+    for (int g = 0; g < groups->Count(); ++g) {
+      const TcxDataGroupInfo& group = groups->Items(g);
+      if (group.Level != deepest) continue;
+      int previous = -1;
+      for (int position = group.First; position <= group.Last; ++position) {
+        const int record = GetRecordIndex(position);
+        if (record == -1) continue;
+        if (record <= previous || size_t(record) >= records || groupOf[size_t(record)] != NoGroup)
+          return false;
+        groupOf[size_t(record)] = deepestCount;
+        previous = record;
+      }
+      ++deepestCount;
+    }
+    const size_t items = plans[size_t(deepest)].size();
+    Rows.assign(size_t(deepestCount) * items, TTypedAccumulator());
+    for (size_t record = 0; record < records; ++record)
+      if (const uint32_t group = groupOf[record]; group != NoGroup)
+        accumulateInto(size_t(deepest), int(record), &Rows[size_t(group) * items]);
+    return true;
   };
 
   const TcxDataStorage* storage = nullptr;
   for (const std::vector<TTypedItem>& plan : plans)
     if (!plan.empty()) storage = plan[0].Source.Storage;
   const int listCount = info->GetRecordListCount();
+  // The deepest groups' accumulators, made in storage order when that gives what group order
+  // does (see accumulateInStorageOrder); empty otherwise.
+  std::vector<TTypedAccumulator> deepestInStorageOrder;
+  bool inStorageOrder = false;
+  if (storage && !perRecord[size_t(deepest)].empty()) {
+    bool onlyDeepest = true; // every other collection takes its children's accumulators
+    for (size_t c = 0; c < plans.size(); ++c)
+      if (int(c) != deepest && !perRecord[c].empty()) onlyDeepest = false;
+    if (onlyDeepest) inStorageOrder = accumulateInStorageOrder(deepestInStorageOrder);
+  }
+  const size_t deepestItems = plans[size_t(deepest)].size();
+  size_t deepestGroup = 0;
   constexpr int PrefetchDistance = 32;
   for (int g = 0; g < groups->Count(); ++g) {
     TcxDataGroupInfo& group = groups->Items(g);
@@ -932,18 +983,22 @@ bool TcxDataSummary::CalculateTyped() {
     accumulators[l].assign(plans[l].size(), TTypedAccumulator());
     current[l] = g;
     if (group.Level != deepest) continue;
-    for (int position = group.First; position <= group.Last; ++position) {
-      // The records of a group lie anywhere in memory: a later one's buffer is fetched ahead.
-      if (storage && position + PrefetchDistance < listCount)
-        __builtin_prefetch(
-            storage->RecordBufferOf(info->GetRecordListItem(position + PrefetchDistance)));
-      const int record = GetRecordIndex(position);
-      if (record == -1) continue;
-      accumulate(l, record);
-      for (size_t k = 0; k < l; ++k)
-        if (current[k] >= 0) accumulate(k, record);
-      accumulate(footer, record);
-    }
+    if (inStorageOrder) {
+      std::copy_n(deepestInStorageOrder.begin() + std::ptrdiff_t(deepestGroup++ * deepestItems),
+                  deepestItems, accumulators[l].begin());
+    } else
+      for (int position = group.First; position <= group.Last; ++position) {
+        // The records of a group lie anywhere in memory: a later one's buffer is fetched ahead.
+        if (storage && position + PrefetchDistance < listCount)
+          __builtin_prefetch(
+              storage->RecordBufferOf(info->GetRecordListItem(position + PrefetchDistance)));
+        const int record = GetRecordIndex(position);
+        if (record == -1) continue;
+        accumulate(l, record);
+        for (size_t k = 0; k < l; ++k)
+          if (current[k] >= 0) accumulate(k, record);
+        accumulate(footer, record);
+      }
     finish(l, group.SummaryValues);
     for (size_t c = 0; c < plans.size(); ++c) {
       if (c == l || (c != footer && current[c] < 0)) continue;

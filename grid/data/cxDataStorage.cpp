@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <utility>
 
 #include "grid/data/cxFilter.h"
@@ -65,11 +65,13 @@ public:
       FFree.pop_back();
       return h;
     }
-    FCells.emplace_back();
-    return uint32_t(FCells.size());
+    if (FCount % ChunkSize == 0) FChunks.push_back(std::make_unique<T[]>(ChunkSize));
+    return ++FCount;
   }
+  // Handle 0 (and any past the last made) is none: Handle - 1 then wraps past the count.
   [[gnu::always_inline]] T* Get(uint32_t Handle) {
-    return Handle && Handle <= FCells.size() ? &FCells[Handle - 1] : nullptr;
+    const uint32_t i = Handle - 1;
+    return i < FCount ? &FChunks[i / ChunkSize][i % ChunkSize] : nullptr;
   }
   void Free(uint32_t Handle) {
     if (T* cell = Get(Handle)) {
@@ -79,7 +81,11 @@ public:
   }
 
 private:
-  std::deque<T> FCells; // stable addresses: references stay valid as the pool grows
+  // Chunks of a fixed power-of-two size: stable addresses as the pool grows (references stay
+  // valid), and a cell found by a shift and a mask.
+  static constexpr uint32_t ChunkSize = 1024;
+  std::vector<std::unique_ptr<T[]>> FChunks;
+  uint32_t FCount = 0; // cells made
   std::vector<uint32_t> FFree;
 };
 

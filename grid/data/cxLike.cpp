@@ -1,7 +1,11 @@
 #include "grid/data/cxLike.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 TcxLikePattern::TcxLikePattern(std::string_view Pattern, char Percent, char Underscore) {
   // Runs of percents collapse to one, except that a trailing run of two or more stands for "at
@@ -51,6 +55,25 @@ bool Contains(std::string_view Text, std::string_view Literal, uint64_t LiteralW
   const size_t n = Text.size(), m = Literal.size();
   if (n < m) return false;
   if (m > 8 || n > LongText) return Text.find(Literal) != std::string_view::npos;
+#if defined(__SSE2__)
+  // A text of 8 to 16 bytes at once, read as its first and its last 8 bytes (they overlap below
+  // 16): a bit per byte where each literal character stands, brought to the byte's place in the
+  // text, shifted onto the literal's first position and combined; a start is kept only where the
+  // whole literal lies inside the text.
+  if (n >= 8 && n <= 16) {
+    uint64_t first, last;
+    std::memcpy(&first, Text.data(), 8);
+    std::memcpy(&last, Text.data() + n - 8, 8);
+    const __m128i text = _mm_set_epi64x(int64_t(last), int64_t(first));
+    unsigned starts = (1u << (n - m + 1)) - 1;
+    for (size_t k = 0; k < m; ++k) {
+      const unsigned halves =
+          unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(Literal[k]))));
+      starts &= ((halves & 0xFF) | (halves >> 8) << (n - 8)) >> k;
+    }
+    return starts != 0;
+  }
+#endif
   const uint64_t mask = m == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * m)) - 1;
   uint64_t window = 0;
   for (size_t i = 0; i + 1 < m; ++i) window = window << 8 | Byte(Text[i]);

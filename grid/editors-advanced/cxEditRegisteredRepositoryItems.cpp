@@ -272,16 +272,19 @@ const TDefaultTable& FieldTypeDefaults() {
   return table;
 }
 
-// A registry that lives from its first use to the program's end, with the table's default
-// items; at the end it takes them away before it is freed, then frees the items it made.
-// Freeing them here rather than with the default repository matters at exit: this object is
-// finished after the repository and after everything the items' settings made on first use
-// (the format controller and its caches), so it is destroyed before them, and the settings can
-// still leave the controller they listen to.
-template <class TRegistry> struct TDefaultEditorRegistry {
+// The table's default items in a registry, from the registry's first use to the program's end;
+// at the end they are taken out of the registry and freed. Freeing them here rather than with
+// the default repository matters at exit: this object is finished after the repository and after
+// everything the items' settings made on first use (the format controller and its caches), so it
+// is destroyed before them, and the settings can still leave the controller they listen to.
+// The registry itself is never freed: grid items and editors that outlive this object (forms
+// still open when the program ends, freed by a later destructor or never) hear of the items'
+// end and ask the registry again, which then answers that it has no item.
+template <class TRegistry> struct TDefaultEditorItems {
   const TDefaultTable& Table;
-  std::unique_ptr<TRegistry> Registry = std::make_unique<TRegistry>(nullptr);
-  explicit TDefaultEditorRegistry(const TDefaultTable& ATable) : Table(ATable) {
+  TRegistry* const Registry;
+  TDefaultEditorItems(const TDefaultTable& ATable, TRegistry* ARegistry)
+      : Table(ATable), Registry(ARegistry) {
     TcxEditRepository* repository = GetDefaultEditRepository();
     Registry->RegisterDefaultItem(DefaultPriority, repository->CreateItem(Table.DefaultItemClass));
     for (const TDefaultRow& row : Table.Rows)
@@ -291,7 +294,7 @@ template <class TRegistry> struct TDefaultEditorRegistry {
         Registry->RegisterLookupItem(DefaultPriority,
                                      repository->CreateItem(Table.LookupItemClass));
   }
-  ~TDefaultEditorRegistry() {
+  ~TDefaultEditorItems() {
     // The registry has forgotten every item freed meanwhile, so what it still holds is alive.
     std::vector<TcxEditRepositoryItem*> items;
     auto take = [&](const typename TRegistry::TRegistrations& AList, intptr_t AKey) {
@@ -302,10 +305,11 @@ template <class TRegistry> struct TDefaultEditorRegistry {
     take(Registry->DefaultRegistrations(), 0);
     for (const TDefaultRow& row : Table.Rows) take(Registry->Registrations(), row.Key);
     if constexpr (std::is_same_v<TRegistry, TcxEditDBRegisteredRepositoryItems>)
-      take(Registry->LookupRegistrations(), 0); // taken away with the registry below
-    Registry->UnregisterDefaultItem(DefaultPriority);
-    for (const TDefaultRow& row : Table.Rows) Registry->UnregisterItem(row.Key, DefaultPriority);
-    Registry.reset();
+      take(Registry->LookupRegistrations(), 0);
+    // The registry forgets them first, as it would at their end, so that their listeners (grid
+    // items showing them), told of it next, find no item in the registry.
+    for (TcxEditRepositoryItem* item : items)
+      if (item) Registry->ItemRemoved(item);
     for (TcxEditRepositoryItem* item : items)
       if (item && item->Repository() == GetDefaultEditRepository()) delete item;
   }
@@ -317,12 +321,15 @@ template <class TRegistry> struct TDefaultEditorRegistry {
 // another unit's initialiser that may not have run yet, so a registry made then would give the
 // date settings an empty date format and the controller formats of no locale.
 TcxEditDataRegisteredRepositoryItems* GetValueTypeEditorRegistry() {
-  static TDefaultEditorRegistry<TcxEditDataRegisteredRepositoryItems> GRegistry(
-      ValueTypeDefaults());
-  return GRegistry.Registry.get();
+  static auto* const GRegistry = new TcxEditDataRegisteredRepositoryItems(nullptr);
+  static TDefaultEditorItems<TcxEditDataRegisteredRepositoryItems> GItems(ValueTypeDefaults(),
+                                                                          GRegistry);
+  return GRegistry;
 }
 
 TcxEditDBRegisteredRepositoryItems* GetFieldTypeEditorRegistry() {
-  static TDefaultEditorRegistry<TcxEditDBRegisteredRepositoryItems> GRegistry(FieldTypeDefaults());
-  return GRegistry.Registry.get();
+  static auto* const GRegistry = new TcxEditDBRegisteredRepositoryItems(nullptr);
+  static TDefaultEditorItems<TcxEditDBRegisteredRepositoryItems> GItems(FieldTypeDefaults(),
+                                                                        GRegistry);
+  return GRegistry;
 }

@@ -153,7 +153,11 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
   // worker (the worker leaves the input to it meanwhile). Time-outs, modem lines, output,
   // cancellation and closing stay with the worker and the other callers, whose completions
   // wake this thread through FAssistWake.
-  const bool takeOver = FAssisting; // the worker's watch is off already
+  // The worker's watch is off already when this thread takes the line over, or when it was
+  // left off (FWatchOff): then it is not switched here.
+  const bool takeOver = FAssisting;
+  const bool watchWasOff = takeOver || FWatchOff;
+  FWatchOff = false; // while a thread watches, the flag is its to set again as it lets go
   const std::thread::id self = std::this_thread::get_id();
   FAssisting = true;
   FAssistant = self;
@@ -166,7 +170,7 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
     (void)!::write(FYieldWake, &one, sizeof one);
   }
   FTakenOver = takeOver;
-  bool first = !takeOver;
+  bool first = !watchWasOff;
   while (Ov->Internal == STATUS_PENDING && FAssistant == self) {
     int dev = (!FDead && !FClosed && FCount < FRing.size()) ? FDevice->Fd() : -1;
     // The reads' time-outs are this thread's to keep while it serves them: the worker, which
@@ -228,10 +232,24 @@ void TCommPort::AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock) {
   }
   FDone.notify_all(); // a thread waiting for line events may watch the line again
   if (first) return;  // never let go of the lock: the watch was not touched
+  if (FReads.empty() && !FWaitOv) {
+    // Nothing waits for input: the watch stays off until something does (EnsureWatch).
+    FWatchOff = true;
+    FInputPending = true;
+    return;
+  }
   // Input that came after this thread's last look wakes the worker at once.
   Lock.unlock();
   WatchInput(true);
   Lock.lock();
+}
+
+void TCommPort::EnsureWatch() {
+  // Under the lock: no thread watches the line (one that starts to finds the flag cleared and
+  // switches the watch off itself). Switching it on reports input already waiting at once.
+  if (!FWatchOff || FAssisting) return;
+  FWatchOff = false;
+  WatchInput(true);
 }
 
 void TCommPort::WatchInput(bool On) {
@@ -385,7 +403,10 @@ DWORD TCommPort::WaitEvent(DWORD* Mask, OVERLAPPED* Ov) {
   ov->InternalHigh = 0;
   FWaitOv = ov;
   FWaitMask = Mask;
-  if (Ov) return ERROR_IO_PENDING;
+  if (Ov) {
+    EnsureWatch(); // its caller may wait for the record's event without watching the line
+    return ERROR_IO_PENDING;
+  }
   return WaitFor(local, nullptr, lock);
 }
 
@@ -420,6 +441,9 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
   } else if (t.ReadTotalTimeoutMultiplier || t.ReadTotalTimeoutConstant) {
     r.Total = now + uint64_t(t.ReadTotalTimeoutMultiplier) * Count + t.ReadTotalTimeoutConstant;
   }
+  // A read that ends at once with what is there also takes what waits in the device while the
+  // worker's watch is off.
+  if (FWatchOff && FReads.empty() && (immediate || r.Total <= now)) TakePendingInput();
   if (FReads.empty()) {
     bool wasFull = FCount == FRing.size();
     DWORD n = DWORD(std::min<size_t>(Count, FCount));
@@ -442,7 +466,10 @@ DWORD TCommPort::Read(void* Buffer, DWORD Count, DWORD* Done, OVERLAPPED* Ov) {
   // and keeps its time-outs itself, unless another reader watches it.
   const bool keptByCaller = !Ov && (!FAssisting || FAssistOv == FWaitOv);
   if ((r.Total != NoDeadline || FTimeouts.ReadIntervalTimeout != 0) && !keptByCaller) Wake();
-  if (Ov) return ERROR_IO_PENDING;
+  if (Ov) {
+    EnsureWatch(); // as for the line-event wait
+    return ERROR_IO_PENDING;
+  }
   return WaitFor(local, Done, lock);
 }
 
@@ -564,6 +591,8 @@ DWORD TCommPort::Purge(DWORD Flags) {
 DWORD TCommPort::ClearError(DWORD* Errors, COMSTAT* Stat) {
   std::lock_guard<std::mutex> g(FLock);
   if (DWORD e = Usable()) return e;
+  // The input queue's size counts what waits in the device while the worker's watch is off.
+  if (Stat && FWatchOff) TakePendingInput();
   if (Errors) *Errors = FErrors;
   FErrors = 0;
   if (Stat) {
@@ -774,7 +803,8 @@ void TCommPort::ReadInput(bool Drain) {
 }
 
 void TCommPort::TakePendingInput() {
-  if (FInputPending && !FAssisting && !FDead && !FClosed && FCount < FRing.size()) ReadInput();
+  if ((FInputPending || FWatchOff) && !FAssisting && !FDead && !FClosed && FCount < FRing.size())
+    ReadInput();
 }
 
 void TCommPort::WriteOutput() {

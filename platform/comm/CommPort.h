@@ -94,6 +94,7 @@ private:
   void ReadInput(bool Drain = true);
   void TakePendingInput();
   void WatchInput(bool On); // whether the worker hears of arrivals
+  void EnsureWatch();       // the watch on again where it was left off (FWatchOff)
   void WakeReaders();       // the input queue has room again: whoever reads the line looks again
   void AssistLine(OVERLAPPED* Ov, std::unique_lock<std::mutex>& Lock);
   void Decode(const unsigned char* Data, size_t Size, DWORD& Events);
@@ -136,6 +137,13 @@ private:
   int FInputPoll = -1;
   int FDeviceFd = -1; // the device's descriptor, as FInputPoll holds it
   bool FInputPending = true;
+  // The watch stays off once the last thread that watched the line has let go while no request
+  // waits for input (a master's replies, one transaction after another, then cost no switching):
+  // what comes meanwhile waits in the device, and is read by the next thread that watches the
+  // line, by a look at the queue (ClearError, a read that ends at once, the worker's rounds), or
+  // by the worker once a request that waits for input without a watching thread switches the
+  // watch on again (EnsureWatch).
+  bool FWatchOff = false;
   mutable std::mutex FLock;
   std::condition_variable FDone;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -140,6 +141,38 @@ TEST_F(Transact, ManyTransactionsLeaveTheTimeoutsAndTheEventsAsTheyWere) {
   EXPECT_EQ(t.ReadTotalTimeoutConstant, 20u);
   EXPECT_EQ(t.ReadIntervalTimeout, DWORD(-1));
   EXPECT_EQ(Announced.Take(), "");
+}
+
+// Transactions one after another (a master polling): the event thread stands aside until they
+// pause, so their replies and sent requests (which raise received-data and output-empty events)
+// do not wake it once a transaction; what the burst raised reaches the handlers once, after it.
+// A port closed meanwhile closes at once.
+class TEmptied : public TObject {
+public:
+  std::atomic<int> Steps{0};
+  void TxEmpty(TObject*) { ++Steps; }
+};
+
+TEST_F(Transact, ABurstWakesTheEventThreadOnlyAfterItPauses) {
+  Port.ClosePort();
+  Port.SetEvents({evRxChar, evTxEmpty});
+  TEmptied emptied;
+  Port.SetOnTxEmpty(MakeEvent<&TEmptied::TxEmpty>(&emptied));
+  Port.OpenPort();
+  const std::string request = ModbusReadRequest(1, 0, 4), full = Registers(0, 4);
+  AnsiString reply;
+  constexpr int Burst = 60;
+  for (int i = 0; i < Burst; ++i)
+    ASSERT_EQ(Port.Transact(request, reply, Integer(full.size()), 1000), Integer(full.size()));
+  EXPECT_TRUE(PumpUntil([&] { return emptied.Steps.load() > 0; })) << "announced after the burst";
+  Sleep(100);
+  EXPECT_LE(emptied.Steps.load(), 3) << "the output-empty steps of " << Burst << " transactions";
+  EXPECT_EQ(Announced.Take(), "");
+  // Closed right after a transaction, while the event thread waits for the line to be quiet.
+  ASSERT_EQ(Port.Transact(request, reply, Integer(full.size()), 1000), Integer(full.size()));
+  const auto start = std::chrono::steady_clock::now();
+  Port.ClosePort();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
 }
 
 TEST(TransactFrameGap, ThreeAndAHalfCharactersOfTheLinesSettings) {

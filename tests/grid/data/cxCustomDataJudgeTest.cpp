@@ -32,9 +32,12 @@ struct TTable {
   // LongTexts: some texts share a long Turkish prefix (Windows-1254 bytes above 0x7F), so that
   // the sort keys' prefixes tie and the texts themselves decide. Only for the raw path, whose
   // byte order is SQLite's; the general one compares texts by the locale. Repeated: every text
-  // comes from a pool of twelve long ones, so that each repeats on many rows (the raw path then
-  // orders them by their ranks among the distinct texts).
-  TTable(bool MixedCase, bool LongTexts, bool Repeated = false) {
+  // comes from a pool of Pool long ones, so that each repeats on many rows (the raw path then
+  // orders them by their ranks among the distinct texts). Rows past the raw path's sample
+  // (tens of thousands) make it judge from a sample whether the texts repeat: with a pool of a
+  // few thousand they do; without a pool, texts of up to ten letters of the whole alphabet
+  // hardly ever repeat, and the texts themselves decide.
+  TTable(bool MixedCase, bool LongTexts, bool Repeated = false, int Rows = 300, int Pool = 12) {
     DC.CheckAfterNotifications = false; // checked once per trial below
     DC.AddColumn(cxValueTypeClass<TcxStringValueType>(), "T1");
     DC.AddColumn(cxValueTypeClass<TcxIntegerValueType>(), "N");
@@ -44,18 +47,23 @@ struct TTable {
     std::mt19937 rng(MixedCase ? 11 : 7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     const std::string prefixes[] = {"Çalışma "_a, "Çalışmalı"_a, "Çalış"_a};
+    const bool many = Rows > 1000;
     std::vector<std::string> pool;
-    for (int i = 0; i < 12; ++i)
-      pool.push_back(prefixes[size_t(i % 3)] + std::string(size_t(1 + i / 3), char('a' + i % 4)));
+    for (int i = 0; i < Pool; ++i)
+      pool.push_back(prefixes[size_t(i % 3)] +
+                     (many ? std::to_string(i * 7919 % Pool)
+                           : std::string(size_t(1 + i / 3), char('a' + i % 4))));
     auto text = [&] {
-      if (Repeated) return pool[size_t(pick(12))];
+      if (Repeated) return pool[size_t(pick(Pool))];
       std::string s;
       if (LongTexts && pick(3) == 0) s = prefixes[pick(3)];
-      for (int n = pick(4); n > 0; --n) s += char((MixedCase && pick(2) ? 'A' : 'a') + pick(4));
+      for (int n = pick(many ? 11 : 4); n > 0; --n)
+        s += char((MixedCase && pick(2) ? 'A' : 'a') + pick(many ? 26 : 4));
       return s;
     };
     std::vector<std::vector<Variant>> rows;
-    for (int r = 0; r < 300; ++r) {
+    Db.Exec("BEGIN");
+    for (int r = 0; r < Rows; ++r) {
       std::vector<Variant> row(4);
       std::string sql = "INSERT INTO t (rowid, T1, N, F, T2) VALUES (" + std::to_string(r + 1);
       for (int c = 0; c < 4; ++c) {
@@ -89,6 +97,7 @@ struct TTable {
       Db.Exec(sql + ")");
       rows.push_back(std::move(row));
     }
+    Db.Exec("COMMIT");
     DC.AddRows(rows);
   }
 };
@@ -134,20 +143,23 @@ struct TJudgeCase {
   const char* Name;
   bool MixedCase;        // texts of both cases, compared without case (dcoCaseInsensitive)
   bool General;          // every key compared as values (the general comparison)
-  bool Repeated = false; // texts from a small pool of long ones (see TTable)
+  bool Repeated = false; // texts from a pool of long ones (see TTable)
+  int Rows = 300;
+  int Pool = 12;
+  int Trials = 40;
 };
 
 class SortJudge : public ::testing::TestWithParam<TJudgeCase> {};
 
 TEST_P(SortJudge, RowOrderEqualsOrderBy) {
   const TJudgeCase c = GetParam();
-  TTable table(c.MixedCase, !c.MixedCase && !c.General, c.Repeated);
+  TTable table(c.MixedCase, !c.MixedCase && !c.General, c.Repeated, c.Rows, c.Pool);
   TTestDataController& dc = table.DC;
   if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
   if (c.General)
     for (int i = 0; i < dc.GetItemCount(); ++i) dc.ChangeItemNeedsConversion(i, true);
   std::mt19937 rng(2024);
-  for (int trial = 0; trial < 40; ++trial) {
+  for (int trial = 0; trial < c.Trials; ++trial) {
     const TTrial t = RandomTrial(rng);
     SCOPED_TRACE(t.OrderBy(c.MixedCase));
     Apply(dc, t, false);
@@ -160,13 +172,13 @@ TEST_P(SortJudge, RowOrderEqualsOrderBy) {
 
 TEST_P(SortJudge, GroupSizesEqualGroupBy) {
   const TJudgeCase c = GetParam();
-  TTable table(c.MixedCase, !c.MixedCase && !c.General, c.Repeated);
+  TTable table(c.MixedCase, !c.MixedCase && !c.General, c.Repeated, c.Rows, c.Pool);
   TTestDataController& dc = table.DC;
   if (c.MixedCase) dc.SetOptions(dc.GetOptions() + TcxDataControllerOptions{dcoCaseInsensitive});
   if (c.General)
     for (int i = 0; i < dc.GetItemCount(); ++i) dc.ChangeItemNeedsConversion(i, true);
   std::mt19937 rng(99);
-  for (int trial = 0; trial < 30; ++trial) {
+  for (int trial = 0; trial < c.Trials * 3 / 4; ++trial) {
     TTrial t = RandomTrial(rng);
     t.Keys.resize(std::min<size_t>(t.Keys.size(), 2));
     t.Descending.resize(t.Keys.size());
@@ -215,14 +227,14 @@ TEST(SortJudgeFiltered, RowOrderEqualsWhereOrderBy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SortJudge,
-                         ::testing::Values(TJudgeCase{"Raw", false, false},
-                                           TJudgeCase{"General", false, true},
-                                           TJudgeCase{"CaseInsensitive", true, false},
-                                           TJudgeCase{"RepeatedLongTexts", false, false, true}),
-                         [](const ::testing::TestParamInfo<TJudgeCase>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SortJudge,
+    ::testing::Values(TJudgeCase{"Raw", false, false}, TJudgeCase{"General", false, true},
+                      TJudgeCase{"CaseInsensitive", true, false},
+                      TJudgeCase{"RepeatedLongTexts", false, false, true},
+                      TJudgeCase{"ManyDistinctTexts", false, false, false, 40000, 0, 8},
+                      TJudgeCase{"ManyRepeatedTexts", false, false, true, 40000, 3000, 8}),
+    [](const ::testing::TestParamInfo<TJudgeCase>& Info) { return std::string(Info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
 // The controller's filter judged by SQLite: random AND and OR trees of conditions on two text

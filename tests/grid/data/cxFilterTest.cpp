@@ -74,6 +74,28 @@ TEST(Like, SameResultsAsTheRecursiveRules) {
   }
 }
 
+// '%literal%' against a plain search, at every text length around the ones read in two
+// overlapping halves (8 to 16 bytes): the literal at the start, the end, across the halves' seam
+// or only partly inside the text; bytes above 0x7F and NUL among the characters.
+TEST(Like, ContainsAgreesWithASearchAtEveryLength) {
+  std::mt19937 rng(31);
+  const std::string alphabet = std::string("ab\xFE", 3) + '\0';
+  std::uniform_int_distribution<int> pick(0, 3), literalLength(1, 9);
+  int found = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const size_t n = size_t(i % 21);
+    std::string text, literal;
+    for (size_t k = 0; k < n; ++k) text += alphabet[size_t(pick(rng))];
+    for (int k = literalLength(rng); k > 0; --k) literal += alphabet[size_t(pick(rng) % 3)];
+    const bool expected = text.find(literal) != std::string::npos;
+    found += expected ? 1 : 0;
+    ASSERT_EQ(LikeMatches(text, "%" + literal + "%", '%', '_'), expected)
+        << "'" << text << "' (" << n << " bytes) LIKE '%" << literal << "%'";
+  }
+  EXPECT_GT(found, 4000);
+  EXPECT_LT(found, 36000);
+}
+
 // Exponential for the recursive rules; the compiled pattern answers at once.
 TEST(Like, PathologicalPatternIsNotExponential) {
   const std::string text(40, 'a');

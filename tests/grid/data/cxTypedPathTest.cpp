@@ -193,11 +193,18 @@ TEST(TypedSortPath, AKeyWithoutKeysLeavesTheListToTheGeneralSort) {
 // ---------------------------------------------------------------------------------------------
 // Summaries
 
+// Which items: every kind everywhere; float sums and averages in the groups only (the footer
+// and the levels above take their children's accumulators, so the deepest groups may be summed
+// in storage order); or no float sums and averages at all.
+enum TSummaryItems { siAll, siFloatSumsInGroups, siRollingOnly };
+
 struct TSummaryCase {
   const char* Name;
   TcxSummaryOptions Options;
   int Levels;
   bool Huge;
+  TSummaryItems Items = siAll;
+  bool SortedWithin = false; // a float key sorts the records of each group (descending)
 };
 
 class TypedSummaryPath : public ::testing::TestWithParam<TSummaryCase> {};
@@ -215,6 +222,12 @@ TEST_P(TypedSummaryPath, FooterAndGroupsAreTheVariantOnes) {
         for (TcxDataSummaryItems* items :
              {static_cast<TcxDataSummaryItems*>(summary->FooterSummaryItems()),
               static_cast<TcxDataSummaryItems*>(summary->DefaultGroupSummaryItems())}) {
+          const bool floatSum = column == cFloat && (kind == skSum || kind == skAverage);
+          if (floatSum &&
+              (c.Items == siRollingOnly ||
+               (c.Items == siFloatSumsInGroups &&
+                items == static_cast<TcxDataSummaryItems*>(summary->FooterSummaryItems()))))
+            continue;
           TcxDataSummaryItem* item = items->Add();
           item->SetItemLink(DC.GetItem(column));
           item->SetKind(kind);
@@ -223,6 +236,7 @@ TEST_P(TypedSummaryPath, FooterAndGroupsAreTheVariantOnes) {
     summary->FooterSummaryItems()->Add()->SetKind(skSum);
     DC.Groups()->ChangeGrouping(cGroup1, 0);
     if (c.Levels > 1) DC.Groups()->ChangeGrouping(cGroup2, 1);
+    if (c.SortedWithin) DC.SetSortOrderOf(cFloat, soDescending);
   });
   auto compare = [&] {
     ASSERT_TRUE(SameValue(pair.Typed.Summary()->FooterSummaryValues(),
@@ -280,12 +294,20 @@ TEST(TypedSummaryRollUp, AParentWidensOnlyWhereItsOwnRunningSumWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TypedSummaryPath,
-    ::testing::Values(TSummaryCase{"OneLevel", {}, 1, false},
-                      TSummaryCase{"TwoLevels", {}, 2, false},
-                      TSummaryCase{"NullIgnore", {soNullIgnore}, 2, false},
-                      TSummaryCase{"SelectedRecords", {soSelectedRecords}, 2, false},
-                      TSummaryCase{"WideSumsAndNaN", {}, 2, true},
-                      TSummaryCase{"WideSumsNullIgnore", {soNullIgnore}, 1, true}),
+    ::testing::Values(
+        TSummaryCase{"OneLevel", {}, 1, false}, TSummaryCase{"TwoLevels", {}, 2, false},
+        TSummaryCase{"NullIgnore", {soNullIgnore}, 2, false},
+        TSummaryCase{"SelectedRecords", {soSelectedRecords}, 2, false},
+        TSummaryCase{"WideSumsAndNaN", {}, 2, true},
+        TSummaryCase{"WideSumsNullIgnore", {soNullIgnore}, 1, true},
+        TSummaryCase{"FloatSumsInGroups", {}, 1, false, siFloatSumsInGroups},
+        TSummaryCase{"FloatSumsInGroupsNullIgnore", {soNullIgnore}, 1, false, siFloatSumsInGroups},
+        TSummaryCase{
+            "FloatSumsInSelectedGroups", {soSelectedRecords}, 1, false, siFloatSumsInGroups},
+        TSummaryCase{"FloatSumsInGroupsSortedWithin", {}, 1, false, siFloatSumsInGroups, true},
+        TSummaryCase{"WideSumsInGroups", {}, 1, true, siFloatSumsInGroups},
+        TSummaryCase{"RollingTwoLevels", {}, 2, false, siRollingOnly},
+        TSummaryCase{"RollingTwoLevelsSortedWithin", {}, 2, true, siRollingOnly, true}),
     [](const ::testing::TestParamInfo<TSummaryCase>& Info) {
       return std::string(Info.param.Name);
     });

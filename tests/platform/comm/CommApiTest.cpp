@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -333,5 +334,99 @@ TEST_F(CommApi, AReaderTakesTheLineFromAnEventWaiterAndGivesItBack) {
     EXPECT_TRUE(GetOverlappedResult(h, &wait, &b, 0));
   }
   EXPECT_EQ(mask & EV_RXCHAR, DWORD(EV_RXCHAR));
+  CloseHandle(h);
+}
+
+TEST_F(CommApi, InputAfterAReadWaitedInsideTheCallReachesWhatFollows) {
+  // A read waited inside ReadFile (no record) watches the line itself; when it ends with nothing
+  // else waiting for input, the worker's watch stays off and arrivals wait in the device. Each
+  // way of asking for input afterwards still gets what came meanwhile.
+  HANDLE h = OpenCom("COM5");
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+  TEventGuard ev;
+  const struct {
+    const char* Name;
+    std::function<std::string()> Take; // what reaches the asking, "?" when nothing did
+  } cases[] = {
+      {"the queue's size",
+       [&]() -> std::string {
+         for (int i = 0; i < 1000; ++i) {
+           COMSTAT st;
+           DWORD errors = 0;
+           if (!ClearCommError(h, &errors, &st)) return "?";
+           if (st.cbInQue >= 2) return std::string(st.cbInQue, 'x');
+           Sleep(5);
+         }
+         return "?";
+       }},
+      {"a read that ends at once",
+       [&]() -> std::string {
+         COMMTIMEOUTS at{};
+         at.ReadIntervalTimeout = MAXDWORD;
+         SetCommTimeouts(h, &at);
+         std::string got;
+         for (int i = 0; i < 1000 && got.size() < 2; ++i) {
+           char buf[2];
+           DWORD n = 0;
+           if (!ReadFile(h, buf, DWORD(2 - got.size()), &n, nullptr)) return "?";
+           got.append(buf, n);
+           if (got.size() < 2) Sleep(5);
+         }
+         return got;
+       }},
+      {"a read awaited through its event alone",
+       [&]() -> std::string {
+         OVERLAPPED ov;
+         ov.hEvent = ev.H;
+         char buf[2];
+         DWORD n = 0;
+         if (!ReadFile(h, buf, 2, &n, &ov)) {
+           if (GetLastError() != ERROR_IO_PENDING ||
+               WaitForSingleObject(ev.H, GuardMs) != WAIT_OBJECT_0 ||
+               !GetOverlappedResult(h, &ov, &n, 0))
+             return "?";
+         }
+         return std::string(buf, n);
+       }},
+      {"a line-event wait awaited through its event alone",
+       [&]() -> std::string {
+         OVERLAPPED ov;
+         ov.hEvent = ev.H;
+         DWORD mask = 0, n = 0;
+         if (!WaitCommEvent(h, &mask, &ov) &&
+             (GetLastError() != ERROR_IO_PENDING ||
+              WaitForSingleObject(ev.H, GuardMs) != WAIT_OBJECT_0 ||
+              !GetOverlappedResult(h, &ov, &n, 0)))
+           return "?";
+         return mask == EV_RXCHAR ? "xx" : "?";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    COMMTIMEOUTS t{}; // all zero: a read waits for every byte
+    ASSERT_TRUE(SetCommTimeouts(h, &t));
+    auto reader = std::async(std::launch::async, [&] {
+      char b;
+      DWORD n = 0;
+      return ReadFile(h, &b, 1, &n, nullptr) && n == 1 && b == 'a';
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // it watches the line now
+    Pty.Send("a");
+    ASSERT_EQ(reader.wait_for(std::chrono::milliseconds(GuardMs)), std::future_status::ready);
+    ASSERT_TRUE(reader.get());
+    DWORD mask = 0;
+    OVERLAPPED drop;
+    drop.hEvent = ev.H;
+    // The reply's own event is in the history: taken, so that only later input counts.
+    if (!WaitCommEvent(h, &mask, &drop)) {
+      ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+      ASSERT_TRUE(CancelIoEx(h, &drop));
+    }
+    Pty.Send("yz"); // nobody watches the line now
+    const std::string got = c.Take();
+    EXPECT_TRUE(got == "yz" || got == "xx") << got;
+    PurgeComm(h, PURGE_RXCLEAR);
+  }
   CloseHandle(h);
 }
