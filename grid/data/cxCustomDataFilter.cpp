@@ -16,8 +16,7 @@ IMPLEMENT_CLASS(TcxDataFilterValueList, TcxFilterValueList)
 DECLARE_ENUM_TYPEINFO(TcxFilterCriteriaOption, fcoCaseInsensitive, fcoShowOperatorDescription,
                       fcoSoftNull, fcoSoftCompare)
 
-// The tree itself is the binary property "Criteria" (DefineProperties), written while it holds
-// a condition.
+// The tree itself is the binary property "Criteria" (DefineProperties).
 BEGIN_PUBLISHED(TcxDataFilterCriteria, TcxFilterCriteria)
   PUBLISH_PROPERTY_DEFAULT(Active, false)
   PUBLISH_PROPERTY_DEFAULT(MaxValueListCount, 0)
@@ -42,7 +41,7 @@ void TcxDataFilterCriteria::DefineProperties(TFiler* Filer) {
   TcxFilterCriteria::DefineProperties(Filer);
   Filer->DefineBinaryProperty(
       "Criteria", [this](TStream* Stream) { LoadCriteria(Stream); },
-      [this](TStream* Stream) { SaveCriteria(Stream); }, Root()->Count() > 0);
+      [this](TStream* Stream) { SaveCriteria(Stream); }, true);
 }
 
 TcxCustomDataController* TcxDataFilterValueList::DataController() const {

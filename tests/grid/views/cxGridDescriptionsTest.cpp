@@ -184,8 +184,8 @@ TEST_F(GridDescriptionsTest, EveryPublishedValueOfGridLevelViewAndColumnsIsWritt
   }
 }
 
-// A new grid with a view of two columns writes their names, the tree and nothing of what the
-// published defaults hold.
+// A new grid with a view of two columns writes their names, the tree, the filter's tree and
+// nothing of what the published defaults hold.
 TEST_F(GridDescriptionsTest, ANewGridWritesOnlyWhatDiffersFromItsDefaults) {
   std::unique_ptr<TGridStreamedForm> form = MakeForm();
   const std::string text = TextOf(form.get());
@@ -199,6 +199,9 @@ TEST_F(GridDescriptionsTest, ANewGridWritesOnlyWhatDiffersFromItsDefaults) {
             "    Width = 400\r\n"
             "    Height = 240\r\n"
             "    object V: TcxGridDBTableView\r\n"
+            // The filter's tree is always written, empty or not.
+            "      DataController.Filter.Criteria = {\r\n"
+            "        FFFFFFFF0000000000}\r\n"
             "      object C1: TcxGridDBColumn\r\n"
             "      end\r\n"
             "      object C2: TcxGridDBColumn\r\n"
