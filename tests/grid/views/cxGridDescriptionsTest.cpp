@@ -132,26 +132,26 @@ TPropertySetter SetOrd(Int64 Value) {
 
 TEST_F(GridDescriptionsTest, EveryPublishedValueOfGridLevelViewAndColumnsIsWrittenAndReadBack) {
   std::unique_ptr<TGridStreamedForm> form = MakeForm();
-  struct TPart {
+  struct TSubject {
     const char* Name;
     TPerturbation P;
   };
-  std::vector<TPart> parts(4);
-  parts[0].Name = "G";
-  parts[1].Name = "L";
-  parts[1].P.Skip = {"GridView"}; // the level's view is the tree: its own case below
-  parts[2].Name = "V";
-  parts[3].Name = "C1";
-  parts[3].P.Skip = {"RepositoryItem"}; // an item's properties replace the column's own
-  parts[3].P.Overrides["PropertiesClassName"] = SetText("TcxCurrencyEditProperties");
-  parts[3].P.Overrides["Properties.DisplayFormat"] = SetText("#,##0.###");
-  parts[3].P.Overrides["GroupIndex"] = SetOrd(0);
+  std::vector<TSubject> subjects(4);
+  subjects[0].Name = "G";
+  subjects[1].Name = "L";
+  subjects[1].P.Skip = {"GridView"}; // the tree: checked after the read
+  subjects[2].Name = "V";
+  subjects[3].Name = "C1";
+  subjects[3].P.Skip = {"RepositoryItem"}; // an item's properties replace the column's own
+  subjects[3].P.Overrides["PropertiesClassName"] = SetText("TcxCurrencyEditProperties");
+  subjects[3].P.Overrides["Properties.DisplayFormat"] = SetText("#,##0.###");
+  subjects[3].P.Overrides["GroupIndex"] = SetOrd(0);
   std::vector<std::pair<TComponent*, std::vector<std::string>>> moved;
-  for (TPart& part : parts) {
-    SCOPED_TRACE(part.Name);
-    TComponent* c = form->FindComponent(part.Name);
+  for (TSubject& subject : subjects) {
+    SCOPED_TRACE(subject.Name);
+    TComponent* c = form->FindComponent(subject.Name);
     ASSERT_NE(c, nullptr);
-    moved.push_back({c, Perturb(form.get(), c, part.P)});
+    moved.push_back({c, Perturb(form.get(), c, subject.P)});
     EXPECT_GT(moved.back().second.size(), 3u);
     for (const std::string& u : UnmovedValues(c, moved.back().second)) ADD_FAILURE() << u;
   }
@@ -168,12 +168,12 @@ TEST_F(GridDescriptionsTest, EveryPublishedValueOfGridLevelViewAndColumnsIsWritt
 
   for (auto& [road, copy] : ReadBack(text, binary)) {
     SCOPED_TRACE(road);
-    for (const TPart& part : parts) {
-      SCOPED_TRACE(part.Name);
-      TComponent* back = copy->FindComponent(part.Name);
+    for (const TSubject& subject : subjects) {
+      SCOPED_TRACE(subject.Name);
+      TComponent* back = copy->FindComponent(subject.Name);
       ASSERT_NE(back, nullptr);
-      EXPECT_EQ(back->ClassType(), form->FindComponent(part.Name)->ClassType());
-      for (const std::string& d : Differences(form->FindComponent(part.Name), back))
+      EXPECT_EQ(back->ClassType(), form->FindComponent(subject.Name)->ClassType());
+      for (const std::string& d : Differences(form->FindComponent(subject.Name), back))
         ADD_FAILURE() << d;
     }
     auto* view = static_cast<TcxGridDBTableView*>(copy->FindComponent("V"));
