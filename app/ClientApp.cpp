@@ -13,7 +13,9 @@
 #include "controls/panels/RzBorder.h"
 #include "controls/skin/SUIMgr.h"
 #include "export/cxGridExport.h"
+#include "grid/editors-advanced/cxEditRepositoryItems.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridLevel.h"
 #include "platform/classes/Classes.h"
 #include "platform/db/ADODB.h"
@@ -39,7 +41,10 @@ void InitClientUnits() {
   // The report tab's components.
   RegisterClasses({TADOConnection::StaticClass(), TADOQuery::StaticClass(),
                    TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
+                   TcxGridDBTableView::StaticClass(), TcxGridDBColumn::StaticClass(),
                    TdxComponentPrinter::StaticClass()});
+  // The editors the report columns name (currency, time).
+  RegisterEditorsAdvancedClasses();
   RegisterReportPreview();
   RegisterGridReportLinks();
   RegisterGridExport();

@@ -5996,7 +5996,128 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
       end
       object cxGrid2: TcxGrid
         Align = alClient
+        LookAndFeel.NativeStyle = True
+        object cxGridDBTableView1: TcxGridDBTableView
+          DataController.DataSource = dssayacendeks
+          DataController.Filter.AutoDataSetFilter = True
+          OnCustomDrawCell = cxGridDBTableView1CustomDrawCell
+          OptionsData.Deleting = False
+          OptionsData.Editing = False
+          OptionsData.Inserting = False
+          OptionsView.GroupFooters = gfAlwaysVisible
+          object cxGridDBTableView1sayacserino: TcxGridDBColumn
+            Caption = 'Sayac Serino'
+            Width = 86
+            DataBinding.FieldName = 'serino'
+          end
+          object cxGridDBTableView1firma: TcxGridDBColumn
+            Caption = 'Tesis'
+            SortOrder = soAscending
+            Width = 66
+            DataBinding.FieldName = 'firma'
+          end
+          object cxGridDBTableView1sycinduktif: TcxGridDBColumn
+            Caption = #221'nd%'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 46
+            DataBinding.FieldName = 'indoran'
+          end
+          object cxGridDBTableView1syckapasitif: TcxGridDBColumn
+            Caption = 'Kap%'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 50
+            DataBinding.FieldName = 'kaporan'
+          end
+          object cxGridDBTableView1minakt: TcxGridDBColumn
+            Caption = 'Ft Aktif'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 58
+            DataBinding.FieldName = 'ak'
+          end
+          object cxGridDBTableView1maxakt: TcxGridDBColumn
+            Caption = 'Son Aktif'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 66
+            DataBinding.FieldName = 'ak_1'
+          end
+          object cxGridDBTableView1aktfark: TcxGridDBColumn
+            Caption = 'Aktif T'#252'k.'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 70
+            DataBinding.FieldName = 'aktif_1'
+          end
+          object cxGridDBTableView1minind: TcxGridDBColumn
+            Caption = 'Ft '#221'nd'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 52
+            DataBinding.FieldName = 'ind'
+          end
+          object cxGridDBTableView1maxind: TcxGridDBColumn
+            Caption = 'Son '#221'nd'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 60
+            DataBinding.FieldName = 'ind_1'
+          end
+          object cxGridDBTableView1indfark: TcxGridDBColumn
+            Caption = #221'nd T'#252'k.'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 63
+            DataBinding.FieldName = 'induktif'
+          end
+          object cxGridDBTableView1minkap: TcxGridDBColumn
+            Caption = 'Ft Kap'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 55
+            DataBinding.FieldName = 'kap'
+          end
+          object cxGridDBTableView1maxkap: TcxGridDBColumn
+            Caption = 'Son Kap'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 64
+            DataBinding.FieldName = 'kap_1'
+          end
+          object cxGridDBTableView1kapfark: TcxGridDBColumn
+            Caption = 'Kap T'#252'k.'
+            PropertiesClassName = 'TcxCurrencyEditProperties'
+            Properties.DisplayFormat = '#,##0.###'
+            Width = 59
+            DataBinding.FieldName = 'kapasitif'
+          end
+          object cxGridDBTableView1DBColumn1: TcxGridDBColumn
+            Caption = 'Ft Tarih'
+            Width = 54
+            DataBinding.FieldName = 't'
+          end
+          object cxGridDBTableView1DBColumn2: TcxGridDBColumn
+            Caption = 'Sontarih'
+            Width = 62
+            DataBinding.FieldName = 't_1'
+          end
+          object cxGridDBTableView1DBColumn3: TcxGridDBColumn
+            Caption = 'Ft Saat'
+            PropertiesClassName = 'TcxTimeEditProperties'
+            Width = 53
+            DataBinding.FieldName = 's'
+          end
+          object cxGridDBTableView1DBColumn4: TcxGridDBColumn
+            Caption = 'Sonsaat'
+            PropertiesClassName = 'TcxTimeEditProperties'
+            Width = 62
+            DataBinding.FieldName = 's_1'
+          end
+        end
         object cxGridLevel1: TcxGridLevel
+          GridView = cxGridDBTableView1
         end
       end
     end

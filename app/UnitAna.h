@@ -114,8 +114,9 @@ public:
   TDateTimePicker* DateTimePicker2 = nullptr;
   TDateTimePicker* dtsycilktarih = nullptr;
   TDateTimePicker* dtsycsontarih = nullptr;
-  // The report tab (suiTabSheet9). The grid's table view and its columns are made when the form
-  // is loaded (UnitAnaReport.cpp), which also finds the tab's other components by name.
+  // The report tab (suiTabSheet9): the grid with its table view and columns as the form's
+  // description holds them, found by name when the form is loaded (UnitAnaReport.cpp), which
+  // also makes the report link.
   TsuiTabSheet* suiTabSheet9 = nullptr;
   TADOConnection* QKavrimostenaServer = nullptr;
   TADOQuery* qsayacendeks = nullptr;
@@ -282,8 +283,6 @@ protected:
 
 private:
   struct TReadouts;
-  // Makes the report grid's table view with its columns (once, when the form is loaded).
-  void CreateReportView();
   // printerLink3: the grid's link with its stored page and fonts, held by printer.
   void CreateReportLink();
   // The stored description keeps the report tab hidden and disabled, and no right or device

@@ -8,8 +8,6 @@
 #include "app/core/ReportRows.h"
 #include "controls/skin/SUIPageControl.h"
 #include "export/cxGridTableViewExport.h"
-#include "grid/editors-advanced/cxCurrencyEdit.h"
-#include "grid/editors/cxTimeEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "grid/views/cxGrid.h"
@@ -24,81 +22,20 @@
 #include "printing/engine/dxPrnPage.h"
 #include "printing/gridlink/dxGridLnk.h"
 
-namespace {
-enum class TDisplay { Plain, Currency, Time };
-
-struct TReportColumn {
-  const char* Name; // after the view's name
-  const char* Caption;
-  const char* Field;
-  TDisplay Display;
-  int Width;
-};
-
-// The grid's columns in order, with the query's field each shows.
-const TReportColumn ReportColumns[] = {
-    {"sayacserino", "Sayac Serino", "serino", TDisplay::Plain, 86},
-    {"firma", "Tesis", "firma", TDisplay::Plain, 66},
-    {"sycinduktif", "İnd%", "indoran", TDisplay::Currency, 46},
-    {"syckapasitif", "Kap%", "kaporan", TDisplay::Currency, 50},
-    {"minakt", "Ft Aktif", "ak", TDisplay::Currency, 58},
-    {"maxakt", "Son Aktif", "ak_1", TDisplay::Currency, 66},
-    {"aktfark", "Aktif Tük.", "aktif_1", TDisplay::Currency, 70},
-    {"minind", "Ft İnd", "ind", TDisplay::Currency, 52},
-    {"maxind", "Son İnd", "ind_1", TDisplay::Currency, 60},
-    {"indfark", "İnd Tük.", "induktif", TDisplay::Currency, 63},
-    {"minkap", "Ft Kap", "kap", TDisplay::Currency, 55},
-    {"maxkap", "Son Kap", "kap_1", TDisplay::Currency, 64},
-    {"kapfark", "Kap Tük.", "kapasitif", TDisplay::Currency, 59},
-    {"DBColumn1", "Ft Tarih", "t", TDisplay::Plain, 54},
-    {"DBColumn2", "Sontarih", "t_1", TDisplay::Plain, 62},
-    {"DBColumn3", "Ft Saat", "s", TDisplay::Time, 53},
-    {"DBColumn4", "Sonsaat", "s_1", TDisplay::Time, 62},
-};
-} // namespace
-
+// The report tab's components as the form's description holds them, found by name; the link is
+// made once.
 void TFrmAna::Loaded() {
   TForm::Loaded();
-  CreateReportView();
-}
-
-void TFrmAna::CreateReportView() {
-  if (cxGridDBTableView1) return;
+  if (printerLink3) return;
   QKavrimostenaServer = Control<TADOConnection>("QKavrimostenaServer");
   qsayacendeks = Control<TADOQuery>("qsayacendeks");
   dssayacendeks = Control<TDataSource>("dssayacendeks");
   cxGrid2 = Control<TcxGrid>("cxGrid2");
   cxGridLevel1 = Control<TcxGridLevel>("cxGridLevel1");
+  cxGridDBTableView1 = Control<TcxGridDBTableView>("cxGridDBTableView1");
+  cxGridDBTableView1sycinduktif = Control<TcxGridDBColumn>("cxGridDBTableView1sycinduktif");
+  cxGridDBTableView1syckapasitif = Control<TcxGridDBColumn>("cxGridDBTableView1syckapasitif");
   printer = Control<TdxComponentPrinter>("printer");
-  cxGrid2->LookAndFeel()->SetNativeStyle(true);
-  cxGridDBTableView1 = static_cast<TcxGridDBTableView*>(
-      cxGrid2->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
-  TcxGridDBTableView* v = cxGridDBTableView1;
-  v->SetName("cxGridDBTableView1");
-  v->DataController()->SetDataSource(dssayacendeks);
-  v->DataController()->DBFilter()->SetAutoDataSetFilter(true);
-  v->OptionsData()->SetEditing(false);
-  v->OptionsData()->SetInserting(false);
-  v->OptionsData()->SetDeleting(false);
-  v->OptionsView()->SetGroupFooters(gfAlwaysVisible);
-  v->SetOnCustomDrawCell(MakeEvent<&TFrmAna::cxGridDBTableView1CustomDrawCell>(this));
-  for (const TReportColumn& rc : ReportColumns) {
-    TcxGridDBColumn* c = v->CreateColumn();
-    c->SetName(AnsiString("cxGridDBTableView1") + rc.Name);
-    c->SetCaption(Utf8ToCp1254(rc.Caption));
-    c->DataBinding()->SetFieldName(rc.Field);
-    c->SetWidth(rc.Width);
-    if (rc.Display == TDisplay::Currency) {
-      c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>());
-      static_cast<TcxCurrencyEditProperties*>(c->Properties())->SetDisplayFormat("#,##0.###");
-    } else if (rc.Display == TDisplay::Time) {
-      c->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTimeEditProperties>());
-    }
-  }
-  cxGridDBTableView1sycinduktif = v->Columns(2);
-  cxGridDBTableView1syckapasitif = v->Columns(3);
-  v->Columns(1)->SetSortOrder(soAscending);
-  cxGridLevel1->SetGridView(v);
   CreateReportLink();
 }
 

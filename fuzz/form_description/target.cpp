@@ -1,7 +1,7 @@
 // Stored form descriptions in the text encoding, read into a form class that holds one of each
 // standard control of the forms layer (and may name every editor class, the edit repository and
-// its items, the style controller and the lookup grid), then shown headless, painted once and
-// freed. A bad
+// its items, the style controller, the lookup grid, and the grid with its levels, table views,
+// columns and styles), then shown headless, painted once and freed. A bad
 // description must raise, never crash, leak or leave a half-built form behind; a good one,
 // however large its sizes, must show and paint within bounded memory, and be written again.
 #include <cstddef>
@@ -23,8 +23,8 @@
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 
-// editors.cpp: the editor classes (apart, since the grid foundation and the forms layer's common
-// controls name some enumerators alike).
+// editors.cpp: the editor and grid classes (apart, since the grid foundation and the forms layer's
+// common controls name some enumerators alike).
 void RegisterFuzzEditorClasses();
 
 class TFuzzForm : public TForm {

@@ -38,6 +38,7 @@
 #include "grid/data/cxDataStorage.h"
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxFilter.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 
@@ -81,6 +82,8 @@ DECLARE_EXCEPTION(EcxInvalidDataControllerOperation, Exception)
 [[noreturn]] void cxDataControllerError(const TResStringRec& Message);
 
 enum TcxDataSortOrder : Byte { soNone, soAscending, soDescending };
+// The names a column's stored SortOrder uses.
+DECLARE_ENUM_TYPEINFO(TcxDataSortOrder, soNone, soAscending, soDescending)
 
 enum TcxDataChangeKind : Byte { dckValue, dckRecord, dckNewRecord, dckDeleteRecord, dckAll };
 

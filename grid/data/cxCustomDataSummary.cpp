@@ -18,7 +18,7 @@
 
 IMPLEMENT_CLASS(TcxCustomDataSummaryItem, TCollectionItem)
 BEGIN_PUBLISHED(TcxDataSummaryItem, TcxCustomDataSummaryItem)
-  PUBLISH_PROPERTY(Format)
+  PUBLISH_PROPERTY_DEFAULT(Format, "")
   PUBLISH_PROPERTY_DEFAULT(Kind, skNone)
   PUBLISH_PROPERTY_STORED(Position, IsPositionStored)
 END_PUBLISHED(TcxDataSummaryItem, TcxCustomDataSummaryItem)

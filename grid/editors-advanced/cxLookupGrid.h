@@ -26,9 +26,6 @@ class TTimer;
 
 using TcxLookupGridCloseUpEvent = TEvent<void(TObject* Sender, bool AAccept)>;
 
-// The names of the data controller's sort orders, which a column's SortOrder stores.
-DECLARE_ENUM_TYPEINFO(TcxDataSortOrder, soNone, soAscending, soDescending)
-
 // The column's default values provider: the display format is the controller's text store.
 class TcxLookupGridDefaultValuesProvider : public TcxCustomEditDefaultValuesProvider {
   DECLARE_CLASS(TcxLookupGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)

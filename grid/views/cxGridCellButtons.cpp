@@ -6,7 +6,9 @@
 #include "grid/views/cxGridRows.h"
 #include "platform/rtl/System.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
+BEGIN_PUBLISHED(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
+  PUBLISH_PROPERTY_DEFAULT(ShowEditButtons, gsebNever)
+END_PUBLISHED(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
 
 void TcxCustomGridTableOptionsView::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxCustomGridTableOptionsView*>(Source))

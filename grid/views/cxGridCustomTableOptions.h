@@ -8,6 +8,7 @@ class TcxCustomGridTableItem;
 class TcxCustomGridTableView;
 
 enum TcxGridDragFocusing : Byte { dfNone, dfDragOver, dfDragDrop };
+DECLARE_ENUM_TYPEINFO(TcxGridDragFocusing, dfNone, dfDragOver, dfDragDrop)
 
 // Which records draw their cells' editor buttons while no editor is open over them.
 enum TcxGridShowEditButtons : Byte { gsebNever, gsebForFocusedRecord, gsebAlways };

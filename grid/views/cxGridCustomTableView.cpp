@@ -13,6 +13,7 @@
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableFiltering.h"
 #include "grid/views/cxStorage.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -21,17 +22,63 @@
 IMPLEMENT_CLASS_FACTORY(TcxGridDataController, TcxDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDataBinding, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableItemOptions, TPersistent)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableItemStyles, TcxStyles)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
+BEGIN_PUBLISHED(TcxCustomGridTableItemOptions, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(Editing, true)
+  PUBLISH_PROPERTY_DEFAULT(Filtering, true)
+  PUBLISH_PROPERTY_DEFAULT(Focusing, true)
+  PUBLISH_PROPERTY_DEFAULT(IncSearch, true)
+  PUBLISH_PROPERTY_DEFAULT(ShowEditButtons, isebDefault)
+END_PUBLISHED(TcxCustomGridTableItemOptions, TPersistent)
+BEGIN_PUBLISHED(TcxCustomGridTableItemStyles, TcxStyles)
+  PUBLISH_PROPERTY(Content)
+  PUBLISH_PROPERTY(OnGetContentStyle)
+END_PUBLISHED(TcxCustomGridTableItemStyles, TcxStyles)
+BEGIN_PUBLISHED(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
+  PUBLISH_PROPERTY(Content)
+  PUBLISH_PROPERTY(ContentEven)
+  PUBLISH_PROPERTY(ContentOdd)
+  PUBLISH_PROPERTY(Inactive)
+  PUBLISH_PROPERTY(IncSearch)
+  PUBLISH_PROPERTY(Selection)
+  PUBLISH_PROPERTY(OnGetContentStyle)
+END_PUBLISHED(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
-IMPLEMENT_CLASS(TcxCustomGridTableItem, TComponent)
+// The item's own settings; a descendant publishes the sorting, grouping, alignment and width
+// settings it shows. PropertiesClassName stands before Properties: reading it makes them.
+BEGIN_PUBLISHED(TcxCustomGridTableItem, TComponent)
+  PUBLISH_PROPERTY_STORED(Caption, IsCaptionStored)
+  PUBLISH_PROPERTY_DEFAULT(PropertiesClassName, "")
+  PUBLISH_PROPERTY(Properties)
+  PUBLISH_PROPERTY(RepositoryItem)
+  PUBLISH_PROPERTY_STORED(Visible, IsVisibleStored)
+  PUBLISH_PROPERTY(PropertiesEvents)
+  PUBLISH_PROPERTY(StylesEvents)
+  PUBLISH_PROPERTY(OnCustomDrawCell)
+  PUBLISH_PROPERTY(OnGetDisplayText)
+  PUBLISH_PROPERTY(OnGetProperties)
+END_PUBLISHED(TcxCustomGridTableItem, TComponent)
 IMPLEMENT_CLASS(TcxCustomGridRecord, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxGridRecordHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS_FACTORY(TcxGridRecordCellHitTest, TcxGridRecordHitTest)
 IMPLEMENT_CLASS_FACTORY(TcxGridExpandButtonHitTest, TcxGridRecordHitTest)
 IMPLEMENT_CLASS(TcxCustomGridTableViewData, TcxCustomGridViewData)
-IMPLEMENT_CLASS(TcxCustomGridTableView, TcxCustomGridView)
+// The data controller and the navigator buttons are edited in place; the events of every
+// table-like view.
+BEGIN_PUBLISHED(TcxCustomGridTableView, TcxCustomGridView)
+  PUBLISH_PROPERTY_READONLY(DataController)
+  PUBLISH_PROPERTY(NavigatorButtons)
+  PUBLISH_PROPERTY(OnCanSelectRecord)
+  PUBLISH_PROPERTY(OnCellClick)
+  PUBLISH_PROPERTY(OnCustomDrawCell)
+  PUBLISH_PROPERTY(OnEditChanged)
+  PUBLISH_PROPERTY(OnEditValueChanged)
+  PUBLISH_PROPERTY(OnEditing)
+  PUBLISH_PROPERTY(OnFocusedItemChanged)
+  PUBLISH_PROPERTY(OnFocusedRecordChanged)
+  PUBLISH_PROPERTY(OnInitEdit)
+  PUBLISH_PROPERTY(OnSelectionChanged)
+  PUBLISH_PROPERTY(OnTopRecordIndexChanged)
+END_PUBLISHED(TcxCustomGridTableView, TcxCustomGridView)
 
 // ---------------------------------------------------------------------------------------------
 // TcxGridDataController
@@ -395,6 +442,24 @@ void TcxCustomGridTableItem::SetCaption(const AnsiString& Value) {
   CaptionChanged();
 }
 
+void TcxCustomGridTableView::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  TcxCustomGridView::GetChildren(Proc, Root);
+  for (TcxCustomGridTableItem* item : FItems)
+    if (item->Owner() == Root) Proc(item);
+}
+
+bool TcxCustomGridTableItem::IsCaptionStored() const {
+  return FIsCaptionAssigned &&
+         FCaption != const_cast<TcxCustomGridTableItem*>(this)->GetDefaultCaption();
+}
+
+void TcxCustomGridTableItem::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "IsCaptionAssigned", [this](TReader* Reader) { FIsCaptionAssigned = Reader->ReadBoolean(); },
+      [](TWriter* Writer) { Writer->WriteBoolean(true); }, FIsCaptionAssigned && FCaption.empty());
+}
+
 AnsiString TcxCustomGridTableItem::GetDefaultCaption() {
   return FDataBinding ? FDataBinding->GetDefaultCaption() : AnsiString();
 }
@@ -537,6 +602,18 @@ void TcxCustomGridTableItem::SetPropertiesClass(TcxCustomEditPropertiesClass Val
   }
   RecalculateActualProperties();
   PropertiesChanged();
+}
+
+void TcxCustomGridTableItem::SetProperties(TcxCustomEditProperties* Value) {
+  if (FProperties && Value) FProperties->Assign(Value);
+}
+
+AnsiString TcxCustomGridTableItem::PropertiesClassName() const {
+  return FProperties ? FProperties->ClassName() : AnsiString();
+}
+
+void TcxCustomGridTableItem::SetPropertiesClassName(const AnsiString& Value) {
+  SetPropertiesClass(GetRegisteredEditProperties()->FindByClassName(Value));
 }
 
 void TcxCustomGridTableItem::SetRepositoryItem(TcxEditRepositoryItem* Value) {

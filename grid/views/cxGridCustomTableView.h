@@ -329,7 +329,8 @@ public:
   int32_t _Release() override { return -1; }
   void Assign(TPersistent* Source) override;
   TComponent* GetParentComponent() const override;
-  bool HasParent() const override { return FGridView != nullptr; }
+  // Items are written and read inside their view.
+  bool HasParent() const override { return true; }
   void SetParentComponent(TComponent* Value) override;
 
   // --- Identity ---
@@ -355,7 +356,12 @@ public:
   AnsiString Caption() const;
   void SetCaption(const AnsiString& Value);
   bool IsCaptionAssigned() const { return FIsCaptionAssigned; }
+  // Stored when assigned and other than the default caption (an assigned empty caption is
+  // stored as IsCaptionAssigned).
+  bool IsCaptionStored() const;
   bool Visible() const { return FVisible; }
+  // Stored only when False.
+  virtual bool IsVisibleStored() const { return !FVisible; }
   void SetVisible(bool Value);
   virtual bool GetVisible() const { return FVisible; }
   virtual bool GetActuallyVisible() const { return GetVisible(); }
@@ -391,6 +397,12 @@ public:
   TcxCustomEditPropertiesClass PropertiesClass() const { return FPropertiesClass; }
   void SetPropertiesClass(TcxCustomEditPropertiesClass Value);
   TcxCustomEditProperties* Properties() const { return FProperties.get(); }
+  // Copies Value into the own properties when both exist; never replaces them.
+  void SetProperties(TcxCustomEditProperties* Value);
+  // The class name of the own properties ("" when none); a name that is not a registered
+  // editor properties class sets none.
+  AnsiString PropertiesClassName() const;
+  void SetPropertiesClassName(const AnsiString& Value);
   TcxEditRepositoryItem* RepositoryItem() const { return FRepositoryItem; }
   void SetRepositoryItem(TcxEditRepositoryItem* Value);
   // The repository item in effect: RepositoryItem, else the default one for the value type.
@@ -440,6 +452,12 @@ public:
   TGetFilterValuesEvent OnGetFilterValues() const { return FOnGetFilterValues; }
   void SetOnGetFilterValues(TGetFilterValuesEvent Value) { FOnGetFilterValues = Value; }
   TGetPropertiesEvent OnGetProperties() const { return FOnGetProperties; }
+  // Placeholders through which designers show the properties' and the styles' events; never
+  // fired.
+  TNotifyEvent PropertiesEvents() const { return FPropertiesEvents; }
+  void SetPropertiesEvents(TNotifyEvent Value) { FPropertiesEvents = Value; }
+  TNotifyEvent StylesEvents() const { return FStylesEvents; }
+  void SetStylesEvents(TNotifyEvent Value) { FStylesEvents = Value; }
   // Another handler changes the cells' sizes: the view's size change.
   void SetOnGetProperties(TGetPropertiesEvent Value);
   void DoGetDisplayText(TcxCustomGridRecord* ARecord, AnsiString& AText);
@@ -527,6 +545,8 @@ protected:
   virtual TcxCustomGridTableItemStylesClass GetStylesClass();
   virtual void CreateSubClasses();
   bool IsLoading() const;
+  // IsCaptionAssigned: written only for an assigned empty caption, so that it survives loading.
+  void DefineProperties(TFiler* Filer) override;
 
 private:
   void RecalculateActualProperties();
@@ -562,6 +582,8 @@ private:
   TcxGridTableDataCellCustomDrawEvent FOnCustomDrawCell;
   TGetFilterValuesEvent FOnGetFilterValues;
   TGetPropertiesEvent FOnGetProperties;
+  TNotifyEvent FPropertiesEvents;
+  TNotifyEvent FStylesEvents;
   void InitProperties(TcxCustomEditProperties* AProperties);
   std::vector<TcxGridTableDataCellViewInfo*> FCells; // not owned
   TcxCustomEditData* FEditData = nullptr;            // owned
@@ -769,6 +791,8 @@ public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
   ~TcxCustomGridTableView() override;
   void BeforeDestruction() override;
+  // For storing: inherited, then every item (in Index order) whose owner is the root stored.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
   TcxCustomGridTableViewData* TableViewData() {
     return static_cast<TcxCustomGridTableViewData*>(ViewData());

@@ -36,7 +36,9 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptions, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptionsSelection, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptionsView, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridViewStyles, TcxStyles)
+BEGIN_PUBLISHED(TcxCustomGridViewStyles, TcxStyles)
+  PUBLISH_PROPERTY(Background)
+END_PUBLISHED(TcxCustomGridViewStyles, TcxStyles)
 IMPLEMENT_CLASS_FACTORY(TcxGridSite, TcxControl)
 
 // ---------------------------------------------------------------------------------------------

@@ -7,8 +7,13 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridDBDataController, TcxDBDataController)
-IMPLEMENT_CLASS_FACTORY(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
+// The dataset the view shows, before the key fields and summaries its other settings hold.
+BEGIN_PUBLISHED(TcxGridDBDataController, TcxDBDataController)
+  PUBLISH_PROPERTY(DataSource)
+END_PUBLISHED(TcxGridDBDataController, TcxDBDataController)
+BEGIN_PUBLISHED(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
+  PUBLISH_PROPERTY_DEFAULT(FieldName, "")
+END_PUBLISHED(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
 IMPLEMENT_CLASS_FACTORY(TcxGridDBDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
 
 namespace {

@@ -2,9 +2,15 @@
 
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridDBColumn, TcxGridColumn)
-IMPLEMENT_CLASS_FACTORY(TcxGridDBTableView, TcxGridTableView)
-IMPLEMENT_CLASS_FACTORY(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
+BEGIN_PUBLISHED(TcxGridDBColumn, TcxGridColumn)
+  PUBLISH_PROPERTY(DataBinding)
+END_PUBLISHED(TcxGridDBColumn, TcxGridColumn)
+BEGIN_PUBLISHED(TcxGridDBTableView, TcxGridTableView)
+  PUBLISH_PROPERTY_READONLY(DataController)
+END_PUBLISHED(TcxGridDBTableView, TcxGridTableView)
+BEGIN_PUBLISHED(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
+  PUBLISH_PROPERTY(Column)
+END_PUBLISHED(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
 
 namespace {
 const bool Registered = [] {

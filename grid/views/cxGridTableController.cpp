@@ -17,7 +17,12 @@
 #include "platform/forms/Forms.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+BEGIN_PUBLISHED(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+  PUBLISH_PROPERTY_DEFAULT(ColumnHiding, false)
+  PUBLISH_PROPERTY_DEFAULT(ColumnHidingOnGrouping, true)
+  PUBLISH_PROPERTY_DEFAULT(ColumnMoving, true)
+  PUBLISH_PROPERTY_DEFAULT(GroupRowSizing, false)
+END_PUBLISHED(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
 
 namespace {
 constexpr int cxAutoScrollInterval = 35; // ms between automatic scroll steps

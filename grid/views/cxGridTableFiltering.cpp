@@ -7,7 +7,12 @@
 #include "grid/views/cxGridTableView.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableFiltering, TcxCustomGridOptions)
-IMPLEMENT_CLASS_FACTORY(TcxGridTableFiltering, TcxCustomGridTableFiltering)
+BEGIN_PUBLISHED(TcxGridTableFiltering, TcxCustomGridTableFiltering)
+  PUBLISH_PROPERTY_DEFAULT(CustomizeDialog, true)
+  PUBLISH_PROPERTY_DEFAULT(DropDownWidth, 0)
+  PUBLISH_PROPERTY_DEFAULT(MaxDropDownCount, 15)
+  PUBLISH_PROPERTY_DEFAULT(Visible, fvNonEmpty)
+END_PUBLISHED(TcxGridTableFiltering, TcxCustomGridTableFiltering)
 
 TcxCustomGridTableView* TcxCustomGridTableFiltering::GridView() const {
   return static_cast<TcxCustomGridTableView*>(TcxCustomGridOptions::GridView());

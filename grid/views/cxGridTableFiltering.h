@@ -6,6 +6,7 @@
 #include "grid/views/cxGridCustomTableView.h"
 
 enum TcxGridTableFilterVisible : Byte { fvNever, fvNonEmpty, fvAlways };
+DECLARE_ENUM_TYPEINFO(TcxGridTableFilterVisible, fvNever, fvNonEmpty, fvAlways)
 
 class TcxCustomGridTableFiltering : public TcxCustomGridOptions {
   DECLARE_CLASS(TcxCustomGridTableFiltering, TcxCustomGridOptions)

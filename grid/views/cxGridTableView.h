@@ -16,6 +16,7 @@ class TcxGridTableCellViewInfo;
 class TcxGridTableView;
 
 enum TcxGridGroupFootersMode : Byte { gfInvisible, gfVisibleWhenExpanded, gfAlwaysVisible };
+DECLARE_ENUM_TYPEINFO(TcxGridGroupFootersMode, gfInvisible, gfVisibleWhenExpanded, gfAlwaysVisible)
 
 // What the table shows besides its rows. Writers do nothing for the value held; a change of what
 // takes room queues a size change, one of looks a layout change; negative sizes become 0.
@@ -189,12 +190,16 @@ public:
   TAlignment FooterAlignmentHorz();
   void SetFooterAlignmentHorz(TAlignment Value);
   bool IsFooterAlignmentHorzAssigned() const { return FIsFooterAlignmentHorzAssigned; }
+  // Stored when assigned and other than the editor's horizontal alignment.
+  bool IsFooterAlignmentHorzStored() const;
 
   // The column the view's preview shows: never visible in the rows, always Hidden.
   bool IsPreview() const;
   bool GetVisible() const override;
-  // Visible is stored unless the column is the preview column.
-  bool IsVisibleStored() const { return !IsPreview(); }
+  // Visible is stored as the item's rule says, never for the preview column.
+  bool IsVisibleStored() const override {
+    return TcxCustomGridTableItem::IsVisibleStored() && !IsPreview();
+  }
   // Hidden from the customization lists (and the filter builder); True for the preview column.
   bool Hidden() const { return FHidden || IsPreview(); }
   void SetHidden(bool Value);

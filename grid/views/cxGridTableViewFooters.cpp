@@ -39,6 +39,12 @@ TAlignment TcxGridColumn::FooterAlignmentHorz() {
   return TcxGridCellData::AlignmentHorz(GetProperties(nullptr));
 }
 
+bool TcxGridColumn::IsFooterAlignmentHorzStored() const {
+  return FIsFooterAlignmentHorzAssigned &&
+         FFooterAlignmentHorz != TcxGridCellData::AlignmentHorz(
+                                     const_cast<TcxGridColumn*>(this)->GetProperties(nullptr));
+}
+
 void TcxGridColumn::SetFooterAlignmentHorz(TAlignment Value) {
   if (FIsFooterAlignmentHorzAssigned && Value == FFooterAlignmentHorz) return;
   FFooterAlignmentHorz = Value;

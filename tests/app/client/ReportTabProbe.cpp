@@ -1,10 +1,14 @@
 #include "ReportTabProbe.h"
 
 #include "app/UnitAna.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxLookAndFeels.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/gdi/Graphics.h"
@@ -27,6 +31,30 @@ std::string Captions(TFrmAna* Form) {
   std::string r;
   TcxGridDBTableView* v = Form->cxGridDBTableView1;
   for (int i = 0; i < v->ColumnCount(); ++i) r += Cp1254ToUtf8(v->Columns(i)->Caption()) + "|";
+  return r;
+}
+
+std::string ViewSettings(TFrmAna* Form) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  TcxGridDBDataController* d = v->DataController();
+  std::string r = std::string(d->DataSource() ? d->DataSource()->Name().c_str() : "none") +
+                  (d->DBFilter()->AutoDataSetFilter() ? " autofilter" : "") +
+                  (v->OptionsData()->Editing() ? " editing" : "") +
+                  (v->OptionsData()->Inserting() ? " inserting" : "") +
+                  (v->OptionsData()->Deleting() ? " deleting" : "") +
+                  (v->OptionsView()->GroupFooters() == gfAlwaysVisible ? " groupfooters" : "") +
+                  (v->OnCustomDrawCell() ? " drawcell" : "") +
+                  (Form->cxGridLevel1->GridView() == v ? " level" : "") +
+                  (Form->cxGrid2->LookAndFeel()->NativeStyle() ? " native" : "") + "\n";
+  for (int i = 0; i < v->ColumnCount(); ++i) {
+    auto* c = static_cast<TcxGridDBColumn*>(v->Columns(i));
+    r += c->Name() + " " + c->DataBinding()->FieldName() + " " + std::to_string(c->Width());
+    if (auto* p = dynamic_cast<TcxCurrencyEditProperties*>(c->Properties()))
+      r += " currency " + p->DisplayFormat();
+    if (dynamic_cast<TcxTimeEditProperties*>(c->Properties())) r += " time";
+    if (c->SortOrder() == soAscending) r += " ascending";
+    r += "\n";
+  }
   return r;
 }
 

@@ -17,6 +17,10 @@ int RecordCount(TFrmAna* Form);
 AnsiString CellText(TFrmAna* Form, int Row, const char* Column);
 // The columns' captions, each followed by "|" (UTF-8).
 std::string Captions(TFrmAna* Form);
+// The report view's settings as its form's description gave them: a line for the view (data
+// source, dataset filter, data options, group footers, whether it draws its cells), then one a
+// column: name, field, width, editor properties class with its display format, sort order.
+std::string ViewSettings(TFrmAna* Form);
 
 struct TPaintedRow {
   AnsiString Firm;                // the "Tesis" cell's text

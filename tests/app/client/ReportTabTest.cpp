@@ -221,6 +221,34 @@ TEST_F(ReportTab, RaporlaRunsTheQueryWithTheReportsColumnsAndTheGridShowsThem) {
   EXPECT_EQ(Cell(4, "cxGridDBTableView1sycinduktif"), "");
 }
 
+// The report view comes from the main form's description: its dataset, the options of the
+// report's table, the cell painting handler, and the seventeen columns with their fields,
+// widths, editors and the sort on "Tesis".
+TEST_F(ReportTab, TheReportViewIsReadFromTheFormsDescription) {
+  EXPECT_EQ(ReportProbe::ViewSettings(FrmAna),
+            "dssayacendeks autofilter groupfooters drawcell level native\n"
+            "cxGridDBTableView1sayacserino serino 86\n"
+            "cxGridDBTableView1firma firma 66 ascending\n"
+            "cxGridDBTableView1sycinduktif indoran 46 currency #,##0.###\n"
+            "cxGridDBTableView1syckapasitif kaporan 50 currency #,##0.###\n"
+            "cxGridDBTableView1minakt ak 58 currency #,##0.###\n"
+            "cxGridDBTableView1maxakt ak_1 66 currency #,##0.###\n"
+            "cxGridDBTableView1aktfark aktif_1 70 currency #,##0.###\n"
+            "cxGridDBTableView1minind ind 52 currency #,##0.###\n"
+            "cxGridDBTableView1maxind ind_1 60 currency #,##0.###\n"
+            "cxGridDBTableView1indfark induktif 63 currency #,##0.###\n"
+            "cxGridDBTableView1minkap kap 55 currency #,##0.###\n"
+            "cxGridDBTableView1maxkap kap_1 64 currency #,##0.###\n"
+            "cxGridDBTableView1kapfark kapasitif 59 currency #,##0.###\n"
+            "cxGridDBTableView1DBColumn1 t 54\n"
+            "cxGridDBTableView1DBColumn2 t_1 62\n"
+            "cxGridDBTableView1DBColumn3 s 53 time\n"
+            "cxGridDBTableView1DBColumn4 s_1 62 time\n");
+  EXPECT_EQ(ReportProbe::Captions(FrmAna),
+            "Sayac Serino|Tesis|İnd%|Kap%|Ft Aktif|Son Aktif|Aktif Tük.|Ft İnd|Son İnd|"
+            "İnd Tük.|Ft Kap|Son Kap|Kap Tük.|Ft Tarih|Sontarih|Ft Saat|Sonsaat|");
+}
+
 // "Yazdır"'s report printed to a file: every row of the grid, in the grid's order, on a line of
 // its own with the grid's texts.
 TEST_F(ReportTab, TheReportLinkPrintsTheGridsRowsAsTheGridShowsThem) {

@@ -1,0 +1,296 @@
+// Stored form descriptions of the grid: a grid with its level and a dataset-bound table view
+// with its columns, every published value moved off its default, written as text and as binary
+// and read back value by value; a new grid writing nothing but what differs from its defaults;
+// and the reader's errors on descriptions it cannot read.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxEditRepositoryItems.h"
+#include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGrid.h"
+#include "grid/views/cxGridDBTableView.h"
+#include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridTableView.h"
+#include "platform/classes/Filer.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Variants.h"
+#include "tests/grid/editors-advanced/EditorStreamingSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PublishedDefaults.h"
+
+// The editors' form with a published handler for every event type the grid publishes, each
+// named after its type.
+class TGridStreamedForm : public TStreamedForm {
+  DECLARE_CLASS(TGridStreamedForm, TStreamedForm)
+public:
+  using TStreamedForm::TStreamedForm;
+  template <class R, class... A> R Any(A...) { return R(); }
+};
+
+template <class E> struct TAnyHandler;
+template <class R, class... A> struct TAnyHandler<TEvent<R(A...)>> {
+  static constexpr auto Fn = &TGridStreamedForm::Any<R, A...>;
+};
+#define PUBLISH_HANDLER(E) PUBLISH_HANDLER_AS(E, E)
+#define PUBLISH_HANDLER_AS(E, Name) detail::MethodEntry<TAnyHandler<E>::Fn>(#Name),
+
+BEGIN_PUBLISHED(TGridStreamedForm, TStreamedForm)
+  PUBLISH_HANDLER(TcxAfterSummaryEvent)
+  PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetDisplayTextEvent, TGetDisplayTextEvent)
+  PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetFilterDisplayTextEvent, TGetFilterDisplayTextEvent)
+  PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetFilterValuesEvent, TGetFilterValuesEvent)
+  PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetPropertiesEvent, TGetPropertiesEvent)
+  PUBLISH_HANDLER(TcxDataFilterGetValueListEvent)
+  PUBLISH_HANDLER(TcxDBDataDetailHasChildrenEvent)
+  PUBLISH_HANDLER(TcxDBDataFilterBeforeChangeEvent)
+  PUBLISH_HANDLER(TcxDBDataModeControllerDetailFirstEvent)
+  PUBLISH_HANDLER(TcxDBDataModeControllerDetailIsCurrentQueryEvent)
+  PUBLISH_HANDLER(TcxGridActiveTabChangedEvent)
+  PUBLISH_HANDLER(TcxGridCanSelectRecordEvent)
+  PUBLISH_HANDLER(TcxGridCellClickEvent)
+  PUBLISH_HANDLER(TcxGridColumnCustomDrawHeaderEvent)
+  PUBLISH_HANDLER(TcxGridColumnEvent)
+  PUBLISH_HANDLER(TcxGridColumnUserFilteringEvent)
+  PUBLISH_HANDLER(TcxGridCustomTableItemEvent)
+  PUBLISH_HANDLER(TcxGridEditingEvent)
+  PUBLISH_HANDLER(TcxGridFocusedItemChangedEvent)
+  PUBLISH_HANDLER(TcxGridFocusedRecordChangedEvent)
+  PUBLISH_HANDLER(TcxGridFocusedViewChangedEvent)
+  PUBLISH_HANDLER(TcxGridGetCellStyleEvent)
+  PUBLISH_HANDLER(TcxGridGetGroupStyleEvent)
+  PUBLISH_HANDLER(TcxGridGetHeaderStyleEvent)
+  PUBLISH_HANDLER(TcxGridIndicatorCellCustomDrawEvent)
+  PUBLISH_HANDLER(TcxGridInitEditEvent)
+  PUBLISH_HANDLER(TcxGridLayoutChangedEvent)
+  PUBLISH_HANDLER(TcxGridLevelGetGridViewEvent)
+  PUBLISH_HANDLER(TcxGridPartCustomDrawBackgroundEvent)
+  PUBLISH_HANDLER(TcxGridTableCellCustomDrawEvent)
+  PUBLISH_HANDLER(TcxGridTableDataCellCustomDrawEvent)
+END_PUBLISHED(TGridStreamedForm, TStreamedForm)
+
+namespace {
+
+class GridDescriptionsTest : public FormsTest {
+protected:
+  void SetUp() override {
+    FormsTest::SetUp();
+    RegisterFormsClasses();
+    RegisterEditorsAdvancedClasses();
+    RegisterClasses({TGridStreamedForm::StaticClass(), TDataSource::StaticClass(),
+                     TcxGridDBTableView::StaticClass(), TcxGridTableView::StaticClass(),
+                     TcxStyleRepository::StaticClass(), TcxStyle::StaticClass()});
+  }
+
+  // A form F with a grid G showing the table view V (columns C1, C2) at level L, a data
+  // source, two styles and a repository item.
+  static std::unique_ptr<TGridStreamedForm> MakeForm() {
+    auto f = std::make_unique<TGridStreamedForm>(nullptr);
+    f->SetName("F");
+    auto* source = new TDataSource(f.get());
+    source->SetName("Source");
+    auto* styles = new TcxStyleRepository(f.get());
+    styles->SetName("Styles");
+    for (const char* name : {"StyleA", "StyleB"})
+      styles->NewItemFor(TcxStyle::StaticClass(), f.get())->SetName(name);
+    auto* grid = new TcxGrid(f.get());
+    grid->SetName("G");
+    grid->SetParent(f.get());
+    grid->SetBounds(8, 8, 400, 240);
+    auto* view = static_cast<TcxGridDBTableView*>(
+        grid->CreateView(TcxCustomGridViewClass::Of<TcxGridDBTableView>()));
+    view->SetName("V");
+    for (const char* name : {"C1", "C2"}) view->CreateColumn()->SetName(name);
+    auto* level = new TcxGridLevel(f.get());
+    level->SetName("L");
+    level->SetParentComponent(grid);
+    level->SetGridView(view);
+    return f;
+  }
+
+  static std::vector<std::pair<const char*, std::unique_ptr<TGridStreamedForm>>>
+  ReadBack(const std::string& Text, const std::string& Binary) {
+    std::vector<std::pair<const char*, std::unique_ptr<TGridStreamedForm>>> out;
+    out.emplace_back("text", std::make_unique<TGridStreamedForm>(nullptr));
+    ReadText(out.back().second.get(), Text);
+    out.emplace_back("binary", std::make_unique<TGridStreamedForm>(nullptr));
+    ReadBinary(out.back().second.get(), Binary);
+    return out;
+  }
+};
+
+TPropertySetter SetText(const char* Value) {
+  return [Value](TObject* O, PPropInfo P) { SetStrProp(O, P, Value); };
+}
+TPropertySetter SetOrd(Int64 Value) {
+  return [Value](TObject* O, PPropInfo P) { SetOrdProp(O, P, Value); };
+}
+
+TEST_F(GridDescriptionsTest, EveryPublishedValueOfGridLevelViewAndColumnsIsWrittenAndReadBack) {
+  std::unique_ptr<TGridStreamedForm> form = MakeForm();
+  struct TSubject {
+    const char* Name;
+    TPerturbation P;
+  };
+  std::vector<TSubject> subjects(4);
+  subjects[0].Name = "G";
+  subjects[1].Name = "L";
+  subjects[1].P.Skip = {"GridView"}; // the tree: checked after the read
+  subjects[2].Name = "V";
+  subjects[3].Name = "C1";
+  subjects[3].P.Skip = {"RepositoryItem"}; // an item's properties replace the column's own
+  subjects[3].P.Overrides["PropertiesClassName"] = SetText("TcxCurrencyEditProperties");
+  subjects[3].P.Overrides["Properties.DisplayFormat"] = SetText("#,##0.###");
+  subjects[3].P.Overrides["GroupIndex"] = SetOrd(0);
+  std::vector<std::pair<TComponent*, std::vector<std::string>>> moved;
+  for (TSubject& subject : subjects) {
+    SCOPED_TRACE(subject.Name);
+    TComponent* c = form->FindComponent(subject.Name);
+    ASSERT_NE(c, nullptr);
+    moved.push_back({c, Perturb(form.get(), c, subject.P)});
+    EXPECT_GT(moved.back().second.size(), 3u);
+    for (const std::string& u : UnmovedValues(c, moved.back().second)) ADD_FAILURE() << u;
+  }
+  const std::string text = TextOf(form.get());
+  for (auto& [c, paths] : moved)
+    for (const std::string& u : UnwrittenValues(c, paths, text)) ADD_FAILURE() << u;
+  const std::string binary = BinaryOf(form.get());
+  EXPECT_EQ(ObjectTextToBinary(text), binary);
+  for (const char* line :
+       {"object C1: TcxGridDBColumn", "PropertiesClassName = 'TcxCurrencyEditProperties'",
+        "Properties.DisplayFormat = '#,##0.###'", "DataController.DataSource = Source",
+        "Preview.Column = C1", "GridView = V"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  for (auto& [road, copy] : ReadBack(text, binary)) {
+    SCOPED_TRACE(road);
+    for (const TSubject& subject : subjects) {
+      SCOPED_TRACE(subject.Name);
+      TComponent* back = copy->FindComponent(subject.Name);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->ClassType(), form->FindComponent(subject.Name)->ClassType());
+      for (const std::string& d : Differences(form->FindComponent(subject.Name), back))
+        ADD_FAILURE() << d;
+    }
+    auto* view = static_cast<TcxGridDBTableView*>(copy->FindComponent("V"));
+    ASSERT_EQ(view->ColumnCount(), 2);
+    EXPECT_EQ(view->Columns(0)->Name(), "C1");
+    EXPECT_EQ(static_cast<TcxGridLevel*>(copy->FindComponent("L"))->GridView(), view);
+    EXPECT_EQ(TextOf(copy.get()), text); // and it writes the same description again
+  }
+}
+
+// A new grid with a view of two columns writes their names, the tree, the filter's tree and
+// nothing of what the published defaults hold.
+TEST_F(GridDescriptionsTest, ANewGridWritesOnlyWhatDiffersFromItsDefaults) {
+  std::unique_ptr<TGridStreamedForm> form = MakeForm();
+  const std::string text = TextOf(form.get());
+  const size_t start = text.find("  object G: TcxGrid");
+  const size_t end = text.find("\r\n  end\r\n", start);
+  ASSERT_NE(end, std::string::npos) << text;
+  EXPECT_EQ(text.substr(start, end + 9 - start),
+            "  object G: TcxGrid\r\n"
+            "    Left = 8\r\n"
+            "    Top = 8\r\n"
+            "    Width = 400\r\n"
+            "    Height = 240\r\n"
+            "    object V: TcxGridDBTableView\r\n"
+            // The filter's tree is always written, empty or not.
+            "      DataController.Filter.Criteria = {\r\n"
+            "        FFFFFFFF0000000000}\r\n"
+            "      object C1: TcxGridDBColumn\r\n"
+            "      end\r\n"
+            "      object C2: TcxGridDBColumn\r\n"
+            "      end\r\n"
+            "    end\r\n"
+            "    object L: TcxGridLevel\r\n"
+            "      GridView = V\r\n"
+            "    end\r\n"
+            "  end\r\n");
+}
+
+// A default that drifted from the constructor loses the value on the way.
+TEST_F(GridDescriptionsTest, PublishedDefaultsAreWhatNewObjectsHold) {
+  for (TClass c : {TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
+                   TcxGridTableView::StaticClass(), TcxGridDBTableView::StaticClass(),
+                   TcxGridColumn::StaticClass(), TcxGridDBColumn::StaticClass()})
+    for (const std::string& m : PublishedDefaultMismatches(c)) ADD_FAILURE() << m;
+}
+
+// Descriptions the reader cannot take: each error names the component, the property at fault
+// and the line, and the form is left without anything the read created.
+TEST_F(GridDescriptionsTest, ABadDescriptionNamesComponentPropertyAndLine) {
+  const std::string head =
+      "object F: TGridStreamedForm\n"
+      "  object G: TcxGrid\n"
+      "    object V: TcxGridDBTableView\n"
+      "      object C1: TcxGridDBColumn\n";
+  const std::string tail =
+      "      end\n"
+      "    end\n"
+      "    object L: TcxGridLevel\n"
+      "      GridView = V\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  struct Case {
+    const char* Name;
+    std::string Lines; // the column's, between head and tail
+    std::vector<std::string> Names;
+  };
+  const Case cases[] = {
+      {"unknown property", "        Wheel = 3\n", {"C1", "Wheel", "on line 5"}},
+      {"text for a number", "        Width = 'wide'\n", {"C1.Width", "on line 5"}},
+      {"unknown sort order",
+       "        SortOrder = soSideways\n",
+       {"C1.SortOrder", "soSideways", "on line 5"}},
+      {"unknown option", "        Options.Wheel = True\n", {"C1.Options.Wheel", "on line 5"}},
+      {"number for a field name",
+       "        DataBinding.FieldName = 12\n",
+       {"C1.DataBinding.FieldName", "on line 5"}},
+      {"missing repository item",
+       "        RepositoryItem = F.NoSuchItem\n",
+       {"C1.RepositoryItem", "F.NoSuchItem", "on line 5"}},
+      {"unknown event handler",
+       "        OnCustomDrawCell = NoSuchHandler\n",
+       {"NoSuchHandler", "on line 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGridStreamedForm f(nullptr);
+    try {
+      ReadText(&f, head + c.Lines + tail);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const Exception& e) {
+      for (const std::string& n : c.Names)
+        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
+    }
+    EXPECT_EQ(f.ComponentCount(), 0);
+  }
+  // A view's missing data source, and the same description without a fault.
+  {
+    TGridStreamedForm f(nullptr);
+    try {
+      ReadText(&f,
+               "object F: TGridStreamedForm\n  object G: TcxGrid\n"
+               "    object V: TcxGridDBTableView\n      DataController.DataSource = F.Gone\n"
+               "    end\n  end\nend\n");
+      ADD_FAILURE() << "read succeeded";
+    } catch (const Exception& e) {
+      for (const char* n : {"V", "DataSource", "F.Gone", "on line 4"})
+        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
+    }
+  }
+  TGridStreamedForm f(nullptr);
+  ReadText(&f, head + "        Width = 90\n" + tail);
+  auto* column = dynamic_cast<TcxGridDBColumn*>(f.FindComponent("C1"));
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->Width(), 90);
+  EXPECT_EQ(column->GridView(), f.FindComponent("V"));
+}
+
+} // namespace
