@@ -15,6 +15,7 @@
 
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsBehavior, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsCustomize, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsSelection, TcxCustomGridOptionsSelection)
 IMPLEMENT_CLASS(TcxGridDragOpenInfoExpand, TcxCustomGridDragOpenInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridEditingController, TObject)
@@ -139,6 +140,16 @@ void TcxCustomGridTableOptionsBehavior::SetIncSearchItem(TcxCustomGridTableItem*
   if (FIncSearchItem == Value) return;
   if (TcxCustomGridTableController* c = GridView()->TableController()) c->CancelIncSearching();
   FIncSearchItem = Value;
+}
+
+void TcxCustomGridTableOptionsCustomize::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TcxCustomGridTableOptionsCustomize*>(Source)) {
+    FItemGrouping = s->FItemGrouping;
+    FItemMoving = s->FItemMoving;
+    FItemSorting = s->FItemSorting;
+    return;
+  }
+  TcxCustomGridOptions::Assign(Source);
 }
 
 TcxCustomGridTableView* TcxCustomGridTableOptionsData::GridView() const {
@@ -329,6 +340,8 @@ void TcxCustomGridTableView::CreateOptions() {
   FFiltering = GetFilteringClass().Create(this);
   FOptionsBehavior.reset(static_cast<TcxCustomGridTableOptionsBehavior*>(
       GetOptionsBehaviorClass().Create(this).release()));
+  FOptionsCustomize.reset(static_cast<TcxCustomGridTableOptionsCustomize*>(
+      GetOptionsCustomizeClass().Create(this).release()));
   FOptionsData.reset(
       static_cast<TcxCustomGridTableOptionsData*>(GetOptionsDataClass().Create(this).release()));
 }
@@ -337,12 +350,17 @@ TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsBehaviorClass() {
   return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsBehavior>();
 }
 
+TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsCustomizeClass() {
+  return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsCustomize>();
+}
+
 TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsDataClass() {
   return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsData>();
 }
 
 void TcxCustomGridTableView::DestroyOptions() {
   FOptionsData.reset();
+  FOptionsCustomize.reset();
   FOptionsBehavior.reset();
   FFiltering.reset();
   TcxCustomGridView::DestroyOptions();

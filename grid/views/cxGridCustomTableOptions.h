@@ -85,6 +85,27 @@ private:
   bool FPullFocusing = false;
 };
 
+// What the user may rearrange in every record-based view: its items' grouping, moving and
+// sorting (the table view publishes them as ColumnGrouping, ColumnMoving and ColumnSorting). Each
+// combines with the item's own option; writers store.
+class TcxCustomGridTableOptionsCustomize : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxCustomGridTableOptionsCustomize, TcxCustomGridOptions)
+public:
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  bool ItemGrouping() const { return FItemGrouping; }
+  void SetItemGrouping(bool Value) { FItemGrouping = Value; }
+  bool ItemMoving() const { return FItemMoving; }
+  void SetItemMoving(bool Value) { FItemMoving = Value; }
+  bool ItemSorting() const { return FItemSorting; }
+  void SetItemSorting(bool Value) { FItemSorting = Value; }
+
+private:
+  bool FItemGrouping = true;
+  bool FItemMoving = true;
+  bool FItemSorting = true;
+};
+
 class TcxCustomGridTableOptionsData : public TcxCustomGridOptions {
   DECLARE_CLASS(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
 public:

@@ -632,23 +632,33 @@ void TcxCustomGridTableItem::ItemPropertiesChanged(TcxEditRepositoryItem*) { Pro
 
 // --- Capabilities ---
 
-bool TcxCustomGridTableItem::CanFilter() {
+bool TcxCustomGridTableItem::CanFilter(bool) {
   TcxCustomEditProperties* properties = GetActualProperties();
   return properties && (properties->GetSupportedOperations() & esoFiltering) &&
          Options()->Filtering();
 }
 
+// The view's customization switch, and the item's own option (outside a view: the option alone).
+bool TcxCustomGridTableItem::ViewAllows(bool (TcxCustomGridTableOptionsCustomize::*ASwitch)()
+                                            const) const {
+  return !FGridView || (FGridView->OptionsCustomize()->*ASwitch)();
+}
+
 bool TcxCustomGridTableItem::CanGroup() {
   TcxCustomEditProperties* properties = GetActualProperties();
-  return properties && (properties->GetSupportedOperations() & esoSorting) && Options()->Grouping();
+  return properties && (properties->GetSupportedOperations() & esoSorting) &&
+         ViewAllows(&TcxCustomGridTableOptionsCustomize::ItemGrouping) && Options()->Grouping();
 }
 
 bool TcxCustomGridTableItem::CanSort() {
   TcxCustomEditProperties* properties = GetActualProperties();
-  return properties && (properties->GetSupportedOperations() & esoSorting) && Options()->Sorting();
+  return properties && (properties->GetSupportedOperations() & esoSorting) &&
+         ViewAllows(&TcxCustomGridTableOptionsCustomize::ItemSorting) && Options()->Sorting();
 }
 
-bool TcxCustomGridTableItem::CanMove() { return Options()->Moving(); }
+bool TcxCustomGridTableItem::CanMove() {
+  return ViewAllows(&TcxCustomGridTableOptionsCustomize::ItemMoving) && Options()->Moving();
+}
 
 bool TcxCustomGridTableItem::CanIncSearch() {
   TcxCustomEditProperties* properties = GetActualProperties();
@@ -1252,6 +1262,7 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
     FFiltering->Assign(source->FFiltering.get());
     NavigatorButtons()->Assign(source->NavigatorButtons());
     FOptionsBehavior->Assign(source->FOptionsBehavior.get());
+    FOptionsCustomize->Assign(source->FOptionsCustomize.get());
     FOptionsData->Assign(source->FOptionsData.get());
     FOnCanSelectRecord = source->FOnCanSelectRecord;
     FOnCellClick = source->FOnCellClick;

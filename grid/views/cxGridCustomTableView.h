@@ -41,6 +41,7 @@ class TcxCustomGridRecordViewInfo;
 class TcxGridTableDataCellViewInfo;
 class TcxGridTableCellViewInfo;
 class TcxCustomGridTableOptionsBehavior;
+class TcxCustomGridTableOptionsCustomize;
 class TcxCustomGridTableOptionsData;
 class TcxCustomGridTableOptionsSelection;
 class TcxCustomGridTableFiltering;
@@ -404,12 +405,16 @@ public:
   void ItemPropertiesChanged(TcxEditRepositoryItem* Sender) override;
 
   // --- Capabilities ---
-  virtual bool CanFilter();
+  // The editor kind filters and the item's Filtering option; AVisually asks for the header's
+  // filter button (columns add the view's ColumnFiltering then).
+  virtual bool CanFilter(bool AVisually);
+  // The editor kind sorts, the view's customization switch and the item's own option.
   virtual bool CanGroup();
   virtual bool CanSort();
   virtual bool CanMove();
   virtual bool CanIncSearch();
-  virtual bool IsFilterable() { return CanFilter(); }
+  // Listed for the filter builder.
+  virtual bool IsFilterable() { return CanFilter(false); }
 
   // --- Notifications ---
   enum TChangeKind { ckLayout, ckSize };
@@ -527,6 +532,9 @@ protected:
   virtual TcxCustomGridTableItemStylesClass GetStylesClass();
   virtual void CreateSubClasses();
   bool IsLoading() const;
+
+  // The view's customization switch ASwitch allows it (True outside a view).
+  bool ViewAllows(bool (TcxCustomGridTableOptionsCustomize::*ASwitch)() const) const;
 
 private:
   void RecalculateActualProperties();
@@ -963,6 +971,7 @@ public:
   // --- Controller, behaviour, data and selection options, focus reactions ---
   TcxCustomGridTableController* TableController();
   TcxCustomGridTableOptionsBehavior* OptionsBehavior() { return FOptionsBehavior.get(); }
+  TcxCustomGridTableOptionsCustomize* OptionsCustomize() const { return FOptionsCustomize.get(); }
   TcxCustomGridTableOptionsData* OptionsData() { return FOptionsData.get(); }
   TcxCustomGridTableOptionsSelection* OptionsSelection();
   // The data controller focused another row: the editor, the anchor, the queued repaint, the
@@ -999,8 +1008,9 @@ protected:
   void DoDataChanged() override;
   virtual void LayoutChangedByController();
   TcxCustomGridOptionsClass GetOptionsSelectionClass() override;
-  // The classes of the behaviour and data options.
+  // The classes of the behaviour, customization and data options.
   virtual TcxCustomGridOptionsClass GetOptionsBehaviorClass();
+  virtual TcxCustomGridOptionsClass GetOptionsCustomizeClass();
   virtual TcxCustomGridOptionsClass GetOptionsDataClass();
   void CreateOptions() override;
   void DestroyOptions() override;
@@ -1010,6 +1020,7 @@ protected:
 
 private:
   std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;
+  std::unique_ptr<TcxCustomGridTableOptionsCustomize> FOptionsCustomize;
   std::unique_ptr<TcxCustomGridTableOptionsData> FOptionsData;
   std::unique_ptr<TcxCustomGridTableFiltering> FFiltering;
   std::vector<TcxCustomGridTableItem*> FItems; // the items are owned by the view's owner

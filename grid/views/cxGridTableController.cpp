@@ -17,7 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/user/WinUser.h"
 
-IMPLEMENT_CLASS(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableOptionsCustomize, TcxCustomGridTableOptionsCustomize)
 
 namespace {
 constexpr int cxAutoScrollInterval = 35; // ms between automatic scroll steps
@@ -27,12 +27,22 @@ constexpr int cxHorzScrollStep = 10;     // pixels of one horizontal scroll step
 
 void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxGridTableOptionsCustomize*>(Source)) {
+    SetColumnFiltering(source->FColumnFiltering);
     FColumnHiding = source->FColumnHiding;
-    FColumnMoving = source->FColumnMoving;
     FColumnHidingOnGrouping = source->FColumnHidingOnGrouping;
+    SetColumnHorzSizing(source->FColumnHorzSizing);
+    FDataRowSizing = source->FDataRowSizing;
     FGroupRowSizing = source->FGroupRowSizing;
   }
-  TcxCustomGridOptions::Assign(Source);
+  TcxCustomGridTableOptionsCustomize::Assign(Source);
+}
+
+void TcxGridTableOptionsCustomize::SetColumnFiltering(bool Value) {
+  if (SetIfChanged(FColumnFiltering, Value)) LayoutChanged();
+}
+
+void TcxGridTableOptionsCustomize::SetColumnHorzSizing(bool Value) {
+  if (SetIfChanged(FColumnHorzSizing, Value)) LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -361,4 +361,37 @@ TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBac
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_ungrouped.png", 40);
 }
 
+TEST_F(ColumnMovingPaintTest, WithTheCustomizationSwitchesOffTheHeadersStayAsTheyAre) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  TcxGridTableOptionsCustomize* customize = View->OptionsCustomize();
+  customize->SetColumnFiltering(false);
+  customize->SetColumnHorzSizing(false);
+  customize->SetColumnMoving(false);
+  customize->SetColumnSorting(false);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  // No filter buttons: the captions have the cells to themselves.
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
+  TcxGridSite* site = View->GetSite();
+  // "Amount" dragged onto "Firma" stays where it is; so does the right edge of "Firma".
+  Drag(site, Centre(Cell(2)->Bounds), site,
+       TPoint(Cell(0)->Bounds.Left + 4, Centre(Cell(0)->Bounds).Y));
+  const TPoint edge(Cell(0)->Bounds.Right - 1, Centre(Cell(0)->Bounds).Y);
+  Drag(site, edge, site, TPoint(edge.X + 40, edge.Y));
+  // A click on the caption sorts nothing.
+  ClickAt(site, TPoint(Cell(0)->Bounds.Left + 8, Centre(Cell(0)->Bounds).Y));
+  PumpUntil([] { return false; }, nullptr, 300);
+  PumpPending();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Firma", "City", "Amount"}));
+  EXPECT_EQ(View->Columns(0)->Width(), 110);
+  EXPECT_EQ(View->Columns(0)->SortOrder(), soNone);
+  ExpectScreenMatches(x, "after the mouse");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
+}
+
 } // namespace
