@@ -19,11 +19,24 @@ class TcxCustomGridTableOptionsView : public TcxCustomGridOptionsView {
 public:
   using TcxCustomGridOptionsView::TcxCustomGridOptionsView;
   void Assign(TPersistent* Source) override;
+  // Data cells wrap their texts and records grow to fit them (the items whose editors measure
+  // their height); a change sizes the view anew.
+  bool CellAutoHeight() const { return FCellAutoHeight; }
+  void SetCellAutoHeight(bool Value);
+  // A text cut at the end of its cell ends in "..."; a change lays the view out anew.
+  bool CellEndEllipsis() const { return FCellEndEllipsis; }
+  void SetCellEndEllipsis(bool Value);
+  // The most lines a wrapped cell shows; 0: no limit, never negative. A change sizes the view.
+  int CellTextMaxLineCount() const { return FCellTextMaxLineCount; }
+  void SetCellTextMaxLineCount(int Value);
   // What an item whose own ShowEditButtons is isebDefault does; a change lays the view out anew.
   TcxGridShowEditButtons ShowEditButtons() const { return FShowEditButtons; }
   void SetShowEditButtons(TcxGridShowEditButtons Value);
 
 private:
+  bool FCellAutoHeight = false;
+  bool FCellEndEllipsis = false;
+  int FCellTextMaxLineCount = 0;
   TcxGridShowEditButtons FShowEditButtons = gsebNever;
 };
 

@@ -180,6 +180,11 @@ Variant TcxGridTableDataCellViewInfo::GetDisplayValue() {
   return record->GetValue(FItem->Index());
 }
 
+bool TcxGridTableDataCellViewInfo::GetShowEndEllipsis() {
+  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+  return options && options->CellEndEllipsis();
+}
+
 TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
   TRect r = GetContentBounds();
   InflateRect(r, -1, -1);
@@ -224,6 +229,7 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   std::unique_ptr<TcxCustomEditViewData> data = FProperties->CreateViewData(style, true);
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
+  if (GetShowEndEllipsis()) data->HostOptions |= ehoEllipsisWhenCut;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
   const bool byText = FProperties->GetValueSource(false) == evsText;
   Variant value = byText && FTextJustFormatted && GridRecord() ? Variant(Text) : GetDisplayValue();

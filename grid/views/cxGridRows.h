@@ -161,6 +161,8 @@ public:
   virtual TRect GetEditContentOffsets() { return TRect(1, 1, 1, 1); }
   // The editor lays its text out on several lines.
   virtual bool IsMultiLineEdit() { return false; }
+  // A text cut at the cell's end ends in "..." (OptionsView.CellEndEllipsis).
+  bool GetShowEndEllipsis() override;
   // Custom draw: the item's OnCustomDrawCell first, then the view's when the item's left it.
   bool HasCustomDraw() override;
   bool CustomDraw(TcxCanvas* ACanvas) override;

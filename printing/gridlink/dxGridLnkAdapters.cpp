@@ -232,8 +232,12 @@ int TdxCustomGridTableViewAdapter::GetSelectedCount() {
   return data->MultiSelect() ? data->GetSelectedCount() : 0;
 }
 
-// The grid's views cut a long cell text without an ellipsis.
-bool TdxCustomGridTableViewAdapter::CellEndEllipsis() { return false; }
+// The view's OptionsView: a cut cell text ends in "...".
+bool TdxCustomGridTableViewAdapter::CellEndEllipsis() { return Options()->CellEndEllipsis(); }
+
+TcxCustomGridTableOptionsView* TdxCustomGridTableViewAdapter::Options() const {
+  return static_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+}
 
 TdxCustomGridRecordHelper*
 TdxCustomGridTableViewAdapter::GetRecordHelper(TcxCustomGridRecord* ARow) {

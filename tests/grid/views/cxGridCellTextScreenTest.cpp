@@ -1,0 +1,110 @@
+// The texts of a table view's data cells as they are painted: a text cut at its cell's end
+// ending in "..." (OptionsView.CellEndEllipsis) and texts left whole without it, on the headless
+// backend and on the private X server (the screen against the headless capture and a golden
+// picture).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grid/editors/cxEditTextUtils.h"
+#include "grid/editors/cxTextEdit.h"
+#include "grid/views/cxGridRows.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Variants.h"
+#include "tests/grid/views/GridScreenSupport.h"
+
+namespace {
+
+class CellTextScreenTest : public GridXTest {
+protected:
+  TcxGridTableView* View = nullptr;
+
+  // A narrow "Firma" column over firm names of which some are far wider than it, and a "City".
+  void MakeView(const std::vector<std::pair<const char*, const char*>>& ARows) {
+    View = NewViewOnLevel<TcxGridTableView>("TableView1");
+    View->OptionsView()->SetGroupByBox(false);
+    AddTextColumn(View, "Firma", 90);
+    AddTextColumn(View, "City", 80);
+    TcxCustomDataController* data = View->DataController();
+    TcxDataControllerUpdate update(data);
+    for (const auto& [firm, city] : ARows) {
+      const int r = data->AppendRecord();
+      data->SetValue(r, 0, Variant(AnsiString(firm)));
+      data->SetValue(r, 1, Variant(AnsiString(city)));
+    }
+  }
+  TcxGridTableViewInfo* Layout() { return static_cast<TcxGridTableViewInfo*>(View->ViewInfo()); }
+  TcxGridTableDataCellViewInfo* CellOf(int ARow, int AColumn) {
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(Layout()->RowsViewInfo()->Items(ARow));
+    return row->GetCellViewInfo(AColumn);
+  }
+  // The pixels of a rectangle of the site, on the headless backend.
+  std::vector<uint32_t> Pixels(const TRect& R) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(Form->Handle(), &w, &h);
+    TRect form;
+    GetWindowRect(Form->Handle(), &form);
+    std::vector<uint32_t> out;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) {
+        const TPoint s = View->GetSite()->ClientToScreen(TPoint(x, y));
+        const int fx = s.X - form.Left, fy = s.Y - form.Top;
+        out.push_back(fx < 0 || fy < 0 || fx >= w || fy >= h ? 0
+                                                             : px[size_t(fy * w + fx)] & 0xFFFFFFu);
+      }
+    return out;
+  }
+};
+
+const std::vector<std::pair<const char*, const char*>> kFirms = {
+    {"Karadeniz Elektrik Dagitim", "Rize"}, {"Aksa", "Bursa"}, {"Toroslar Enerji A.S.", "Adana"}};
+
+TEST_F(CellTextScreenTest, OnlyACutTextEndsInAnEllipsisAndOnlyWhenTheViewSaysSo) {
+  MakeView(kFirms);
+  ShowForm();
+  PumpPending();
+  // Each cell's picture with the ellipsis off, then on.
+  struct TCell {
+    int Row, Column;
+    bool Cut;
+  } cells[] = {{0, 0, true}, {1, 0, false}, {2, 0, true}, {0, 1, false}};
+  std::vector<std::vector<uint32_t>> plain;
+  for (const TCell& c : cells) {
+    auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(CellOf(c.Row, c.Column)->EditViewInfo());
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->TextFlags & cxtoEndEllipsis);
+    plain.push_back(Pixels(CellOf(c.Row, c.Column)->Bounds));
+  }
+  View->OptionsView()->SetCellEndEllipsis(true);
+  PumpPending();
+  for (size_t i = 0; i < std::size(cells); ++i) {
+    const TCell& c = cells[i];
+    SCOPED_TRACE("row " + std::to_string(c.Row) + " column " + std::to_string(c.Column));
+    auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(CellOf(c.Row, c.Column)->EditViewInfo());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->TextFlags & cxtoEndEllipsis);
+    // A cut text is drawn shorter, with the dots; a text that fits is drawn as it was.
+    EXPECT_EQ(Pixels(CellOf(c.Row, c.Column)->Bounds) != plain[i], c.Cut);
+  }
+  // Turned off again, the cut texts are drawn as before.
+  View->OptionsView()->SetCellEndEllipsis(false);
+  PumpPending();
+  EXPECT_EQ(Pixels(CellOf(0, 0)->Bounds), plain[0]);
+}
+
+TEST_F(CellTextScreenTest, TheScreenShowsTheEllipsisAtTheEndOfTheCutFirmNames) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView(kFirms);
+  View->OptionsView()->SetCellEndEllipsis(true);
+  ShowForm();
+  PumpPending();
+  ExpectScreenMatches(x, "shown");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_ellipsis.png", 40);
+}
+
+} // namespace
