@@ -861,6 +861,24 @@ TcxCustomGridHitTest* TcxCustomGridRowViewInfo::GetRecordHitTest(const TPoint& P
   return TcxCustomGridRecordViewInfo::GetRecordHitTest(P);
 }
 
+bool TcxCustomGridRowViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                         TShiftState AShift) {
+  TcxCustomGridTableView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  // The row is looked up again afterwards: focusing it may have laid the rows out anew.
+  const int index = GridRecord()->Index();
+  const bool onButton = AHitTest && AHitTest->GetHitTestCode() == 103;
+  const bool handled = TcxCustomGridRecordViewInfo::MouseDown(AHitTest, AButton, AShift);
+  if (!guard.Alive()) return false;
+  auto* row = dynamic_cast<TcxCustomGridRow*>(view->TableViewData()->RecordAtIndex(index));
+  if (!handled || onButton || AButton != mbLeft || !AShift.Contains(ssDouble) || !row ||
+      !row->GetExpandOnDblClick())
+    return handled;
+  // Expanding may free this layout (and a group row its record): nothing after it.
+  row->SetExpanded(!row->GetExpanded());
+  return true;
+}
+
 void TcxCustomGridRowViewInfo::Invalidate() {
   TcxCustomGridRecordViewInfo::Invalidate();
   if (FIndicatorItem) FIndicatorItem->Invalidate();

@@ -501,6 +501,9 @@ public:
   TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }
   int FootersHeight();
   TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
+  // A left double click that the record handled toggles the expansion of a row that expands on
+  // double clicks (not on its expand button, whose own clicks toggle it).
+  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
   // The expand button in the area AArea beside the row's data: the table's button side, its
   // offset right of the area's left and centred in the area's height.
   TRect ExpandButtonIn(const TRect& AArea);

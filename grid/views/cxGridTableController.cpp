@@ -18,6 +18,7 @@
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxGridTableOptionsCustomize, TcxCustomGridTableOptionsCustomize)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableOptionsBehavior, TcxCustomGridTableOptionsBehavior)
 
 namespace {
 constexpr int cxAutoScrollInterval = 35; // ms between automatic scroll steps
@@ -35,6 +36,12 @@ void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
     FGroupRowSizing = source->FGroupRowSizing;
   }
   TcxCustomGridTableOptionsCustomize::Assign(Source);
+}
+
+void TcxGridTableOptionsBehavior::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxGridTableOptionsBehavior*>(Source))
+    FExpandMasterRowOnDblClick = source->FExpandMasterRowOnDblClick;
+  TcxCustomGridTableOptionsBehavior::Assign(Source);
 }
 
 void TcxGridTableOptionsCustomize::SetColumnFiltering(bool Value) {

@@ -637,6 +637,10 @@ void TcxGridTableView::CreateOptions() {
   FPreview = GetPreviewClass().Create(this);
 }
 
+TcxCustomGridOptionsClass TcxGridTableView::GetOptionsBehaviorClass() {
+  return TcxCustomGridOptionsClass::Of<TcxGridTableOptionsBehavior>();
+}
+
 TcxCustomGridOptionsClass TcxGridTableView::GetOptionsCustomizeClass() {
   return TcxCustomGridOptionsClass::Of<TcxGridTableOptionsCustomize>();
 }

@@ -152,6 +152,20 @@ private:
   bool FGroupRowSizing = false;
 };
 
+// How the table reacts besides what every record view does.
+class TcxGridTableOptionsBehavior : public TcxCustomGridTableOptionsBehavior {
+  DECLARE_CLASS(TcxGridTableOptionsBehavior, TcxCustomGridTableOptionsBehavior)
+public:
+  using TcxCustomGridTableOptionsBehavior::TcxCustomGridTableOptionsBehavior;
+  void Assign(TPersistent* Source) override;
+  // A double click on a master row expands or collapses its details (group rows always).
+  bool ExpandMasterRowOnDblClick() const { return FExpandMasterRowOnDblClick; }
+  void SetExpandMasterRowOnDblClick(bool Value) { FExpandMasterRowOnDblClick = Value; }
+
+private:
+  bool FExpandMasterRowOnDblClick = true;
+};
+
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
   DECLARE_CLASS(TcxGridColumnOptions, TcxCustomGridTableItemOptions)
 public:
@@ -486,6 +500,7 @@ class TcxCustomGridRow : public TcxCustomGridRecord {
   DECLARE_CLASS(TcxCustomGridRow, TcxCustomGridRecord)
 public:
   using TcxCustomGridRecord::TcxCustomGridRecord;
+  // A double click on the row toggles its expansion: every expandable row.
   virtual bool GetExpandOnDblClick() { return GetExpandable(); }
 };
 
@@ -567,6 +582,9 @@ public:
   void SetPreview(TcxGridPreview* Value) { Preview()->Assign(Value); }
   TcxGridTableOptionsCustomize* OptionsCustomize() const {
     return static_cast<TcxGridTableOptionsCustomize*>(TcxCustomGridTableView::OptionsCustomize());
+  }
+  TcxGridTableOptionsBehavior* OptionsBehavior() {
+    return static_cast<TcxGridTableOptionsBehavior*>(TcxCustomGridTableView::OptionsBehavior());
   }
   // Whether AItem is the preview's column; makes nothing (also asked while the view is freed).
   bool IsPreviewColumn(const TcxCustomGridTableItem* AItem) const {
@@ -666,6 +684,7 @@ protected:
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
   TcxCustomGridViewStylesClass GetStylesClass() override;
   virtual TcxGridPreviewClass GetPreviewClass();
+  TcxCustomGridOptionsClass GetOptionsBehaviorClass() override;
   TcxCustomGridOptionsClass GetOptionsCustomizeClass() override;
   void CreateOptions() override;
   void DestroyOptions() override;

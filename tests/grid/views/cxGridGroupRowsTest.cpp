@@ -23,6 +23,7 @@
 #include "platform/user/WinUser.h"
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/support/LambdaEvent.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -138,6 +139,47 @@ TEST_F(GroupRowsTest, SizingOneGroupRowSetsTheHeightOfEveryGroupRow) {
   Relayout();
   EXPECT_EQ(View->OptionsView()->GroupRowHeight(), 0);
   for (int index : {0, 1}) EXPECT_EQ(GroupRowOf(index)->Bounds.Height(), automatic);
+}
+
+TEST_F(GroupRowsTest, ADoubleClickOnTheCaptionTogglesTheGroupAndOneOnTheButtonTogglesTwice) {
+  MakeView(false);
+  ShowForm();
+  auto press = [&](TPoint P, bool ADouble) {
+    if (!ADouble) Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, TInjectMouse::Down);
+    InjectMouse(s.X, s.Y, TInjectMouse::Up);
+    Pump();
+    PumpPending();
+  };
+  struct {
+    const char* Name;
+    bool OnButton;
+    std::vector<bool> After; // expanded after the first press and after the second
+  } cases[] = {
+      // The first press of the pair focuses the row; the second, a double click, toggles it.
+      {"caption", false, {false, true}},
+      // Each press on the button toggles it; the double click adds nothing more.
+      {"expand button", true, {true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int twice = 0; twice < 2; ++twice) {
+      TcxGridGroupRowViewInfo* row = GroupRowOf(1);
+      ASSERT_NE(row, nullptr);
+      const bool was = View->ViewData()->GetRow(1)->GetExpanded();
+      const TPoint p =
+          c.OnButton ? Centre(row->ExpandButtonBounds)
+                     : TPoint(row->GroupCellViewInfo()->Bounds.Left + 60, Centre(row->Bounds).Y);
+      press(p, false);
+      EXPECT_EQ(View->ViewData()->GetRow(1)->GetExpanded(), was != c.After[0]);
+      row = GroupRowOf(1);
+      ASSERT_NE(row, nullptr);
+      const TPoint again = c.OnButton ? Centre(row->ExpandButtonBounds) : p;
+      press(again, true);
+      EXPECT_EQ(View->ViewData()->GetRow(1)->GetExpanded(), was != c.After[1]);
+    }
+  }
 }
 
 // --- The group cell ------------------------------------------------------------------------------
