@@ -101,6 +101,7 @@ TcxCustomGridTableView* TcxCustomGridTableOptionsBehavior::GridView() const {
 void TcxCustomGridTableOptionsBehavior::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TcxCustomGridTableOptionsBehavior*>(Source)) {
     FAlwaysShowEditor = s->FAlwaysShowEditor;
+    FBestFitMaxRecordCount = s->FBestFitMaxRecordCount;
     FCellHints = s->FCellHints;
     FDragFocusing = s->FDragFocusing;
     FDragHighlighting = s->FDragHighlighting;

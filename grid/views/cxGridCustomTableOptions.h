@@ -49,6 +49,9 @@ public:
 
   bool AlwaysShowEditor() const { return FAlwaysShowEditor; }
   void SetAlwaysShowEditor(bool Value) { FAlwaysShowEditor = Value; }
+  // The records a best fit measures, from the top record on; 0: every record. Never negative.
+  int BestFitMaxRecordCount() const { return FBestFitMaxRecordCount; }
+  void SetBestFitMaxRecordCount(int Value) { FBestFitMaxRecordCount = Value < 0 ? 0 : Value; }
   bool CellHints() const { return FCellHints; }
   void SetCellHints(bool Value) { FCellHints = Value; }
   TcxGridDragFocusing DragFocusing() const { return FDragFocusing; }
@@ -82,6 +85,7 @@ public:
 
 private:
   bool FAlwaysShowEditor = false;
+  int FBestFitMaxRecordCount = 0;
   bool FCellHints = false;
   TcxGridDragFocusing FDragFocusing = dfNone;
   bool FDragHighlighting = true;

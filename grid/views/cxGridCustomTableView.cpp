@@ -453,7 +453,14 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
   const bool perRecord = Styles()->ContentVariesByRecord();
   bool styled = false;
   int widest = 0;
-  for (int i = 0; i < data->GetRecordCount(); ++i) {
+  // Every record, or BestFitMaxRecordCount of them from the top record on.
+  int first = 0, end = data->GetRecordCount();
+  if (const int most = FGridView->OptionsBehavior()->BestFitMaxRecordCount(); most > 0) {
+    TcxCustomGridTableController* controller = FGridView->TableController();
+    first = std::max(controller ? controller->TopRecordIndex() : 0, 0);
+    end = first + std::min(most, std::max(end - first, 0));
+  }
+  for (int i = first; i < end; ++i) {
     TcxCustomGridRecord* record = data->GetRecord(i);
     if (!record->GetHasCells()) continue;
     if (perRecord || !styled) {

@@ -1,7 +1,8 @@
 // The texts of a table view's data cells as they are painted: a text cut at its cell's end
 // ending in "..." (OptionsView.CellEndEllipsis) and texts left whole without it, on the headless
 // backend and on the private X server (the screen against the headless capture and a golden
-// picture).
+// picture); a column fitted by a double click on its header's sizing edge to as many records as
+// OptionsBehavior.BestFitMaxRecordCount allows.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,43 @@ TEST_F(CellTextScreenTest, TheScreenShowsTheEllipsisAtTheEndOfTheCutFirmNames) {
   PumpPending();
   ExpectScreenMatches(x, "shown");
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_ellipsis.png", 40);
+}
+
+TEST_F(CellTextScreenTest, ADoubleClickedSizingEdgeFitsTheColumnToTheRecordsTheLimitMeasures) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  // The long firm name is the third record: a best fit of the top two leaves it cut.
+  MakeView({{"Aksa", "Bursa"}, {"Ege Un", "Izmir"}, {"Karadeniz Elektrik Dagitim", "Rize"}});
+  View->OptionsBehavior()->SetBestFitMaxRecordCount(2);
+  View->OptionsView()->SetCellEndEllipsis(true);
+  ShowForm();
+  PumpPending();
+  ExpectScreenMatches(x, "shown");
+  TcxGridColumn* firma = View->Columns(0);
+  auto fitByDoubleClick = [&] {
+    TcxGridColumnHeaderViewInfo* cell = Layout()->HeaderViewInfo()->Items(0);
+    MoveTo(View->GetSite(), TPoint(cell->Bounds.Right - 1, Centre(cell->Bounds).Y));
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    Xdo("click --repeat 2 --delay 60 1");
+  };
+  fitByDoubleClick();
+  ASSERT_TRUE(PumpUntil([&] { return firma->Width() != 90; }, nullptr, 10000))
+      << "the double click did not fit the column";
+  PumpPending();
+  // As wide as "Ege Un" (with the caption) needs: the third firm still ends in dots.
+  EXPECT_LT(firma->Width(), 90);
+  ExpectScreenMatches(x, "fitted to the top two records");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_best_fit_limited.png", 40);
+  // Without the limit the same double click fits every record.
+  View->OptionsBehavior()->SetBestFitMaxRecordCount(0);
+  const int limited = firma->Width();
+  fitByDoubleClick();
+  ASSERT_TRUE(PumpUntil([&] { return firma->Width() > limited; }, nullptr, 10000));
+  PumpPending();
+  EXPECT_GT(firma->Width(), 90);
+  ExpectScreenMatches(x, "fitted to every record");
 }
 
 } // namespace
