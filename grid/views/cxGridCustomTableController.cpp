@@ -294,6 +294,32 @@ int TcxCustomGridTableItem::CalculateDefaultCellHeight(TcxCanvas* ACanvas, TFont
   return AddCellTextMargin(ACanvas->GetFontHeight(AFont));
 }
 
+bool TcxCustomGridTableItem::CanAutoHeight() {
+  TcxCustomEditProperties* properties = GetActualProperties();
+  return properties && (properties->GetSupportedOperations() & esoAutoHeight);
+}
+
+int TcxCustomGridTableItem::CalculateCellAutoHeight(TcxCanvas* ACanvas,
+                                                    TcxCustomGridRecord* ARecord, TFont* AFont,
+                                                    int ATextWidth, int AMaxLineCount) {
+  TcxCustomEditProperties* properties = GetProperties(ARecord);
+  if (!ARecord || !properties || !(properties->GetSupportedOperations() & esoAutoHeight))
+    return CalculateDefaultCellHeight(ACanvas, AFont);
+  std::unique_ptr<TcxCustomEditStyle> style = properties->GetStyleClass().Create(nullptr);
+  if (AFont) style->SetFont(AFont);
+  // In place and without the cell's content offsets: the editor's text area is the cell's.
+  std::unique_ptr<TcxCustomEditViewData> data = properties->CreateViewData(style.get(), true);
+  const Variant value = properties->GetValueSource(false) == evsText
+                            ? Variant(ARecord->GetDisplayText(FIndex))
+                            : ARecord->GetValue(FIndex);
+  TcxEditSizeLimits limits;
+  limits.MaxLineCount = AMaxLineCount;
+  limits.Width = std::max(ATextWidth + 2, 0);
+  TSize size{0, 0};
+  data->GetEditSize(ACanvas, value, size, limits);
+  return size.cy == 0 ? 0 : int(size.cy) + 2;
+}
+
 void TcxCustomGridTableItem::RemoveCell(TcxGridTableDataCellViewInfo* ACell) {
   auto it = std::find(FCells.begin(), FCells.end(), ACell);
   if (it != FCells.end()) FCells.erase(it);

@@ -487,6 +487,13 @@ public:
   TcxCustomEditData*& EditData() { return FEditData; }
   // A text line of AFont with the cell's margins.
   virtual int CalculateDefaultCellHeight(TcxCanvas* ACanvas, TFont* AFont);
+  // The editor kind of the properties in effect measures its content's height.
+  virtual bool CanAutoHeight();
+  // The height a cell of the item needs for ARecord's value wrapped in a text area ATextWidth
+  // wide, in AFont and at most AMaxLineCount lines (0: any number), with the cell's margins; the
+  // default cell height when the record's editor kind does not measure heights.
+  int CalculateCellAutoHeight(TcxCanvas* ACanvas, TcxCustomGridRecord* ARecord, TFont* AFont,
+                              int ATextWidth, int AMaxLineCount);
   // The laid-out data cells of the item; the focused record's one.
   void AddCell(TcxGridTableDataCellViewInfo* ACell) { FCells.push_back(ACell); }
   void RemoveCell(TcxGridTableDataCellViewInfo* ACell);

@@ -4,6 +4,7 @@
 
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
@@ -140,7 +141,14 @@ bool TcxGridTableDataCellViewInfo::IsEditingCell() {
 }
 
 int TcxGridTableDataCellViewInfo::CalculateHeight() {
-  return FItem->CalculateDefaultCellHeight(GetCanvas(), Params.Font);
+  const TRect text = GetTextAreaBounds();
+  return FItem->CalculateCellAutoHeight(GetCanvas(), GridRecord(), Params.Font, text.Width(),
+                                        GetMaxLineCount());
+}
+
+int TcxGridTableDataCellViewInfo::GetMaxLineCount() {
+  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+  return options ? options->CellTextMaxLineCount() : 0;
 }
 
 void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
@@ -241,6 +249,10 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
     value = state;
   }
   data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
+  // A wrapped text shows at most the lines the view allows (the last one cut with "..." when
+  // the view ends cut texts so).
+  if (auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(FEditViewInfo.get()))
+    text->MaxLineCount = data->HostOptions & ehoMultiLineCells ? GetMaxLineCount() : 0;
   InitIncSearchParams();
 }
 
@@ -1149,6 +1161,11 @@ TcxGridDataCellViewInfo::CreatePainter(TcxCanvas* ACanvas) {
   return std::make_unique<TcxGridDataCellPainter>(ACanvas, this);
 }
 
+bool TcxGridDataCellViewInfo::IsMultiLineEdit() {
+  // The new-item row keeps its one line.
+  return GridRecord() && !GridRecord()->IsNewItemRecord() && Row()->RowsViewInfo()->IsAutoHeight();
+}
+
 void TcxGridDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   TcxCustomGridRecordsViewInfo* records = RecordViewInfo()->RecordsViewInfo();
   ResetSelected();
@@ -1313,15 +1330,43 @@ int TcxGridRowsViewInfo::GetPreviewHeight(TcxCustomGridRecord* ARecord) {
   return height;
 }
 
+bool TcxGridRowsViewInfo::IsAutoHeight() {
+  return TableView()->OptionsView()->CellAutoHeight() && !IsDataRowHeightAssigned();
+}
+
+int TcxGridRowsViewInfo::CellTextWidth(int AIndex) {
+  // The cell's text area: 2 pixels inside each side of the column's data width.
+  return TableViewInfo()->HeaderViewInfo()->Items(AIndex)->RealWidth() - 4;
+}
+
+int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord) {
+  TcxGridTableView* view = TableView();
+  TcxCanvas* canvas = TableViewInfo()->GetCanvas();
+  const int lines = view->OptionsView()->CellTextMaxLineCount();
+  int height = 0;
+  for (int i = 0; i < view->VisibleColumnCount(); ++i) {
+    TcxGridColumn* column = view->VisibleColumns(i);
+    TcxViewStyleParams params;
+    column->Styles()->GetContentParams(ARecord, params);
+    TFont* font = params.Font ? params.Font : TableViewInfo()->Site()->Font();
+    height = std::max(
+        height, column->CalculateCellAutoHeight(canvas, ARecord, font, CellTextWidth(i), lines));
+  }
+  return std::max(AdjustRowHeight(height), DataRowHeight);
+}
+
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
-  // A master row's height depends on its details: the one its layout stored, when it has one.
-  if (TableView()->IsMaster())
-    if (auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
-            TableView()->ViewInfoCache()->Items(ARecordIndex)))
-      if (entry->IsHeightAssigned()) return entry->Height();
+  // A master row's height depends on its details, an automatic one on its texts: the one its
+  // layout or an earlier measure stored, when there is one.
+  const bool autoHeight = IsAutoHeight();
+  auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
+      TableView()->ViewInfoCache()->Items(ARecordIndex));
+  if ((TableView()->IsMaster() || autoHeight) && entry && entry->IsHeightAssigned())
+    return entry->Height();
   TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
   const bool data = !record || record->GetIsData();
   int height = data ? RowHeight : GroupRowHeight;
+  if (data && record && autoHeight) height = CalculateAutoDataRowHeight(record);
   if (data && record) height += GetPreviewHeight(record);
 
   height += GetSeparatorWidth();
@@ -1333,6 +1378,7 @@ int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   const bool last = ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1;
   if (last && TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0)
     height += TableViewInfo()->GetGridLineWidth();
+  if (autoHeight && entry) entry->SetHeight(height);
   return height;
 }
 

@@ -149,6 +149,8 @@ public:
   bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
   bool MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
   bool InvalidateOnStateChange() override { return false; }
+  // The most lines a wrapped text shows (OptionsView.CellTextMaxLineCount; 0: any number).
+  int GetMaxLineCount();
   // Recalculates when asked, then repaints; nothing while the cell is being destroyed.
   void Invalidate(bool ARecalculate);
   using TcxGridTableCellViewInfo::Invalidate;
@@ -553,6 +555,8 @@ public:
   TColor GetBorderColor(TcxBorder) override;
   int GetBorderWidth(TcxBorder) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
+  // Wrapped while the rows' heights are automatic.
+  bool IsMultiLineEdit() override;
   // An unselected cell takes the parameters its item's cells share in the current layout pass.
   void GetViewParams(TcxViewStyleParams& AParams) override;
 };
@@ -671,6 +675,14 @@ public:
   int MeasureDataRowHeight();
   virtual int CalculateGroupRowHeight();
   int CalculateRowHeight() { return DataRowHeight; }
+  // Data rows grow to fit their cells' wrapped texts: OptionsView.CellAutoHeight while no
+  // DataRowHeight is set (the banded view keeps its rows of lines).
+  virtual bool IsAutoHeight();
+  // The height of an automatic-height data row of ARecord: its tallest cell, with the grid line,
+  // at least DataRowHeight; its preview and bottom part not included.
+  int CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord);
+  // The text area width of the cells of the visible column at AIndex.
+  int CellTextWidth(int AIndex);
   int GetRowHeightWithSeparator() { return GetSeparatorWidth() + RowHeight; }
   int GetSeparatorWidth();
   bool IsDataRowHeightAssigned();

@@ -212,8 +212,8 @@ void TdxCustomGridTableViewAdapter::ExpandGroupRows() {
   GetDataController()->Groups()->FullExpand();
 }
 
-// The grid's views have no automatic cell heights: every cell is one line high.
-bool TdxCustomGridTableViewAdapter::CellAutoHeight() { return false; }
+// The view's OptionsView: cells wrap their texts and rows grow to fit them.
+bool TdxCustomGridTableViewAdapter::CellAutoHeight() { return Options()->CellAutoHeight(); }
 
 TColor TdxCustomGridTableViewAdapter::GetGridLineColor() {
   return GridView()->GetLookAndFeelPainter()->DefaultGridLineColor();

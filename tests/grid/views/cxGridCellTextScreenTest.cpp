@@ -2,7 +2,8 @@
 // ending in "..." (OptionsView.CellEndEllipsis) and texts left whole without it, on the headless
 // backend and on the private X server (the screen against the headless capture and a golden
 // picture); a column fitted by a double click on its header's sizing edge to as many records as
-// OptionsBehavior.BestFitMaxRecordCount allows.
+// OptionsBehavior.BestFitMaxRecordCount allows; rows that grow to their wrapped texts
+// (OptionsView.CellAutoHeight) within OptionsView.CellTextMaxLineCount lines.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,89 @@ TEST_F(CellTextScreenTest, ADoubleClickedSizingEdgeFitsTheColumnToTheRecordsTheL
   PumpPending();
   EXPECT_GT(firma->Width(), 90);
   ExpectScreenMatches(x, "fitted to every record");
+}
+
+const char* kLongFirm = "Karadeniz Elektrik Dagitim ve Perakende Satis Anonim Sirketi";
+
+TEST_F(CellTextScreenTest, AutomaticRowsGrowToTheirWrappedTextsWithinTheLineLimit) {
+  MakeView({{kLongFirm, "Rize"}, {"Aksa", "Bursa"}});
+  ShowForm();
+  PumpPending();
+  auto rowHeight = [&](int ARow) { return Layout()->RowsViewInfo()->Items(ARow)->Bounds.Height(); };
+  auto text = [&](int ARow) {
+    return dynamic_cast<TcxCustomTextEditViewInfo*>(CellOf(ARow, 0)->EditViewInfo());
+  };
+  const int plain = rowHeight(0);
+  ASSERT_EQ(rowHeight(1), plain);
+  TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
+  canvas->SetFont(CellOf(0, 0)->Params.Font);
+  const int line = canvas->TextHeight("Zg");
+  struct {
+    const char* Name;
+    bool Auto;
+    int MaxLines, DataRowHeight;
+    int Lines; // the first row's lines shown; 0: all the text wraps into, more than 2
+    bool Whole;
+  } cases[] = {
+      {"one line each", false, 0, 0, 1, true}, // cut at its right, not below
+      {"automatic", true, 0, 0, 0, true},
+      {"at most two lines", true, 2, 0, 2, false},
+      {"a row height set", true, 0, 30, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    View->OptionsView()->SetCellAutoHeight(c.Auto);
+    View->OptionsView()->SetCellTextMaxLineCount(c.MaxLines);
+    View->OptionsView()->SetDataRowHeight(c.DataRowHeight);
+    PumpPending();
+    ASSERT_NE(text(0), nullptr);
+    if (c.Lines < 0) {
+      // The height set rules: both rows exactly that high.
+      EXPECT_EQ(rowHeight(0), c.DataRowHeight);
+      EXPECT_EQ(rowHeight(1), c.DataRowHeight);
+      continue;
+    }
+    const int lines = text(0)->RowCount;
+    if (c.Lines == 0) EXPECT_GT(lines, 2);
+    else EXPECT_EQ(lines, c.Lines);
+    // The row holds exactly the lines drawn, with the cell's margins and the grid line.
+    if (c.Auto) {
+      EXPECT_EQ(rowHeight(0), lines * line + 4 + 1);
+    } else {
+      EXPECT_EQ(rowHeight(0), plain);
+    }
+    EXPECT_EQ(text(0)->AllRowsShown, c.Whole);
+    // The short firm stays one line high.
+    EXPECT_EQ(rowHeight(1), plain);
+  }
+  // A longer text written into the second record grows its row at once.
+  View->OptionsView()->SetCellAutoHeight(true);
+  View->OptionsView()->SetCellTextMaxLineCount(0);
+  View->OptionsView()->SetDataRowHeight(0);
+  PumpPending();
+  View->DataController()->SetValue(1, 0, Variant(AnsiString(kLongFirm)));
+  PumpPending();
+  EXPECT_EQ(rowHeight(1), rowHeight(0));
+  EXPECT_GT(rowHeight(1), plain);
+}
+
+TEST_F(CellTextScreenTest, TheScreenShowsTheWrappedFirmNamesWholeOrCutWithDots) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView({{kLongFirm, "Rize"}, {"Aksa", "Bursa"}, {"Toroslar Enerji Dagitim A.S.", "Adana"}});
+  View->OptionsView()->SetCellAutoHeight(true);
+  ShowForm();
+  PumpPending();
+  ExpectScreenMatches(x, "every line");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_auto_height.png", 40);
+  // Two lines at most, the cut one ending in dots.
+  View->OptionsView()->SetCellTextMaxLineCount(2);
+  View->OptionsView()->SetCellEndEllipsis(true);
+  PumpPending();
+  ExpectScreenMatches(x, "two lines");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_two_lines.png", 40);
 }
 
 } // namespace
