@@ -425,8 +425,25 @@ void TcxCustomGridTableItem::ApplyBestFit() {
   if (!FGridView || FGridView->DataController()->IsPattern()) return;
   BeginWaitCursor();
   TScopeExit endWait([] { EndWaitCursor(); });
-  SetWidth(CalculateBestFitWidth());
+  ForceWidth(CalculateBestFitWidth());
   Changed(ckSize);
+}
+
+bool TcxCustomGridTableItem::IsForcingWidth() {
+  TcxCustomGridTableController* c = FGridView ? FGridView->TableController() : nullptr;
+  return c && c->ForcingWidthItem() == this;
+}
+
+void TcxCustomGridTableItem::ForceWidth(int AValue) {
+  TcxCustomGridTableController* c = FGridView ? FGridView->TableController() : nullptr;
+  if (!c) {
+    SetWidth(AValue);
+    return;
+  }
+  TcxCustomGridTableItem* previous = c->ForcingWidthItem();
+  c->SetForcingWidthItem(this);
+  TScopeExit restore([c, previous] { c->SetForcingWidthItem(previous); });
+  SetWidth(AValue);
 }
 
 int TcxCustomGridTableItem::CalculateBestFitWidth() {

@@ -529,8 +529,11 @@ public:
   }
   bool IsHeaderAlignmentHorzAssigned() const { return FIsHeaderAlignmentHorzAssigned; }
   bool IsHeaderAlignmentVertAssigned() const { return FIsHeaderAlignmentVertAssigned; }
-  // The item keeps its width when the view fits its items to the available width.
-  virtual bool IsForcingWidth() { return false; }
+  // The item keeps its width when the view fits its items to the available width: while its
+  // width is forced.
+  virtual bool IsForcingWidth();
+  // Width takes AValue while the controller holds the item as the one whose width is forced.
+  virtual void ForceWidth(int AValue);
   // The first of the visible items.
   virtual bool IsMostLeft() { return FVisibleIndex == 0; }
 

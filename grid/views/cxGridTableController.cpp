@@ -5,6 +5,8 @@
 #include "grid/views/cxGridTableController.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "grid/data/cxCustomData.h"
 #include "grid/foundation/cxControls.h"
@@ -15,6 +17,7 @@
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
 IMPLEMENT_CLASS_FACTORY(TcxGridTableOptionsCustomize, TcxCustomGridTableOptionsCustomize)
@@ -415,7 +418,29 @@ bool TcxGridColumn::IsForcingWidth() {
   if (TcxCustomGridTableItem::IsForcingWidth() || !Options()->HorzSizing()) return true;
   auto* controller =
       GridView() ? dynamic_cast<TcxGridTableController*>(GridView()->Controller()) : nullptr;
-  return controller && controller->IsColumnFixedDuringHorzSizing(this);
+  return controller && controller->ForcingWidthItem() &&
+         controller->IsColumnFixedDuringHorzSizing(this);
+}
+
+void TcxGridColumn::ForceWidth(int AValue) {
+  ApplyAutoWidths();
+  TcxCustomGridTableItem::ForceWidth(AValue);
+  ApplyAutoWidths();
+}
+
+void TcxGridColumn::ApplyAutoWidths() {
+  TcxGridTableView* view = GridView();
+  if (!view || !view->OptionsView()->ColumnAutoWidth()) return;
+  auto* layout = dynamic_cast<TcxGridTableViewInfo*>(view->ViewInfo());
+  if (!layout || !layout->HeaderViewInfo()) return;
+  TcxGridHeaderViewInfo* header = layout->HeaderViewInfo();
+  // The widths are read first: each write lays the view out anew once the update ends.
+  std::vector<std::pair<TcxGridColumn*, int>> widths;
+  for (int i = 0; i < header->Count(); ++i)
+    widths.emplace_back(header->Items(i)->Column(), header->Items(i)->RealWidth());
+  view->BeginUpdate();
+  TScopeExit endUpdate([view] { view->EndUpdate(); });
+  for (const auto& [column, width] : widths) column->SetWidth(width);
 }
 
 bool TcxGridTableController::IsColumnFixedDuringHorzSizing(TcxGridColumn* AColumn) {

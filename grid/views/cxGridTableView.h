@@ -279,9 +279,14 @@ public:
     FHeaderGlyphAlignmentVert = Value;
     Changed(ckLayout);
   }
-  // A column that cannot be sized keeps its width under automatic widths, and so do the columns
-  // the controller holds while one is sized.
+  // A column that cannot be sized keeps its width under automatic widths, and, while a width is
+  // forced, so do the columns the controller holds for the column sized.
   bool IsForcingWidth() override;
+  // Under automatic widths the widths shown become the columns' own before and after the forced
+  // one, so that the columns keep what the view shows and the forced column the width given.
+  void ForceWidth(int AValue) override;
+  // OptionsView.ColumnAutoWidth: every visible column's Width becomes the width its cells have.
+  virtual void ApplyAutoWidths();
 
 protected:
   TcxCustomGridTableItemOptionsClass GetOptionsClass() override;

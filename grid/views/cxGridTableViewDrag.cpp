@@ -600,7 +600,7 @@ void TcxGridColumnHorzSizingObject::EndDragAndDrop(bool Accepted) {
   TcxGridTableView* view = TableView();
   TcxGridViewDestroyGuard guard(view);
   // The part of the cell that is not the column's own (the first column's indent) stays.
-  Column->SetWidth(size - (cell->Width() - cell->RealWidth()));
+  Column->ForceWidth(size - (cell->Width() - cell->RealWidth()));
   if (!guard.Alive()) return;
   if (c) c->SetSizingColumn(nullptr);
   view->SizeChanged();

@@ -394,4 +394,29 @@ TEST_F(ColumnMovingPaintTest, WithTheCustomizationSwitchesOffTheHeadersStayAsThe
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
 }
 
+TEST_F(ColumnMovingPaintTest, UnderAutoWidthsAColumnDraggedWiderKeepsTheWidthTheMarkShowed) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  View->OptionsView()->SetColumnAutoWidth(true);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  const int client = Layout()->GetClientBounds().Width();
+  const int firma = Cell(0)->Width(), city = Cell(1)->Width();
+  // The right edge of "City" dragged 30 pixels to the right.
+  const TPoint edge(Cell(1)->Bounds.Right - 1, Centre(Cell(1)->Bounds).Y);
+  Drag(View->GetSite(), edge, View->GetSite(), TPoint(edge.X + 30, edge.Y));
+  ASSERT_TRUE(PumpUntil([&] { return Cell(1)->Width() != city; }, nullptr, 10000))
+      << "the release did not size the column";
+  PumpPending();
+  EXPECT_EQ(Cell(1)->Width(), city + 30);
+  EXPECT_EQ(Cell(0)->Width(), firma) << "the column left of it changed";
+  EXPECT_EQ(Cell(0)->Width() + Cell(1)->Width() + Cell(2)->Width(), client);
+  ExpectScreenMatches(x, "sized");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_sized_auto_width.png", 40);
+}
+
 } // namespace

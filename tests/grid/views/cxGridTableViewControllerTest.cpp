@@ -522,6 +522,53 @@ TEST_F(TableViewControllerTest, AColumnTakesItsNewWidthOnlyAtTheReleaseAndNotBel
   EXPECT_TRUE(Events.Log.empty());
 }
 
+TEST_F(TableViewControllerTest, UnderAutoWidthsASizedColumnKeepsTheWidthItWasDraggedTo) {
+  MakeView(4, 2, 60);
+  View->OptionsView()->SetColumnAutoWidth(true);
+  ShowForm();
+  const int client = Layout()->GetClientBounds().Width();
+  auto widths = [&] {
+    std::vector<int> w;
+    for (int i = 0; i < Header()->Count(); ++i) w.push_back(Cell(i)->Width());
+    return w;
+  };
+  auto total = [](const std::vector<int>& AWidths) {
+    int sum = 0;
+    for (int w : AWidths) sum += w;
+    return sum;
+  };
+  ASSERT_EQ(total(widths()), client);
+  struct {
+    const char* Name;
+    int Column, Delta;
+  } cases[] = {
+      {"the first wider", 0, 30},    {"the second narrower", 1, -25},   {"the third wider", 2, 40},
+      {"the last narrower", 3, -10}, {"the second wider again", 1, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Relayout();
+    const std::vector<int> before = widths();
+    const TPoint edge(Cell(c.Column)->Bounds.Right - 1, Centre(Cell(c.Column)->Bounds).Y);
+    Press(edge);
+    Mouse(TInjectMouse::Move, TPoint(edge.X + c.Delta, edge.Y));
+    Mouse(TInjectMouse::Up, TPoint(edge.X + c.Delta, edge.Y));
+    Relayout();
+    const std::vector<int> after = widths();
+    // The sized column is as wide as the mark showed at the release; the columns left of it
+    // keep their widths (the last one sized: the others share the rest); every pixel is used.
+    EXPECT_EQ(after[size_t(c.Column)], before[size_t(c.Column)] + c.Delta);
+    if (c.Column < 3) {
+      for (int i = 0; i < c.Column; ++i) EXPECT_EQ(after[size_t(i)], before[size_t(i)]) << i;
+    }
+    EXPECT_EQ(total(after), client);
+    // Laid out once more, nothing moves: the widths are the columns' own now.
+    Relayout();
+    EXPECT_EQ(widths(), after);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(View->VisibleColumns(i)->Width(), after[size_t(i)]) << i;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Customization form
 
