@@ -1096,6 +1096,26 @@ TcxGridDataRowViewInfo::CreatePainter(TcxCanvas* ACanvas) {
   return std::make_unique<TcxGridDataRowPainter>(ACanvas, this);
 }
 
+bool TcxGridDataRowViewInfo::CanSize() {
+  return !GridRecord()->IsNewItemRecord() && TableView()->OptionsCustomize()->DataRowSizing();
+}
+
+void TcxGridDataRowViewInfo::CheckRowHeight(int& AHeight) {
+  const int preview = PreviewHeight();
+  AHeight -= preview;
+  TableView()->OptionsView()->CheckDataRowHeight(AHeight);
+  AHeight += preview;
+}
+
+void TcxGridDataRowViewInfo::SetRowHeight(int Value) {
+  if (Value == 0) {
+    TableView()->OptionsView()->SetDataRowHeight(0);
+    return;
+  }
+  if (Value == GetDataHeight()) return;
+  TableView()->OptionsView()->SetDataRowHeight(Value - PreviewHeight());
+}
+
 TRect TcxGridDataRowViewInfo::GetFocusRectBounds() {
   TRect r(GetContentLeft(), Bounds.Top, Bounds.Right, Bounds.Top + GetDataHeight());
   if (FPreview && FPreview->GetBackgroundBitmap()) {

@@ -479,8 +479,12 @@ public:
   // The row's cell in the indicator, made by the indicator with the row; nil once it is gone.
   TcxGridIndicatorRowItemViewInfo* IndicatorItem() const { return FIndicatorItem; }
   void ForgetIndicatorItem() { FIndicatorItem = nullptr; }
+  // The row's bottom edge in the indicator sizes the rows of its kind.
   virtual bool CanSize() { return false; }
-  // Sets the row's own height; 0 gives it back the view's row height.
+  // Corrects a height dragged for the row's sizable part (GetDataHeight).
+  virtual void CheckRowHeight(int& AHeight) { AHeight = std::max(AHeight, 1); }
+  // Gives the rows of the row's kind the sizable part AValue high; 0 gives them back the view's
+  // own height.
   virtual void SetRowHeight(int Value) { (void)Value; }
   // The record layout, then the row's indicator cell beside it.
   void MainCalculate(int ALeft, int ATop) override;
@@ -626,6 +630,13 @@ public:
   // The focus rectangle: the row less its bottom part; with a preview background bitmap only
   // the cells area's height.
   TRect GetFocusRectBounds();
+  // OptionsCustomize.DataRowSizing; never the new-item row.
+  bool CanSize() override;
+  // The preview is no sizable part: it is taken off, the height checked by OptionsView and the
+  // preview added back.
+  void CheckRowHeight(int& AHeight) override;
+  // OptionsView.DataRowHeight becomes AValue less the preview (0: the measured height again).
+  void SetRowHeight(int Value) override;
 
 protected:
   // Descendants put their own cells area in place from their constructor.

@@ -30,6 +30,9 @@ public:
   void SetColumnAutoWidth(bool Value);
   int DataRowHeight() const { return FDataRowHeight; }
   void SetDataRowHeight(int Value);
+  // A height sized with the mouse for the data (group) rows' sizable part: at least 1 pixel.
+  void CheckDataRowHeight(int& AValue) const { AValue = std::max(AValue, 1); }
+  void CheckGroupRowHeight(int& AValue) const { AValue = std::max(AValue, 1); }
   bool ExpandButtonsForEmptyDetails() const { return FExpandButtonsForEmptyDetails; }
   void SetExpandButtonsForEmptyDetails(bool Value);
   bool Footer() const { return FFooter; }

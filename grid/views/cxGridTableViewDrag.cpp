@@ -626,7 +626,9 @@ TcxCustomGridDragAndDropObject* TcxGridRowSizingObject::Init(const TPoint& P,
 }
 
 int TcxGridRowSizingObject::GetCurrentSize() {
-  return std::max(TcxCustomGridSizingObject::GetCurrentSize(), 1);
+  int size = std::max(TcxCustomGridSizingObject::GetCurrentSize(), 1);
+  if (TcxCustomGridRowViewInfo* row = RowViewInfo()) row->CheckRowHeight(size);
+  return size;
 }
 
 TRect TcxGridRowSizingObject::GetSizedObjectBounds() {

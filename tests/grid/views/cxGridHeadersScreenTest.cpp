@@ -419,4 +419,31 @@ TEST_F(ColumnMovingPaintTest, UnderAutoWidthsAColumnDraggedWiderKeepsTheWidthThe
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_sized_auto_width.png", 40);
 }
 
+TEST_F(ColumnMovingPaintTest, ADataRowsBottomEdgeDraggedInTheIndicatorSizesEveryDataRow) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  View->OptionsCustomize()->SetDataRowSizing(true);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
+  auto row = [&](int AIndex) {
+    return static_cast<TcxCustomGridRowViewInfo*>(rows->Items(AIndex));
+  };
+  const int height = row(1)->Bounds.Height();
+  // The second row's bottom edge in the indicator, 10 pixels down.
+  const TRect b = row(1)->IndicatorItem()->Bounds;
+  const TPoint edge((b.Left + b.Right) / 2, b.Bottom - 1);
+  Drag(View->GetSite(), edge, View->GetSite(), TPoint(edge.X, edge.Y + 10));
+  ASSERT_TRUE(PumpUntil([&] { return View->OptionsView()->DataRowHeight() != 0; }, nullptr, 10000))
+      << "the release did not size the rows";
+  PumpPending();
+  for (int i = 0; i < rows->Count(); ++i) EXPECT_EQ(row(i)->Bounds.Height(), height + 10) << i;
+  ExpectScreenMatches(x, "sized");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_rows_sized.png", 40);
+}
+
 } // namespace
