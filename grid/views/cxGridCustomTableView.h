@@ -677,6 +677,8 @@ public:
   void SetGridRecord(TcxCustomGridRecord* Value);
   // Whether a mouse-down here may start selecting records.
   virtual bool CanStartSelection() const { return true; }
+  // Whether a click here acts on the record (focuses it).
+  virtual bool CanClick() const { return true; }
   void Clear() override;
 
 private:

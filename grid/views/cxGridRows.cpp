@@ -8,6 +8,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
+#include "grid/views/cxGridCustomizationForm.h"
 #include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridMasterDataRows.h"
@@ -33,6 +34,8 @@ IMPLEMENT_CLASS(TcxGridDataRowCellsAreaViewInfo, TcxGridCellViewInfo)
 IMPLEMENT_CLASS(TcxGridDataCellViewInfo, TcxGridTableDataCellViewInfo)
 IMPLEMENT_CLASS(TcxGridPreviewCellViewInfo, TcxGridDataCellViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridPreviewHitTest, TcxGridRecordCellHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridRowLevelIndentHitTest, TcxGridRecordHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableViewInfo, TcxCustomGridViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
@@ -438,11 +441,16 @@ bool TcxCustomGridRecordViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMou
     FRecord->SetExpanded(!FRecord->GetExpanded());
     return true;
   }
-  if (!handled && AButton != mbMiddle) {
+  if (!handled && AButton != mbMiddle && FocusesRecordOnClick(AHitTest)) {
     TcxGridSite* site = TableView()->GetSite();
     if (site && site->Focused()) handled = FocusRecordOnClick(AShift);
   }
   return handled;
+}
+
+bool TcxCustomGridRecordViewInfo::FocusesRecordOnClick(TcxCustomGridHitTest* AHitTest) {
+  auto* h = dynamic_cast<TcxGridRecordHitTest*>(AHitTest);
+  return !h || h->CanClick();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -870,7 +878,11 @@ int TcxCustomGridRowViewInfo::FootersHeight() { return FFooters ? FFooters->Heig
 TcxCustomGridHitTest* TcxCustomGridRowViewInfo::GetRecordHitTest(const TPoint& P) {
   if (FFooters)
     if (TcxCustomGridHitTest* h = FFooters->GetHitTest(P)) return h;
-  return TcxCustomGridRecordViewInfo::GetRecordHitTest(P);
+  TcxCustomGridHitTest* h = TcxCustomGridRecordViewInfo::GetRecordHitTest(P);
+  if (!h || h->ViewInfo != this || P.X >= GetContentLeft() || LevelIndent() == 0) return h;
+  auto* indent = GetHitTestInstance<TcxGridRowLevelIndentHitTest>(P);
+  InitHitTest(indent);
+  return indent;
 }
 
 bool TcxCustomGridRowViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
@@ -1685,6 +1697,15 @@ void TcxGridTableViewInfo::CalculateHorzScrollRects(int ADelta, TRect& AInvalidR
 }
 
 TcxCustomGridHitTest* TcxGridTableViewInfo::GetHitTest(const TPoint& P) {
+  // The open customization form stands over the view: what lies under it is the form.
+  auto* controller = dynamic_cast<TcxGridTableController*>(GridView()->Controller());
+  TcxGridTableCustomizationForm* form = controller ? controller->CustomizationForm() : nullptr;
+  if (form && form->Visible() && Site() &&
+      PtInRect(form->BoundsRect(), Site()->ClientToScreen(P))) {
+    auto* h = GetHitTestInstance<TcxGridCustomozationFormHitTest>(P);
+    InitHitTest(h);
+    return h;
+  }
   if (PtInRect(ClientBounds, P)) {
     if (TcxCustomGridHitTest* h = FIndicator->GetIndicatorHitTest(P)) return h;
     for (TcxCustomGridPartViewInfo* part : FParts)

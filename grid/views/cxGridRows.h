@@ -238,6 +238,8 @@ public:
   virtual void OffsetRecord(int DX, int DY);
   // Asks the controller to focus the record; False when that destroyed the view.
   bool FocusRecordOnClick(TShiftState AShift);
+  // A click at the hit test focuses the record (not in a row's level indent).
+  virtual bool FocusesRecordOnClick(TcxCustomGridHitTest* AHitTest);
   TcxCustomGridHitTestClass GetHitTestClass() override;
   void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
   bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
@@ -506,6 +508,8 @@ public:
   // The row's group footers under its data part; nil before the row is laid out.
   TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }
   int FootersHeight();
+  // The group footers, then the record; a point of the row itself in its level indent gives a
+  // level indent hit test.
   TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
   // A left double click that the record handled toggles the expansion of a row that expands on
   // double clicks (not on its expand button, whose own clicks toggle it).
@@ -517,6 +521,23 @@ public:
 private:
   TcxGridIndicatorRowItemViewInfo* FIndicatorItem = nullptr; // owned
   std::unique_ptr<TcxGridRowFootersViewInfo> FFooters;
+};
+
+// The indent left of a row's content, where the group rows above it stand: a click there does
+// not act on the row.
+class TcxGridRowLevelIndentHitTest : public TcxGridRecordHitTest {
+  DECLARE_CLASS(TcxGridRowLevelIndentHitTest, TcxGridRecordHitTest)
+public:
+  int GetHitTestCode() const override { return 216; }
+  bool CanClick() const override { return false; }
+  bool CanStartSelection() const override { return false; }
+};
+
+// A point of the view that the open customization form covers.
+class TcxGridCustomozationFormHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 217; }
 };
 
 class TcxGridDataRowViewInfo;

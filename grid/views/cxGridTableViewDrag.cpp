@@ -41,13 +41,6 @@ void CopyPixels(TcxCanvas* ASite, TBitmap* ABitmap, const TRect& R, TPoint ADest
   else ABitmap->Canvas()->CopyRect(b, ASite->Canvas(), R);
 }
 
-// Is the customization form's window over P (site client coordinates)?
-bool IsOverCustomizationForm(TcxGridTableController* AController, TcxGridSite* ASite, TPoint P) {
-  TcxGridTableCustomizationForm* form = AController ? AController->CustomizationForm() : nullptr;
-  if (!form || !form->Visible() || !ASite) return false;
-  const TPoint s = ASite->ClientToScreen(P);
-  return PtInRect(form->BoundsRect(), s);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -402,9 +395,10 @@ void TcxGridColumnHeaderMovingObject::DragAndDrop(const TPoint& P, bool& Accepte
   TcxGridTableController* c = Controller();
   int kind = ckNone;
   std::unique_ptr<TcxGridColumnContainerZone> zone;
-  if (IsOverCustomizationForm(c, Site(), P)) {
+  TcxGridTableViewInfo* vi = TableViewInfo();
+  if (vi && vi->GetHitTest(P)->GetHitTestCode() == 217) {
     kind = ckCustomizationForm;
-  } else if (TcxGridTableViewInfo* vi = TableViewInfo()) {
+  } else if (vi) {
     zone = vi->GroupByBoxViewInfo()->GetZone(P);
     if (zone) kind = ckGroupByBox;
     else {

@@ -1,6 +1,7 @@
 // Group rows on the private X server: the report query over a SQLite file through ODBC, grouped
 // by "firma" with a count in each group's caption. One group is opened and closed again by real
-// clicks on its expand button, then by double clicks on its caption. Each step's screen equals the
+// clicks on its expand button, then by double clicks on its caption; a click in the indent left
+// of a row of the open group leaves the focus where it was. Each step's screen equals the
 // headless capture and its golden picture (UPDATE_GOLDEN=1 writes them anew); every caption's firm
 // and count equal what the sqlite3 program's GROUP BY with COUNT gives over the same query, and the
 // opened group's rows are the firm's rows.
@@ -137,6 +138,19 @@ TEST_F(GroupRowsScreenTest,
   PumpPending();
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
   judgeCaptions("third group opened");
+  // A click in the indent left of the group's first row leaves the focus on the group row.
+  {
+    auto* first = static_cast<TcxCustomGridRowViewInfo*>(rows->Items(3));
+    ASSERT_EQ(layout->GetHitTest(TPoint(first->Bounds.Left + 4, Centre(first->Bounds).Y))
+                  ->GetHitTestCode(),
+              216);
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    ClickAt(view->GetSite(), TPoint(first->Bounds.Left + 4, Centre(first->Bounds).Y));
+    PumpUntil([] { return false; }, nullptr, 300);
+    PumpPending();
+    EXPECT_EQ(view->TableController()->FocusedRowIndex(), 2);
+    ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
+  }
   const std::vector<std::string> ids = SaidLines(
       Sqlite(file, "SELECT id FROM (" + sql + ") WHERE firma = '" + third + "' ORDER BY id"));
   std::vector<std::string> shown;
