@@ -1395,6 +1395,10 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   }
   if (!guard.Alive()) return;
   FNavigatorNotifier.RefreshNavigatorButtons();
+  // A navigator attached to the grid navigates its focused view.
+  if (TcxCustomGrid* grid = Grid())
+    if (grid->FocusedView() == this && grid->GetChangeNotifier())
+      grid->GetChangeNotifier()->RefreshNavigatorButtons();
 }
 
 void TcxCustomGridTableView::SearchChanged() {

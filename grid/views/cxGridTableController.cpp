@@ -488,6 +488,9 @@ void TcxGridTableController::SetCustomization(bool Value) {
     FCustomizationForm = nullptr;
     delete form;
   }
+  if (!guard.Alive()) return;
+  if (TcxCustomGrid* grid = GridView()->Grid())
+    grid->SendNotifications(gnkCustomization, GridView());
   if (guard.Alive()) static_cast<TcxGridTableView*>(GridView())->DoCustomization();
 }
 
