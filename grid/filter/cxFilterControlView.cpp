@@ -175,7 +175,27 @@ void TcxFilterControlViewInfo::Calculate() {
   CalcFocusRect();
 }
 
+void TcxFilterControlViewInfo::RecalculateRow(TcxCustomRowViewInfo* Row) {
+  const int index = FControl->Model()->IndexOfRow(Row);
+  if (index < 0 || index >= int(FRows.size())) return;
+  const TRect band = FRows[size_t(index)].RowRect;
+  CalcRow(index, band);
+  const int lastIndent = FRows.back().Indent;
+  FMaxRowWidth = FAddConditionRect.Width() + lastIndent + 4;
+  for (const TcxFilterControlRowLayout& row : FRows)
+    FMaxRowWidth = std::max(FMaxRowWidth, row.Width);
+  CalcFocusRect();
+}
+
+bool TcxFilterControlViewInfo::RefreshAddConditionState() {
+  const TcxButtonState state = CalcAddConditionState();
+  if (state == FAddConditionState) return false;
+  FAddConditionState = state;
+  return true;
+}
+
 void TcxFilterControlViewInfo::CalcRow(int RowIndex, const TRect& Band) {
+  ++FRowLayoutCount;
   TcxCustomRowViewInfo* row = FControl->Model()->Rows(RowIndex);
   TcxFilterControlRowLayout& L = FRows[RowIndex];
   L.RowRect = Band;
@@ -806,19 +826,29 @@ void TcxCustomFilterControl::RefreshHot(const TcxFilterControlHitInfo& Old) {
   const TcxFilterControlHitInfo& now = FHotInfo;
   if (now.Row == Old.Row && now.HitTest == Old.HitTest && now.ValueIndex == Old.ValueIndex) return;
   FModel->SetHot(now.HitTest == fhtNone ? nullptr : now.Row, now.HitTest, now.ValueIndex);
+  // Plain texts (bool operator, field, operator) look the same hot or not.
   auto plain = [](TcxFilterControlHitTest K) {
     return K >= fhtNone && K <= fhtOperator && K != fhtButton;
   };
   if (plain(Old.HitTest) && plain(now.HitTest)) return;
   // Only the rows whose state changed are laid out again and repainted.
-  FViewInfo->Calculate();
-  auto invalidateRow = [&](TcxCustomRowViewInfo* Row) {
-    if (Row && FModel->IndexOfRow(Row) >= 0)
-      InvalidateRect(FViewInfo->LayoutOf(Row).RowRect, false);
+  auto refreshRow = [&](TcxCustomRowViewInfo* Row) {
+    if (!Row || FModel->IndexOfRow(Row) < 0) return;
+    FViewInfo->RecalculateRow(Row);
+    InvalidateRect(FViewInfo->LayoutOf(Row).RowRect, false);
   };
-  invalidateRow(Old.Row);
-  invalidateRow(now.Row);
-  InvalidateRect(FViewInfo->AddConditionRect(), true);
+  auto refreshAddCondition = [&] {
+    if (FViewInfo->RefreshAddConditionState()) InvalidateRect(FViewInfo->AddConditionRect(), true);
+  };
+  if (now.Row != Old.Row) {
+    if (!plain(Old.HitTest)) refreshRow(Old.Row);
+    if (plain(now.HitTest)) {
+      refreshAddCondition();
+      return;
+    }
+  }
+  refreshRow(now.Row);
+  refreshAddCondition();
 }
 
 // ---------------------------------------------------------------------------------------------

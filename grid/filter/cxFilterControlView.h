@@ -124,6 +124,13 @@ public:
   const TRect& FocusRect() const { return FFocusRect; }
   // The add-condition button's state from the focus and hot element.
   TcxButtonState CalcAddConditionState() const;
+  // Lays Row out again in its band (its hot or focused element changed), then the focus
+  // rectangle; the widest row width follows.
+  void RecalculateRow(TcxCustomRowViewInfo* Row);
+  // The add-condition button takes its state anew; True when it changed.
+  bool RefreshAddConditionState();
+  // Rows laid out since construction (a full calculation lays out every row).
+  int RowLayoutCount() const { return FRowLayoutCount; }
 
 private:
   void CalcRow(int RowIndex, const TRect& Band);
@@ -141,6 +148,7 @@ private:
   std::unique_ptr<TcxFilterControlPainter> FPainter;
   std::unique_ptr<TcxCustomEditStyle> FEditStyle; // the values' style
   std::vector<TcxFilterControlRowLayout> FRows;
+  int FRowLayoutCount = 0;
   bool FEnabled = false;
   int FRowHeight = 0, FMinValueWidth = 0, FMaxRowWidth = 0;
   AnsiString FAddConditionCaption;
