@@ -20,6 +20,7 @@ IMPLEMENT_CLASS(TcxFilterControlPainter, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxFilterControlViewInfo, TObject)
 IMPLEMENT_CLASS(TcxCustomFilterControl, TcxControl)
 IMPLEMENT_CLASS(TcxFilterControlListBox, TcxCustomEditListBox)
+IMPLEMENT_CLASS(TcxFilterControlListPopup, TcxPopupWindow)
 IMPLEMENT_CLASS_FACTORY(TcxFilterControl, TcxCustomFilterControl)
 
 namespace {
@@ -531,6 +532,9 @@ TcxCustomFilterControl::TcxCustomFilterControl(TComponent* AOwner,
   }
   FListBox = new TcxFilterControlListBox(this);
   FListBox->SetVisible(false);
+  FListPopup = std::make_unique<TcxFilterControlListPopup>(this);
+  FListPopup->SetAnchorParent(this);
+  FListPopup->SetPopupBorderStyle(pbsSingle);
   FEditList = std::make_unique<TcxInplaceEditList>();
   SetBounds(Left(), Top(), 300, 200);
   SetParentColor(false);
@@ -547,6 +551,10 @@ TcxCustomFilterControl::~TcxCustomFilterControl() {
   FEdit = nullptr;
   FEditList.reset();
   delete FEditData;
+  // The list goes with its popup, the popup before the control.
+  delete FListBox;
+  FListBox = nullptr;
+  FListPopup.reset();
   FModel->SetOnLayoutChanged(nullptr);
   FModel->SetOnMakeFocusVisible(nullptr);
 }
@@ -580,7 +588,7 @@ int TcxCustomFilterControl::GetBorderSize() {
 
 void TcxCustomFilterControl::InitControl() {
   TcxControl::InitControl();
-  FListBox->SetParent(this);
+  FListBox->SetParent(FListPopup.get());
   LoadCaptions();
 }
 
@@ -1034,7 +1042,7 @@ void TcxCustomFilterControl::ShowList(TcxFilterControlPopupMode Mode, TFont* Fon
                                       const AnsiString& Current) {
   const TRect element = FViewInfo->ElementRect(FModel->FocusedRow(), FModel->FocusedElement(), -1);
   FPopupMode = Mode;
-  FListBox->SetParent(this);
+  FListBox->SetParent(FListPopup.get());
   FListBox->Font()->Assign(Font);
   FListBox->Font()->SetStyle(TFontStyles());
   TStringList* entries = FListBox->Entries();
@@ -1046,14 +1054,12 @@ void TcxCustomFilterControl::ShowList(TcxFilterControlPopupMode Mode, TFont* Fon
     width = std::max(width, FViewInfo->Canvas()->TextWidth(entries->Strings(i)) + 8);
   const int rows = std::min(12, std::max(1, entries->Count()));
   const int height = FListBox->GetHeight(rows, 0) + 4;
-  const TRect client = ContentRect();
-  int top = element.Bottom;
-  if (top + height > client.Bottom) top = std::max(client.Top, element.Top - height);
-  int left = std::min(element.Left, std::max(client.Left, client.Right - width));
-  FListBox->SetBounds(left, top, width, height);
+  // Below the element in a window of its own (the popup flips it above when the screen ends).
+  FListBox->SetBounds(0, 0, width, height);
   FListBox->SetItemIndex(entries->IndexOf(Current));
   FListBox->Show();
-  FListBox->BringToFront();
+  FListPopup->SetAnchorBounds(element);
+  FListPopup->Popup();
   FListBox->SetFocus();
 }
 
@@ -1086,6 +1092,7 @@ void TcxCustomFilterControl::CloseList(bool Apply) {
   const int number = Apply ? FListBox->SelectedNumber() : -1;
   FPopupMode = fpmNone;
   FListBox->Hide();
+  FListPopup->Hide();
   if (number >= 0) {
     TcxCustomRowViewInfo* row = FModel->FocusedRow();
     if (mode == fpmFieldList && AsCondition(row)) FModel->ChangeItem(AsCondition(row), number);

@@ -36,6 +36,7 @@ class TcxCustomEditProperties;
 class TcxInplaceEditList;
 class TcxCustomFilterControl;
 class TcxFilterControlListBox;
+class TcxFilterControlListPopup;
 
 // What a point of the control shows.
 struct TcxFilterControlHitInfo {
@@ -212,6 +213,8 @@ public:
   TcxFilterControlPopupMode PopupMode() const { return FPopupMode; }
   TcxCustomEdit* InplaceEdit() const { return FEdit; }
   TcxFilterControlListBox* ListBox() const { return FListBox; }
+  // The window the list drops down in.
+  TcxFilterControlListPopup* ListPopup() const { return FListPopup.get(); }
   TPopupMenu* RowMenu() const { return FRowMenu.get(); }
   const TcxFilterControlHitInfo& HotInfo() const { return FHotInfo; }
 
@@ -278,7 +281,8 @@ private:
   std::unique_ptr<TcxFilterControlViewInfo> FViewInfo;
   std::unique_ptr<TFont> FFonts[4];
   std::unique_ptr<TPopupMenu> FRowMenu;
-  TcxFilterControlListBox* FListBox = nullptr; // a child; freed by the destructor
+  TcxFilterControlListBox* FListBox = nullptr; // in the list popup; owned by the control
+  std::unique_ptr<TcxFilterControlListPopup> FListPopup;
   std::unique_ptr<TcxInplaceEditList> FEditList;
   TcxCustomEditData* FEditData = nullptr; // the value editor's host data, owned, for one edit
   TcxCustomEdit* FEdit = nullptr;         // the open value editor, of FEditList

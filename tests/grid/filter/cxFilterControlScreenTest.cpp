@@ -72,9 +72,13 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
                        const char* Golden) {
     screen.Xdo("mousemove " + ScreenAt(fc, Centre(Element)) + " click 1");
     ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == Mode; }));
+    ExpectListDroppedDown(screen, fc, Element, Golden ? Golden : "a list", Golden);
+    // The list reaches past the builder's bottom edge: it is not cut by the builder.
     if (Golden) {
-      expectScreenAsCapture(Golden);
-      ExpectWindowMatchesGolden(f->Handle(), Golden);
+      TRect list, builder;
+      GetWindowRect(fc->ListPopup()->Handle(), &list);
+      GetWindowRect(fc->Handle(), &builder);
+      EXPECT_GT(list.Bottom, builder.Bottom);
     }
     TcxFilterControlListBox* list = fc->ListBox();
     const int h = list->GetItemHeight();

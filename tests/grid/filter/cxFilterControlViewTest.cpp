@@ -662,4 +662,30 @@ TEST_F(FilterControlViewTest, HotTrackingLaysOutAndRepaintsOnlyTheRowsWhoseState
   EXPECT_NE(VI()->AddConditionState(), cxbsHot);
 }
 
+TEST_F(FilterControlViewTest, AListDropsDownBelowItsElementInAWindowOfItsOwn) {
+  M()->AddCondition(nullptr);
+  // A builder hardly taller than its rows: the operator list reaches far below it.
+  FC->SetBounds(10, 10, 400, 3 * VI()->RowHeight());
+  Pump();
+  M()->SetFocus(Condition(1), fhtOperator);
+  FC->ShowOperatorList();
+  ASSERT_EQ(FC->PopupMode(), fpmOperatorList);
+  TcxFilterControlListPopup* popup = FC->ListPopup();
+  ASSERT_TRUE(popup->Visible());
+  EXPECT_EQ(FC->ListBox()->Parent(), popup);
+  const TRect op = VI()->RowLayout(1).OperatorRect;
+  EXPECT_EQ(popup->BoundsRect().Left, FC->ClientToScreen(TPoint(op.Left, 0)).X);
+  EXPECT_EQ(popup->BoundsRect().Top, FC->ClientToScreen(TPoint(0, op.Bottom)).Y);
+  EXPECT_GT(popup->BoundsRect().Bottom, FC->ClientToScreen(TPoint(0, FC->Height())).Y);
+  // Every entry shows: the list is as tall as its rows (at most 12).
+  TStringList ops;
+  M()->FillOperatorList(&ops);
+  EXPECT_GE(FC->ListBox()->Height(), FC->ListBox()->GetHeight(std::min(12, ops.Count()), 0));
+  // Leaving the list (the popup deactivated) closes it unapplied.
+  popup->CloseUp();
+  EXPECT_EQ(FC->PopupMode(), fpmNone);
+  EXPECT_FALSE(popup->Visible());
+  EXPECT_EQ(Condition(1)->Operator(), fcoLike);
+}
+
 } // namespace
