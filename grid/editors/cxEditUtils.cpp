@@ -1035,7 +1035,12 @@ void PrepareTextRows(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) {
   if (length > 0 && vi.RowsRect.Width() > 0 && vi.RowsRect.Height() > 0) {
     vi.AllRowsShown = MakeTextRows(dc, vi.Text.data(), length, vi.RowsRect, vi.TextParams, vi.Rows,
                                    vi.RowCount, vi.MaxLineCount);
-    if (vi.MaxLineCount > 0) vi.RowCount = std::min(vi.RowCount, vi.MaxLineCount);
+    // Top-aligned rows are laid out as far as the rectangle holds: the limit cuts them here, and
+    // the rows it cuts off are not shown.
+    if (vi.MaxLineCount > 0 && vi.RowCount > vi.MaxLineCount) {
+      vi.RowCount = vi.MaxLineCount;
+      vi.AllRowsShown = false;
+    }
     PositionTextRows(dc, vi.RowsRect, vi.TextParams, vi.Rows, vi.RowCount);
   }
   vi.RowsLaidOut = true;
@@ -1046,7 +1051,10 @@ void DrawPreparedText(TcxCanvas* ACanvas, TcxCustomTextEditViewInfo* AViewInfo) 
   if (!vi.RowsLaidOut) PrepareTextRows(ACanvas, AViewInfo);
   if (vi.RowCount <= 0) return;
   const TcxTextLayoutParams& p = vi.TextParams;
-  const bool force = !vi.AllRowsShown && p.EndEllipsis && p.EditControl && !p.SingleLine;
+  // Rows left out below (whole rows only, or cut by the line limit): the last one shown ends in
+  // the ellipsis.
+  const bool force =
+      !vi.AllRowsShown && p.EndEllipsis && (p.EditControl || vi.MaxLineCount > 0) && !p.SingleLine;
   DrawTextRows(ACanvas->Handle(), vi.RowsRect, p, vi.Rows, vi.RowCount, vi.SelStart, vi.SelLength,
                vi.SelBackgroundColor, vi.SelTextColor, force);
 }

@@ -61,3 +61,20 @@ private:
   TcxCustomFilterControl* FControl;
   std::unique_ptr<TStringList> FItems;
 };
+
+// The window the list drops down in: a popup of its own below the element (above it when the
+// screen has no room below), so that the list is never cut by the control's edges. Deactivated,
+// it closes the list without applying it.
+class TcxFilterControlListPopup : public TcxPopupWindow {
+  DECLARE_CLASS(TcxFilterControlListPopup, TcxPopupWindow)
+public:
+  explicit TcxFilterControlListPopup(TcxCustomFilterControl* AControl) : FControl(AControl) {}
+  void CloseUp() override {
+    TcxPopupWindow::CloseUp();
+    if (FControl->PopupMode() >= fpmFieldList && FControl->PopupMode() <= fpmOperatorList)
+      FControl->CloseList(false);
+  }
+
+private:
+  TcxCustomFilterControl* FControl;
+};

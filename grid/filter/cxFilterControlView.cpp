@@ -20,6 +20,7 @@ IMPLEMENT_CLASS(TcxFilterControlPainter, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxFilterControlViewInfo, TObject)
 IMPLEMENT_CLASS(TcxCustomFilterControl, TcxControl)
 IMPLEMENT_CLASS(TcxFilterControlListBox, TcxCustomEditListBox)
+IMPLEMENT_CLASS(TcxFilterControlListPopup, TcxPopupWindow)
 IMPLEMENT_CLASS_FACTORY(TcxFilterControl, TcxCustomFilterControl)
 
 namespace {
@@ -175,7 +176,27 @@ void TcxFilterControlViewInfo::Calculate() {
   CalcFocusRect();
 }
 
+void TcxFilterControlViewInfo::RecalculateRow(TcxCustomRowViewInfo* Row) {
+  const int index = FControl->Model()->IndexOfRow(Row);
+  if (index < 0 || index >= int(FRows.size())) return;
+  const TRect band = FRows[size_t(index)].RowRect;
+  CalcRow(index, band);
+  const int lastIndent = FRows.back().Indent;
+  FMaxRowWidth = FAddConditionRect.Width() + lastIndent + 4;
+  for (const TcxFilterControlRowLayout& row : FRows)
+    FMaxRowWidth = std::max(FMaxRowWidth, row.Width);
+  CalcFocusRect();
+}
+
+bool TcxFilterControlViewInfo::RefreshAddConditionState() {
+  const TcxButtonState state = CalcAddConditionState();
+  if (state == FAddConditionState) return false;
+  FAddConditionState = state;
+  return true;
+}
+
 void TcxFilterControlViewInfo::CalcRow(int RowIndex, const TRect& Band) {
+  ++FRowLayoutCount;
   TcxCustomRowViewInfo* row = FControl->Model()->Rows(RowIndex);
   TcxFilterControlRowLayout& L = FRows[RowIndex];
   L.RowRect = Band;
@@ -511,6 +532,9 @@ TcxCustomFilterControl::TcxCustomFilterControl(TComponent* AOwner,
   }
   FListBox = new TcxFilterControlListBox(this);
   FListBox->SetVisible(false);
+  FListPopup = std::make_unique<TcxFilterControlListPopup>(this);
+  FListPopup->SetAnchorParent(this);
+  FListPopup->SetPopupBorderStyle(pbsSingle);
   FEditList = std::make_unique<TcxInplaceEditList>();
   SetBounds(Left(), Top(), 300, 200);
   SetParentColor(false);
@@ -527,6 +551,10 @@ TcxCustomFilterControl::~TcxCustomFilterControl() {
   FEdit = nullptr;
   FEditList.reset();
   delete FEditData;
+  // The list goes with its popup, the popup before the control.
+  delete FListBox;
+  FListBox = nullptr;
+  FListPopup.reset();
   FModel->SetOnLayoutChanged(nullptr);
   FModel->SetOnMakeFocusVisible(nullptr);
 }
@@ -560,7 +588,7 @@ int TcxCustomFilterControl::GetBorderSize() {
 
 void TcxCustomFilterControl::InitControl() {
   TcxControl::InitControl();
-  FListBox->SetParent(this);
+  FListBox->SetParent(FListPopup.get());
   LoadCaptions();
 }
 
@@ -806,19 +834,29 @@ void TcxCustomFilterControl::RefreshHot(const TcxFilterControlHitInfo& Old) {
   const TcxFilterControlHitInfo& now = FHotInfo;
   if (now.Row == Old.Row && now.HitTest == Old.HitTest && now.ValueIndex == Old.ValueIndex) return;
   FModel->SetHot(now.HitTest == fhtNone ? nullptr : now.Row, now.HitTest, now.ValueIndex);
+  // Plain texts (bool operator, field, operator) look the same hot or not.
   auto plain = [](TcxFilterControlHitTest K) {
     return K >= fhtNone && K <= fhtOperator && K != fhtButton;
   };
   if (plain(Old.HitTest) && plain(now.HitTest)) return;
   // Only the rows whose state changed are laid out again and repainted.
-  FViewInfo->Calculate();
-  auto invalidateRow = [&](TcxCustomRowViewInfo* Row) {
-    if (Row && FModel->IndexOfRow(Row) >= 0)
-      InvalidateRect(FViewInfo->LayoutOf(Row).RowRect, false);
+  auto refreshRow = [&](TcxCustomRowViewInfo* Row) {
+    if (!Row || FModel->IndexOfRow(Row) < 0) return;
+    FViewInfo->RecalculateRow(Row);
+    InvalidateRect(FViewInfo->LayoutOf(Row).RowRect, false);
   };
-  invalidateRow(Old.Row);
-  invalidateRow(now.Row);
-  InvalidateRect(FViewInfo->AddConditionRect(), true);
+  auto refreshAddCondition = [&] {
+    if (FViewInfo->RefreshAddConditionState()) InvalidateRect(FViewInfo->AddConditionRect(), true);
+  };
+  if (now.Row != Old.Row) {
+    if (!plain(Old.HitTest)) refreshRow(Old.Row);
+    if (plain(now.HitTest)) {
+      refreshAddCondition();
+      return;
+    }
+  }
+  refreshRow(now.Row);
+  refreshAddCondition();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1004,7 +1042,7 @@ void TcxCustomFilterControl::ShowList(TcxFilterControlPopupMode Mode, TFont* Fon
                                       const AnsiString& Current) {
   const TRect element = FViewInfo->ElementRect(FModel->FocusedRow(), FModel->FocusedElement(), -1);
   FPopupMode = Mode;
-  FListBox->SetParent(this);
+  FListBox->SetParent(FListPopup.get());
   FListBox->Font()->Assign(Font);
   FListBox->Font()->SetStyle(TFontStyles());
   TStringList* entries = FListBox->Entries();
@@ -1016,14 +1054,12 @@ void TcxCustomFilterControl::ShowList(TcxFilterControlPopupMode Mode, TFont* Fon
     width = std::max(width, FViewInfo->Canvas()->TextWidth(entries->Strings(i)) + 8);
   const int rows = std::min(12, std::max(1, entries->Count()));
   const int height = FListBox->GetHeight(rows, 0) + 4;
-  const TRect client = ContentRect();
-  int top = element.Bottom;
-  if (top + height > client.Bottom) top = std::max(client.Top, element.Top - height);
-  int left = std::min(element.Left, std::max(client.Left, client.Right - width));
-  FListBox->SetBounds(left, top, width, height);
+  // Below the element in a window of its own (the popup flips it above when the screen ends).
+  FListBox->SetBounds(0, 0, width, height);
   FListBox->SetItemIndex(entries->IndexOf(Current));
   FListBox->Show();
-  FListBox->BringToFront();
+  FListPopup->SetAnchorBounds(element);
+  FListPopup->Popup();
   FListBox->SetFocus();
 }
 
@@ -1056,6 +1092,7 @@ void TcxCustomFilterControl::CloseList(bool Apply) {
   const int number = Apply ? FListBox->SelectedNumber() : -1;
   FPopupMode = fpmNone;
   FListBox->Hide();
+  FListPopup->Hide();
   if (number >= 0) {
     TcxCustomRowViewInfo* row = FModel->FocusedRow();
     if (mode == fpmFieldList && AsCondition(row)) FModel->ChangeItem(AsCondition(row), number);

@@ -36,6 +36,7 @@ class TcxCustomEditProperties;
 class TcxInplaceEditList;
 class TcxCustomFilterControl;
 class TcxFilterControlListBox;
+class TcxFilterControlListPopup;
 
 // What a point of the control shows.
 struct TcxFilterControlHitInfo {
@@ -124,6 +125,13 @@ public:
   const TRect& FocusRect() const { return FFocusRect; }
   // The add-condition button's state from the focus and hot element.
   TcxButtonState CalcAddConditionState() const;
+  // Lays Row out again in its band (its hot or focused element changed), then the focus
+  // rectangle; the widest row width follows.
+  void RecalculateRow(TcxCustomRowViewInfo* Row);
+  // The add-condition button takes its state anew; True when it changed.
+  bool RefreshAddConditionState();
+  // Rows laid out since construction (a full calculation lays out every row).
+  int RowLayoutCount() const { return FRowLayoutCount; }
 
 private:
   void CalcRow(int RowIndex, const TRect& Band);
@@ -141,6 +149,7 @@ private:
   std::unique_ptr<TcxFilterControlPainter> FPainter;
   std::unique_ptr<TcxCustomEditStyle> FEditStyle; // the values' style
   std::vector<TcxFilterControlRowLayout> FRows;
+  int FRowLayoutCount = 0;
   bool FEnabled = false;
   int FRowHeight = 0, FMinValueWidth = 0, FMaxRowWidth = 0;
   AnsiString FAddConditionCaption;
@@ -204,6 +213,8 @@ public:
   TcxFilterControlPopupMode PopupMode() const { return FPopupMode; }
   TcxCustomEdit* InplaceEdit() const { return FEdit; }
   TcxFilterControlListBox* ListBox() const { return FListBox; }
+  // The window the list drops down in.
+  TcxFilterControlListPopup* ListPopup() const { return FListPopup.get(); }
   TPopupMenu* RowMenu() const { return FRowMenu.get(); }
   const TcxFilterControlHitInfo& HotInfo() const { return FHotInfo; }
 
@@ -270,7 +281,8 @@ private:
   std::unique_ptr<TcxFilterControlViewInfo> FViewInfo;
   std::unique_ptr<TFont> FFonts[4];
   std::unique_ptr<TPopupMenu> FRowMenu;
-  TcxFilterControlListBox* FListBox = nullptr; // a child; freed by the destructor
+  TcxFilterControlListBox* FListBox = nullptr; // in the list popup; owned by the control
+  std::unique_ptr<TcxFilterControlListPopup> FListPopup;
   std::unique_ptr<TcxInplaceEditList> FEditList;
   TcxCustomEditData* FEditData = nullptr; // the value editor's host data, owned, for one edit
   TcxCustomEdit* FEdit = nullptr;         // the open value editor, of FEditList

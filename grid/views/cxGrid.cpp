@@ -243,9 +243,11 @@ void TcxCustomGrid::CreateHandlers() {
   FPainter.reset(GetPainterClass().Create(this).release());
   FViewInfo.reset(GetViewInfoClass().Create(this).release());
   FViewInfo->CreateViewInfos();
+  FNavigatorNotifier = std::make_unique<TcxNavigatorControlNotifier>();
 }
 
 void TcxCustomGrid::DestroyHandlers() {
+  FNavigatorNotifier.reset();
   FViewInfo.reset();
   FPainter.reset();
   FController.reset();
@@ -357,7 +359,71 @@ void TcxCustomGrid::CheckFocusedView() {
 void TcxCustomGrid::FocusedViewChanged(TcxCustomGridView* APrevFocusedView,
                                        TcxCustomGridView* AFocusedView) {
   if (IsDestroying()) return;
+  if (FNavigatorNotifier) FNavigatorNotifier->RefreshNavigatorButtons();
+  SendNotifications(gnkFocusedViewChanged, AFocusedView);
   if (FOnFocusedViewChanged) FOnFocusedViewChanged(this, APrevFocusedView, AFocusedView);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid as a navigator target
+
+IcxNavigator* TcxCustomGrid::FocusedNavigator() const {
+  return dynamic_cast<IcxNavigator*>(FFocusedView);
+}
+
+bool TcxCustomGrid::DeleteAllowed() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->DeleteAllowed();
+}
+bool TcxCustomGrid::EditAllowed() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->EditAllowed();
+}
+bool TcxCustomGrid::InsertAllowed() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->InsertAllowed();
+}
+bool TcxCustomGrid::AtFirstRecord() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->AtFirstRecord();
+}
+bool TcxCustomGrid::HasSavedBookmark() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->HasSavedBookmark();
+}
+bool TcxCustomGrid::InEditMode() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->InEditMode();
+}
+bool TcxCustomGrid::AtLastRecord() {
+  IcxNavigator* n = FocusedNavigator();
+  return n && n->AtLastRecord();
+}
+void TcxCustomGrid::DropSavedBookmark() {
+  if (IcxNavigator* n = FocusedNavigator()) n->DropSavedBookmark();
+}
+void TcxCustomGrid::PerformButtonAction(int AButtonIndex) {
+  if (IcxNavigator* n = FocusedNavigator()) n->PerformButtonAction(AButtonIndex);
+}
+
+void TcxCustomGrid::AddNotificationHandler(IcxGridNotificationHandler* AHandler) {
+  if (AHandler && std::find(FNotificationHandlers.begin(), FNotificationHandlers.end(), AHandler) ==
+                      FNotificationHandlers.end())
+    FNotificationHandlers.push_back(AHandler);
+}
+
+void TcxCustomGrid::RemoveNotificationHandler(IcxGridNotificationHandler* AHandler) {
+  auto it = std::find(FNotificationHandlers.begin(), FNotificationHandlers.end(), AHandler);
+  if (it != FNotificationHandlers.end()) FNotificationHandlers.erase(it);
+}
+
+void TcxCustomGrid::SendNotifications(TcxGridNotificationKind AKind, TObject* AData) {
+  // A copy: a handler may leave (or others join) while it is told.
+  const std::vector<IcxGridNotificationHandler*> handlers = FNotificationHandlers;
+  for (IcxGridNotificationHandler* handler : handlers)
+    if (std::find(FNotificationHandlers.begin(), FNotificationHandlers.end(), handler) !=
+        FNotificationHandlers.end())
+      handler->Notify(AKind, AData);
 }
 
 void TcxCustomGrid::FocusChanged() {

@@ -26,6 +26,7 @@
 
 #include "grid/views/cxGridCustomView.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxNavigator.h"
 
 class TTimer;
 class TcxCustomGrid;
@@ -180,12 +181,51 @@ using TcxGridLayoutChangedEvent = TEvent<void(TcxCustomGrid* Sender, TcxCustomGr
 
 // ---------------------------------------------------------------------------------------------
 
-class TcxCustomGrid : public TcxControl, public TcxGridChangeRunner {
+// What the grid tells the objects that listen to it: the focused view changed (AData the new
+// focused view, nil for none), or a view's customization form opened or closed (AData the view).
+enum TcxGridNotificationKind { gnkFocusedViewChanged, gnkCustomization };
+
+class IcxGridNotificationHandler {
+public:
+  virtual void Notify(TcxGridNotificationKind AKind, TObject* AData) = 0;
+
+protected:
+  ~IcxGridNotificationHandler() = default;
+};
+
+// The grid is a navigator target: a navigator attached to it navigates its focused view.
+class TcxCustomGrid : public TcxControl, public TcxGridChangeRunner, public IcxNavigator {
   DECLARE_CLASS(TcxCustomGrid, TcxControl)
 public:
   explicit TcxCustomGrid(TComponent* AOwner);
   ~TcxCustomGrid() override;
   void BeforeDestruction() override;
+  HRESULT QueryInterface(const TGUID& IID, void** Obj) override {
+    return TcxControl::QueryInterface(IID, Obj);
+  }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+  // --- IcxNavigator: the focused view's answers (False, or nothing, without a focused view
+  // that navigates) ---
+  bool DeleteAllowed() override;
+  bool EditAllowed() override;
+  bool InsertAllowed() override;
+  bool AtFirstRecord() override;
+  bool HasSavedBookmark() override;
+  bool InEditMode() override;
+  bool AtLastRecord() override;
+  void DropSavedBookmark() override;
+  void PerformButtonAction(int AButtonIndex) override;
+  // Told when the focused view changes and after each data notification of the focused view.
+  TcxNavigatorControlNotifier* GetChangeNotifier() override { return FNavigatorNotifier.get(); }
+  bool IsNavigatorActive() override { return true; }
+
+  // --- Listeners ---
+  void AddNotificationHandler(IcxGridNotificationHandler* AHandler);
+  void RemoveNotificationHandler(IcxGridNotificationHandler* AHandler);
+  // Every handler, in the order they came (one that leaves meanwhile is not told).
+  void SendNotifications(TcxGridNotificationKind AKind, TObject* AData = nullptr);
 
   // --- Levels and views ---
   TcxGridLevel* Levels() const { return FRootLevel.get(); }
@@ -286,9 +326,13 @@ protected:
   void DoEndDrag(TObject* Target, int X, int Y) override;
 
 private:
+  // The focused view's navigator; nil when there is none.
+  IcxNavigator* FocusedNavigator() const;
   std::unique_ptr<TcxGridController> FController;
   std::unique_ptr<TcxGridPainter> FPainter;
   std::unique_ptr<TcxGridViewInfo> FViewInfo;
+  std::unique_ptr<TcxNavigatorControlNotifier> FNavigatorNotifier;
+  std::vector<IcxGridNotificationHandler*> FNotificationHandlers; // not owned
   std::unique_ptr<TcxGridLevel> FRootLevel;
   std::vector<TcxCustomGridView*> FViews; // not owned: components of the form (or the grid)
   bool FDragOpening = true;

@@ -301,10 +301,8 @@ void TcxGridBandHeaderMovingObject::BeginDragAndDrop() {
 
 void TcxGridBandHeaderMovingObject::DragAndDrop(const TPoint& P, bool& Accepted) {
   TcxGridTableController* c = Controller();
-  TcxGridTableCustomizationForm* form = c ? c->CustomizationForm() : nullptr;
-  TcxGridSite* site = Site();
-  const bool onForm =
-      form && form->Visible() && site && PtInRect(form->BoundsRect(), site->ClientToScreen(P));
+  TcxGridTableViewInfo* layout = TableViewInfo();
+  const bool onForm = layout && layout->GetHitTest(P)->GetHitTestCode() == 217;
   int index = -1;
   if (!onForm)
     if (TcxGridBandsViewInfo* layout = BandsLayout(GridView()))

@@ -1051,8 +1051,8 @@ void TcxGridBandedTableView::DestroyOptions() {
   TcxGridTableView::DestroyOptions();
 }
 
-std::unique_ptr<TcxGridTableOptionsCustomize> TcxGridBandedTableView::CreateOptionsCustomize() {
-  return std::make_unique<TcxGridBandedTableOptionsCustomize>(this);
+TcxCustomGridOptionsClass TcxGridBandedTableView::GetOptionsCustomizeClass() {
+  return TcxCustomGridOptionsClass::Of<TcxGridBandedTableOptionsCustomize>();
 }
 
 TcxCustomGridControllerClass TcxGridBandedTableView::GetControllerClass() {

@@ -635,7 +635,7 @@ protected:
   TcxCustomGridOptionsClass GetOptionsViewClass() override;
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
   TcxCustomGridViewStylesClass GetStylesClass() override;
-  std::unique_ptr<TcxGridTableOptionsCustomize> CreateOptionsCustomize() override;
+  TcxCustomGridOptionsClass GetOptionsCustomizeClass() override;
   void CreateOptions() override;
   void DestroyOptions() override;
 

@@ -452,6 +452,8 @@ public:
   TcxGridBandedTableViewInfo* BandedViewInfo() const;
   // One line of cells times the bands' line count; DataRowHeight applies only to one line.
   int CalculateDataRowHeight() override;
+  // Band rows keep their lines' heights: no automatic row height.
+  bool IsAutoHeight() override { return false; }
   // The height of one line of cells.
   int LineHeight() const { return FLineHeight; }
   bool NeedsCellsArea();

@@ -162,8 +162,6 @@ void TcxGridCardViewOptionsView::Assign(TPersistent* Source) {
     SetCardWidth(source->FCardWidth);
     SetSeparatorColor(source->FSeparatorColor);
     SetSeparatorWidth(source->FSeparatorWidth);
-    SetCellAutoHeight(source->FCellAutoHeight);
-    SetCellTextMaxLineCount(source->FCellTextMaxLineCount);
     SetRowCaptionAutoHeight(source->FRowCaptionAutoHeight);
     SetRowCaptionEndEllipsis(source->FRowCaptionEndEllipsis);
   }
@@ -187,14 +185,6 @@ void TcxGridCardViewOptionsView::SetCardWidth(int Value) {
   SizeChanged();
   if (TcxCustomGridTableController* c = GridView()->TableController())
     c->StartGridModeBufferCountCheck();
-}
-
-void TcxGridCardViewOptionsView::SetCellAutoHeight(bool Value) {
-  if (SetIfChanged(FCellAutoHeight, Value)) SizeChanged();
-}
-
-void TcxGridCardViewOptionsView::SetCellTextMaxLineCount(int Value) {
-  if (SetIfChanged(FCellTextMaxLineCount, std::max(Value, 0))) SizeChanged();
 }
 
 void TcxGridCardViewOptionsView::SetRowCaptionAutoHeight(bool Value) {

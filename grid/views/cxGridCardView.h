@@ -133,11 +133,6 @@ public:
   // At least 40; a change re-checks the grid-mode buffer (another number of cards fits).
   int CardWidth() const { return FCardWidth; }
   void SetCardWidth(int Value);
-  bool CellAutoHeight() const { return FCellAutoHeight; }
-  void SetCellAutoHeight(bool Value);
-  // Never negative; 0: no limit.
-  int CellTextMaxLineCount() const { return FCellTextMaxLineCount; }
-  void SetCellTextMaxLineCount(int Value);
   bool RowCaptionAutoHeight() const { return FRowCaptionAutoHeight; }
   void SetRowCaptionAutoHeight(bool Value);
   bool RowCaptionEndEllipsis() const { return FRowCaptionEndEllipsis; }
@@ -157,8 +152,6 @@ private:
   int FCaptionWidth = 0;
   int FCardBorderWidth = 2;
   int FCardWidth = 200;
-  bool FCellAutoHeight = false;
-  int FCellTextMaxLineCount = 0;
   bool FRowCaptionAutoHeight = false;
   bool FRowCaptionEndEllipsis = false;
   TColor FSeparatorColor = clDefault;

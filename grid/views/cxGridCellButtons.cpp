@@ -1,5 +1,6 @@
-// Editor buttons in cells that are not being edited: the view's and the item's options and the
-// answer a data cell takes from them.
+// The record views' cell options (automatic height, end ellipsis, line limit) and editor
+// buttons in cells that are not being edited: the view's and the item's options and the answer
+// a data cell takes from them.
 
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridCustomTableView.h"
@@ -11,9 +12,25 @@ BEGIN_PUBLISHED(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
 END_PUBLISHED(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
 
 void TcxCustomGridTableOptionsView::Assign(TPersistent* Source) {
-  if (auto* source = dynamic_cast<TcxCustomGridTableOptionsView*>(Source))
+  if (auto* source = dynamic_cast<TcxCustomGridTableOptionsView*>(Source)) {
+    SetCellAutoHeight(source->FCellAutoHeight);
+    SetCellEndEllipsis(source->FCellEndEllipsis);
+    SetCellTextMaxLineCount(source->FCellTextMaxLineCount);
     SetShowEditButtons(source->FShowEditButtons);
+  }
   TcxCustomGridOptionsView::Assign(Source);
+}
+
+void TcxCustomGridTableOptionsView::SetCellAutoHeight(bool Value) {
+  if (SetIfChanged(FCellAutoHeight, Value)) GridView()->SizeChanged();
+}
+
+void TcxCustomGridTableOptionsView::SetCellEndEllipsis(bool Value) {
+  if (SetIfChanged(FCellEndEllipsis, Value)) LayoutChanged();
+}
+
+void TcxCustomGridTableOptionsView::SetCellTextMaxLineCount(int Value) {
+  if (SetIfChanged(FCellTextMaxLineCount, std::max(Value, 0))) GridView()->SizeChanged();
 }
 
 void TcxCustomGridTableOptionsView::SetShowEditButtons(TcxGridShowEditButtons Value) {

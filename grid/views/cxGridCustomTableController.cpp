@@ -39,6 +39,8 @@ BEGIN_PUBLISHED(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
   PUBLISH_PROPERTY_DEFAULT(Editing, true)
   PUBLISH_PROPERTY_DEFAULT(Inserting, true)
 END_PUBLISHED(TcxCustomGridTableOptionsData, TcxCustomGridOptions)
+// The table view publishes the rearranging switches under its column names.
+IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableOptionsCustomize, TcxCustomGridOptions)
 BEGIN_PUBLISHED(TcxCustomGridTableOptionsSelection, TcxCustomGridOptionsSelection)
   PUBLISH_PROPERTY_DEFAULT(CellSelect, true)
   PUBLISH_PROPERTY_DEFAULT(HideFocusRect, true)
@@ -131,6 +133,7 @@ TcxCustomGridTableView* TcxCustomGridTableOptionsBehavior::GridView() const {
 void TcxCustomGridTableOptionsBehavior::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TcxCustomGridTableOptionsBehavior*>(Source)) {
     FAlwaysShowEditor = s->FAlwaysShowEditor;
+    FBestFitMaxRecordCount = s->FBestFitMaxRecordCount;
     FCellHints = s->FCellHints;
     FDragFocusing = s->FDragFocusing;
     FDragHighlighting = s->FDragHighlighting;
@@ -170,6 +173,16 @@ void TcxCustomGridTableOptionsBehavior::SetIncSearchItem(TcxCustomGridTableItem*
   if (FIncSearchItem == Value) return;
   if (TcxCustomGridTableController* c = GridView()->TableController()) c->CancelIncSearching();
   FIncSearchItem = Value;
+}
+
+void TcxCustomGridTableOptionsCustomize::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TcxCustomGridTableOptionsCustomize*>(Source)) {
+    FItemGrouping = s->FItemGrouping;
+    FItemMoving = s->FItemMoving;
+    FItemSorting = s->FItemSorting;
+    return;
+  }
+  TcxCustomGridOptions::Assign(Source);
 }
 
 TcxCustomGridTableView* TcxCustomGridTableOptionsData::GridView() const {
@@ -313,6 +326,32 @@ int TcxCustomGridTableItem::CalculateDefaultCellHeight(TcxCanvas* ACanvas, TFont
   return AddCellTextMargin(ACanvas->GetFontHeight(AFont));
 }
 
+bool TcxCustomGridTableItem::CanAutoHeight() {
+  TcxCustomEditProperties* properties = GetActualProperties();
+  return properties && (properties->GetSupportedOperations() & esoAutoHeight);
+}
+
+int TcxCustomGridTableItem::CalculateCellAutoHeight(TcxCanvas* ACanvas,
+                                                    TcxCustomGridRecord* ARecord, TFont* AFont,
+                                                    int ATextWidth, int AMaxLineCount) {
+  TcxCustomEditProperties* properties = GetProperties(ARecord);
+  if (!ARecord || !properties || !(properties->GetSupportedOperations() & esoAutoHeight))
+    return CalculateDefaultCellHeight(ACanvas, AFont);
+  std::unique_ptr<TcxCustomEditStyle> style = properties->GetStyleClass().Create(nullptr);
+  if (AFont) style->SetFont(AFont);
+  // In place and without the cell's content offsets: the editor's text area is the cell's.
+  std::unique_ptr<TcxCustomEditViewData> data = properties->CreateViewData(style.get(), true);
+  const Variant value = properties->GetValueSource(false) == evsText
+                            ? Variant(ARecord->GetDisplayText(FIndex))
+                            : ARecord->GetValue(FIndex);
+  TcxEditSizeLimits limits;
+  limits.MaxLineCount = AMaxLineCount;
+  limits.Width = std::max(ATextWidth + 2, 0);
+  TSize size{0, 0};
+  data->GetEditSize(ACanvas, value, size, limits);
+  return size.cy == 0 ? 0 : int(size.cy) + 2;
+}
+
 void TcxCustomGridTableItem::RemoveCell(TcxGridTableDataCellViewInfo* ACell) {
   auto it = std::find(FCells.begin(), FCells.end(), ACell);
   if (it != FCells.end()) FCells.erase(it);
@@ -360,6 +399,8 @@ void TcxCustomGridTableView::CreateOptions() {
   FFiltering = GetFilteringClass().Create(this);
   FOptionsBehavior.reset(static_cast<TcxCustomGridTableOptionsBehavior*>(
       GetOptionsBehaviorClass().Create(this).release()));
+  FOptionsCustomize.reset(static_cast<TcxCustomGridTableOptionsCustomize*>(
+      GetOptionsCustomizeClass().Create(this).release()));
   FOptionsData.reset(
       static_cast<TcxCustomGridTableOptionsData*>(GetOptionsDataClass().Create(this).release()));
 }
@@ -368,12 +409,17 @@ TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsBehaviorClass() {
   return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsBehavior>();
 }
 
+TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsCustomizeClass() {
+  return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsCustomize>();
+}
+
 TcxCustomGridOptionsClass TcxCustomGridTableView::GetOptionsDataClass() {
   return TcxCustomGridOptionsClass::Of<TcxCustomGridTableOptionsData>();
 }
 
 void TcxCustomGridTableView::DestroyOptions() {
   FOptionsData.reset();
+  FOptionsCustomize.reset();
   FOptionsBehavior.reset();
   FFiltering.reset();
   TcxCustomGridView::DestroyOptions();

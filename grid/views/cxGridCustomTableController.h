@@ -150,6 +150,10 @@ public:
   // --- State ---
   TcxCustomGridTableItem* FocusedItem() const { return FFocusedItem; }
   void SetFocusedItem(TcxCustomGridTableItem* AItem);
+  // The item whose width is being forced (ForceWidth); nil otherwise. The width distribution
+  // keeps it as it is.
+  TcxCustomGridTableItem* ForcingWidthItem() const { return FForcingWidthItem; }
+  void SetForcingWidthItem(TcxCustomGridTableItem* AItem) { FForcingWidthItem = AItem; }
   int FocusedItemVisibleIndex() const;
   int FocusedRowIndex();
   TcxCustomGridRecord* FocusedRecord();
@@ -350,6 +354,7 @@ private:
   bool FSpaceHandled = false;
   std::unique_ptr<TcxGridEditingController> FEditingController;
   TcxCustomGridTableItem* FFocusedItem = nullptr;
+  TcxCustomGridTableItem* FForcingWidthItem = nullptr;
   bool FMakeVisible = true;
   std::unique_ptr<TTimer> FGridModeCheckTimer;
   bool FPullFocusing = false;

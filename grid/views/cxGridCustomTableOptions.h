@@ -20,11 +20,24 @@ class TcxCustomGridTableOptionsView : public TcxCustomGridOptionsView {
 public:
   using TcxCustomGridOptionsView::TcxCustomGridOptionsView;
   void Assign(TPersistent* Source) override;
+  // Data cells wrap their texts and records grow to fit them (the items whose editors measure
+  // their height); a change sizes the view anew.
+  bool CellAutoHeight() const { return FCellAutoHeight; }
+  void SetCellAutoHeight(bool Value);
+  // A text cut at the end of its cell ends in "..."; a change lays the view out anew.
+  bool CellEndEllipsis() const { return FCellEndEllipsis; }
+  void SetCellEndEllipsis(bool Value);
+  // The most lines a wrapped cell shows; 0: no limit, never negative. A change sizes the view.
+  int CellTextMaxLineCount() const { return FCellTextMaxLineCount; }
+  void SetCellTextMaxLineCount(int Value);
   // What an item whose own ShowEditButtons is isebDefault does; a change lays the view out anew.
   TcxGridShowEditButtons ShowEditButtons() const { return FShowEditButtons; }
   void SetShowEditButtons(TcxGridShowEditButtons Value);
 
 private:
+  bool FCellAutoHeight = false;
+  bool FCellEndEllipsis = false;
+  int FCellTextMaxLineCount = 0;
   TcxGridShowEditButtons FShowEditButtons = gsebNever;
 };
 
@@ -37,6 +50,9 @@ public:
 
   bool AlwaysShowEditor() const { return FAlwaysShowEditor; }
   void SetAlwaysShowEditor(bool Value) { FAlwaysShowEditor = Value; }
+  // The records a best fit measures, from the top record on; 0: every record. Never negative.
+  int BestFitMaxRecordCount() const { return FBestFitMaxRecordCount; }
+  void SetBestFitMaxRecordCount(int Value) { FBestFitMaxRecordCount = Value < 0 ? 0 : Value; }
   bool CellHints() const { return FCellHints; }
   void SetCellHints(bool Value) { FCellHints = Value; }
   TcxGridDragFocusing DragFocusing() const { return FDragFocusing; }
@@ -70,6 +86,7 @@ public:
 
 private:
   bool FAlwaysShowEditor = false;
+  int FBestFitMaxRecordCount = 0;
   bool FCellHints = false;
   TcxGridDragFocusing FDragFocusing = dfNone;
   bool FDragHighlighting = true;
@@ -84,6 +101,27 @@ private:
   TcxCustomGridTableItem* FIncSearchItem = nullptr;
   bool FNavigatorHints = false;
   bool FPullFocusing = false;
+};
+
+// What the user may rearrange in every record-based view: its items' grouping, moving and
+// sorting (the table view publishes them as ColumnGrouping, ColumnMoving and ColumnSorting). Each
+// combines with the item's own option; writers store.
+class TcxCustomGridTableOptionsCustomize : public TcxCustomGridOptions {
+  DECLARE_CLASS(TcxCustomGridTableOptionsCustomize, TcxCustomGridOptions)
+public:
+  using TcxCustomGridOptions::TcxCustomGridOptions;
+  void Assign(TPersistent* Source) override;
+  bool ItemGrouping() const { return FItemGrouping; }
+  void SetItemGrouping(bool Value) { FItemGrouping = Value; }
+  bool ItemMoving() const { return FItemMoving; }
+  void SetItemMoving(bool Value) { FItemMoving = Value; }
+  bool ItemSorting() const { return FItemSorting; }
+  void SetItemSorting(bool Value) { FItemSorting = Value; }
+
+private:
+  bool FItemGrouping = true;
+  bool FItemMoving = true;
+  bool FItemSorting = true;
 };
 
 class TcxCustomGridTableOptionsData : public TcxCustomGridOptions {

@@ -491,8 +491,25 @@ void TcxCustomGridTableItem::ApplyBestFit() {
   if (!FGridView || FGridView->DataController()->IsPattern()) return;
   BeginWaitCursor();
   TScopeExit endWait([] { EndWaitCursor(); });
-  SetWidth(CalculateBestFitWidth());
+  ForceWidth(CalculateBestFitWidth());
   Changed(ckSize);
+}
+
+bool TcxCustomGridTableItem::IsForcingWidth() {
+  TcxCustomGridTableController* c = FGridView ? FGridView->TableController() : nullptr;
+  return c && c->ForcingWidthItem() == this;
+}
+
+void TcxCustomGridTableItem::ForceWidth(int AValue) {
+  TcxCustomGridTableController* c = FGridView ? FGridView->TableController() : nullptr;
+  if (!c) {
+    SetWidth(AValue);
+    return;
+  }
+  TcxCustomGridTableItem* previous = c->ForcingWidthItem();
+  c->SetForcingWidthItem(this);
+  TScopeExit restore([c, previous] { c->SetForcingWidthItem(previous); });
+  SetWidth(AValue);
 }
 
 int TcxCustomGridTableItem::CalculateBestFitWidth() {
@@ -518,7 +535,14 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
   const bool perRecord = Styles()->ContentVariesByRecord();
   bool styled = false;
   int widest = 0;
-  for (int i = 0; i < data->GetRecordCount(); ++i) {
+  // Every record, or BestFitMaxRecordCount of them from the top record on.
+  int first = 0, end = data->GetRecordCount();
+  if (const int most = FGridView->OptionsBehavior()->BestFitMaxRecordCount(); most > 0) {
+    TcxCustomGridTableController* controller = FGridView->TableController();
+    first = std::max(controller ? controller->TopRecordIndex() : 0, 0);
+    end = first + std::min(most, std::max(end - first, 0));
+  }
+  for (int i = first; i < end; ++i) {
     TcxCustomGridRecord* record = data->GetRecord(i);
     if (!record->GetHasCells()) continue;
     if (perRecord || !styled) {
@@ -708,23 +732,33 @@ void TcxCustomGridTableItem::ItemPropertiesChanged(TcxEditRepositoryItem*) { Pro
 
 // --- Capabilities ---
 
-bool TcxCustomGridTableItem::CanFilter() {
+bool TcxCustomGridTableItem::CanFilter(bool) {
   TcxCustomEditProperties* properties = GetActualProperties();
   return properties && (properties->GetSupportedOperations() & esoFiltering) &&
          Options()->Filtering();
 }
 
+// The view's customization switch, and the item's own option (outside a view: the option alone).
+bool TcxCustomGridTableItem::ViewAllows(bool (TcxCustomGridTableOptionsCustomize::*ASwitch)()
+                                            const) const {
+  return !FGridView || (FGridView->OptionsCustomize()->*ASwitch)();
+}
+
 bool TcxCustomGridTableItem::CanGroup() {
   TcxCustomEditProperties* properties = GetActualProperties();
-  return properties && (properties->GetSupportedOperations() & esoSorting) && Options()->Grouping();
+  return properties && (properties->GetSupportedOperations() & esoSorting) &&
+         ViewAllows(&TcxCustomGridTableOptionsCustomize::ItemGrouping) && Options()->Grouping();
 }
 
 bool TcxCustomGridTableItem::CanSort() {
   TcxCustomEditProperties* properties = GetActualProperties();
-  return properties && (properties->GetSupportedOperations() & esoSorting) && Options()->Sorting();
+  return properties && (properties->GetSupportedOperations() & esoSorting) &&
+         ViewAllows(&TcxCustomGridTableOptionsCustomize::ItemSorting) && Options()->Sorting();
 }
 
-bool TcxCustomGridTableItem::CanMove() { return Options()->Moving(); }
+bool TcxCustomGridTableItem::CanMove() {
+  return ViewAllows(&TcxCustomGridTableOptionsCustomize::ItemMoving) && Options()->Moving();
+}
 
 bool TcxCustomGridTableItem::CanIncSearch() {
   TcxCustomEditProperties* properties = GetActualProperties();
@@ -1328,6 +1362,7 @@ void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {
     FFiltering->Assign(source->FFiltering.get());
     NavigatorButtons()->Assign(source->NavigatorButtons());
     FOptionsBehavior->Assign(source->FOptionsBehavior.get());
+    FOptionsCustomize->Assign(source->FOptionsCustomize.get());
     FOptionsData->Assign(source->FOptionsData.get());
     FOnCanSelectRecord = source->FOnCanSelectRecord;
     FOnCellClick = source->FOnCellClick;
@@ -1436,6 +1471,10 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   }
   if (!guard.Alive()) return;
   FNavigatorNotifier.RefreshNavigatorButtons();
+  // A navigator attached to the grid navigates its focused view.
+  if (TcxCustomGrid* grid = Grid())
+    if (grid->FocusedView() == this && grid->GetChangeNotifier())
+      grid->GetChangeNotifier()->RefreshNavigatorButtons();
 }
 
 void TcxCustomGridTableView::SearchChanged() {

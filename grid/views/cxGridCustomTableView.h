@@ -41,6 +41,7 @@ class TcxCustomGridRecordViewInfo;
 class TcxGridTableDataCellViewInfo;
 class TcxGridTableCellViewInfo;
 class TcxCustomGridTableOptionsBehavior;
+class TcxCustomGridTableOptionsCustomize;
 class TcxCustomGridTableOptionsData;
 class TcxCustomGridTableOptionsSelection;
 class TcxCustomGridTableFiltering;
@@ -416,12 +417,16 @@ public:
   void ItemPropertiesChanged(TcxEditRepositoryItem* Sender) override;
 
   // --- Capabilities ---
-  virtual bool CanFilter();
+  // The editor kind filters and the item's Filtering option; AVisually asks for the header's
+  // filter button (columns add the view's ColumnFiltering then).
+  virtual bool CanFilter(bool AVisually);
+  // The editor kind sorts, the view's customization switch and the item's own option.
   virtual bool CanGroup();
   virtual bool CanSort();
   virtual bool CanMove();
   virtual bool CanIncSearch();
-  virtual bool IsFilterable() { return CanFilter(); }
+  // Listed for the filter builder.
+  virtual bool IsFilterable() { return CanFilter(false); }
 
   // --- Notifications ---
   enum TChangeKind { ckLayout, ckSize };
@@ -500,6 +505,13 @@ public:
   TcxCustomEditData*& EditData() { return FEditData; }
   // A text line of AFont with the cell's margins.
   virtual int CalculateDefaultCellHeight(TcxCanvas* ACanvas, TFont* AFont);
+  // The editor kind of the properties in effect measures its content's height.
+  virtual bool CanAutoHeight();
+  // The height a cell of the item needs for ARecord's value wrapped in a text area ATextWidth
+  // wide, in AFont and at most AMaxLineCount lines (0: any number), with the cell's margins; the
+  // default cell height when the record's editor kind does not measure heights.
+  int CalculateCellAutoHeight(TcxCanvas* ACanvas, TcxCustomGridRecord* ARecord, TFont* AFont,
+                              int ATextWidth, int AMaxLineCount);
   // The laid-out data cells of the item; the focused record's one.
   void AddCell(TcxGridTableDataCellViewInfo* ACell) { FCells.push_back(ACell); }
   void RemoveCell(TcxGridTableDataCellViewInfo* ACell);
@@ -535,8 +547,11 @@ public:
   }
   bool IsHeaderAlignmentHorzAssigned() const { return FIsHeaderAlignmentHorzAssigned; }
   bool IsHeaderAlignmentVertAssigned() const { return FIsHeaderAlignmentVertAssigned; }
-  // The item keeps its width when the view fits its items to the available width.
-  virtual bool IsForcingWidth() { return false; }
+  // The item keeps its width when the view fits its items to the available width: while its
+  // width is forced.
+  virtual bool IsForcingWidth();
+  // Width takes AValue while the controller holds the item as the one whose width is forced.
+  virtual void ForceWidth(int AValue);
   // The first of the visible items.
   virtual bool IsMostLeft() { return FVisibleIndex == 0; }
 
@@ -547,6 +562,9 @@ protected:
   bool IsLoading() const;
   // IsCaptionAssigned: written only for an assigned empty caption, so that it survives loading.
   void DefineProperties(TFiler* Filer) override;
+
+  // The view's customization switch ASwitch allows it (True outside a view).
+  bool ViewAllows(bool (TcxCustomGridTableOptionsCustomize::*ASwitch)() const) const;
 
 private:
   void RecalculateActualProperties();
@@ -681,6 +699,8 @@ public:
   void SetGridRecord(TcxCustomGridRecord* Value);
   // Whether a mouse-down here may start selecting records.
   virtual bool CanStartSelection() const { return true; }
+  // Whether a click here acts on the record (focuses it).
+  virtual bool CanClick() const { return true; }
   void Clear() override;
 
 private:
@@ -987,6 +1007,7 @@ public:
   // --- Controller, behaviour, data and selection options, focus reactions ---
   TcxCustomGridTableController* TableController();
   TcxCustomGridTableOptionsBehavior* OptionsBehavior() { return FOptionsBehavior.get(); }
+  TcxCustomGridTableOptionsCustomize* OptionsCustomize() const { return FOptionsCustomize.get(); }
   TcxCustomGridTableOptionsData* OptionsData() { return FOptionsData.get(); }
   TcxCustomGridTableOptionsSelection* OptionsSelection();
   // The data controller focused another row: the editor, the anchor, the queued repaint, the
@@ -1023,8 +1044,9 @@ protected:
   void DoDataChanged() override;
   virtual void LayoutChangedByController();
   TcxCustomGridOptionsClass GetOptionsSelectionClass() override;
-  // The classes of the behaviour and data options.
+  // The classes of the behaviour, customization and data options.
   virtual TcxCustomGridOptionsClass GetOptionsBehaviorClass();
+  virtual TcxCustomGridOptionsClass GetOptionsCustomizeClass();
   virtual TcxCustomGridOptionsClass GetOptionsDataClass();
   void CreateOptions() override;
   void DestroyOptions() override;
@@ -1034,6 +1056,7 @@ protected:
 
 private:
   std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;
+  std::unique_ptr<TcxCustomGridTableOptionsCustomize> FOptionsCustomize;
   std::unique_ptr<TcxCustomGridTableOptionsData> FOptionsData;
   std::unique_ptr<TcxCustomGridTableFiltering> FFiltering;
   std::vector<TcxCustomGridTableItem*> FItems; // the items are owned by the view's owner

@@ -129,6 +129,10 @@ bool TcxGridGroupRowViewInfo::CanSize() {
   return TableView()->OptionsCustomize()->GroupRowSizing();
 }
 
+void TcxGridGroupRowViewInfo::CheckRowHeight(int& AHeight) {
+  TableView()->OptionsView()->CheckGroupRowHeight(AHeight);
+}
+
 // The sizing object measures the data part, which is what GroupRowHeight gives a group row.
 void TcxGridGroupRowViewInfo::SetRowHeight(int Value) {
   TableView()->OptionsView()->SetGroupRowHeight(Value);

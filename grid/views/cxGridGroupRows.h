@@ -62,6 +62,8 @@ public:
   bool CanSize() override;
   // Value less the row's part that sizing leaves alone becomes OptionsView.GroupRowHeight.
   void SetRowHeight(int Value) override;
+  // OptionsView's check of a group row height.
+  void CheckRowHeight(int& AHeight) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
 
 private:

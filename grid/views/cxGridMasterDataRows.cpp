@@ -58,7 +58,9 @@ bool TcxGridMasterDataRow::GetExpandable() {
          GetExpanded();
 }
 
-bool TcxGridMasterDataRow::GetExpandOnDblClick() { return GetExpandable(); }
+bool TcxGridMasterDataRow::GetExpandOnDblClick() {
+  return GetExpandable() && TableView()->OptionsBehavior()->ExpandMasterRowOnDblClick();
+}
 
 bool TcxGridMasterDataRow::GetHasChildren() {
   TcxGridLevel* level = TableView()->Level();

@@ -38,6 +38,7 @@ public:
   // ExpandButtonsForEmptyDetails, or details with records, or expanded already.
   bool GetExpandable() override;
   bool GetExpanded() override;
+  // Only with OptionsBehavior.ExpandMasterRowOnDblClick.
   bool GetExpandOnDblClick() override;
   void DoExpand(bool ARecursive) override;
   // Collapses, then frees the record's detail clones.

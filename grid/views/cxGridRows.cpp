@@ -4,10 +4,12 @@
 
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
+#include "grid/views/cxGridCustomizationForm.h"
 #include "grid/views/cxGridFilterBar.h"
 #include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridMasterDataRows.h"
@@ -33,6 +35,8 @@ IMPLEMENT_CLASS(TcxGridDataRowCellsAreaViewInfo, TcxGridCellViewInfo)
 IMPLEMENT_CLASS(TcxGridDataCellViewInfo, TcxGridTableDataCellViewInfo)
 IMPLEMENT_CLASS(TcxGridPreviewCellViewInfo, TcxGridDataCellViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridPreviewHitTest, TcxGridRecordCellHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridRowLevelIndentHitTest, TcxGridRecordHitTest)
+IMPLEMENT_CLASS_FACTORY(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableViewInfo, TcxCustomGridViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
@@ -141,7 +145,14 @@ bool TcxGridTableDataCellViewInfo::IsEditingCell() {
 }
 
 int TcxGridTableDataCellViewInfo::CalculateHeight() {
-  return FItem->CalculateDefaultCellHeight(GetCanvas(), Params.Font);
+  const TRect text = GetTextAreaBounds();
+  return FItem->CalculateCellAutoHeight(GetCanvas(), GridRecord(), Params.Font, text.Width(),
+                                        GetMaxLineCount());
+}
+
+int TcxGridTableDataCellViewInfo::GetMaxLineCount() {
+  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+  return options ? options->CellTextMaxLineCount() : 0;
 }
 
 void TcxGridTableDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
@@ -176,6 +187,11 @@ AnsiString TcxGridTableDataCellViewInfo::GetText() {
 Variant TcxGridTableDataCellViewInfo::GetDisplayValue() {
   TcxCustomGridRecord* record = GridRecord();
   return record ? TcxGridCellData(record, FItem, FProperties).DisplayValue() : Variant();
+}
+
+bool TcxGridTableDataCellViewInfo::GetShowEndEllipsis() {
+  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+  return options && options->CellEndEllipsis();
 }
 
 TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
@@ -222,6 +238,7 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   std::unique_ptr<TcxCustomEditViewData> data = FProperties->CreateViewData(style, true);
   data->ContentOffset = GetEditContentOffsets();
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
+  if (GetShowEndEllipsis()) data->HostOptions |= ehoEllipsisWhenCut;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
   const bool byText = FProperties->GetValueSource(false) == evsText;
   Variant value = byText && FTextJustFormatted && GridRecord() ? Variant(Text) : GetDisplayValue();
@@ -233,6 +250,10 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
     value = state;
   }
   data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
+  // A wrapped text shows at most the lines the view allows (the last one cut with "..." when
+  // the view ends cut texts so).
+  if (auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(FEditViewInfo.get()))
+    text->MaxLineCount = data->HostOptions & ehoMultiLineCells ? GetMaxLineCount() : 0;
   InitIncSearchParams();
 }
 
@@ -418,11 +439,16 @@ bool TcxCustomGridRecordViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMou
     FRecord->SetExpanded(!FRecord->GetExpanded());
     return true;
   }
-  if (!handled && AButton != mbMiddle) {
+  if (!handled && AButton != mbMiddle && FocusesRecordOnClick(AHitTest)) {
     TcxGridSite* site = TableView()->GetSite();
     if (site && site->Focused()) handled = FocusRecordOnClick(AShift);
   }
   return handled;
+}
+
+bool TcxCustomGridRecordViewInfo::FocusesRecordOnClick(TcxCustomGridHitTest* AHitTest) {
+  auto* h = dynamic_cast<TcxGridRecordHitTest*>(AHitTest);
+  return !h || h->CanClick();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -850,7 +876,29 @@ int TcxCustomGridRowViewInfo::FootersHeight() { return FFooters ? FFooters->Heig
 TcxCustomGridHitTest* TcxCustomGridRowViewInfo::GetRecordHitTest(const TPoint& P) {
   if (FFooters)
     if (TcxCustomGridHitTest* h = FFooters->GetHitTest(P)) return h;
-  return TcxCustomGridRecordViewInfo::GetRecordHitTest(P);
+  TcxCustomGridHitTest* h = TcxCustomGridRecordViewInfo::GetRecordHitTest(P);
+  if (!h || h->ViewInfo != this || P.X >= GetContentLeft() || LevelIndent() == 0) return h;
+  auto* indent = GetHitTestInstance<TcxGridRowLevelIndentHitTest>(P);
+  InitHitTest(indent);
+  return indent;
+}
+
+bool TcxCustomGridRowViewInfo::MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton,
+                                         TShiftState AShift) {
+  TcxCustomGridTableView* view = TableView();
+  TcxGridViewDestroyGuard guard(view);
+  // The row is looked up again afterwards: focusing it may have laid the rows out anew.
+  const int index = GridRecord()->Index();
+  const bool onButton = AHitTest && AHitTest->GetHitTestCode() == 103;
+  const bool handled = TcxCustomGridRecordViewInfo::MouseDown(AHitTest, AButton, AShift);
+  if (!guard.Alive()) return false;
+  auto* row = dynamic_cast<TcxCustomGridRow*>(view->TableViewData()->RecordAtIndex(index));
+  if (!handled || onButton || AButton != mbLeft || !AShift.Contains(ssDouble) || !row ||
+      !row->GetExpandOnDblClick())
+    return handled;
+  // Expanding may free this layout (and a group row its record): nothing after it.
+  row->SetExpanded(!row->GetExpanded());
+  return true;
 }
 
 void TcxCustomGridRowViewInfo::Invalidate() {
@@ -1058,6 +1106,26 @@ TcxGridDataRowViewInfo::CreatePainter(TcxCanvas* ACanvas) {
   return std::make_unique<TcxGridDataRowPainter>(ACanvas, this);
 }
 
+bool TcxGridDataRowViewInfo::CanSize() {
+  return !GridRecord()->IsNewItemRecord() && TableView()->OptionsCustomize()->DataRowSizing();
+}
+
+void TcxGridDataRowViewInfo::CheckRowHeight(int& AHeight) {
+  const int preview = PreviewHeight();
+  AHeight -= preview;
+  TableView()->OptionsView()->CheckDataRowHeight(AHeight);
+  AHeight += preview;
+}
+
+void TcxGridDataRowViewInfo::SetRowHeight(int Value) {
+  if (Value == 0) {
+    TableView()->OptionsView()->SetDataRowHeight(0);
+    return;
+  }
+  if (Value == GetDataHeight()) return;
+  TableView()->OptionsView()->SetDataRowHeight(Value - PreviewHeight());
+}
+
 TRect TcxGridDataRowViewInfo::GetFocusRectBounds() {
   TRect r(GetContentLeft(), Bounds.Top, Bounds.Right, Bounds.Top + GetDataHeight());
   if (FPreview && FPreview->GetBackgroundBitmap()) {
@@ -1121,6 +1189,11 @@ int TcxGridDataCellViewInfo::GetBorderWidth(TcxBorder) {
 std::unique_ptr<TcxCustomGridCellPainter>
 TcxGridDataCellViewInfo::CreatePainter(TcxCanvas* ACanvas) {
   return std::make_unique<TcxGridDataCellPainter>(ACanvas, this);
+}
+
+bool TcxGridDataCellViewInfo::IsMultiLineEdit() {
+  // The new-item row keeps its one line.
+  return GridRecord() && !GridRecord()->IsNewItemRecord() && Row()->RowsViewInfo()->IsAutoHeight();
 }
 
 void TcxGridDataCellViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
@@ -1287,15 +1360,43 @@ int TcxGridRowsViewInfo::GetPreviewHeight(TcxCustomGridRecord* ARecord) {
   return height;
 }
 
+bool TcxGridRowsViewInfo::IsAutoHeight() {
+  return TableView()->OptionsView()->CellAutoHeight() && !IsDataRowHeightAssigned();
+}
+
+int TcxGridRowsViewInfo::CellTextWidth(int AIndex) {
+  // The cell's text area: 2 pixels inside each side of the column's data width.
+  return TableViewInfo()->HeaderViewInfo()->Items(AIndex)->RealWidth() - 4;
+}
+
+int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord) {
+  TcxGridTableView* view = TableView();
+  TcxCanvas* canvas = TableViewInfo()->GetCanvas();
+  const int lines = view->OptionsView()->CellTextMaxLineCount();
+  int height = 0;
+  for (int i = 0; i < view->VisibleColumnCount(); ++i) {
+    TcxGridColumn* column = view->VisibleColumns(i);
+    TcxViewStyleParams params;
+    column->Styles()->GetContentParams(ARecord, params);
+    TFont* font = params.Font ? params.Font : TableViewInfo()->Site()->Font();
+    height = std::max(
+        height, column->CalculateCellAutoHeight(canvas, ARecord, font, CellTextWidth(i), lines));
+  }
+  return std::max(AdjustRowHeight(height), DataRowHeight);
+}
+
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
-  // A master row's height depends on its details: the one its layout stored, when it has one.
-  if (TableView()->IsMaster())
-    if (auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
-            TableView()->ViewInfoCache()->Items(ARecordIndex)))
-      if (entry->IsHeightAssigned()) return entry->Height();
+  // A master row's height depends on its details, an automatic one on its texts: the one its
+  // layout or an earlier measure stored, when there is one.
+  const bool autoHeight = IsAutoHeight();
+  auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
+      TableView()->ViewInfoCache()->Items(ARecordIndex));
+  if ((TableView()->IsMaster() || autoHeight) && entry && entry->IsHeightAssigned())
+    return entry->Height();
   TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
   const bool data = !record || record->GetIsData();
   int height = data ? RowHeight : GroupRowHeight;
+  if (data && record && autoHeight) height = CalculateAutoDataRowHeight(record);
   if (data && record) height += GetPreviewHeight(record);
 
   height += GetSeparatorWidth();
@@ -1307,6 +1408,7 @@ int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   const bool last = ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1;
   if (last && TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0)
     height += TableViewInfo()->GetGridLineWidth();
+  if (autoHeight && entry) entry->SetHeight(height);
   return height;
 }
 
@@ -1593,6 +1695,15 @@ void TcxGridTableViewInfo::CalculateHorzScrollRects(int ADelta, TRect& AInvalidR
 }
 
 TcxCustomGridHitTest* TcxGridTableViewInfo::GetHitTest(const TPoint& P) {
+  // The open customization form stands over the view: what lies under it is the form.
+  auto* controller = dynamic_cast<TcxGridTableController*>(GridView()->Controller());
+  TcxGridTableCustomizationForm* form = controller ? controller->CustomizationForm() : nullptr;
+  if (form && form->Visible() && Site() &&
+      PtInRect(form->BoundsRect(), Site()->ClientToScreen(P))) {
+    auto* h = GetHitTestInstance<TcxGridCustomozationFormHitTest>(P);
+    InitHitTest(h);
+    return h;
+  }
   if (PtInRect(ClientBounds, P)) {
     if (TcxCustomGridHitTest* h = FIndicator->GetIndicatorHitTest(P)) return h;
     for (TcxCustomGridPartViewInfo* part : FParts)

@@ -149,6 +149,8 @@ public:
   bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
   bool MouseUp(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
   bool InvalidateOnStateChange() override { return false; }
+  // The most lines a wrapped text shows (OptionsView.CellTextMaxLineCount; 0: any number).
+  int GetMaxLineCount();
   // Recalculates when asked, then repaints; nothing while the cell is being destroyed.
   void Invalidate(bool ARecalculate);
   using TcxGridTableCellViewInfo::Invalidate;
@@ -161,6 +163,8 @@ public:
   virtual TRect GetEditContentOffsets() { return TRect(1, 1, 1, 1); }
   // The editor lays its text out on several lines.
   virtual bool IsMultiLineEdit() { return false; }
+  // A text cut at the cell's end ends in "..." (OptionsView.CellEndEllipsis).
+  bool GetShowEndEllipsis() override;
   // Custom draw: the item's OnCustomDrawCell first, then the view's when the item's left it.
   bool HasCustomDraw() override;
   bool CustomDraw(TcxCanvas* ACanvas) override;
@@ -234,6 +238,8 @@ public:
   virtual void OffsetRecord(int DX, int DY);
   // Asks the controller to focus the record; False when that destroyed the view.
   bool FocusRecordOnClick(TShiftState AShift);
+  // A click at the hit test focuses the record (not in a row's level indent).
+  virtual bool FocusesRecordOnClick(TcxCustomGridHitTest* AHitTest);
   TcxCustomGridHitTestClass GetHitTestClass() override;
   void InitHitTest(TcxCustomGridHitTest* AHitTest) override;
   bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
@@ -475,8 +481,12 @@ public:
   // The row's cell in the indicator, made by the indicator with the row; nil once it is gone.
   TcxGridIndicatorRowItemViewInfo* IndicatorItem() const { return FIndicatorItem; }
   void ForgetIndicatorItem() { FIndicatorItem = nullptr; }
+  // The row's bottom edge in the indicator sizes the rows of its kind.
   virtual bool CanSize() { return false; }
-  // Sets the row's own height; 0 gives it back the view's row height.
+  // Corrects a height dragged for the row's sizable part (GetDataHeight).
+  virtual void CheckRowHeight(int& AHeight) { AHeight = std::max(AHeight, 1); }
+  // Gives the rows of the row's kind the sizable part AValue high; 0 gives them back the view's
+  // own height.
   virtual void SetRowHeight(int Value) { (void)Value; }
   // The record layout, then the row's indicator cell beside it.
   void MainCalculate(int ALeft, int ATop) override;
@@ -498,7 +508,12 @@ public:
   // The row's group footers under its data part; nil before the row is laid out.
   TcxGridRowFootersViewInfo* FootersViewInfo() const { return FFooters.get(); }
   int FootersHeight();
+  // The group footers, then the record; a point of the row itself in its level indent gives a
+  // level indent hit test.
   TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P) override;
+  // A left double click that the record handled toggles the expansion of a row that expands on
+  // double clicks (not on its expand button, whose own clicks toggle it).
+  bool MouseDown(TcxCustomGridHitTest* AHitTest, TMouseButton AButton, TShiftState AShift) override;
   // The expand button in the area AArea beside the row's data: the table's button side, its
   // offset right of the area's left and centred in the area's height.
   TRect ExpandButtonIn(const TRect& AArea);
@@ -506,6 +521,23 @@ public:
 private:
   TcxGridIndicatorRowItemViewInfo* FIndicatorItem = nullptr; // owned
   std::unique_ptr<TcxGridRowFootersViewInfo> FFooters;
+};
+
+// The indent left of a row's content, where the group rows above it stand: a click there does
+// not act on the row.
+class TcxGridRowLevelIndentHitTest : public TcxGridRecordHitTest {
+  DECLARE_CLASS(TcxGridRowLevelIndentHitTest, TcxGridRecordHitTest)
+public:
+  int GetHitTestCode() const override { return 216; }
+  bool CanClick() const override { return false; }
+  bool CanStartSelection() const override { return false; }
+};
+
+// A point of the view that the open customization form covers.
+class TcxGridCustomozationFormHitTest : public TcxCustomGridViewHitTest {
+  DECLARE_CLASS(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
+public:
+  int GetHitTestCode() const override { return 217; }
 };
 
 class TcxGridDataRowViewInfo;
@@ -548,6 +580,8 @@ public:
   TColor GetBorderColor(TcxBorder) override;
   int GetBorderWidth(TcxBorder) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
+  // Wrapped while the rows' heights are automatic.
+  bool IsMultiLineEdit() override;
   // An unselected cell takes the parameters its item's cells share in the current layout pass.
   void GetViewParams(TcxViewStyleParams& AParams) override;
 };
@@ -617,6 +651,13 @@ public:
   // The focus rectangle: the row less its bottom part; with a preview background bitmap only
   // the cells area's height.
   TRect GetFocusRectBounds();
+  // OptionsCustomize.DataRowSizing; never the new-item row.
+  bool CanSize() override;
+  // The preview is no sizable part: it is taken off, the height checked by OptionsView and the
+  // preview added back.
+  void CheckRowHeight(int& AHeight) override;
+  // OptionsView.DataRowHeight becomes AValue less the preview (0: the measured height again).
+  void SetRowHeight(int Value) override;
 
 protected:
   // Descendants put their own cells area in place from their constructor.
@@ -666,6 +707,14 @@ public:
   int MeasureDataRowHeight();
   virtual int CalculateGroupRowHeight();
   int CalculateRowHeight() { return DataRowHeight; }
+  // Data rows grow to fit their cells' wrapped texts: OptionsView.CellAutoHeight while no
+  // DataRowHeight is set (the banded view keeps its rows of lines).
+  virtual bool IsAutoHeight();
+  // The height of an automatic-height data row of ARecord: its tallest cell, with the grid line,
+  // at least DataRowHeight; its preview and bottom part not included.
+  int CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord);
+  // The text area width of the cells of the visible column at AIndex.
+  int CellTextWidth(int AIndex);
   int GetRowHeightWithSeparator() { return GetSeparatorWidth() + RowHeight; }
   int GetSeparatorWidth();
   bool IsDataRowHeightAssigned();

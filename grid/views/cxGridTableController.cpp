@@ -5,6 +5,8 @@
 #include "grid/views/cxGridTableController.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "grid/data/cxCustomData.h"
 #include "grid/foundation/cxControls.h"
@@ -15,14 +17,23 @@
 #include "grid/views/cxGridTableViewIndicator.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/user/WinUser.h"
 
-BEGIN_PUBLISHED(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+BEGIN_PUBLISHED(TcxGridTableOptionsCustomize, TcxCustomGridTableOptionsCustomize)
+  PUBLISH_PROPERTY_DEFAULT(ColumnFiltering, true)
+  PUBLISH_PROPERTY_DEFAULT(ColumnGrouping, true)
   PUBLISH_PROPERTY_DEFAULT(ColumnHiding, false)
   PUBLISH_PROPERTY_DEFAULT(ColumnHidingOnGrouping, true)
+  PUBLISH_PROPERTY_DEFAULT(ColumnHorzSizing, true)
   PUBLISH_PROPERTY_DEFAULT(ColumnMoving, true)
+  PUBLISH_PROPERTY_DEFAULT(ColumnSorting, true)
+  PUBLISH_PROPERTY_DEFAULT(DataRowSizing, false)
   PUBLISH_PROPERTY_DEFAULT(GroupRowSizing, false)
-END_PUBLISHED(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+END_PUBLISHED(TcxGridTableOptionsCustomize, TcxCustomGridTableOptionsCustomize)
+BEGIN_PUBLISHED(TcxGridTableOptionsBehavior, TcxCustomGridTableOptionsBehavior)
+  PUBLISH_PROPERTY_DEFAULT(ExpandMasterRowOnDblClick, true)
+END_PUBLISHED(TcxGridTableOptionsBehavior, TcxCustomGridTableOptionsBehavior)
 
 namespace {
 constexpr int cxAutoScrollInterval = 35; // ms between automatic scroll steps
@@ -32,12 +43,28 @@ constexpr int cxHorzScrollStep = 10;     // pixels of one horizontal scroll step
 
 void TcxGridTableOptionsCustomize::Assign(TPersistent* Source) {
   if (auto* source = dynamic_cast<TcxGridTableOptionsCustomize*>(Source)) {
+    SetColumnFiltering(source->FColumnFiltering);
     FColumnHiding = source->FColumnHiding;
-    FColumnMoving = source->FColumnMoving;
     FColumnHidingOnGrouping = source->FColumnHidingOnGrouping;
+    SetColumnHorzSizing(source->FColumnHorzSizing);
+    FDataRowSizing = source->FDataRowSizing;
     FGroupRowSizing = source->FGroupRowSizing;
   }
-  TcxCustomGridOptions::Assign(Source);
+  TcxCustomGridTableOptionsCustomize::Assign(Source);
+}
+
+void TcxGridTableOptionsBehavior::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TcxGridTableOptionsBehavior*>(Source))
+    FExpandMasterRowOnDblClick = source->FExpandMasterRowOnDblClick;
+  TcxCustomGridTableOptionsBehavior::Assign(Source);
+}
+
+void TcxGridTableOptionsCustomize::SetColumnFiltering(bool Value) {
+  if (SetIfChanged(FColumnFiltering, Value)) LayoutChanged();
+}
+
+void TcxGridTableOptionsCustomize::SetColumnHorzSizing(bool Value) {
+  if (SetIfChanged(FColumnHorzSizing, Value)) LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -403,7 +430,29 @@ bool TcxGridColumn::IsForcingWidth() {
   if (TcxCustomGridTableItem::IsForcingWidth() || !Options()->HorzSizing()) return true;
   auto* controller =
       GridView() ? dynamic_cast<TcxGridTableController*>(GridView()->Controller()) : nullptr;
-  return controller && controller->IsColumnFixedDuringHorzSizing(this);
+  return controller && controller->ForcingWidthItem() &&
+         controller->IsColumnFixedDuringHorzSizing(this);
+}
+
+void TcxGridColumn::ForceWidth(int AValue) {
+  ApplyAutoWidths();
+  TcxCustomGridTableItem::ForceWidth(AValue);
+  ApplyAutoWidths();
+}
+
+void TcxGridColumn::ApplyAutoWidths() {
+  TcxGridTableView* view = GridView();
+  if (!view || !view->OptionsView()->ColumnAutoWidth()) return;
+  auto* layout = dynamic_cast<TcxGridTableViewInfo*>(view->ViewInfo());
+  if (!layout || !layout->HeaderViewInfo()) return;
+  TcxGridHeaderViewInfo* header = layout->HeaderViewInfo();
+  // The widths are read first: each write lays the view out anew once the update ends.
+  std::vector<std::pair<TcxGridColumn*, int>> widths;
+  for (int i = 0; i < header->Count(); ++i)
+    widths.emplace_back(header->Items(i)->Column(), header->Items(i)->RealWidth());
+  view->BeginUpdate();
+  TScopeExit endUpdate([view] { view->EndUpdate(); });
+  for (const auto& [column, width] : widths) column->SetWidth(width);
 }
 
 bool TcxGridTableController::IsColumnFixedDuringHorzSizing(TcxGridColumn* AColumn) {
@@ -451,6 +500,9 @@ void TcxGridTableController::SetCustomization(bool Value) {
     FCustomizationForm = nullptr;
     delete form;
   }
+  if (!guard.Alive()) return;
+  if (TcxCustomGrid* grid = GridView()->Grid())
+    grid->SendNotifications(gnkCustomization, GridView());
   if (guard.Alive()) static_cast<TcxGridTableView*>(GridView())->DoCustomization();
 }
 

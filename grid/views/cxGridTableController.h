@@ -208,7 +208,7 @@ public:
   using TcxCustomGridSizingObject::TcxCustomGridSizingObject;
   TcxCustomGridRow* Row = nullptr;
   TcxCustomGridRowViewInfo* RowViewInfo();
-  // At least 1 pixel.
+  // At least 1 pixel, then corrected by the row (its CheckRowHeight).
   int GetCurrentSize() override;
   bool GetIsHorizontal() override { return false; }
   TRect GetSizedObjectBounds() override;

@@ -350,6 +350,17 @@ bool TcxGridColumn::CanHide() {
   return !(view && VisibleIndex() == 0 && view->VisibleColumnCount() == 1);
 }
 
+bool TcxGridColumn::CanHorzSize() {
+  TcxGridTableView* view = GridView();
+  return (!view || view->OptionsCustomize()->ColumnHorzSizing()) && Options()->HorzSizing();
+}
+
+bool TcxGridColumn::CanFilter(bool AVisually) {
+  TcxGridTableView* view = GridView();
+  return TcxCustomGridTableItem::CanFilter(AVisually) &&
+         (!AVisually || !view || view->OptionsCustomize()->ColumnFiltering());
+}
+
 bool TcxGridColumn::HideOnGrouping() {
   TcxGridTableView* view = GridView();
   return view && view->OptionsCustomize()->ColumnHidingOnGrouping();
@@ -725,15 +736,17 @@ TcxGridTableView::~TcxGridTableView() {
 void TcxGridTableView::CreateOptions() {
   TcxCustomGridTableView::CreateOptions();
   FPreview = GetPreviewClass().Create(this);
-  FOptionsCustomize = CreateOptionsCustomize();
 }
 
-std::unique_ptr<TcxGridTableOptionsCustomize> TcxGridTableView::CreateOptionsCustomize() {
-  return std::make_unique<TcxGridTableOptionsCustomize>(this);
+TcxCustomGridOptionsClass TcxGridTableView::GetOptionsBehaviorClass() {
+  return TcxCustomGridOptionsClass::Of<TcxGridTableOptionsBehavior>();
+}
+
+TcxCustomGridOptionsClass TcxGridTableView::GetOptionsCustomizeClass() {
+  return TcxCustomGridOptionsClass::Of<TcxGridTableOptionsCustomize>();
 }
 
 void TcxGridTableView::DestroyOptions() {
-  FOptionsCustomize.reset();
   FPreview.reset();
   TcxCustomGridTableView::DestroyOptions();
 }

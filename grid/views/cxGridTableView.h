@@ -31,6 +31,9 @@ public:
   void SetColumnAutoWidth(bool Value);
   int DataRowHeight() const { return FDataRowHeight; }
   void SetDataRowHeight(int Value);
+  // A height sized with the mouse for the data (group) rows' sizable part: at least 1 pixel.
+  void CheckDataRowHeight(int& AValue) const { AValue = std::max(AValue, 1); }
+  void CheckGroupRowHeight(int& AValue) const { AValue = std::max(AValue, 1); }
   bool ExpandButtonsForEmptyDetails() const { return FExpandButtonsForEmptyDetails; }
   void SetExpandButtonsForEmptyDetails(bool Value);
   bool Footer() const { return FFooter; }
@@ -108,31 +111,63 @@ private:
   int FRowSeparatorWidth = 0;
 };
 
-// What the user may rearrange with the mouse. Writers store; nothing is laid out anew.
-class TcxGridTableOptionsCustomize : public TcxCustomGridOptions {
-  DECLARE_CLASS(TcxGridTableOptionsCustomize, TcxCustomGridOptions)
+// What the user may rearrange with the mouse. ColumnFiltering and ColumnHorzSizing lay the view
+// out anew (the headers lose or get their filter buttons and sizing edges); the others store.
+class TcxGridTableOptionsCustomize : public TcxCustomGridTableOptionsCustomize {
+  DECLARE_CLASS(TcxGridTableOptionsCustomize, TcxCustomGridTableOptionsCustomize)
 public:
-  using TcxCustomGridOptions::TcxCustomGridOptions;
+  using TcxCustomGridTableOptionsCustomize::TcxCustomGridTableOptionsCustomize;
   void Assign(TPersistent* Source) override;
+  // The headers show filter buttons (the filter builder lists the columns either way).
+  bool ColumnFiltering() const { return FColumnFiltering; }
+  void SetColumnFiltering(bool Value);
+  // A header dragged into the group-by box groups by its column.
+  bool ColumnGrouping() const { return ItemGrouping(); }
+  void SetColumnGrouping(bool Value) { SetItemGrouping(Value); }
   // A header dragged off the header hides its column (also while the customization form is
   // open, whatever this says).
   bool ColumnHiding() const { return FColumnHiding; }
   void SetColumnHiding(bool Value) { FColumnHiding = Value; }
-  // The customization form shows its columns page.
-  bool ColumnMoving() const { return FColumnMoving; }
-  void SetColumnMoving(bool Value) { FColumnMoving = Value; }
   // A column dragged into the group-by box leaves the header.
   bool ColumnHidingOnGrouping() const { return FColumnHidingOnGrouping; }
   void SetColumnHidingOnGrouping(bool Value) { FColumnHidingOnGrouping = Value; }
+  // The headers' right edges size their columns.
+  bool ColumnHorzSizing() const { return FColumnHorzSizing; }
+  void SetColumnHorzSizing(bool Value);
+  // Headers may be dragged; the customization form shows its columns page.
+  bool ColumnMoving() const { return ItemMoving(); }
+  void SetColumnMoving(bool Value) { SetItemMoving(Value); }
+  // A header click sorts by its column.
+  bool ColumnSorting() const { return ItemSorting(); }
+  void SetColumnSorting(bool Value) { SetItemSorting(Value); }
+  // A data row's bottom edge in the indicator sizes every data row (OptionsView.DataRowHeight).
+  bool DataRowSizing() const { return FDataRowSizing; }
+  void SetDataRowSizing(bool Value) { FDataRowSizing = Value; }
   // A group row's bottom edge sizes every group row (OptionsView.GroupRowHeight).
   bool GroupRowSizing() const { return FGroupRowSizing; }
   void SetGroupRowSizing(bool Value) { FGroupRowSizing = Value; }
 
 private:
+  bool FColumnFiltering = true;
   bool FColumnHiding = false;
-  bool FColumnMoving = true;
   bool FColumnHidingOnGrouping = true;
+  bool FColumnHorzSizing = true;
+  bool FDataRowSizing = false;
   bool FGroupRowSizing = false;
+};
+
+// How the table reacts besides what every record view does.
+class TcxGridTableOptionsBehavior : public TcxCustomGridTableOptionsBehavior {
+  DECLARE_CLASS(TcxGridTableOptionsBehavior, TcxCustomGridTableOptionsBehavior)
+public:
+  using TcxCustomGridTableOptionsBehavior::TcxCustomGridTableOptionsBehavior;
+  void Assign(TPersistent* Source) override;
+  // A double click on a master row expands or collapses its details (group rows always).
+  bool ExpandMasterRowOnDblClick() const { return FExpandMasterRowOnDblClick; }
+  void SetExpandMasterRowOnDblClick(bool Value) { FExpandMasterRowOnDblClick = Value; }
+
+private:
+  bool FExpandMasterRowOnDblClick = true;
 };
 
 class TcxGridColumnOptions : public TcxCustomGridTableItemOptions {
@@ -169,7 +204,10 @@ public:
   }
   TcxGridColumnStyles* Styles() const;
   TcxGridTableView* GridView() const;
-  bool CanHorzSize() override { return Options()->HorzSizing(); }
+  // The view's ColumnHorzSizing (outside a view: the option alone) and Options.HorzSizing.
+  bool CanHorzSize() override;
+  // With AVisually (the header's filter button) also the view's ColumnFiltering.
+  bool CanFilter(bool AVisually) override;
   // The data cells' width and their vertical grid lines, and, for a visible column, at least the
   // best-fit width of its header cell (OptionsView.Header), of its footer cell (OptionsView.Footer)
   // and of its widest group footer cell among the rows laid out.
@@ -249,9 +287,14 @@ public:
     FHeaderGlyphAlignmentVert = Value;
     Changed(ckLayout);
   }
-  // A column that cannot be sized keeps its width under automatic widths, and so do the columns
-  // the controller holds while one is sized.
+  // A column that cannot be sized keeps its width under automatic widths, and, while a width is
+  // forced, so do the columns the controller holds for the column sized.
   bool IsForcingWidth() override;
+  // Under automatic widths the widths shown become the columns' own before and after the forced
+  // one, so that the columns keep what the view shows and the forced column the width given.
+  void ForceWidth(int AValue) override;
+  // OptionsView.ColumnAutoWidth: every visible column's Width becomes the width its cells have.
+  virtual void ApplyAutoWidths();
 
 protected:
   TcxCustomGridTableItemOptionsClass GetOptionsClass() override;
@@ -470,6 +513,7 @@ class TcxCustomGridRow : public TcxCustomGridRecord {
   DECLARE_CLASS(TcxCustomGridRow, TcxCustomGridRecord)
 public:
   using TcxCustomGridRecord::TcxCustomGridRecord;
+  // A double click on the row toggles its expansion: every expandable row.
   virtual bool GetExpandOnDblClick() { return GetExpandable(); }
 };
 
@@ -549,8 +593,12 @@ public:
   // Made right after the base options, freed before them.
   TcxGridPreview* Preview();
   void SetPreview(TcxGridPreview* Value) { Preview()->Assign(Value); }
-  // Made with the other options, freed before them.
-  TcxGridTableOptionsCustomize* OptionsCustomize() const { return FOptionsCustomize.get(); }
+  TcxGridTableOptionsCustomize* OptionsCustomize() const {
+    return static_cast<TcxGridTableOptionsCustomize*>(TcxCustomGridTableView::OptionsCustomize());
+  }
+  TcxGridTableOptionsBehavior* OptionsBehavior() {
+    return static_cast<TcxGridTableOptionsBehavior*>(TcxCustomGridTableView::OptionsBehavior());
+  }
   // Whether AItem is the preview's column; makes nothing (also asked while the view is freed).
   bool IsPreviewColumn(const TcxCustomGridTableItem* AItem) const {
     return AItem && FPreview && FPreview->Column() == AItem;
@@ -649,15 +697,14 @@ protected:
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
   TcxCustomGridViewStylesClass GetStylesClass() override;
   virtual TcxGridPreviewClass GetPreviewClass();
-  // The customization options object; descendants answer their own class.
-  virtual std::unique_ptr<TcxGridTableOptionsCustomize> CreateOptionsCustomize();
+  TcxCustomGridOptionsClass GetOptionsBehaviorClass() override;
+  TcxCustomGridOptionsClass GetOptionsCustomizeClass() override;
   void CreateOptions() override;
   void DestroyOptions() override;
 
 private:
   bool IsFiring() const { return !ComponentState().Contains(csDestroying); }
   std::unique_ptr<TcxGridPreview> FPreview;
-  std::unique_ptr<TcxGridTableOptionsCustomize> FOptionsCustomize;
   TcxGridColumnEvent FOnColumnHeaderClick;
   TcxGridColumnEvent FOnColumnPosChanged;
   TcxGridColumnEvent FOnColumnSizeChanged;

@@ -41,13 +41,6 @@ void CopyPixels(TcxCanvas* ASite, TBitmap* ABitmap, const TRect& R, TPoint ADest
   else ABitmap->Canvas()->CopyRect(b, ASite->Canvas(), R);
 }
 
-// Is the customization form's window over P (site client coordinates)?
-bool IsOverCustomizationForm(TcxGridTableController* AController, TcxGridSite* ASite, TPoint P) {
-  TcxGridTableCustomizationForm* form = AController ? AController->CustomizationForm() : nullptr;
-  if (!form || !form->Visible() || !ASite) return false;
-  const TPoint s = ASite->ClientToScreen(P);
-  return PtInRect(form->BoundsRect(), s);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -402,9 +395,10 @@ void TcxGridColumnHeaderMovingObject::DragAndDrop(const TPoint& P, bool& Accepte
   TcxGridTableController* c = Controller();
   int kind = ckNone;
   std::unique_ptr<TcxGridColumnContainerZone> zone;
-  if (IsOverCustomizationForm(c, Site(), P)) {
+  TcxGridTableViewInfo* vi = TableViewInfo();
+  if (vi && vi->GetHitTest(P)->GetHitTestCode() == 217) {
     kind = ckCustomizationForm;
-  } else if (TcxGridTableViewInfo* vi = TableViewInfo()) {
+  } else if (vi) {
     zone = vi->GroupByBoxViewInfo()->GetZone(P);
     if (zone) kind = ckGroupByBox;
     else {
@@ -600,7 +594,7 @@ void TcxGridColumnHorzSizingObject::EndDragAndDrop(bool Accepted) {
   TcxGridTableView* view = TableView();
   TcxGridViewDestroyGuard guard(view);
   // The part of the cell that is not the column's own (the first column's indent) stays.
-  Column->SetWidth(size - (cell->Width() - cell->RealWidth()));
+  Column->ForceWidth(size - (cell->Width() - cell->RealWidth()));
   if (!guard.Alive()) return;
   if (c) c->SetSizingColumn(nullptr);
   view->SizeChanged();
@@ -626,7 +620,9 @@ TcxCustomGridDragAndDropObject* TcxGridRowSizingObject::Init(const TPoint& P,
 }
 
 int TcxGridRowSizingObject::GetCurrentSize() {
-  return std::max(TcxCustomGridSizingObject::GetCurrentSize(), 1);
+  int size = std::max(TcxCustomGridSizingObject::GetCurrentSize(), 1);
+  if (TcxCustomGridRowViewInfo* row = RowViewInfo()) row->CheckRowHeight(size);
+  return size;
 }
 
 TRect TcxGridRowSizingObject::GetSizedObjectBounds() {

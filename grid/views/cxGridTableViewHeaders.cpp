@@ -345,7 +345,7 @@ void TcxGridColumnHeaderViewInfo::CalculateVisible(int ALeft, int AWidth) {
   Visible = ALeft < client.Right && client.Left < ALeft + AWidth;
 }
 
-bool TcxGridColumnHeaderViewInfo::CanFilter() { return FColumn->CanFilter(); }
+bool TcxGridColumnHeaderViewInfo::CanFilter() { return FColumn->CanFilter(true); }
 
 bool TcxGridColumnHeaderViewInfo::CanHorzSize() {
   return FColumn->CanHorzSize() && FContainer->GetKind() == 1;

@@ -212,8 +212,8 @@ void TdxCustomGridTableViewAdapter::ExpandGroupRows() {
   GetDataController()->Groups()->FullExpand();
 }
 
-// The grid's views have no automatic cell heights: every cell is one line high.
-bool TdxCustomGridTableViewAdapter::CellAutoHeight() { return false; }
+// The view's OptionsView: cells wrap their texts and rows grow to fit them.
+bool TdxCustomGridTableViewAdapter::CellAutoHeight() { return Options()->CellAutoHeight(); }
 
 TColor TdxCustomGridTableViewAdapter::GetGridLineColor() {
   return GridView()->GetLookAndFeelPainter()->DefaultGridLineColor();
@@ -232,8 +232,12 @@ int TdxCustomGridTableViewAdapter::GetSelectedCount() {
   return data->MultiSelect() ? data->GetSelectedCount() : 0;
 }
 
-// The grid's views cut a long cell text without an ellipsis.
-bool TdxCustomGridTableViewAdapter::CellEndEllipsis() { return false; }
+// The view's OptionsView: a cut cell text ends in "...".
+bool TdxCustomGridTableViewAdapter::CellEndEllipsis() { return Options()->CellEndEllipsis(); }
+
+TcxCustomGridTableOptionsView* TdxCustomGridTableViewAdapter::Options() const {
+  return static_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+}
 
 TdxCustomGridRecordHelper*
 TdxCustomGridTableViewAdapter::GetRecordHelper(TcxCustomGridRecord* ARow) {

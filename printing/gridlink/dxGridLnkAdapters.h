@@ -139,6 +139,8 @@ public:
   TcxCustomGridRecord* GetRow(int AIndex);
   int GetSelectedCount();
   bool CellEndEllipsis();
+  // The view's record options of what it shows.
+  TcxCustomGridTableOptionsView* Options() const;
   TdxRecordHelpersCache* RecordHelpersCache() const { return FRecordHelpersCache.get(); }
   // The cached helper bound to the row.
   TdxCustomGridRecordHelper* GetRecordHelper(TcxCustomGridRecord* ARow);

@@ -58,6 +58,8 @@ TEST_F(TextContentTest, PreparedRowsAreCutToTheLineLimitAndKeepTheSelectionInsid
   PrepareTextRows(Canvas.get(), VI);
   ASSERT_TRUE(VI->RowsLaidOut);
   EXPECT_EQ(VI->RowCount, 2);
+  // The rows the limit cut off are not shown (a cut text may end in an ellipsis then).
+  EXPECT_FALSE(VI->AllRowsShown);
   EXPECT_EQ(VI->SelLength, Length(VI->Text) - 4);
   EXPECT_EQ(VI->Rows[0].Y, 10);
   EXPECT_EQ(VI->Rows[1].Y, 10 + RowHeight());
@@ -66,6 +68,13 @@ TEST_F(TextContentTest, PreparedRowsAreCutToTheLineLimitAndKeepTheSelectionInsid
   VI->SelLength = 3;
   PrepareTextRows(Canvas.get(), VI);
   EXPECT_EQ(VI->SelLength, 0);
+  // Within the limit every row is shown.
+  VI->MaxLineCount = 8;
+  PrepareTextRows(Canvas.get(), VI);
+  EXPECT_GT(VI->RowCount, 2);
+  EXPECT_TRUE(VI->AllRowsShown);
+  VI->MaxLineCount = 2;
+  PrepareTextRows(Canvas.get(), VI);
   // Moving the view info moves the laid-out rows with it.
   const int x = VI->Rows[0].X;
   VI->Offset(5, 7);

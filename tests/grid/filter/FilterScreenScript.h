@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "grid/filter/cxFilterControlListBox.h"
 #include "platform/forms/Forms.h"
+#include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 
 // Screen coordinates of P of C's client area, as xdotool takes them.
 inline std::string ScreenAt(TControl* C, const TPoint& P) {
@@ -68,3 +71,23 @@ private:
   bool FStarted = false;
   std::chrono::steady_clock::time_point FSince;
 };
+
+// The builder's list dropped down for AElement (the control's client coordinates): in a window
+// of its own just below the element (or just above it), which the screen shows as its capture
+// does, and which matches the golden picture AGolden (none: not compared).
+inline void ExpectListDroppedDown(TPrivateDisplay& AScreen, TcxCustomFilterControl* AControl,
+                                  const TRect& AElement, const char* AWhen, const char* AGolden) {
+  SCOPED_TRACE(AWhen);
+  TcxFilterControlListPopup* popup = AControl->ListPopup();
+  ASSERT_TRUE(popup->Visible());
+  TRect where;
+  GetWindowRect(popup->Handle(), &where);
+  const TPoint top = AControl->ClientToScreen(TPoint(AElement.Left, AElement.Top));
+  const TPoint bottom = AControl->ClientToScreen(TPoint(AElement.Left, AElement.Bottom));
+  EXPECT_EQ(where.Left, top.X);
+  EXPECT_TRUE(where.Top == bottom.Y || where.Bottom == top.Y)
+      << "the list stands at " << where.Top << ".." << where.Bottom << ", the element at " << top.Y
+      << ".." << bottom.Y;
+  AScreen.ExpectShowsCapture(popup->Handle(), AWhen, [] { Application->ProcessMessages(); });
+  if (AGolden) ExpectWindowMatchesGolden(popup->Handle(), AGolden);
+}

@@ -65,8 +65,8 @@ TEST_F(DBFilterControlScreenTest, WithoutLikeANewTextConditionStartsOnEquals) {
   screen.Xdo("mousemove " + ScreenAt(fc, Centre(fc->ViewInfo()->RowLayout(1).OperatorRect)) +
              " click 1");
   ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == fpmOperatorList; }));
-  expectScreenAsCapture("the operator list");
-  ExpectWindowMatchesGolden(f->Handle(), "db_filter_control_operators.png");
+  ExpectListDroppedDown(screen, fc, fc->ViewInfo()->RowLayout(1).OperatorRect, "the operator list",
+                        "db_filter_control_operators.png");
   TcxFilterControlListBox* list = fc->ListBox();
   std::vector<std::string> offered;
   for (int i = 0; i < list->Items()->Count(); ++i) {

@@ -108,7 +108,7 @@ TEST_F(FilterDialogScreenTest, ATwoLevelFilterIsBuiltSavedOpenedAgainAndApplied)
     script.Steps.push_back(
         {What,
          [&, Element, Entry, Mode, Golden, What] {
-           if (Golden) expectScreen(What, Golden);
+           if (Golden) ExpectListDroppedDown(screen, control(), Element(), What, Golden);
            TcxFilterControlListBox* list = control()->ListBox();
            const int h = list->GetItemHeight();
            click(list, TPoint(10, Entry * h + h / 2));

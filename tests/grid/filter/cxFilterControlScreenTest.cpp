@@ -1,7 +1,8 @@
 // The builder control on the private X server: a condition added through the row menu, its
 // field and operator chosen from their lists and its value typed into the in-place editor, all by
 // injected input through the real message loop; the screen shows the rows as the headless capture
-// and the golden picture do, and the filter applied selects the linked component's records.
+// and the golden picture do, a value under the pointer is repainted hot with its row alone, and
+// the filter applied selects the linked component's records.
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,13 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
                        const char* Golden) {
     screen.Xdo("mousemove " + ScreenAt(fc, Centre(Element)) + " click 1");
     ASSERT_TRUE(WaitOnDisplay([&] { return fc->PopupMode() == Mode; }));
+    ExpectListDroppedDown(screen, fc, Element, Golden ? Golden : "a list", Golden);
+    // The list reaches past the builder's bottom edge: it is not cut by the builder.
     if (Golden) {
-      expectScreenAsCapture(Golden);
-      ExpectWindowMatchesGolden(f->Handle(), Golden);
+      TRect list, builder;
+      GetWindowRect(fc->ListPopup()->Handle(), &list);
+      GetWindowRect(fc->Handle(), &builder);
+      EXPECT_GT(list.Bottom, builder.Bottom);
     }
     TcxFilterControlListBox* list = fc->ListBox();
     const int h = list->GetItemHeight();
@@ -106,6 +111,18 @@ TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApp
 
   // The screen shows what the headless capture shows, and that is the golden picture.
   expectScreenAsCapture("the condition built");
+  ExpectWindowMatchesGolden(f->Handle(), "filter_control_condition.png");
+
+  // The pointer resting on the value makes it hot: only its row is laid out and repainted, and
+  // the screen shows that as the capture does; leaving it repaints the row as it was.
+  const int laid = fc->ViewInfo()->RowLayoutCount();
+  screen.Xdo("mousemove " + ScreenAt(fc, Centre(fc->ViewInfo()->RowLayout(1).ValueRects.at(0))));
+  ASSERT_TRUE(WaitOnDisplay([&] { return m->HotElement() == fhtValue; }));
+  EXPECT_EQ(fc->ViewInfo()->RowLayoutCount() - laid, 1);
+  expectScreenAsCapture("the value hot");
+  screen.Xdo("mousemove 790 590");
+  ASSERT_TRUE(WaitOnDisplay([&] { return m->HotElement() == fhtNone; }));
+  expectScreenAsCapture("the value left");
   ExpectWindowMatchesGolden(f->Handle(), "filter_control_condition.png");
 
   fc->ApplyFilter();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "grid/editors-advanced/cxCurrencyEdit.h"
@@ -604,6 +605,87 @@ TEST_F(FilterControlViewTest, RowMenuReadsRemoveRowOrClearAll) {
   InjectKeyPress(VK_ESCAPE);
   FC->ShowRowMenu();
   EXPECT_FALSE(menu->Items()->Items(3)->Visible());
+}
+
+TEST_F(FilterControlViewTest, HotTrackingLaysOutAndRepaintsOnlyTheRowsWhoseStateChanged) {
+  for (int i = 0; i < 6; ++i) M()->AddCondition(nullptr);
+  FC->SetFocus();
+  M()->SetFocus(M()->Rows(1), fhtItem);
+  FC->LayoutChanged();
+  Pump();
+  ASSERT_EQ(M()->RowCount(), 7);
+  ASSERT_TRUE(FC->AllowHotTrack());
+  auto move = [&](TPoint P) {
+    const TPoint s = FC->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, TInjectMouse::Move);
+    Pump();
+  };
+  auto valueOf = [&](int ARow) { return Centre(VI()->RowLayout(ARow).ValueRects.at(0)); };
+  auto fieldOf = [&](int ARow) { return Centre(VI()->RowLayout(ARow).ItemRect); };
+  move(TPoint(2, VI()->RowLayout(6).RowRect.Bottom + 40)); // below the rows: nothing hot
+  struct {
+    const char* Name;
+    std::function<TPoint()> To;
+    int Laid; // rows laid out again
+  } cases[] = {
+      {"onto a value", [&] { return valueOf(2); }, 1},
+      {"onto the value of another row", [&] { return valueOf(4); }, 2},
+      {"within that value", [&] { return TPoint(valueOf(4).X + 1, valueOf(4).Y); }, 0},
+      {"onto a plain text of another row", [&] { return fieldOf(5); }, 1},
+      {"onto another plain text", [&] { return fieldOf(3); }, 0},
+      {"onto a row's button", [&] { return Centre(VI()->RowLayout(3).ButtonRect); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int before = VI()->RowLayoutCount();
+    move(c.To());
+    EXPECT_EQ(VI()->RowLayoutCount() - before, c.Laid);
+    // What the rows show now is what a layout of the whole control gives.
+    std::vector<std::vector<TRect>> values;
+    std::vector<TcxButtonState> buttons;
+    for (int r = 1; r < M()->RowCount(); ++r) {
+      values.push_back(VI()->RowLayout(r).ValueRects);
+      buttons.push_back(VI()->RowLayout(r).ButtonState);
+    }
+    const TcxButtonState add = VI()->AddConditionState();
+    VI()->Calculate();
+    for (int r = 1; r < M()->RowCount(); ++r) {
+      EXPECT_EQ(VI()->RowLayout(r).ValueRects, values[size_t(r - 1)]) << r;
+      EXPECT_EQ(VI()->RowLayout(r).ButtonState, buttons[size_t(r - 1)]) << r;
+    }
+    EXPECT_EQ(VI()->AddConditionState(), add);
+  }
+  // The add-condition button turns hot and back.
+  move(Centre(VI()->AddConditionRect()));
+  EXPECT_EQ(VI()->AddConditionState(), cxbsHot);
+  move(valueOf(1));
+  EXPECT_NE(VI()->AddConditionState(), cxbsHot);
+}
+
+TEST_F(FilterControlViewTest, AListDropsDownBelowItsElementInAWindowOfItsOwn) {
+  M()->AddCondition(nullptr);
+  // A builder hardly taller than its rows: the operator list reaches far below it.
+  FC->SetBounds(10, 10, 400, 3 * VI()->RowHeight());
+  Pump();
+  M()->SetFocus(Condition(1), fhtOperator);
+  FC->ShowOperatorList();
+  ASSERT_EQ(FC->PopupMode(), fpmOperatorList);
+  TcxFilterControlListPopup* popup = FC->ListPopup();
+  ASSERT_TRUE(popup->Visible());
+  EXPECT_EQ(FC->ListBox()->Parent(), popup);
+  const TRect op = VI()->RowLayout(1).OperatorRect;
+  EXPECT_EQ(popup->BoundsRect().Left, FC->ClientToScreen(TPoint(op.Left, 0)).X);
+  EXPECT_EQ(popup->BoundsRect().Top, FC->ClientToScreen(TPoint(0, op.Bottom)).Y);
+  EXPECT_GT(popup->BoundsRect().Bottom, FC->ClientToScreen(TPoint(0, FC->Height())).Y);
+  // Every entry shows: the list is as tall as its rows (at most 12).
+  TStringList ops;
+  M()->FillOperatorList(&ops);
+  EXPECT_GE(FC->ListBox()->Height(), FC->ListBox()->GetHeight(std::min(12, ops.Count()), 0));
+  // Leaving the list (the popup deactivated) closes it unapplied.
+  popup->CloseUp();
+  EXPECT_EQ(FC->PopupMode(), fpmNone);
+  EXPECT_FALSE(popup->Visible());
+  EXPECT_EQ(Condition(1)->Operator(), fcoLike);
 }
 
 } // namespace

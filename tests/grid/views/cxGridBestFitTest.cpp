@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -158,6 +159,59 @@ TEST_F(BestFitTest, FooterAndGroupFooterSummariesAreNotCut) {
   }
   EXPECT_EQ(shown, 2); // A and B
   EXPECT_GT(Value->Width(), withFooter - 40);
+}
+
+// Records whose G1 texts differ in length from record to record, in no order.
+class BestFitRecordCountTest : public GroupedValuesTest {
+protected:
+  static constexpr int kCount = 40;
+  void SetUp() override {
+    GroupedValuesTest::SetUp();
+    TRows rows;
+    for (int i = 0; i < kCount; ++i) rows.push_back({"", "", double(i)});
+    MakeView(rows);
+    TcxDataControllerUpdate update(View->DataController());
+    for (int i = 0; i < kCount; ++i)
+      View->DataController()->SetValue(i, 0,
+                                       Variant(AnsiString(std::string(1 + (i * 7) % 23, 'W'))));
+    // One row high: every record can be the top one.
+    Grid->SetBounds(10, 10, 300, 42);
+    ShowForm();
+  }
+  // The data cells' best fit of G1 with the limit and the top record given.
+  int Fit(int AMost, int ATop) {
+    View->OptionsBehavior()->SetBestFitMaxRecordCount(AMost);
+    View->TableController()->SetTopRecordIndex(ATop);
+    EXPECT_EQ(View->TableController()->TopRecordIndex(), ATop);
+    return G1->TcxCustomGridTableItem::CalculateBestFitWidth();
+  }
+};
+
+TEST_F(BestFitRecordCountTest, TheLimitMeasuresThatManyRecordsFromTheTopRecordOn) {
+  // One record's fit, from each top record: the records differ.
+  std::vector<int> single;
+  for (int i = 0; i < kCount; ++i) single.push_back(Fit(1, i));
+  ASSERT_NE(single[0], single[1]);
+  auto widest = [&](int AFirst, int AEnd) {
+    return *std::max_element(single.begin() + AFirst, single.begin() + AEnd);
+  };
+  struct {
+    int Most, Top, First, End;
+  } cases[] = {
+      {0, 0, 0, kCount},    // no limit: every record
+      {0, 17, 0, kCount},   // whatever the top record
+      {10, 5, 5, 15},       // ten records from the top one
+      {3, 0, 0, 3},         //
+      {10, 36, 36, kCount}, // stopping at the last record
+      {500, 2, 2, kCount},  // a limit above the count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.Most) + " top " + std::to_string(c.Top));
+    EXPECT_EQ(Fit(c.Most, c.Top), widest(c.First, c.End));
+  }
+  // A negative limit reads back as none.
+  View->OptionsBehavior()->SetBestFitMaxRecordCount(-4);
+  EXPECT_EQ(View->OptionsBehavior()->BestFitMaxRecordCount(), 0);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Group rows on the private X server: the report query over a SQLite file through ODBC, grouped
 // by "firma" with a count in each group's caption. One group is opened and closed again by real
-// clicks on its expand button. Each step's screen equals the headless capture and its golden
-// picture (UPDATE_GOLDEN=1 writes them anew); every caption's firm and count equal what the
-// sqlite3 program's GROUP BY with COUNT gives over the same query, and the opened group's rows
-// are the firm's rows.
+// clicks on its expand button, then by double clicks on its caption; a click in the indent left
+// of a row of the open group leaves the focus where it was. Each step's screen equals the
+// headless capture and its golden picture (UPDATE_GOLDEN=1 writes them anew); every caption's firm
+// and count equal what the sqlite3 program's GROUP BY with COUNT gives over the same query, and the
+// opened group's rows are the firm's rows.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ std::vector<std::string> Fixture() {
 
 } // namespace
 
-TEST_F(GroupRowsScreenTest, TheReportGridGroupedByFirmOpensAndClosesAGroupByItsButton) {
+TEST_F(GroupRowsScreenTest,
+       TheReportGridGroupedByFirmOpensAndClosesAGroupByItsButtonAndByDoubleClicks) {
   if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
   TXvfb x;
   const std::string cannot = EnterScreen(x);
@@ -136,6 +138,19 @@ TEST_F(GroupRowsScreenTest, TheReportGridGroupedByFirmOpensAndClosesAGroupByItsB
   PumpPending();
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
   judgeCaptions("third group opened");
+  // A click in the indent left of the group's first row leaves the focus on the group row.
+  {
+    auto* first = static_cast<TcxCustomGridRowViewInfo*>(rows->Items(3));
+    ASSERT_EQ(layout->GetHitTest(TPoint(first->Bounds.Left + 4, Centre(first->Bounds).Y))
+                  ->GetHitTestCode(),
+              216);
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    ClickAt(view->GetSite(), TPoint(first->Bounds.Left + 4, Centre(first->Bounds).Y));
+    PumpUntil([] { return false; }, nullptr, 300);
+    PumpPending();
+    EXPECT_EQ(view->TableController()->FocusedRowIndex(), 2);
+    ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
+  }
   const std::vector<std::string> ids = SaidLines(
       Sqlite(file, "SELECT id FROM (" + sql + ") WHERE firma = '" + third + "' ORDER BY id"));
   std::vector<std::string> shown;
@@ -155,4 +170,26 @@ TEST_F(GroupRowsScreenTest, TheReportGridGroupedByFirmOpensAndClosesAGroupByItsB
   PumpPending();
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_closed.png", 200);
   judgeCaptions("closed again");
+
+  // A double click on the third group's caption opens it as its button did, and a second one
+  // closes it.
+  auto doubleClickCaption = [&] {
+    auto* row = static_cast<TcxGridGroupRowViewInfo*>(rows->Items(2));
+    const TRect caption = row->GroupCellViewInfo()->Bounds;
+    MoveTo(view->GetSite(), TPoint(caption.Left + 120, Centre(caption).Y));
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1); // apart from the clicks before
+    Xdo("click --repeat 2 --delay 60 1");
+  };
+  doubleClickCaption();
+  ASSERT_TRUE(
+      PumpUntil([&] { return view->ViewData()->GetRowCount() == 4 + thirdCount; }, nullptr, 10000))
+      << "the double click did not open the group";
+  PumpPending();
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
+  judgeCaptions("opened by a double click");
+  doubleClickCaption();
+  ASSERT_TRUE(PumpUntil([&] { return view->ViewData()->GetRowCount() == 4; }, nullptr, 10000))
+      << "the double click did not close the group";
+  PumpPending();
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_closed.png", 200);
 }

@@ -15,6 +15,7 @@
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
+#include "grid/views/cxGridCustomizationForm.h"
 #include "grid/views/cxGridGroupRows.h"
 #include "grid/views/cxGridTableViewFooters.h"
 #include "grid/views/cxGridTableViewIndicator.h"
@@ -23,6 +24,7 @@
 #include "platform/user/WinUser.h"
 #include "tests/grid/views/GridTestSupport.h"
 #include "tests/support/LambdaEvent.h"
+#include "tests/support/Pump.h"
 
 namespace {
 
@@ -138,6 +140,107 @@ TEST_F(GroupRowsTest, SizingOneGroupRowSetsTheHeightOfEveryGroupRow) {
   Relayout();
   EXPECT_EQ(View->OptionsView()->GroupRowHeight(), 0);
   for (int index : {0, 1}) EXPECT_EQ(GroupRowOf(index)->Bounds.Height(), automatic);
+}
+
+TEST_F(GroupRowsTest, ADoubleClickOnTheCaptionTogglesTheGroupAndOneOnTheButtonTogglesTwice) {
+  MakeView(false);
+  ShowForm();
+  auto press = [&](TPoint P, bool ADouble) {
+    if (!ADouble) Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, TInjectMouse::Down);
+    InjectMouse(s.X, s.Y, TInjectMouse::Up);
+    Pump();
+    PumpPending();
+  };
+  struct {
+    const char* Name;
+    bool OnButton;
+    std::vector<bool> After; // expanded after the first press and after the second
+  } cases[] = {
+      // The first press of the pair focuses the row; the second, a double click, toggles it.
+      {"caption", false, {false, true}},
+      // Each press on the button toggles it; the double click adds nothing more.
+      {"expand button", true, {true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int twice = 0; twice < 2; ++twice) {
+      TcxGridGroupRowViewInfo* row = GroupRowOf(1);
+      ASSERT_NE(row, nullptr);
+      const bool was = View->ViewData()->GetRow(1)->GetExpanded();
+      const TPoint p =
+          c.OnButton ? Centre(row->ExpandButtonBounds)
+                     : TPoint(row->GroupCellViewInfo()->Bounds.Left + 60, Centre(row->Bounds).Y);
+      press(p, false);
+      EXPECT_EQ(View->ViewData()->GetRow(1)->GetExpanded(), was != c.After[0]);
+      row = GroupRowOf(1);
+      ASSERT_NE(row, nullptr);
+      const TPoint again = c.OnButton ? Centre(row->ExpandButtonBounds) : p;
+      press(again, true);
+      EXPECT_EQ(View->ViewData()->GetRow(1)->GetExpanded(), was != c.After[1]);
+    }
+  }
+}
+
+TEST_F(GroupRowsTest, AClickInARowsLevelIndentDoesNothingAndTheOpenFormCoversWhatLiesUnderIt) {
+  MakeView(true);
+  ShowForm();
+  View->DataController()->Groups()->FullExpand();
+  Relayout();
+  // Rows expanded: A, x, 1, 2, y, 3, B, z, 4.
+  const int indent = Layout()->ExpandButtonAreaWidth;
+  ASSERT_GT(indent, 0);
+  View->TableController()->FocusRecordByIndex(6, true); // "B"
+  PumpPending();
+  auto click = [&](TPoint P) {
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, TInjectMouse::Down);
+    InjectMouse(s.X, s.Y, TInjectMouse::Up);
+    Pump();
+    PumpPending();
+  };
+  struct {
+    const char* Name;
+    int Row, X; // X: pixels from the row's left edge
+    int Code;
+    int Focused; // the focused row after a click there
+  } cases[] = {
+      {"a data row's outer indent", 2, indent / 2, 216, 6},
+      {"a data row's inner indent", 2, indent + indent / 2, 216, 6},
+      {"a group row's indent", 1, indent / 2, 216, 6},
+      {"a data row's cell", 3, 2 * indent + 10, 102, 3},
+      {"again the indent beside it", 5, indent / 2, 216, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TcxCustomGridRowViewInfo* row = RowOf(c.Row);
+    ASSERT_NE(row, nullptr);
+    const TPoint p(row->Bounds.Left + c.X, Centre(row->Bounds).Y);
+    TcxCustomGridHitTest* h = Layout()->GetHitTest(p);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->GetHitTestCode(), c.Code);
+    if (auto* r = dynamic_cast<TcxGridRecordHitTest*>(h)) {
+      EXPECT_EQ(r->GetGridRecord(), row->GridRecord());
+    }
+    click(p);
+    EXPECT_EQ(View->TableController()->FocusedRowIndex(), c.Focused);
+    EXPECT_TRUE(View->ViewData()->GetRow(2)->GetIsData());
+  }
+  // With the customization form open, the points it covers are the form's; the others the view's.
+  auto* controller = static_cast<TcxGridTableController*>(View->Controller());
+  controller->CustomizationFormBounds = TRect(View->GetSite()->ClientToScreen(TPoint(100, 0)),
+                                              View->GetSite()->ClientToScreen(TPoint(160, 200)));
+  controller->SetCustomization(true);
+  PumpPending();
+  TcxCustomGridRowViewInfo* row = RowOf(3);
+  EXPECT_EQ(Layout()->GetHitTest(TPoint(120, Centre(row->Bounds).Y))->GetHitTestCode(), 217);
+  EXPECT_EQ(Layout()->GetHitTest(TPoint(2 * indent + 10, Centre(row->Bounds).Y))->GetHitTestCode(),
+            102);
+  controller->SetCustomization(false);
+  PumpPending();
+  EXPECT_NE(Layout()->GetHitTest(TPoint(120, Centre(row->Bounds).Y))->GetHitTestCode(), 217);
 }
 
 // --- The group cell ------------------------------------------------------------------------------

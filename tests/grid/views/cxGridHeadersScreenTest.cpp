@@ -361,4 +361,89 @@ TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBac
   ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_ungrouped.png", 40);
 }
 
+TEST_F(ColumnMovingPaintTest, WithTheCustomizationSwitchesOffTheHeadersStayAsTheyAre) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  TcxGridTableOptionsCustomize* customize = View->OptionsCustomize();
+  customize->SetColumnFiltering(false);
+  customize->SetColumnHorzSizing(false);
+  customize->SetColumnMoving(false);
+  customize->SetColumnSorting(false);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  // No filter buttons: the captions have the cells to themselves.
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
+  TcxGridSite* site = View->GetSite();
+  // "Amount" dragged onto "Firma" stays where it is; so does the right edge of "Firma".
+  Drag(site, Centre(Cell(2)->Bounds), site,
+       TPoint(Cell(0)->Bounds.Left + 4, Centre(Cell(0)->Bounds).Y));
+  const TPoint edge(Cell(0)->Bounds.Right - 1, Centre(Cell(0)->Bounds).Y);
+  Drag(site, edge, site, TPoint(edge.X + 40, edge.Y));
+  // A click on the caption sorts nothing.
+  ClickAt(site, TPoint(Cell(0)->Bounds.Left + 8, Centre(Cell(0)->Bounds).Y));
+  PumpUntil([] { return false; }, nullptr, 300);
+  PumpPending();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Firma", "City", "Amount"}));
+  EXPECT_EQ(View->Columns(0)->Width(), 110);
+  EXPECT_EQ(View->Columns(0)->SortOrder(), soNone);
+  ExpectScreenMatches(x, "after the mouse");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
+}
+
+TEST_F(ColumnMovingPaintTest, UnderAutoWidthsAColumnDraggedWiderKeepsTheWidthTheMarkShowed) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  View->OptionsView()->SetColumnAutoWidth(true);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  const int client = Layout()->GetClientBounds().Width();
+  const int firma = Cell(0)->Width(), city = Cell(1)->Width();
+  // The right edge of "City" dragged 30 pixels to the right.
+  const TPoint edge(Cell(1)->Bounds.Right - 1, Centre(Cell(1)->Bounds).Y);
+  Drag(View->GetSite(), edge, View->GetSite(), TPoint(edge.X + 30, edge.Y));
+  ASSERT_TRUE(PumpUntil([&] { return Cell(1)->Width() != city; }, nullptr, 10000))
+      << "the release did not size the column";
+  PumpPending();
+  EXPECT_EQ(Cell(1)->Width(), city + 30);
+  EXPECT_EQ(Cell(0)->Width(), firma) << "the column left of it changed";
+  EXPECT_EQ(Cell(0)->Width() + Cell(1)->Width() + Cell(2)->Width(), client);
+  ExpectScreenMatches(x, "sized");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_sized_auto_width.png", 40);
+}
+
+TEST_F(ColumnMovingPaintTest, ADataRowsBottomEdgeDraggedInTheIndicatorSizesEveryDataRow) {
+  TXvfb x;
+  const std::string cannot = EnterScreen(x);
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  TScopeExit headless([this] { LeaveScreen(); });
+  MakeView();
+  View->OptionsCustomize()->SetDataRowSizing(true);
+  ShowForm();
+  ExpectScreenMatches(x, "shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
+  auto row = [&](int AIndex) {
+    return static_cast<TcxCustomGridRowViewInfo*>(rows->Items(AIndex));
+  };
+  const int height = row(1)->Bounds.Height();
+  // The second row's bottom edge in the indicator, 10 pixels down.
+  const TRect b = row(1)->IndicatorItem()->Bounds;
+  const TPoint edge((b.Left + b.Right) / 2, b.Bottom - 1);
+  Drag(View->GetSite(), edge, View->GetSite(), TPoint(edge.X, edge.Y + 10));
+  ASSERT_TRUE(PumpUntil([&] { return View->OptionsView()->DataRowHeight() != 0; }, nullptr, 10000))
+      << "the release did not size the rows";
+  PumpPending();
+  for (int i = 0; i < rows->Count(); ++i) EXPECT_EQ(row(i)->Bounds.Height(), height + 10) << i;
+  ExpectScreenMatches(x, "sized");
+  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_rows_sized.png", 40);
+}
+
 } // namespace

@@ -23,54 +23,6 @@
 
 namespace {
 
-// Rows that can be sized, recording the height they are given back.
-class TSizableRowViewInfo : public TcxGridDataRowViewInfo {
-  DECLARE_CLASS(TSizableRowViewInfo, TcxGridDataRowViewInfo)
-public:
-  using TcxGridDataRowViewInfo::TcxGridDataRowViewInfo;
-  bool CanSize() override { return true; }
-  void SetRowHeight(int Value) override { Heights.push_back(Value); }
-  static inline std::vector<int> Heights;
-};
-IMPLEMENT_CLASS(TSizableRowViewInfo, TcxGridDataRowViewInfo)
-
-class TSizableRowsViewInfo : public TcxGridRowsViewInfo {
-  DECLARE_CLASS(TSizableRowsViewInfo, TcxGridRowsViewInfo)
-public:
-  using TcxGridRowsViewInfo::TcxGridRowsViewInfo;
-
-protected:
-  std::unique_ptr<TcxCustomGridRecordViewInfo>
-  CreateRecordViewInfo(TcxCustomGridRecord* ARecord) override {
-    return std::make_unique<TSizableRowViewInfo>(this, ARecord);
-  }
-};
-IMPLEMENT_CLASS(TSizableRowsViewInfo, TcxGridRowsViewInfo)
-
-class TSizableTableViewInfo : public TcxGridTableViewInfo {
-  DECLARE_CLASS(TSizableTableViewInfo, TcxGridTableViewInfo)
-public:
-  using TcxGridTableViewInfo::TcxGridTableViewInfo;
-
-protected:
-  std::unique_ptr<TcxCustomGridRecordsViewInfo> CreateRecordsViewInfo() override {
-    return std::make_unique<TSizableRowsViewInfo>(this);
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TSizableTableViewInfo, TcxGridTableViewInfo)
-
-class TSizableTableView : public TcxGridTableView {
-  DECLARE_CLASS(TSizableTableView, TcxGridTableView)
-public:
-  using TcxGridTableView::TcxGridTableView;
-
-protected:
-  TcxCustomGridViewInfoClass GetViewInfoClass() override {
-    return TcxCustomGridViewInfoClass::Of<TSizableTableViewInfo>();
-  }
-};
-IMPLEMENT_CLASS_FACTORY(TSizableTableView, TcxGridTableView)
-
 class HeadersTest : public GridTest {
 protected:
   TcxGridTableView* View = nullptr;
@@ -732,10 +684,15 @@ TEST_F(HeadersTest, IndicatorKindsFollowFocusEditingInsertingAndSelection) {
 }
 
 TEST_F(HeadersTest, TheSizingBandStraddlesTheRowBottomAndADoubleClickResetsTheHeight) {
-  MakeView(2, 4, TcxCustomGridViewClass::Of<TSizableTableView>());
+  MakeView(2, 4);
   View->OptionsView()->SetIndicator(true);
-  ShowForm();
-  TSizableRowViewInfo::Heights.clear();
+  View->OptionsCustomize()->SetDataRowSizing(true);
+  const int measured = [&] {
+    ShowForm();
+    return Row(1)->Bounds.Height();
+  }();
+  View->OptionsView()->SetDataRowHeight(measured + 12);
+  Relayout();
   TcxGridIndicatorRowItemViewInfo* item = Row(1)->IndicatorItem();
   const TRect b = item->Bounds;
   EXPECT_EQ(item->GetSizingEdgeBounds(), TRect(b.Left, b.Bottom - 4, b.Right, b.Bottom + 4));
@@ -758,20 +715,23 @@ TEST_F(HeadersTest, TheSizingBandStraddlesTheRowBottomAndADoubleClickResetsTheHe
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetGridRecord(), Row(c.Row)->GridRecord());
   }
-  // A double click on the band gives the row back its default height.
+  // A double click on the band gives the rows back their measured height.
   const TPoint p(b.Left + 3, b.Bottom - 1);
   Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
   Mouse(TInjectMouse::Click, p);
   Mouse(TInjectMouse::Click, p);
-  EXPECT_EQ(TSizableRowViewInfo::Heights, (std::vector<int>{0}));
+  EXPECT_EQ(View->OptionsView()->DataRowHeight(), 0);
+  Relayout();
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(Row(r)->Bounds.Height(), measured) << r;
 }
 
-TEST_F(HeadersTest, ARowBottomDraggedDownSizesTheRowsOnlyAtTheRelease) {
-  MakeView(2, 4, TcxCustomGridViewClass::Of<TSizableTableView>());
+TEST_F(HeadersTest, ARowBottomDraggedDownSizesEveryDataRowOnlyAtTheRelease) {
+  MakeView(2, 4);
   View->OptionsView()->SetIndicator(true);
+  View->OptionsCustomize()->SetDataRowSizing(true);
   ShowForm();
-  TSizableRowViewInfo::Heights.clear();
   const int height = Row(1)->GetDataHeight();
+  const int whole = Row(1)->Bounds.Height();
   const TRect b = Row(1)->IndicatorItem()->Bounds;
   const TPoint p(b.Left + 3, b.Bottom - 1);
   ASSERT_EQ(HitAt(p)->GetHitTestCode(), 214);
@@ -780,11 +740,20 @@ TEST_F(HeadersTest, ARowBottomDraggedDownSizesTheRowsOnlyAtTheRelease) {
   Mouse(TInjectMouse::Down, p);
   Mouse(TInjectMouse::Move, TPoint(p.X, p.Y + 4));
   Mouse(TInjectMouse::Move, TPoint(p.X, p.Y + 10));
-  EXPECT_TRUE(TSizableRowViewInfo::Heights.empty()) << "sized before the release";
+  EXPECT_EQ(View->OptionsView()->DataRowHeight(), 0) << "sized before the release";
   EXPECT_EQ(Screen->Cursor(), crcxVertSize);
   Mouse(TInjectMouse::Up, TPoint(p.X, p.Y + 10));
-  EXPECT_EQ(TSizableRowViewInfo::Heights, (std::vector<int>{height + 10}));
-  TSizableRowViewInfo::Heights.clear();
+  EXPECT_EQ(View->OptionsView()->DataRowHeight(), height + 10);
+  Relayout();
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(Row(r)->Bounds.Height(), whole + 10) << r;
+  // Dragged up past its top the row keeps one pixel.
+  const TRect c = Row(0)->IndicatorItem()->Bounds;
+  const TPoint q(c.Left + 3, c.Bottom - 1);
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  Mouse(TInjectMouse::Down, q);
+  Mouse(TInjectMouse::Move, TPoint(q.X, q.Y - 200));
+  Mouse(TInjectMouse::Up, TPoint(q.X, q.Y - 200));
+  EXPECT_EQ(View->OptionsView()->DataRowHeight(), 1);
 }
 
 TEST_F(HeadersTest, RowsThatCannotBeSizedHaveNoSizingBand) {

@@ -439,6 +439,40 @@ TEST_F(MasterDetailTest, TheExpandButtonCellGrowsDownAlongTheDetails) {
   EXPECT_EQ(Layout(1)->Bounds.Top, expanded->Bounds.Bottom);
 }
 
+TEST_F(MasterDetailTest, ADoubleClickOnAMasterRowTogglesItOnlyWhenTheOptionSaysSo) {
+  // Read-only, as the report tab's rows are: no editor opens over the clicked cell.
+  Master->OptionsData()->SetEditing(false);
+  auto doubleClick = [&](int ARow) {
+    TcxGridMasterDataRowViewInfo* layout = Layout(ARow);
+    ASSERT_NE(layout, nullptr);
+    TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfo(0);
+    const TPoint s = Master->GetSite()->ClientToScreen(
+        TPoint(cell->Bounds.Left + 20, (cell->Bounds.Top + cell->Bounds.Bottom) / 2));
+    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    for (int i = 0; i < 2; ++i) {
+      InjectMouse(s.X, s.Y, TInjectMouse::Down);
+      InjectMouse(s.X, s.Y, TInjectMouse::Up);
+      Pump();
+    }
+    PumpPending();
+  };
+  struct {
+    bool Option;
+    bool Expanded, Collapsed; // after the first double click and after the second
+  } cases[] = {{true, true, false}, {false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Option ? "expanding on double clicks" : "not expanding on them");
+    Master->OptionsBehavior()->SetExpandMasterRowOnDblClick(c.Option);
+    EXPECT_EQ(Row(2)->GetExpandOnDblClick(), c.Option);
+    doubleClick(2);
+    EXPECT_EQ(Row(2)->GetExpanded(), c.Expanded);
+    EXPECT_EQ(Pattern->CloneCount(), c.Expanded ? 1 : 0);
+    doubleClick(2);
+    EXPECT_EQ(Row(2)->GetExpanded(), c.Collapsed);
+    EXPECT_FALSE(Row(1)->GetExpanded()) << "another row opened";
+  }
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,53 @@ TEST_F(TableViewControllerTest, AColumnTakesItsNewWidthOnlyAtTheReleaseAndNotBel
   EXPECT_TRUE(Events.Log.empty());
 }
 
+TEST_F(TableViewControllerTest, UnderAutoWidthsASizedColumnKeepsTheWidthItWasDraggedTo) {
+  MakeView(4, 2, 60);
+  View->OptionsView()->SetColumnAutoWidth(true);
+  ShowForm();
+  const int client = Layout()->GetClientBounds().Width();
+  auto widths = [&] {
+    std::vector<int> w;
+    for (int i = 0; i < Header()->Count(); ++i) w.push_back(Cell(i)->Width());
+    return w;
+  };
+  auto total = [](const std::vector<int>& AWidths) {
+    int sum = 0;
+    for (int w : AWidths) sum += w;
+    return sum;
+  };
+  ASSERT_EQ(total(widths()), client);
+  struct {
+    const char* Name;
+    int Column, Delta;
+  } cases[] = {
+      {"the first wider", 0, 30},    {"the second narrower", 1, -25},   {"the third wider", 2, 40},
+      {"the last narrower", 3, -10}, {"the second wider again", 1, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Relayout();
+    const std::vector<int> before = widths();
+    const TPoint edge(Cell(c.Column)->Bounds.Right - 1, Centre(Cell(c.Column)->Bounds).Y);
+    Press(edge);
+    Mouse(TInjectMouse::Move, TPoint(edge.X + c.Delta, edge.Y));
+    Mouse(TInjectMouse::Up, TPoint(edge.X + c.Delta, edge.Y));
+    Relayout();
+    const std::vector<int> after = widths();
+    // The sized column is as wide as the mark showed at the release; the columns left of it
+    // keep their widths (the last one sized: the others share the rest); every pixel is used.
+    EXPECT_EQ(after[size_t(c.Column)], before[size_t(c.Column)] + c.Delta);
+    if (c.Column < 3) {
+      for (int i = 0; i < c.Column; ++i) EXPECT_EQ(after[size_t(i)], before[size_t(i)]) << i;
+    }
+    EXPECT_EQ(total(after), client);
+    // Laid out once more, nothing moves: the widths are the columns' own now.
+    Relayout();
+    EXPECT_EQ(widths(), after);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(View->VisibleColumns(i)->Width(), after[size_t(i)]) << i;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Customization form
 
@@ -914,6 +962,137 @@ TEST_F(GroupByBoxTest, TheOnlyVisibleColumnStaysWhenDraggedOffOrGrouped) {
   Mouse(TInjectMouse::Up, to);
   EXPECT_EQ(GroupedCaptions(), (std::vector<std::string>{"C0"}));
   EXPECT_TRUE(View->Columns(0)->Visible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Customization switches
+
+TEST_F(GroupByBoxTest, EachCustomizationSwitchCombinesWithTheColumnsOwnOption) {
+  MakeBoxView(2);
+  TcxGridTableOptionsCustomize* customize = View->OptionsCustomize();
+  TcxGridColumn* column = View->Columns(0);
+  TcxGridColumnOptions* options = column->Options();
+  struct {
+    const char* Name;
+    std::function<void(bool)> SetView, SetColumn;
+    std::function<bool()> Answer;
+  } cases[] = {
+      {"filter button", [&](bool v) { customize->SetColumnFiltering(v); },
+       [&](bool v) { options->SetFiltering(v); }, [&] { return column->CanFilter(true); }},
+      {"grouping", [&](bool v) { customize->SetColumnGrouping(v); },
+       [&](bool v) { options->SetGrouping(v); }, [&] { return column->CanGroup(); }},
+      {"sorting", [&](bool v) { customize->SetColumnSorting(v); },
+       [&](bool v) { options->SetSorting(v); }, [&] { return column->CanSort(); }},
+      {"moving", [&](bool v) { customize->SetColumnMoving(v); },
+       [&](bool v) { options->SetMoving(v); }, [&] { return column->CanMove(); }},
+      {"hiding needs moving", [&](bool v) { customize->SetColumnMoving(v); },
+       [&](bool v) { options->SetMoving(v); }, [&] { return column->CanHide(); }},
+      {"horizontal sizing", [&](bool v) { customize->SetColumnHorzSizing(v); },
+       [&](bool v) { options->SetHorzSizing(v); }, [&] { return column->CanHorzSize(); }},
+  };
+  for (const auto& c : cases)
+    for (bool view : {true, false})
+      for (bool own : {true, false}) {
+        SCOPED_TRACE(std::string(c.Name) + (view ? " view on" : " view off") +
+                     (own ? " column on" : " column off"));
+        c.SetView(view);
+        c.SetColumn(own);
+        EXPECT_EQ(c.Answer(), view && own);
+        c.SetView(true);
+        c.SetColumn(true);
+      }
+  // The filter builder lists the column whatever the header shows; a column that cannot be
+  // sized keeps its width as its minimum.
+  customize->SetColumnFiltering(false);
+  EXPECT_TRUE(column->IsFilterable());
+  EXPECT_EQ(View->FilterableItemCount(), 2);
+  customize->SetColumnHorzSizing(false);
+  EXPECT_EQ(column->MinWidth(), column->Width());
+  // A copy of the options carries every switch.
+  customize->SetColumnGrouping(false);
+  customize->SetDataRowSizing(true);
+  TcxGridTableOptionsCustomize copy(View);
+  copy.Assign(customize);
+  EXPECT_FALSE(copy.ColumnFiltering());
+  EXPECT_FALSE(copy.ColumnHorzSizing());
+  EXPECT_FALSE(copy.ColumnGrouping());
+  EXPECT_TRUE(copy.ColumnSorting());
+  EXPECT_TRUE(copy.DataRowSizing());
+}
+
+TEST_F(GroupByBoxTest, WithASwitchOffTheMouseLeavesTheHeaderAsItIs) {
+  MakeBoxView(3);
+  TcxGridTableOptionsCustomize* customize = View->OptionsCustomize();
+  auto drag = [&](TPoint AFrom, TPoint ATo) {
+    Press(AFrom);
+    MoveTo(AFrom, ATo);
+    Mouse(TInjectMouse::Up, ATo);
+    Relayout();
+  };
+  auto filterButtons = [&] {
+    int n = 0;
+    for (int i = 0; i < Header()->Count(); ++i)
+      for (int a = 0; a < Cell(i)->AreaCount(); ++a)
+        if (dynamic_cast<TcxGridColumnHeaderFilterButtonViewInfo*>(Cell(i)->Areas(a))) ++n;
+    return std::to_string(n) + " filter buttons";
+  };
+  // Each action does what the mouse does to the header now and answers what it shows after.
+  struct {
+    const char* Name;
+    std::function<void(bool)> Set;
+    std::function<std::string()> Act;
+    std::string Off, On;
+  } cases[] = {
+      {"filtering", [&](bool v) { customize->SetColumnFiltering(v); }, filterButtons,
+       "0 filter buttons", "3 filter buttons"},
+      {"sizing", [&](bool v) { customize->SetColumnHorzSizing(v); },
+       [&] {
+         const TPoint edge(Cell(0)->Bounds.Right - 1, Centre(Cell(0)->Bounds).Y);
+         const int code = Layout()->GetHitTest(edge)->GetHitTestCode();
+         drag(edge, TPoint(edge.X + 30, edge.Y));
+         return "code " + std::to_string(code) + ", width " +
+                std::to_string(View->VisibleColumns(0)->Width());
+       },
+       "code 202, width 80", "code 203, width 110"},
+      {"sorting", [&](bool v) { customize->SetColumnSorting(v); },
+       [&] {
+         const TPoint p(Cell(1)->Bounds.Left + 8, Centre(Cell(1)->Bounds).Y);
+         Press(p);
+         Mouse(TInjectMouse::Up, p);
+         Relayout();
+         return std::string(View->VisibleColumns(1)->SortOrder() == soAscending ? "sorted"
+                                                                                : "unsorted");
+       },
+       "unsorted", "sorted"},
+      {"moving", [&](bool v) { customize->SetColumnMoving(v); },
+       [&] {
+         const TPoint from = Centre(Cell(2)->Bounds);
+         Press(from);
+         MoveTo(from, TPoint(Cell(0)->Bounds.Left + 4, from.Y));
+         const bool dragging = Controller()->IsDragging();
+         Mouse(TInjectMouse::Up, TPoint(Cell(0)->Bounds.Left + 4, from.Y));
+         Relayout();
+         std::string order;
+         for (const std::string& c : VisibleCaptions()) order += c + " ";
+         return order + (dragging ? "dragged" : "not dragged");
+       },
+       "C0 C1 C2 not dragged", "C2 C0 C1 dragged"},
+      {"grouping", [&](bool v) { customize->SetColumnGrouping(v); },
+       [&] {
+         drag(Centre(Cell(1)->Bounds), TPoint(Box()->Bounds.Left + 20, Centre(Box()->Bounds).Y));
+         return std::to_string(View->GroupedColumnCount()) + " grouped";
+       },
+       "0 grouped", "1 grouped"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Set(false);
+    Relayout();
+    EXPECT_EQ(c.Act(), c.Off);
+    c.Set(true);
+    Relayout();
+    EXPECT_EQ(c.Act(), c.On);
+  }
 }
 
 } // namespace
