@@ -1,5 +1,6 @@
 # The commands a newcomer needs: `make test`, `make run`, `make bench`, `make fuzz`.
-# Each installs what is missing first (scripts/install-deps).
+# Each installs what is missing first (scripts/install-deps): `make run` what building and
+# running the client need, the others that and what the tests and benchmarks add.
 
 JOBS ?= $(shell nproc)
 # Warnings fail the test build (CI builds the same way); WERROR=OFF lets a half-done change build.
@@ -14,10 +15,13 @@ RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: test check run bench fuzz deps clean
+.PHONY: test check run bench fuzz deps deps-run clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps all
+
+deps-run:
+	@scripts/install-deps run
 
 # Formatting, includes against the layering, platform-only headers, commented catch-alls.
 check: deps
@@ -31,7 +35,7 @@ test: deps
 
 # Builds the client and the relay simulator, then scripts/run-client starts the simulator (unless
 # the INI file names another server) and the client, and stops the simulator when it ends.
-run: deps
+run: deps-run
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING_SUITES=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target TavroGPRSSayac relay-sim
 	@scripts/run-client $(RELEASE_DIR)

@@ -1,14 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 # Precompiled headers of the libraries: the standard headers and the platform headers that most
-# units of a layer include, parsed once per build instead of once per unit. Three object libraries
+# units of a layer include, parsed once per build instead of once per unit. Four object libraries
 # make them, one per band of layers, and each library reuses the one of its band (the compile
 # flags of every library agree): "rtl" for the libraries on the runtime layer alone, "classes"
 # for those on the class library (components, streams, the GDI and window layers below the
-# forms), "forms" for the forms layer and everything above it. Each band holds only headers of
-# the layers its libraries may call (a library wrapping a system library makes its own; see
-# below). The rtl band leaves out platform/classes: platform/rtl/
-# Lists.h and platform/classes/TypInfo.h each declare a class IInterface.
+# forms), "forms" for the forms layer and everything above it but the following, "views" for the
+# grid's table views and the libraries built on them (the report link, the export), which adds the
+# grid's headers their units share. The libraries between grid/foundation and the views keep the
+# forms band: a band with the foundation's and the data controller's headers saved them nothing
+# (their units each use a few of those headers, and a larger precompiled header takes longer to
+# load). Each band holds only headers of the layers its libraries may call (a library wrapping a
+# system library makes its own; see below). The rtl band leaves out platform/classes:
+# platform/rtl/Lists.h and platform/classes/TypInfo.h each declare a class IInterface.
+# platform/forms/ComCtrls.h and grid/foundation/cxLookAndFeelPainters.h each declare an
+# enumerator sbpNone, so a unit of the views band that includes the common controls compiles
+# without the precompiled header (its folder says so).
 set(PROJECT_PCH_rtl
   <algorithm> <cstdint> <cstring> <functional> <map> <memory> <string> <string_view>
   <unordered_map> <vector>
@@ -21,7 +28,31 @@ set(PROJECT_PCH_forms ${PROJECT_PCH_classes}
   <platform/gdi/Gdi.h> <platform/gdi/Graphics.h> <platform/user/WinUser.h>
   <platform/user/Messages.h> <platform/classes/Actions.h> <platform/forms/Controls.h>
   <platform/forms/Forms.h> <platform/forms/StdCtrls.h> <platform/forms/ExtCtrls.h>)
-foreach(band rtl classes forms)
+# The grid's headers that most units above each of its layers include: the foundation's, the
+# data controller's, the editors' and the table views' (with the filter control they show). The
+# suites' grid band (tests/support/CMakeLists.txt) takes them too.
+set(GRID_FOUNDATION_PCH
+  <platform/rtl/ScopeExit.h> <platform/theme/UxTheme.h>
+  <grid/foundation/cxClasses.h> <grid/foundation/cxGraphics.h> <grid/foundation/cxLookAndFeels.h>
+  <grid/foundation/cxLookAndFeelPainters.h> <grid/foundation/dxThemeManager.h>
+  <grid/foundation/cxScrollBar.h> <grid/foundation/cxControls.h> <grid/foundation/cxContainer.h>
+  <grid/foundation/cxStyles.h>)
+set(GRID_DATA_PCH
+  <grid/data/cxDataUtils.h> <grid/data/cxDataStorage.h> <grid/data/cxCustomData.h>
+  <grid/data/cxFilter.h> <grid/data/cxLike.h> <grid/data/cxData.h>
+  <grid/data/cxCustomDataSummary.h>)
+set(GRID_EDITORS_PCH
+  <grid/editors/cxEdit.h> <grid/editors/cxEditTextUtils.h> <grid/editors/cxTextEdit.h>)
+set(GRID_VIEWS_PCH
+  <grid/filter/cxFilterControl.h>
+  <grid/views/cxGridCommon.h> <grid/views/cxGridCustomView.h> <grid/views/cxGridLevel.h>
+  <grid/views/cxGrid.h> <grid/views/cxNavigator.h> <grid/views/cxGridCustomTableOptions.h>
+  <grid/views/cxGridCustomTableView.h> <grid/views/cxGridCustomTableController.h>
+  <grid/views/cxGridTableView.h> <grid/views/cxGridTableViewHeaders.h>
+  <grid/views/cxGridTableViewFooters.h> <grid/views/cxGridRows.h>)
+set(PROJECT_PCH_views ${PROJECT_PCH_forms} ${GRID_FOUNDATION_PCH} ${GRID_DATA_PCH}
+  ${GRID_EDITORS_PCH} ${GRID_VIEWS_PCH})
+foreach(band rtl classes forms views)
   add_library(library_pch_${band} OBJECT ${CMAKE_SOURCE_DIR}/cmake/LibraryPch.cpp)
   target_include_directories(library_pch_${band} PRIVATE ${CMAKE_SOURCE_DIR})
   target_precompile_headers(library_pch_${band} PRIVATE ${PROJECT_PCH_${band}})
@@ -46,7 +77,9 @@ function(project_library target)
       set(band classes)
     endif()
   endforeach()
-  if(target STREQUAL "platform_forms")
+  if(target MATCHES "^(grid_views|printing_gridlink|export)$")
+    set(band views)
+  elseif(target STREQUAL "platform_forms")
     set(band forms)
   elseif(target STREQUAL "platform_classes")
     set(band classes)
@@ -65,8 +98,10 @@ endfunction()
 # project_test(<name> [LIBS <libs>...])
 # One GoogleTest executable test_<name> from every .cpp of the calling tests/ folder, run by ctest
 # from the folder so that data/ fixtures are found by relative path. Its files are compiled with
-# the suites' precompiled header (tests/support/CMakeLists.txt), the forms one when it links the
-# forms layer.
+# the suites' precompiled header of its band (tests/support/CMakeLists.txt): the views one when
+# it names the grid's table views or a library built on them (the report link, the export), the
+# grid one when it names the editors, the advanced editors or the filter control, the forms one
+# when it names the forms layer, the panels or the printing dialogs, the base one otherwise.
 function(project_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(NOT BUILD_TESTING_SUITES)
@@ -75,11 +110,18 @@ function(project_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest_main)
-  if(platform_forms IN_LIST ARG_LIBS OR controls_panels IN_LIST ARG_LIBS)
-    target_precompile_headers(test_${name} REUSE_FROM test_pch_forms)
-  else()
-    target_precompile_headers(test_${name} REUSE_FROM test_pch)
-  endif()
+  set(pch test_pch)
+  foreach(lib ${ARG_LIBS})
+    if(lib MATCHES "^(grid_views|printing_gridlink|export)$")
+      set(pch test_pch_views)
+    elseif(lib MATCHES "^grid_(editors|editors_advanced|filter)$" AND
+           NOT pch STREQUAL "test_pch_views")
+      set(pch test_pch_grid)
+    elseif(lib MATCHES "^(platform_forms|controls_panels|printing_ui)$" AND pch STREQUAL "test_pch")
+      set(pch test_pch_forms)
+    endif()
+  endforeach()
+  target_precompile_headers(test_${name} REUSE_FROM ${pch})
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600

@@ -726,18 +726,25 @@ void TcxCustomDateEditProperties::Assign(TPersistent* Source) {
   SetShowTime(src->FShowTime);
 }
 
-#define CX_DATE_SETTER(Name, Type, Field)                                                          \
-  void TcxCustomDateEditProperties::Set##Name(Type Value) {                                        \
-    if (Field == Value) return;                                                                    \
-    Field = Value;                                                                                 \
-    Changed();                                                                                     \
-  }
-CX_DATE_SETTER(DateButtons, TDateButtons, FDateButtons)
-CX_DATE_SETTER(DateOnError, TDateOnError, FDateOnError)
-CX_DATE_SETTER(InputKind, TcxInputKind, FInputKind)
-CX_DATE_SETTER(SaveTime, bool, FSaveTime)
-CX_DATE_SETTER(ShowTime, bool, FShowTime)
-#undef CX_DATE_SETTER
+void TcxCustomDateEditProperties::SetDateButtons(TDateButtons Value) {
+  if (SetIfChanged(FDateButtons, Value)) Changed();
+}
+
+void TcxCustomDateEditProperties::SetDateOnError(TDateOnError Value) {
+  if (SetIfChanged(FDateOnError, Value)) Changed();
+}
+
+void TcxCustomDateEditProperties::SetInputKind(TcxInputKind Value) {
+  if (SetIfChanged(FInputKind, Value)) Changed();
+}
+
+void TcxCustomDateEditProperties::SetSaveTime(bool Value) {
+  if (SetIfChanged(FSaveTime, Value)) Changed();
+}
+
+void TcxCustomDateEditProperties::SetShowTime(bool Value) {
+  if (SetIfChanged(FShowTime, Value)) Changed();
+}
 
 bool TcxCustomDateEditProperties::IsEditValueValid(Variant& AEditValue, bool) {
   return VarIsNull(AEditValue) || VarIsEmpty(AEditValue) || VarIsDateOrTimeStamp(AEditValue) ||

@@ -1,3 +1,18 @@
+// The table views' controllers: the options they read, the editing controller of the in-place
+// editor and the table controller (focus, navigation, scrolling, keys, selection, incremental
+// search, dragging, grid mode).
+//
+// Sections: helpers | options | destroy guard | items, records and the view: their part in focus
+// and editing | TcxGridEditingController | TcxCustomGridTableController, then its layout pass
+// hooks | editing state queries | focused record | searching | top record and scrolling | record
+// creation and deletion | keys | focus of the site and the view | selection | incremental search |
+// drag reactions and pull focusing | grid mode | records and their layouts
+//
+// Call flow of a key: the grid's KeyDown -> KeyDown (the incremental search first) -> DoKeyDown
+// (the focused record, then paging, Tab, Enter, F2, Insert, Delete) -> FocusNextCell or
+// ChangeFocusedRowIndex -> the data controller moves the focus -> back in KeyDown, DoKeySelection
+// brings the selection along and the site is updated when the top record moved.
+
 #include "grid/views/cxGridCustomTableController.h"
 
 #include <algorithm>
@@ -56,6 +71,9 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableController, TcxCustomGridController)
 RESOURCESTRING(scxGridConfirmationCaption, "Confirm")
 RESOURCESTRING(scxGridDeletingSelectedConfirmationText, "Delete all selected records?")
 RESOURCESTRING(scxGridDeletingFocusedConfirmationText, "Delete record?")
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 namespace {
 constexpr int cxGridModeCheckInterval = 1;
@@ -979,7 +997,8 @@ void TcxCustomGridTableController::ItemRemoving(TcxCustomGridTableItem* AItem) {
     GridView()->OptionsBehavior()->SetIncSearchItem(nullptr);
 }
 
-// --- Layout pass hooks ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: layout pass hooks
 
 void TcxCustomGridTableController::BeforeLayoutPass() { FEditingController->ResetPlaced(); }
 
@@ -998,7 +1017,8 @@ bool TcxCustomGridTableController::IsNavigatorHidden() {
   return !vi || !vi->IsNavigatorSiteVisible();
 }
 
-// --- Editing state queries ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: editing state queries
 
 bool TcxCustomGridTableController::CanAppend() {
   return DataController()->GetEditOperations().Contains(dceoAppend) &&
@@ -1072,7 +1092,8 @@ void TcxCustomGridTableController::FocusedItemChanged(TcxCustomGridTableItem* AP
 
 void TcxCustomGridTableController::FocusFirstItem() { FocusNextItem(-1, true, false, false); }
 
-// --- Focused record ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: focused record
 
 void TcxCustomGridTableController::ChangeFocusedRowIndex(int ARowIndex) {
   TcxCustomGridTableViewData* data = GridView()->TableViewData();
@@ -1098,7 +1119,8 @@ bool TcxCustomGridTableController::FocusRecordByIndex(int AIndex, bool ASyncSele
   return result;
 }
 
-// --- Searching ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: searching
 
 int TcxCustomGridTableController::FindNext(int AFrom, int ACount, bool& ACycled, bool AGoOnCycle,
                                            bool AForward,
@@ -1298,7 +1320,8 @@ bool TcxCustomGridTableController::GoToPrev(bool AGoIntoDetail, bool ASyncSelect
   return FocusRecordEx(FocusedRowIndex(), false, false, AGoIntoDetail, ASyncSelection);
 }
 
-// --- Top record and scrolling ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: top record and scrolling
 
 void TcxCustomGridTableController::SetTopRecordIndexInternal(int AValue) {
   if (AValue == FTopRecordIndex) return;
@@ -1472,7 +1495,8 @@ void TcxCustomGridTableController::Scroll(TScrollBarKind AKind, TScrollCode ACod
   APosition = GetScrollBarPos();
 }
 
-// --- Record creation and deletion ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: record creation and deletion
 
 void TcxCustomGridTableController::CreateNewRecord(bool AAppend) {
   TcxCustomDataController* dc = DataController();
@@ -1507,7 +1531,8 @@ bool TcxCustomGridTableController::DeleteSelection() {
   return true;
 }
 
-// --- Keys ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: keys
 
 bool TcxCustomGridTableController::IsKeyForEditor(Word AKey, TShiftState) {
   switch (AKey) {
@@ -1649,7 +1674,8 @@ void TcxCustomGridTableController::KeyPress(char& AKey) {
   }
 }
 
-// --- Focus of the site and the view ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: focus of the site and the view
 
 void TcxCustomGridTableController::DoExit() {
   if (CancelOnExitApplies()) DataController()->Cancel();
@@ -1723,7 +1749,8 @@ void TcxCustomGridTableController::DoCancelMode() {
   StopPullFocusing();
 }
 
-// --- Selection ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: selection
 
 bool TcxCustomGridTableController::IsMultiSelectActive(bool ACheckFocusedView) {
   return MultiSelect() && (!ACheckFocusedView || GridView()->IsFocusedView());
@@ -1826,7 +1853,8 @@ void TcxCustomGridTableController::DoMouseUpSelection(TcxCustomGridRecord* AReco
   FPendingMouseSelection = false;
 }
 
-// --- Incremental search ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: incremental search
 
 bool TcxCustomGridTableController::IsIncSearching() {
   return DataController()->Search()->GetSearching();
@@ -1884,7 +1912,8 @@ void TcxCustomGridTableController::IncSearchKeyDown(Word& AKey, TShiftState AShi
   }
 }
 
-// --- Drag reactions and pull focusing ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: drag reactions and pull focusing
 
 TcxCustomGridRecord* TcxCustomGridTableController::GetRecordAt(int X, int Y) {
   TcxCustomGridTableViewInfo* vi = TableViewInfo();
@@ -2062,7 +2091,8 @@ void TcxCustomGridTableController::MouseUp(TMouseButton AButton, TShiftState ASh
   StopPullFocusing();
 }
 
-// --- Grid mode ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableController: grid mode
 
 void TcxCustomGridTableController::StartGridModeBufferCountCheck() {
   if (FGridModeCheckTimer || !DataController()->IsGridMode()) return;

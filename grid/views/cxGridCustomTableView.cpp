@@ -1,3 +1,18 @@
+// The table views' common part: the data controller and item data bindings, styles and options,
+// the items (columns and card rows), the records, the view data that makes records on demand,
+// and the view itself (its items, navigator, events and stored properties).
+//
+// Sections: TcxGridDataController | item data bindings | styles | item options |
+// TcxCustomGridTableItem, then its editor properties | capabilities | notifications | storage |
+// records | TcxCustomGridTableViewData | TcxCustomGridTableView, then its stored-object interface
+//
+// Call flow of a data change: the data controller's OnUpdateControl -> UpdateControl, by the kind
+// of change: data -> each item's DataChanged and a TcxGridDataChange (-> DataChanged ->
+// RecordsChanged: record layouts forgotten, the records dropped for the new row count and made
+// again on demand); layout -> LayoutChangedByController; focus ->
+// FocusedRecordChangedByController; selection or one record -> their records invalidated; then
+// the navigator's buttons are refreshed.
+
 #include "grid/views/cxGridCustomTableView.h"
 
 #include <algorithm>
@@ -613,7 +628,8 @@ void TcxCustomGridTableItem::SetGroupIndex(int Value) {
   FGridView->DataController()->Groups()->ChangeGrouping(FIndex, Value);
 }
 
-// --- Editor properties ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableItem: editor properties
 
 void TcxCustomGridTableItem::SetPropertiesClass(TcxCustomEditPropertiesClass Value) {
   if (FPropertiesClass == Value) return;
@@ -730,7 +746,8 @@ void TcxCustomGridTableItem::ItemRemoved(TcxEditRepositoryItem* Sender) {
 
 void TcxCustomGridTableItem::ItemPropertiesChanged(TcxEditRepositoryItem*) { PropertiesChanged(); }
 
-// --- Capabilities ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableItem: capabilities
 
 bool TcxCustomGridTableItem::CanFilter(bool) {
   TcxCustomEditProperties* properties = GetActualProperties();
@@ -766,7 +783,8 @@ bool TcxCustomGridTableItem::CanIncSearch() {
          Options()->IncSearch();
 }
 
-// --- Notifications ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableItem: notifications
 
 void TcxCustomGridTableItem::Changed(TChangeKind AKind) {
   if (!FGridView) return;
@@ -801,7 +819,8 @@ void TcxCustomGridTableItem::DoGetFilterDisplayText(const Variant& AValue, AnsiS
   if (FOnGetFilterDisplayText) FOnGetFilterDisplayText(this, AValue, AText);
 }
 
-// --- Storage ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableItem: storage
 
 AnsiString TcxCustomGridTableItem::GetStoredName() {
   if (FGridView && !FGridView->StorageName().empty()) return IntToStr(FID);
@@ -1508,7 +1527,8 @@ void TcxCustomGridTableView::RestoreDefaults() {
   EndUpdate();
 }
 
-// --- Stored-object interface ---
+// ---------------------------------------------------------------------------------------------
+// TcxCustomGridTableView: stored-object interface
 
 namespace {
 const TcxEnumNames SummaryOptionNames = {"soNullIgnore", "soSelectedRecords"};

@@ -4,10 +4,12 @@
 
 #include "printing/gridlink/dxGridLnkDesign.h"
 
+#include "platform/classes/ResStrings.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/StringLists.h"
 #include "printing/engine/dxPSUtl.h"
 #include "printing/gridlink/dxGridLnkDesign_internal.h"
 #include "printing/ui/dxExtCtrls.h"
