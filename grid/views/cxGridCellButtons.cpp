@@ -8,6 +8,9 @@
 #include "platform/rtl/System.h"
 
 BEGIN_PUBLISHED(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
+  PUBLISH_PROPERTY_DEFAULT(CellAutoHeight, false)
+  PUBLISH_PROPERTY_DEFAULT(CellEndEllipsis, false)
+  PUBLISH_PROPERTY_DEFAULT(CellTextMaxLineCount, 0)
   PUBLISH_PROPERTY_DEFAULT(ShowEditButtons, gsebNever)
 END_PUBLISHED(TcxCustomGridTableOptionsView, TcxCustomGridOptionsView)
 

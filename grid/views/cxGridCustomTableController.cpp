@@ -31,6 +31,7 @@
 // The behaviour settings of the table-like views.
 BEGIN_PUBLISHED(TcxCustomGridTableOptionsBehavior, TcxCustomGridOptions)
   PUBLISH_PROPERTY_DEFAULT(AlwaysShowEditor, false)
+  PUBLISH_PROPERTY_DEFAULT(BestFitMaxRecordCount, 0)
   PUBLISH_PROPERTY_DEFAULT(CellHints, false)
   PUBLISH_PROPERTY_DEFAULT(DragFocusing, dfNone)
   PUBLISH_PROPERTY_DEFAULT(DragHighlighting, true)
