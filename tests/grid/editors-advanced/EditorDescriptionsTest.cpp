@@ -423,15 +423,7 @@ TEST_F(EditorDescriptionsTest, ABadDescriptionNamesComponentPropertyAndLineAndLe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TStreamedForm f(nullptr);
-    try {
-      ReadText(&f, head + c.Lines + tail);
-      ADD_FAILURE() << "read succeeded";
-    } catch (const Exception& e) {
-      for (const std::string& n : c.Names)
-        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
-    }
-    EXPECT_EQ(f.ComponentCount(), 0);
-    EXPECT_FALSE(f.ComponentState().Contains(csLoading));
+    ExpectReadFails(&f, head + c.Lines + tail, c.Names);
   }
   // An unknown class inside the repository.
   {

@@ -356,3 +356,16 @@ void ReadBinary(TComponent* Root, const std::string& Binary) {
   stream.SetPosition(0);
   ReadComponent(&stream, Root);
 }
+
+void ExpectReadFails(TComponent* Root, const std::string& Text,
+                     const std::vector<std::string>& Names) {
+  try {
+    ReadText(Root, Text);
+    ADD_FAILURE() << "read succeeded";
+  } catch (const Exception& e) {
+    for (const std::string& n : Names)
+      EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
+  }
+  EXPECT_EQ(Root->ComponentCount(), 0);
+  EXPECT_FALSE(Root->ComponentState().Contains(csLoading));
+}

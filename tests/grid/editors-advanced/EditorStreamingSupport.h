@@ -81,3 +81,7 @@ std::string TextOf(TComponent* Root);
 std::string BinaryOf(TComponent* Root);
 void ReadText(TComponent* Root, const std::string& Text);
 void ReadBinary(TComponent* Root, const std::string& Binary);
+// Reading Text into Root fails with an error naming each of Names, and leaves Root without
+// components and out of its loading state.
+void ExpectReadFails(TComponent* Root, const std::string& Text,
+                     const std::vector<std::string>& Names);

@@ -262,14 +262,7 @@ TEST_F(GridDescriptionsTest, ABadDescriptionNamesComponentPropertyAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TGridStreamedForm f(nullptr);
-    try {
-      ReadText(&f, head + c.Lines + tail);
-      ADD_FAILURE() << "read succeeded";
-    } catch (const Exception& e) {
-      for (const std::string& n : c.Names)
-        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
-    }
-    EXPECT_EQ(f.ComponentCount(), 0);
+    ExpectReadFails(&f, head + c.Lines + tail, c.Names);
   }
   // A view's missing data source, and the same description without a fault.
   {
