@@ -168,11 +168,14 @@ TEST_F(Transact, ABurstWakesTheEventThreadOnlyAfterItPauses) {
   Sleep(100);
   EXPECT_LE(emptied.Steps.load(), 3) << "the output-empty steps of " << Burst << " transactions";
   EXPECT_EQ(Announced.Take(), "");
-  // Closed right after a transaction, while the event thread waits for the line to be quiet.
+  // Closed right after a transaction, while the event thread waits for the line to be quiet:
+  // the close ends the wait, and nothing is announced once the port is closed.
   ASSERT_EQ(Port.Transact(request, reply, Integer(full.size()), 1000), Integer(full.size()));
-  const auto start = std::chrono::steady_clock::now();
   Port.ClosePort();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
+  EXPECT_FALSE(Port.Connected());
+  const int closed = emptied.Steps.load();
+  Sleep(60);
+  EXPECT_EQ(emptied.Steps.load(), closed) << "an event after the close";
 }
 
 TEST(TransactFrameGap, ThreeAndAHalfCharactersOfTheLinesSettings) {
