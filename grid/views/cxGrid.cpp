@@ -371,34 +371,20 @@ IcxNavigator* TcxCustomGrid::FocusedNavigator() const {
   return dynamic_cast<IcxNavigator*>(FFocusedView);
 }
 
-bool TcxCustomGrid::DeleteAllowed() {
+bool TcxCustomGrid::FocusedNavigatorSays(bool (IcxNavigator::*AQuestion)()) const {
   IcxNavigator* n = FocusedNavigator();
-  return n && n->DeleteAllowed();
+  return n && (n->*AQuestion)();
 }
-bool TcxCustomGrid::EditAllowed() {
-  IcxNavigator* n = FocusedNavigator();
-  return n && n->EditAllowed();
-}
-bool TcxCustomGrid::InsertAllowed() {
-  IcxNavigator* n = FocusedNavigator();
-  return n && n->InsertAllowed();
-}
-bool TcxCustomGrid::AtFirstRecord() {
-  IcxNavigator* n = FocusedNavigator();
-  return n && n->AtFirstRecord();
-}
+
+bool TcxCustomGrid::DeleteAllowed() { return FocusedNavigatorSays(&IcxNavigator::DeleteAllowed); }
+bool TcxCustomGrid::EditAllowed() { return FocusedNavigatorSays(&IcxNavigator::EditAllowed); }
+bool TcxCustomGrid::InsertAllowed() { return FocusedNavigatorSays(&IcxNavigator::InsertAllowed); }
+bool TcxCustomGrid::AtFirstRecord() { return FocusedNavigatorSays(&IcxNavigator::AtFirstRecord); }
 bool TcxCustomGrid::HasSavedBookmark() {
-  IcxNavigator* n = FocusedNavigator();
-  return n && n->HasSavedBookmark();
+  return FocusedNavigatorSays(&IcxNavigator::HasSavedBookmark);
 }
-bool TcxCustomGrid::InEditMode() {
-  IcxNavigator* n = FocusedNavigator();
-  return n && n->InEditMode();
-}
-bool TcxCustomGrid::AtLastRecord() {
-  IcxNavigator* n = FocusedNavigator();
-  return n && n->AtLastRecord();
-}
+bool TcxCustomGrid::InEditMode() { return FocusedNavigatorSays(&IcxNavigator::InEditMode); }
+bool TcxCustomGrid::AtLastRecord() { return FocusedNavigatorSays(&IcxNavigator::AtLastRecord); }
 void TcxCustomGrid::DropSavedBookmark() {
   if (IcxNavigator* n = FocusedNavigator()) n->DropSavedBookmark();
 }

@@ -328,6 +328,8 @@ protected:
 private:
   // The focused view's navigator; nil when there is none.
   IcxNavigator* FocusedNavigator() const;
+  // The focused view's navigator's answer to AQuestion; False without one.
+  bool FocusedNavigatorSays(bool (IcxNavigator::*AQuestion)()) const;
   std::unique_ptr<TcxGridController> FController;
   std::unique_ptr<TcxGridPainter> FPainter;
   std::unique_ptr<TcxGridViewInfo> FViewInfo;

@@ -41,6 +41,16 @@ protected:
   TcxGridGroupRowViewInfo* GroupRowOf(int ARowIndex) {
     return dynamic_cast<TcxGridGroupRowViewInfo*>(RowOf(ARowIndex));
   }
+  // A click at P of the site, apart in time from the one before unless it makes a double click
+  // with it (ASecondOfDouble); the changes it queues run.
+  void Click(TPoint P, bool ASecondOfDouble = false) {
+    if (!ASecondOfDouble) Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+    const TPoint s = View->GetSite()->ClientToScreen(P);
+    InjectMouse(s.X, s.Y, TInjectMouse::Down);
+    InjectMouse(s.X, s.Y, TInjectMouse::Up);
+    Pump();
+    PumpPending();
+  }
   std::vector<TGdiCall> RecordPaint() { return RecordViewPaint(View); }
   // The texts drawn with their top inside R's rows.
   static std::vector<std::string> TextsIn(const std::vector<TGdiCall>& ACalls, const TRect& R) {
@@ -145,14 +155,6 @@ TEST_F(GroupRowsTest, SizingOneGroupRowSetsTheHeightOfEveryGroupRow) {
 TEST_F(GroupRowsTest, ADoubleClickOnTheCaptionTogglesTheGroupAndOneOnTheButtonTogglesTwice) {
   MakeView(false);
   ShowForm();
-  auto press = [&](TPoint P, bool ADouble) {
-    if (!ADouble) Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
-    const TPoint s = View->GetSite()->ClientToScreen(P);
-    InjectMouse(s.X, s.Y, TInjectMouse::Down);
-    InjectMouse(s.X, s.Y, TInjectMouse::Up);
-    Pump();
-    PumpPending();
-  };
   struct {
     const char* Name;
     bool OnButton;
@@ -172,12 +174,12 @@ TEST_F(GroupRowsTest, ADoubleClickOnTheCaptionTogglesTheGroupAndOneOnTheButtonTo
       const TPoint p =
           c.OnButton ? Centre(row->ExpandButtonBounds)
                      : TPoint(row->GroupCellViewInfo()->Bounds.Left + 60, Centre(row->Bounds).Y);
-      press(p, false);
+      Click(p);
       EXPECT_EQ(View->ViewData()->GetRow(1)->GetExpanded(), was != c.After[0]);
       row = GroupRowOf(1);
       ASSERT_NE(row, nullptr);
       const TPoint again = c.OnButton ? Centre(row->ExpandButtonBounds) : p;
-      press(again, true);
+      Click(again, true);
       EXPECT_EQ(View->ViewData()->GetRow(1)->GetExpanded(), was != c.After[1]);
     }
   }
@@ -193,14 +195,6 @@ TEST_F(GroupRowsTest, AClickInARowsLevelIndentDoesNothingAndTheOpenFormCoversWha
   ASSERT_GT(indent, 0);
   View->TableController()->FocusRecordByIndex(6, true); // "B"
   PumpPending();
-  auto click = [&](TPoint P) {
-    Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
-    const TPoint s = View->GetSite()->ClientToScreen(P);
-    InjectMouse(s.X, s.Y, TInjectMouse::Down);
-    InjectMouse(s.X, s.Y, TInjectMouse::Up);
-    Pump();
-    PumpPending();
-  };
   struct {
     const char* Name;
     int Row, X; // X: pixels from the row's left edge
@@ -224,7 +218,7 @@ TEST_F(GroupRowsTest, AClickInARowsLevelIndentDoesNothingAndTheOpenFormCoversWha
     if (auto* r = dynamic_cast<TcxGridRecordHitTest*>(h)) {
       EXPECT_EQ(r->GetGridRecord(), row->GridRecord());
     }
-    click(p);
+    Click(p);
     EXPECT_EQ(View->TableController()->FocusedRowIndex(), c.Focused);
     EXPECT_TRUE(View->ViewData()->GetRow(2)->GetIsData());
   }
