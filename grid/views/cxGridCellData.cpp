@@ -26,6 +26,10 @@ Variant TcxGridCellData::DisplayValue() const {
   return Value();
 }
 
+void TcxGridCellData::GetContentParams(TcxViewStyleParams& AParams) const {
+  FItem->GridView()->Styles()->GetRecordContentParams(FRecord, FItem, AParams);
+}
+
 Variant TcxGridCellData::TypedValue() const {
   return HasNativeValue(FProperties) ? Value() : Variant(DisplayText());
 }

@@ -1,14 +1,15 @@
 #pragma once
 // What a cell of a table item shows and holds: its display text, the value its editor draws,
-// its typed value and its alignment. The view's cells on screen, the report link's cells on
-// paper and the export's cells in a file all ask here; each keeps only its own part (drawing,
-// report items, writer calls).
+// its typed value, its alignment and its content style. The view's cells on screen, the report
+// link's cells on paper and the export's cells in a file all ask here; each keeps only its own part
+// (drawing, report items, writer calls).
 //
 // A cell is a record and an item (a column, a banded column, a card row) with the editor
 // properties its caller takes for it: the item's for that record (its OnGetProperties), or the
 // item's actual ones.
 
 #include "grid/editors/cxEdit.h"
+#include "grid/foundation/cxStyles.h"
 #include "platform/rtl/Variants.h"
 
 class TcxCustomGridRecord;
@@ -37,6 +38,10 @@ public:
   Variant TypedValue() const;
   TAlignment AlignmentHorz() const { return AlignmentHorz(FProperties); }
   TcxEditVertAlignment AlignmentVert() const { return AlignmentVert(FProperties); }
+  // The cell's content style as the record shows it unselected: the item's OnGetContentStyle
+  // and Content, over the band's (banded columns), over the view's event, parity and Content
+  // styles. Selection is the screen's own layer on top.
+  void GetContentParams(TcxViewStyleParams& AParams) const;
 
   // The rules by the properties alone, for callers that settle a column once for its records.
   static bool ShowsRecordText(TcxCustomEditProperties* AProperties);

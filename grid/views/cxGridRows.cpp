@@ -1377,7 +1377,7 @@ int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord
   for (int i = 0; i < view->VisibleColumnCount(); ++i) {
     TcxGridColumn* column = view->VisibleColumns(i);
     TcxViewStyleParams params;
-    column->Styles()->GetContentParams(ARecord, params);
+    TcxGridCellData(ARecord, column, nullptr).GetContentParams(params);
     TFont* font = params.Font ? params.Font : TableViewInfo()->Site()->Font();
     height = std::max(
         height, column->CalculateCellAutoHeight(canvas, ARecord, font, CellTextWidth(i), lines));

@@ -7,6 +7,7 @@
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridDBDataDefinitions.h"
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridFilterBar.h"
@@ -204,7 +205,8 @@ TcxCustomGridRecord* TdxCustomGridTableViewAdapter::GetRow(int AIndex) {
 void TdxCustomGridTableViewAdapter::GetContentParams(TcxCustomGridRecord* ARecord,
                                                      TcxCustomGridTableItem* AItem,
                                                      TcxViewStyleParams& AParams) {
-  if (AItem) AItem->Styles()->GetContentParams(ARecord, AParams);
+  // The cell's style as the screen shows it unselected; a record's own style without an item.
+  if (AItem) TcxGridCellData(ARecord, AItem, nullptr).GetContentParams(AParams);
   else TableView()->Styles()->GetContentParams(ARecord, nullptr, AParams);
 }
 

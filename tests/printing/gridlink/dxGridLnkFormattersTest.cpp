@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -83,6 +85,78 @@ TEST_F(FormatterTest, AStyleOfTheReportsColourIsTransparentAndAnyOtherOpaque) {
   auto* item = New<TdxReportCellString>();
   Formatter->FillCellData(item, Meter, Rows()->GetRow(0));
   EXPECT_EQ(item->CellSides(), dxSideTop | dxSideBottom);
+}
+
+// A cell prints in the colour it has on screen, wherever the style comes from: the column's
+// content, the view's content and parity styles, and the events of the view and the column.
+// Rows 1 (odd) and 2 (even) are unselected on screen.
+TEST_F(FormatterTest, ACellPrintsInTheColourItShowsOnScreen) {
+  TcxStyle* red = Style(clRed);
+  TcxStyle* green = Style(clGreen);
+  using TStyleEvent =
+      void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridTableItem*, TcxStyle*&);
+  TLambdaEvent<TStyleEvent> redOnRow2([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                                          TcxCustomGridTableItem*, TcxStyle*& AStyle) {
+    if (ARecord->Index() == 2) AStyle = red;
+  });
+  TLambdaEvent<TStyleEvent> greenOnRow1([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord,
+                                            TcxCustomGridTableItem*, TcxStyle*& AStyle) {
+    if (ARecord->Index() == 1) AStyle = green;
+  });
+  TcxGridTableViewStyles* view = View->Styles();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    TColor Row1, Row2;
+  };
+  const TCase cases[] = {
+      {"column content", [&] { Meter->Styles()->SetContent(Style(clYellow)); }, clYellow, clYellow},
+      {"view content", [&] { view->SetContent(Style(clAqua)); }, clAqua, clAqua},
+      {"parity",
+       [&] {
+         view->SetContentEven(Style(clLime));
+         view->SetContentOdd(Style(clFuchsia));
+       },
+       clFuchsia, clLime},
+      {"column over view",
+       [&] {
+         view->SetContent(Style(clAqua));
+         Meter->Styles()->SetContent(Style(clYellow));
+       },
+       clYellow, clYellow},
+      {"view event over content",
+       [&] {
+         view->SetContent(Style(clAqua));
+         view->SetOnGetContentStyle(redOnRow2.Event());
+       },
+       clAqua, clRed},
+      {"column event", [&] { Meter->Styles()->SetOnGetContentStyle(greenOnRow1.Event()); }, clGreen,
+       clWindow},
+  };
+  auto* rows = static_cast<TcxGridTableViewInfo*>(View->ViewInfo())->RowsViewInfo();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Set();
+    const std::pair<int, TColor> expected[] = {{1, c.Row1}, {2, c.Row2}};
+    for (const auto& [row, color] : expected) {
+      SCOPED_TRACE(row);
+      auto* item = New<TdxReportCellString>();
+      Formatter->FillCellData(item, Meter, Rows()->GetRow(row));
+      EXPECT_EQ(item->Color(), TColor(ColorToRGB(color)));
+      ASSERT_LT(row, rows->Count());
+      TcxViewStyleParams shown;
+      static_cast<TcxGridDataRowViewInfo*>(rows->Items(row))
+          ->Cells(Meter->VisibleIndex())
+          ->GetViewParams(shown);
+      EXPECT_EQ(ColorToRGB(shown.Color), ColorToRGB(color)) << "on screen";
+    }
+    Meter->Styles()->SetContent(nullptr);
+    Meter->Styles()->SetOnGetContentStyle(nullptr);
+    view->SetContent(nullptr);
+    view->SetContentEven(nullptr);
+    view->SetContentOdd(nullptr);
+    view->SetOnGetContentStyle(nullptr);
+  }
 }
 
 TEST_F(FormatterTest, TheStyleFontPrintsInTheLinkTypefaceWithItsSizeStyleAndTextColour) {
