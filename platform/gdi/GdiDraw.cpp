@@ -980,14 +980,24 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
     // Printer pages: the source goes through cairo as an image.
     // The image owns a copy of the pixels: a PDF surface keeps the source until the page ends,
     // long after Src is gone.
+    // A transparent copy leaves the page unpainted where the source holds the key colour: those
+    // pixels go as fully transparent ones.
     cairo_t* cr = ContextOf(dst);
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Src.W, Src.H);
+    cairo_surface_t* img = cairo_image_surface_create(
+        HasTransparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, Src.W, Src.H);
     cairo_surface_flush(img);
     unsigned char* pixels = cairo_image_surface_get_data(img);
     int stride = cairo_image_surface_get_stride(img);
-    for (int y = 0; y < Src.H; ++y)
-      std::memcpy(pixels + size_t(y) * stride, Src.Data.data() + size_t(y) * Src.W,
-                  size_t(Src.W) * 4);
+    for (int y = 0; y < Src.H; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride);
+      const uint32_t* srow = Src.Data.data() + size_t(y) * Src.W;
+      if (!HasTransparent) {
+        std::memcpy(row, srow, size_t(Src.W) * 4);
+        continue;
+      }
+      for (int x = 0; x < Src.W; ++x)
+        row[x] = (srow[x] & 0xFFFFFF) == (Transparent & 0xFFFFFF) ? 0 : (srow[x] | 0xFF000000);
+    }
     cairo_surface_mark_dirty(img);
     cairo_set_source_surface(cr, img, P.X, P.Y);
     cairo_rectangle(cr, P.X, P.Y, Src.W, Src.H);
@@ -1090,6 +1100,95 @@ BOOL StretchBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, in
   return 1;
 }
 
+namespace {
+// Source pixels over destination pixels, except those of the key colour. A select over
+// pointers that cannot alias, so that the loop runs on vectors.
+void KeyedCopy(uint32_t* __restrict Dst, const uint32_t* __restrict Src, int N, uint32_t Key) {
+  for (int x = 0; x < N; ++x) {
+    const uint32_t p = Src[x];
+    Dst[x] = (p & 0xFFFFFF) != Key ? p : Dst[x];
+  }
+}
+
+// A transparent copy between colour image surfaces, straight from pixels to pixels: each
+// destination pixel under the clip takes the source pixel its position maps to (nearest, as the
+// stretch does; outside the source surface black), unless that pixel is the key colour. The
+// skin's nine-grids make nine of these a button paint, so nothing is allocated per call but the
+// column map.
+void TransparentCopy(TDC& dst, const TRect& Dr, TDC& src, const TRect& Sr, uint32_t Key) {
+  UpdateClip(dst);
+  cairo_surface_flush(src.Surface);
+  cairo_surface_flush(dst.Surface);
+  const Byte* sd = cairo_image_surface_get_data(src.Surface);
+  const int sstride = cairo_image_surface_get_stride(src.Surface);
+  const int sw = cairo_image_surface_get_width(src.Surface);
+  const int sh = cairo_image_surface_get_height(src.Surface);
+  Byte* dd = cairo_image_surface_get_data(dst.Surface);
+  const int dstride = cairo_image_surface_get_stride(dst.Surface);
+  const int W = Dr.Width(), H = Dr.Height();
+  // The source column of each destination column; -1 off the source surface.
+  thread_local std::vector<int> columns;
+  thread_local std::vector<uint32_t> line;
+  bool onSurface = Sr.Left >= 0 && Sr.Right <= sw;
+  const bool sameWidth = onSurface && Sr.Width() == W;
+  // Column x takes source column Sr.Left + floor(x * Sr.Width() / W), stepped without division.
+  const int step = Sr.Width() / W, rest = Sr.Width() % W;
+  int sx = Sr.Left, remainder = 0;
+  columns.resize(sameWidth ? 0 : size_t(W));
+  for (int x = 0; x < int(columns.size()); ++x) {
+    columns[size_t(x)] = sx >= 0 && sx < sw ? sx : -1;
+    onSurface = onSurface && columns[size_t(x)] >= 0;
+    sx += step;
+    remainder += rest;
+    if (remainder >= W) {
+      remainder -= W;
+      ++sx;
+    }
+  }
+  const uint32_t key = Key & 0xFFFFFF;
+  int lineRow = -1; // the source row the stretched line holds
+  for (const TRect& c : dst.ClipRects) {
+    TRect i;
+    if (!IntersectRect(&i, &Dr, &c)) continue;
+    for (int y = i.Top; y < i.Bottom; ++y) {
+      const int sy = Sr.Top + int(int64_t(y - Dr.Top) * Sr.Height() / H);
+      auto* row = reinterpret_cast<uint32_t*>(dd + size_t(y) * dstride);
+      if (sy < 0 || sy >= sh) {
+        if (key != 0) std::fill(row + i.Left, row + i.Right, 0xFF000000u);
+        continue;
+      }
+      const auto* srow = reinterpret_cast<const uint32_t*>(sd + size_t(sy) * sstride);
+      if (!onSurface) {
+        for (int x = i.Left; x < i.Right; ++x) {
+          const int sx = columns[size_t(x - Dr.Left)];
+          const uint32_t p = sx >= 0 ? srow[sx] : 0xFF000000u;
+          if ((p & 0xFFFFFF) != key) row[x] = p;
+        }
+        continue;
+      }
+      // The row's source pixels by destination column: the source row itself at the same width,
+      // else the row stretched once for every destination row it covers.
+      const uint32_t* from;
+      int offset;
+      if (sameWidth) {
+        from = srow;
+        offset = Sr.Left - Dr.Left;
+      } else {
+        if (sy != lineRow) {
+          line.resize(size_t(W));
+          for (int x = 0; x < W; ++x) line[size_t(x)] = srow[columns[size_t(x)]];
+          lineRow = sy;
+        }
+        from = line.data();
+        offset = -Dr.Left;
+      }
+      KeyedCopy(row + i.Left, from + (i.Left + offset), i.Right - i.Left, key);
+    }
+  }
+  cairo_surface_mark_dirty(dst.Surface);
+}
+} // namespace
+
 BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY, int SW, int SH,
                     COLORREF Transparent) {
   TDC* dst = LookupDC(Dst);
@@ -1097,6 +1196,11 @@ BOOL TransparentBlt(HDC Dst, int X, int Y, int W, int H, HDC Src, int SX, int SY
   if (!dst || !src || W <= 0 || H <= 0 || SW <= 0 || SH <= 0) return 0;
   TRect dr = LRectToSurface(*dst, TRect(X, Y, X + W, Y + H));
   TRect sr = LRectToSurface(*src, TRect(SX, SY, SX + SW, SY + SH));
+  if (dr.IsEmpty() || sr.IsEmpty()) return 1;
+  if (HasPixels(*dst) && HasPixels(*src) && !IsMonoDC(*dst) && !IsMonoDC(*src)) {
+    TransparentCopy(*dst, dr, *src, sr, ColorToPixel(Transparent));
+    return 1;
+  }
   TPixels s = ReadPixels(*src, sr.TopLeft(), sr.Width(), sr.Height());
   TPixels d;
   d.W = dr.Width();

@@ -167,6 +167,47 @@ TEST(Blits, SameSizeCopiesKeepTheClipTheSurfaceEdgeAndTheMirror) {
   EXPECT_EQ(c.Art(Legend), Rows({"rg", "gr"}));
 }
 
+// A transparent copy leaves the destination where the source holds the key colour and follows
+// the stretch's nearest-pixel rule elsewhere, under the clip and at the source surface's edge
+// (pixels off it read as black). The source row: red, magenta key, green, blue; the
+// destination starts white with a black block at columns 2 and 3.
+TEST(Blits, TransparentCopiesKeepTheDestinationUnderTheKeyColour) {
+  const COLORREF key = 0xFF00FF;
+  TPixelCanvas src(4, 1);
+  SetPixel(src.DC(), 0, 0, 0x0000FF);
+  SetPixel(src.DC(), 1, 0, key);
+  SetPixel(src.DC(), 2, 0, 0x00FF00);
+  SetPixel(src.DC(), 3, 0, 0xFF0000);
+  struct Case {
+    const char* Name;
+    bool Clip;
+    int X, W, SX, SW; // destination left and width, source left and width
+    const char* Art;
+  };
+  const Case cases[] = {
+      {"same size", false, 1, 4, 0, 4, ".r#gb."},
+      {"stretched twice as wide", false, 0, 6, 0, 3, "rr##gg"},
+      {"shrunk to half", false, 1, 2, 0, 4, ".rg#.."},
+      {"the source's left edge off its surface", false, 0, 4, -2, 4, "##r#.."},
+      {"the source's right edge off its surface", false, 1, 4, 2, 4, ".gb##."},
+      {"clipped to two rectangles", true, 0, 6, 0, 3, "r.##gg"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TPixelCanvas dst(6, 1);
+    TRect black(2, 0, 4, 1);
+    FillRect(dst.DC(), &black, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    if (k.Clip) SelectClipRects(dst.DC(), {TRect(0, 0, 1, 1), TRect(3, 0, 6, 1)});
+    EXPECT_TRUE(TransparentBlt(dst.DC(), k.X, 0, k.W, 1, src.DC(), k.SX, 0, k.SW, 1, key));
+    EXPECT_EQ(dst.Art(Legend), Rows({k.Art}));
+  }
+  // Rows stretch as columns do; a key colour of black keeps what lies under the pixels off the
+  // source surface.
+  TPixelCanvas tall(2, 4);
+  EXPECT_TRUE(TransparentBlt(tall.DC(), 0, 0, 2, 4, src.DC(), 2, -1, 2, 2, 0x000000));
+  EXPECT_EQ(tall.Art(Legend), Rows({"..", "..", "gb", "gb"}));
+}
+
 TEST(Brushes, HatchLinesOnTheBackgroundColour) {
   TPixelCanvas c(8, 8);
   HBRUSH h = CreateHatchBrush(HS_CROSS, 0x0000FF);

@@ -149,6 +149,17 @@ const TOrderCase OrderCases[] = {
        DeleteObject(hatch);
        Fill(DC, 20, 15, 46, 30, Red);
      }},
+    {"a transparent copy over a fill: the fill shows where the source holds the key colour",
+     [](HDC DC) {
+       Fill(DC, 0, 0, W, H, Yellow);
+       const COLORREF key = RGB(255, 0, 255);
+       TPixelCanvas src(8, 8, key);
+       const TRect mid(2, 2, 6, 6);
+       HBRUSH red = CreateSolidBrush(Red);
+       FillRect(src.DC(), &mid, red);
+       DeleteObject(red);
+       TransparentBlt(DC, 10, 10, 16, 16, src.DC(), 0, 0, 8, 8, key);
+     }},
 };
 
 TEST(PrinterDCBatching, PaintsWhatTheCallsPaintInTheirOrder) {
