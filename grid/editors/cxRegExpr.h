@@ -17,6 +17,15 @@
 // (empty transitions) to the simple states that accept the character; each state is reached at
 // most once per step, so a set holds no repeats and a cycle of group states alone ends.
 //
+// Size: the graph is linear in the expression. A run of items that can be omitted is chained
+// through one junction state per item («a?b?c?d»: each item's exit reaches the next junction,
+// which leads to the next item and the junction after it) instead of linking every item to every
+// later one, so a step costs at most the states and links of the graph once. A set that is a
+// part of the set before it (the common case: a run of optional items shrinks from the front, a
+// repeated group gives the same set again) is kept as that part instead of as a copy, and the
+// history as a whole is bounded by MaxHistoryStates members: a character that would need more is
+// refused.
+//
 // Phases: scanner (Tokenize) -> parser (Parse: parser items, quantifiers, counts expanded into
 // copies) -> graph (LinkItems, MarkFinal) -> automaton. Errors are collected per phase and
 // raised once, as EcxRegExprError over the expression's error list.
@@ -395,12 +404,22 @@ public:
   ~TcxRegExprParserAlt();
   std::vector<std::unique_ptr<TcxRegExprParserItem>> Items;
   AnsiString DumpText() const;
+  // The items only: the links are made after the parse.
   std::unique_ptr<TcxRegExprParserAlt> Duplicate() const;
+  // Makes the junctions of the runs of items that can be omitted: Head(j) then leads to the
+  // entries of the items from j up to and including the first one that cannot be omitted.
+  void MakeJunctions();
+  // The entry of item J, or the junction before it when item J can be omitted and others follow.
+  TcxRegExprState* Head(size_t J) const { return FHeads[J]; }
   // FirstStates: links From to the entries of the items up to and including the first one
-  // that cannot be omitted.
+  // that cannot be omitted (through the first junction; after MakeJunctions).
   void LinkFirstStates(TcxRegExprState* From) const;
   bool AllCanBeOmitted() const; // by the quantifiers alone
   bool AllCanBeEmpty() const;   // the alternative can match the empty text
+
+private:
+  std::vector<std::unique_ptr<TcxRegExprBlockState>> FJunctions;
+  std::vector<TcxRegExprState*> FHeads;
 };
 
 class TcxRegExprParserAlts {
@@ -453,17 +472,32 @@ public:
   void InsertForcedLiterals();
   // Takes back the forced literals that end the text, before a step back.
   void RemoveForcedLiterals();
-  int HistoryCount() const { return int(FStarts.size()) - 1; } // the characters accepted
+  int HistoryCount() const { return int(FHistory.size()) - 1; } // the characters accepted
+  // Members held by the history's sets (the current one included).
+  size_t HistoryStates() const { return FSets.size(); }
+  // States and links of the graph, the start state's included.
+  size_t GraphSize() const;
   const TcxRegExprParserAlts& Alts() const { return *FAlts; }
 
 private:
+  // Set k of the history: the members FSets[Begin, End). A set of its own was appended at Mark
+  // (End == FSets.size() then); a set that is a part of an earlier one points into it and owns
+  // nothing (Mark == FSets.size() when it was kept). Dropping the set cuts FSets back to Mark.
+  struct TSet {
+    size_t Begin, End, Mark;
+  };
+  const TSet& Current() const { return FHistory.back(); }
+  // Keeps the members appended from Mark as the new current set; false (nothing kept) past
+  // MaxHistoryStates.
+  bool PushSet(size_t Mark);
+  void WalkFromCurrent(size_t Begin, size_t End);
+
   std::unique_ptr<TcxRegExprParserAlts> FAlts;
   TcxRegExprSimpleState FStartState{nullptr};
-  // The history and the current set as one stack of sets: set k holds the members from
-  // FStarts[k] to the next start (the current set, the last one, to the end). One set per
-  // accepted character; the storage is kept from one text to the next.
+  // The history and the current set (the last): one set per accepted character, the storage
+  // kept from one text to the next.
   std::vector<TcxRegExprState*> FSets;
-  std::vector<size_t> FStarts;
+  std::vector<TSet> FHistory;
   std::vector<TcxRegExprState*> FWalkStack; // scratch of the walks
   bool FCurrentFinal = false;               // the current set holds a final state
   TcxRegExpr* FOwner;
@@ -477,6 +511,9 @@ constexpr int MaxExpressionStates = 20000;
 constexpr int MaxCopiedGroups = 50000;
 constexpr int MaxGroupDepth = 200;
 constexpr int MaxQuantifierGroups = 200; // «a+?», «a{2}{3}»: each wraps the item in a group
+// Members of all the history's sets together (8 bytes each): far above what a mask of any use
+// needs, where the sets are small or shared; a text past it gets no further.
+constexpr size_t MaxHistoryStates = size_t(1) << 21;
 
 class TcxRegExpr {
 public:
