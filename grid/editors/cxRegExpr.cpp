@@ -220,15 +220,6 @@ struct TcxRegExprWalk {
     State->FBytesKind = TcxRegExprSimpleState::bkTabled;
   }
 
-  // The state's test; case-sensitively through its table when it has one.
-  static bool Matches(const TcxRegExprSimpleState* State, char& Character, bool CaseInsensitive) {
-    if (!CaseInsensitive && State->FBytesKind == TcxRegExprSimpleState::bkTabled) {
-      const auto b = static_cast<unsigned char>(Character);
-      return (State->FBytes[b >> 6] >> (b & 63)) & 1;
-    }
-    return State->FItem && State->FItem->Matches(Character, CaseInsensitive);
-  }
-
   static bool HasFinal(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End) {
     for (size_t m = Begin; m < End; ++m)
       if (Members[m]->FSimple && static_cast<const TcxRegExprSimpleState*>(Members[m])->Final())
@@ -431,11 +422,12 @@ size_t TcxRegExprAutomat::GraphSize() const {
   return n;
 }
 
-// The new set was appended from Mark. Kept as a part of the current set or of the one before it
-// when it is one (found by its first member), else as it stands.
+// The new set was appended from Mark. A large one is kept as a part of the current set or of the
+// one before it when it is one (found by its first member), else as it stands.
 bool TcxRegExprAutomat::PushSet(size_t Mark) {
   const size_t length = FSets.size() - Mark;
-  for (size_t back = 1; back <= 2 && back <= FHistory.size(); ++back) {
+  for (size_t back = 1;
+       length > TcxRegExprState::MaxClosure && back <= 2 && back <= FHistory.size(); ++back) {
     const TSet& earlier = FHistory[FHistory.size() - back];
     if (earlier.End - earlier.Begin < length) continue;
     const auto first = FSets.begin() + std::ptrdiff_t(earlier.Begin);
@@ -468,12 +460,12 @@ void TcxRegExprAutomat::WalkFromCurrent(size_t Begin, size_t End) {
 // The step of the successors' walk, through the remembered closures where there are: each
 // member's closure is its own walk in order, so skipping what an earlier member reached gives
 // the walk's own answer.
-bool TcxRegExprAutomat::AcceptChar(char& Character, bool CaseInsensitive) {
+bool TcxRegExprAutomat::Step(char& Character, bool CaseInsensitive) {
   const size_t begin = Current().Begin, end = Current().End, mark = FSets.size();
   for (size_t m = begin; m < end; ++m) TcxRegExprWalk::PrepareClosure(FSets[m], FWalkStack);
   bool final = false;
   auto test = [&](TcxRegExprSimpleState* s) {
-    if (TcxRegExprWalk::Matches(s, Character, CaseInsensitive)) {
+    if (Matches(s, Character, CaseInsensitive)) {
       FSets.push_back(s);
       final = final || s->Final();
     }

@@ -453,6 +453,10 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The automaton
 
+// Members of all the history's sets together (8 bytes each): far above what a mask of any use
+// needs, where the sets are small or shared; a text past it gets no further.
+constexpr size_t MaxHistoryStates = size_t(1) << 21;
+
 class TcxRegExpr;
 
 class TcxRegExprAutomat {
@@ -463,7 +467,27 @@ public:
   TcxRegExprAutomat(const TcxRegExprAutomat&) = delete;
   TcxRegExprAutomat& operator=(const TcxRegExprAutomat&) = delete;
   // A refused character changes nothing (it may still have been rewritten by a literal).
-  bool AcceptChar(char& Character, bool CaseInsensitive);
+  // Inline for the common step (one member whose closure is known): a masked editor's keystroke.
+  bool AcceptChar(char& Character, bool CaseInsensitive) {
+    const TSet& current = FHistory.back();
+    if (current.End - current.Begin != 1) return Step(Character, CaseInsensitive);
+    const TcxRegExprState* member = FSets[current.Begin];
+    if (member->FClosureKind != TcxRegExprState::ckKnown) return Step(Character, CaseInsensitive);
+    const size_t mark = FSets.size();
+    bool final = false;
+    for (TcxRegExprSimpleState* s : member->FClosure)
+      if (Matches(s, Character, CaseInsensitive)) {
+        FSets.push_back(s);
+        final = final || s->FFinal;
+      }
+    if (FSets.size() == mark || FSets.size() > MaxHistoryStates) {
+      FSets.resize(mark);
+      return false;
+    }
+    FHistory.push_back({mark, FSets.size(), mark});
+    FCurrentFinal = final;
+    return true;
+  }
   bool StepBack();
   void Restart();
   bool AtStart() const;
@@ -487,6 +511,16 @@ private:
     size_t Begin, End, Mark;
   };
   const TSet& Current() const { return FHistory.back(); }
+  // Any other step: through the closures or the walks.
+  bool Step(char& Character, bool CaseInsensitive);
+  // The state's test; case-sensitively through its table when it has one.
+  static bool Matches(const TcxRegExprSimpleState* State, char& Character, bool CaseInsensitive) {
+    if (!CaseInsensitive && State->FBytesKind == TcxRegExprSimpleState::bkTabled) {
+      const auto b = static_cast<unsigned char>(Character);
+      return (State->FBytes[b >> 6] >> (b & 63)) & 1;
+    }
+    return State->FItem && State->FItem->Matches(Character, CaseInsensitive);
+  }
   // Keeps the members appended from Mark as the new current set; false (nothing kept) past
   // MaxHistoryStates.
   bool PushSet(size_t Mark);
@@ -511,9 +545,6 @@ constexpr int MaxExpressionStates = 20000;
 constexpr int MaxCopiedGroups = 50000;
 constexpr int MaxGroupDepth = 200;
 constexpr int MaxQuantifierGroups = 200; // «a+?», «a{2}{3}»: each wraps the item in a group
-// Members of all the history's sets together (8 bytes each): far above what a mask of any use
-// needs, where the sets are small or shared; a text past it gets no further.
-constexpr size_t MaxHistoryStates = size_t(1) << 21;
 
 class TcxRegExpr {
 public:
