@@ -406,22 +406,6 @@ TcxRegExprAutomat::TcxRegExprAutomat(std::unique_ptr<TcxRegExprParserAlts> Alts,
 
 TcxRegExprAutomat::~TcxRegExprAutomat() = default;
 
-size_t TcxRegExprAutomat::GraphSize() const {
-  // Every state is reached from the start: count them and their links in one walk.
-  size_t n = 0;
-  const UInt64 walk = TcxRegExprWalk::NextWalk();
-  std::vector<TcxRegExprState*> stack{const_cast<TcxRegExprSimpleState*>(&FStartState)};
-  while (!stack.empty()) {
-    TcxRegExprState* s = stack.back();
-    stack.pop_back();
-    if (s->FVisit == walk) continue;
-    s->FVisit = walk;
-    n += 1 + s->FSuccessors.size();
-    for (TcxRegExprState* next : s->FSuccessors) stack.push_back(next);
-  }
-  return n;
-}
-
 // The new set was appended from Mark. A large one is kept as a part of the current set or of the
 // one before it when it is one (found by its first member), else as it stands.
 bool TcxRegExprAutomat::PushSet(size_t Mark) {

@@ -497,10 +497,6 @@ public:
   // Takes back the forced literals that end the text, before a step back.
   void RemoveForcedLiterals();
   int HistoryCount() const { return int(FHistory.size()) - 1; } // the characters accepted
-  // Members held by the history's sets (the current one included).
-  size_t HistoryStates() const { return FSets.size(); }
-  // States and links of the graph, the start state's included.
-  size_t GraphSize() const;
   const TcxRegExprParserAlts& Alts() const { return *FAlts; }
 
 private:

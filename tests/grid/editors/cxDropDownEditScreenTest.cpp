@@ -41,6 +41,15 @@ protected:
     FormsTest::TearDown();
     RemovePopupHooks();
   }
+  // Frees the form before the display puts the backend back, also when an assertion ends a
+  // test early.
+  void FreeForm() {
+    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
+      Owned.erase(it);
+      delete Form;
+    }
+    Pump();
+  }
 };
 
 std::string Text(TcxCustomTextEdit* E) {
@@ -91,15 +100,7 @@ TEST_F(DropDownScreenTest, AComboBoxWalkedThroughOnTheDisplayShowsEachStep) {
   if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
   screen.IgnoreSystemLibraryLeaks();
   ASSERT_TRUE(screen.StartBackend(why)) << why;
-  // The form goes also when an assertion ends the test early (before the display puts the
-  // backend back).
-  TScopeExit cleanUp([this] {
-    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-  });
+  TScopeExit cleanUp([this] { FreeForm(); });
   Form->Show();
   Pump();
   auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
@@ -159,13 +160,7 @@ TEST_F(DropDownScreenTest, OnTheDisplayDraggingFromTheButtonIntoTheListPicksTheR
   if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
   screen.IgnoreSystemLibraryLeaks();
   ASSERT_TRUE(screen.StartBackend(why)) << why;
-  TScopeExit cleanUp([this] {
-    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-  });
+  TScopeExit cleanUp([this] { FreeForm(); });
   Form->Show();
   Pump();
   auto moveTo = [&](const TPoint& Screen, const std::string& Then = "") {
