@@ -287,6 +287,8 @@ public:
   TGraphic* Graphic = nullptr;          // shown; the editor's or OwnGraphic
   std::shared_ptr<TGraphic> OwnGraphic; // a host cell's, from the decode cache
   TcxImageDrawParams Params;
+  // Where the picture is drawn: the client rectangle less the editor's visible scroll bars.
+  TRect PictureRect;
 
 protected:
   // The frame and background outside the content rectangle, then the content.
@@ -321,9 +323,9 @@ public:
   TPicture* Picture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
   TGraphicClass GetGraphicClass() const;
-  // The scroll offset of a picture larger than the client area (pixels).
+  // The scroll offset of a picture larger than the client area (pixels): the positions of the
+  // visible scroll bars.
   TPoint ScrollOffset() const { return FScrollOffset; }
-  void SetScrollOffset(TPoint Value);
   TPopupMenu* ImageMenu() const { return FPopupMenu.get(); }
 
   void Clear() override;
@@ -342,12 +344,24 @@ protected:
   void InternalSetEditValue(const Variant& Value, bool AValidateEditValue) override;
   void ApplyPropertiesChange(TObject* Sender) override;
   bool CanAutoWidth() const override { return true; }
+  // A picture larger than the client area scrolls on the editor's own bars, which lie inside
+  // its border: a line is 8 pixels, a page the client size.
+  bool HasScrollBars() const override { return true; }
+  void InitScrollBarsParameters() override;
+  void Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position) override;
+  void UpdateScrollBars() override;
+  void GetHScrollBarBounds(TRect& R) override;
+  void GetVScrollBarBounds(TRect& R) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoContextPopup(TPoint MousePos, bool& Handled) override;
 
 private:
   void PictureChanged(TObject* Sender);
+  // The offset from the visible bars' positions (0 for a hidden bar), then a repaint.
+  void ApplyImageScroll();
+  // Both bars back to 0, then the bars laid out again.
+  void ResetImageScroll();
   void DoImageMenuAction(int ATag);
   // Runs a command as a user change.
   template <class Fn> void UserAction(Fn Command);

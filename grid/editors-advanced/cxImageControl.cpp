@@ -60,7 +60,7 @@ void TcxImageViewInfo::InternalPaint(TcxCanvas* ACanvas) {
   p.Transparent = Transparent;
   p.Enabled = Enabled;
   p.Font = Font;
-  DrawImageContent(ACanvas, ClientRect, Graphic, p);
+  DrawImageContent(ACanvas, PictureRect.IsEmpty() ? ClientRect : PictureRect, Graphic, p);
 }
 
 void TcxImageViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool AIsMouseEvent,
@@ -72,9 +72,16 @@ void TcxImageViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABounds, bool 
   auto* props = static_cast<TcxCustomImageProperties*>(GetProperties());
   vi->Params = props->DrawParams();
   vi->Params.Frame = props->ShowFocusFrame() && Focused && !IsInplace();
+  vi->PictureRect = vi->ClientRect;
   if (auto* image = dynamic_cast<TcxCustomImage*>(Edit)) {
     vi->Graphic = image->Picture()->Graphic();
     vi->Params.ScrollOffset = image->ScrollOffset();
+    if (!IsInplace()) {
+      if (image->HScrollBar() && image->HScrollBar()->Visible())
+        vi->PictureRect.Bottom -= image->HScrollBar()->Height();
+      if (image->VScrollBar() && image->VScrollBar()->Visible())
+        vi->PictureRect.Right -= image->VScrollBar()->Width();
+    }
   }
   if (props->Center() || props->Stretch()) vi->Params.ScrollOffset = TPoint(0, 0);
 }
@@ -103,7 +110,7 @@ void TcxImageViewData::GetEditContentSize(TcxCanvas* ACanvas, const Variant& AVa
 
 TcxCustomImage::TcxCustomImage(TComponent* AOwner)
     : TcxCustomEdit(AOwner, TcxCustomEditPropertiesClass::Of<TcxImageProperties>(),
-                    TcxEditDataBindingClass::Of<TcxEditDataBinding>()),
+                    TcxEditDataBindingClass::Of<TcxEditDataBinding>(), true),
       FPicture(std::make_unique<TPicture>()) {
   FPicture->SetOnChange(MakeEvent<&TcxCustomImage::PictureChanged>(this));
   SetAutoSize(false);
@@ -121,10 +128,69 @@ TGraphicClass TcxCustomImage::GetGraphicClass() const {
   return p->GraphicClass() ? p->GraphicClass() : FindGraphicClass(p->GraphicClassName());
 }
 
-void TcxCustomImage::SetScrollOffset(TPoint Value) {
-  FScrollOffset = Value;
+// The bars are sized for the client area less the bars wanted so far (each pass of the layout
+// sees the previous pass's wants).
+void TcxCustomImage::InitScrollBarsParameters() {
+  TcxCustomImageProperties* p = ActiveImageProperties();
+  const TRect client = ViewInfo()->ClientRect;
+  TSize size{client.Width(), client.Height()};
+  if (HScrollBarVisible()) size.cy -= HScrollBar()->Height();
+  if (VScrollBarVisible()) size.cx -= VScrollBar()->Width();
+  TcxImageScrollBarParams h, v;
+  CalculateImageScrollBars(IsInplace(), AutoSize(), p->Center(), p->Stretch(), size,
+                           TSize{FPicture->Width(), FPicture->Height()}, FScrollOffset, h, v);
+  if (!h.Used) return;
+  SetScrollBarInfo(sbHorizontal, h.Min, h.Max, h.Step, h.Page, h.Position, true, true);
+  SetScrollBarInfo(sbVertical, v.Min, v.Max, v.Step, v.Page, v.Position, true, true);
+}
+
+void TcxCustomImage::Scroll(TScrollBarKind Kind, TScrollCode Code, int& Position) {
+  TcxControlScrollBar* bar = Kind == sbHorizontal ? HScrollBar() : VScrollBar();
+  if (!bar) return;
+  // Lines and pages move from where the bar stands; the thumb brings its own position.
+  const bool thumb = Code == scPosition || Code == scTrack;
+  const int picture = Kind == sbHorizontal ? FPicture->Width() : FPicture->Height();
+  Position =
+      ScrollImagePosition(int(Code), thumb ? Position : bar->Position(), picture, bar->PageSize());
+  bar->SetPosition(Position);
+  Position = bar->Position();
+  ApplyImageScroll();
+}
+
+void TcxCustomImage::UpdateScrollBars() {
+  TcxCustomEdit::UpdateScrollBars();
+  ApplyImageScroll();
+}
+
+void TcxCustomImage::ApplyImageScroll() {
+  if (!HScrollBar()) return;
+  const TPoint offset(HScrollBar()->Visible() ? HScrollBar()->Position() : 0,
+                      VScrollBar()->Visible() ? VScrollBar()->Position() : 0);
+  FScrollOffset = offset;
   CalculateViewInfoAtCursor();
-  Invalidate();
+  if (HandleAllocated()) ::InvalidateRect(Handle(), nullptr, false);
+}
+
+void TcxCustomImage::ResetImageScroll() {
+  FScrollOffset = TPoint(0, 0);
+  if (HScrollBar()) {
+    HScrollBar()->SetPosition(0);
+    VScrollBar()->SetPosition(0);
+  }
+  UpdateScrollBars();
+}
+
+// Inside the border, along the client area's right and bottom edges.
+void TcxCustomImage::GetHScrollBarBounds(TRect& R) {
+  R = ViewInfo()->ClientRect;
+  R.Top = R.Bottom - HScrollBar()->Height();
+  if (VScrollBarVisible()) R.Right -= VScrollBar()->Width();
+}
+
+void TcxCustomImage::GetVScrollBarBounds(TRect& R) {
+  R = ViewInfo()->ClientRect;
+  R.Left = R.Right - VScrollBar()->Width();
+  if (HScrollBarVisible()) R.Bottom -= HScrollBar()->Height();
 }
 
 void TcxCustomImage::InternalSetEditValue(const Variant& Value, bool AValidateEditValue) {
@@ -151,9 +217,12 @@ void TcxCustomImage::PictureChanged(TObject*) {
     TScopeExit restore([&] { FPicture->SetOnChange(saved); });
     FPicture->Graphic()->SetTransparent(t == gtTransparent);
   }
-  FScrollOffset = TPoint(0, 0);
-  // A new picture lays the editor out again (an auto-sized one takes the picture's size).
-  if (!ComponentState().Contains(csLoading)) AdjustInnerControlBounds();
+  // A new picture lays the editor out again (an auto-sized one takes the picture's size) and
+  // shows its top left corner.
+  if (!ComponentState().Contains(csLoading)) {
+    ResetImageScroll();
+    AdjustInnerControlBounds();
+  } else FScrollOffset = TPoint(0, 0);
   if (!FSettingValue) {
     // The value follows the picture; the base keeps it without loading it back.
     TRestoreOnExit<bool> setting(FSettingValue);
@@ -228,6 +297,7 @@ void TcxCustomImage::CustomClick() {
 
 void TcxCustomImage::ApplyPropertiesChange(TObject* Sender) {
   PictureChanged(nullptr);
+  UpdateScrollBars();
   TcxCustomEdit::ApplyPropertiesChange(Sender);
 }
 

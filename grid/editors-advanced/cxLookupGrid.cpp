@@ -754,7 +754,20 @@ void TcxCustomLookupGrid::CheckLayoutChanges() {
   if (flags & 7) FullRefresh();
 }
 
+// In grid mode the rows are a window on the dataset: a top row before the window scrolls the
+// dataset back by as many records, one past the last full page forward by the excess, and the
+// index then stands in the window that now holds those records.
 void TcxCustomLookupGrid::ClampTopRowIndex(int& Value) {
+  if (FDataController->IsGridMode() && !FScrollingDataSet) {
+    TRestoreOnExit<bool> restore(FScrollingDataSet);
+    FScrollingDataSet = true;
+    const int maxTop = FDataController->GetRowCount() - std::max(FViewInfo->VisibleRowCount, 1);
+    if (Value < 0 && !FDataController->IsBOF()) FDataController->Scroll(Value);
+    else if (Value > maxTop && maxTop >= 0 && !FDataController->IsEOF()) {
+      FDataController->Scroll(Value - maxTop);
+      Value = maxTop;
+    }
+  }
   Value = std::max(0, std::min(Value, FDataController->GetRowCount() - 1));
 }
 
@@ -858,9 +871,24 @@ void TcxCustomLookupGrid::Scroll(TScrollBarKind Kind, TScrollCode Code, int& Pos
   Position = GetTopExtraRowCount() + FTopRowIndex;
 }
 
+// In grid mode a row before the first loaded one scrolls the dataset back, one after the last
+// forward, by as many records; the focus goes to the row that then holds the record asked for.
 void TcxCustomLookupGrid::FocusRow(int ARowIndex, bool ASelect) {
-  const int count = FDataController->GetRowCount();
+  int count = FDataController->GetRowCount();
   if (count == 0) return;
+  if (FDataController->IsGridMode() && !FScrollingDataSet) {
+    TRestoreOnExit<bool> restore(FScrollingDataSet);
+    FScrollingDataSet = true;
+    if (ARowIndex < 0 && !FDataController->IsBOF()) {
+      FDataController->Scroll(ARowIndex);
+      ARowIndex = 0;
+    } else if (ARowIndex >= count && !FDataController->IsEOF()) {
+      FDataController->Scroll(ARowIndex - (count - 1));
+      ARowIndex = count - 1;
+    }
+    count = FDataController->GetRowCount();
+    if (count == 0) return;
+  }
   ARowIndex = std::max(0, std::min(ARowIndex, count - 1));
   FDataController->ChangeFocusedRowIndex(ARowIndex);
   FDataController->SetFocusedSelected(ASelect);
@@ -891,8 +919,9 @@ void TcxCustomLookupGrid::KeyDown(Word& Key, TShiftState Shift) {
   case VK_PRIOR:
     MakeFocusedRowVisible();
     if (focused == FTopRowIndex) {
+      // The list's own paging: a descendant's scroll bar answers page codes with these keys.
       int position = 0;
-      Scroll(sbVertical, scPageUp, position);
+      TcxCustomLookupGrid::Scroll(sbVertical, scPageUp, position);
     }
     FocusRow(FTopRowIndex, true);
     break;
@@ -901,7 +930,7 @@ void TcxCustomLookupGrid::KeyDown(Word& Key, TShiftState Shift) {
     const int last = FTopRowIndex + FViewInfo->VisibleRowCount - 1;
     if (focused == last) {
       int position = 0;
-      Scroll(sbVertical, scPageDown, position);
+      TcxCustomLookupGrid::Scroll(sbVertical, scPageDown, position);
     }
     FocusRow(FTopRowIndex + FViewInfo->VisibleRowCount - 1, true);
     break;

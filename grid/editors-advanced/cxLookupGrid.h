@@ -382,5 +382,6 @@ private:
   TcxLookupGridCloseUpEvent FOnCloseUp;
   std::unique_ptr<TcxCustomDataController> FDataController;
   bool FDestroying = false;
+  bool FScrollingDataSet = false; // the dataset's own notifications come back through the list
   int FLayoutCount = 0;
 };

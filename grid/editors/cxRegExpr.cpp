@@ -3,6 +3,8 @@
 // cxRegExprParser.cpp.
 #include "grid/editors/cxRegExpr.h"
 
+#include <algorithm>
+
 #include "grid/editors/cxEditConsts.h"
 #include "grid/foundation/cxClasses.h"
 #include "platform/rtl/Locale.h"
@@ -164,23 +166,38 @@ struct TcxRegExprWalk {
     }
   }
 
-  template <class F>
-  static void Successors(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End,
-                         std::vector<TcxRegExprState*>& Stack, F&& OnSimple) {
-    const UInt64 walk = NextWalk();
-    for (size_t m = Begin; m < End; ++m) SuccessorsOf(Members[m], walk, Stack, OnSimple);
-  }
-
   // Remembers the simple states one character after State (its own walk, in walk order) when
-  // they are few; a state with more is walked at every step.
+  // they are few; a state with more is walked at every step. The walk stops as soon as the
+  // answer is known (more than MaxClosure simple states, or as many group states passed), so
+  // that preparing every member of a large set costs no more than a step.
   static void PrepareClosure(TcxRegExprState* State, std::vector<TcxRegExprState*>& Stack) {
     if (State->FClosureKind != TcxRegExprState::ckUnknown) return;
     std::vector<TcxRegExprSimpleState*> closure;
+    const UInt64 walk = NextWalk();
+    size_t groups = 0;
     bool large = false;
-    SuccessorsOf(State, NextWalk(), Stack, [&](TcxRegExprSimpleState* S) {
-      if (closure.size() < TcxRegExprState::MaxClosure) closure.push_back(S);
-      else large = true;
-    });
+    for (auto it = State->FSuccessors.rbegin(); it != State->FSuccessors.rend(); ++it)
+      Stack.push_back(*it);
+    while (!Stack.empty()) {
+      TcxRegExprState* s = Stack.back();
+      Stack.pop_back();
+      if (s->FVisit == walk) continue;
+      s->FVisit = walk;
+      if (s->FSimple) {
+        if (closure.size() == TcxRegExprState::MaxClosure) {
+          large = true;
+          break;
+        }
+        closure.push_back(static_cast<TcxRegExprSimpleState*>(s));
+        continue;
+      }
+      if (++groups > TcxRegExprState::MaxClosure) {
+        large = true;
+        break;
+      }
+      const auto& next = s->FSuccessors;
+      for (auto n = next.rbegin(); n != next.rend(); ++n) Stack.push_back(*n);
+    }
     Stack.clear();
     if (large) State->FClosureKind = TcxRegExprState::ckLarge;
     else {
@@ -201,15 +218,6 @@ struct TcxRegExprWalk {
       if (State->FItem->Matches(c, false)) State->FBytes[b >> 6] |= uint64_t(1) << (b & 63);
     }
     State->FBytesKind = TcxRegExprSimpleState::bkTabled;
-  }
-
-  // The state's test; case-sensitively through its table when it has one.
-  static bool Matches(const TcxRegExprSimpleState* State, char& Character, bool CaseInsensitive) {
-    if (!CaseInsensitive && State->FBytesKind == TcxRegExprSimpleState::bkTabled) {
-      const auto b = static_cast<unsigned char>(Character);
-      return (State->FBytes[b >> 6] >> (b & 63)) & 1;
-    }
-    return State->FItem && State->FItem->Matches(Character, CaseInsensitive);
   }
 
   static bool HasFinal(const std::vector<TcxRegExprState*>& Members, size_t Begin, size_t End) {
@@ -299,11 +307,27 @@ std::unique_ptr<TcxRegExprParserAlt> TcxRegExprParserAlt::Duplicate() const {
   return r;
 }
 
-void TcxRegExprParserAlt::LinkFirstStates(TcxRegExprState* From) const {
-  for (const auto& i : Items) {
-    From->AddSuccessor(i->Entry());
-    if (!i->CanBeOmitted()) break;
+// From the last item back: an item that can be omitted, with others after it, gets a junction
+// leading to its entry and then to the head of the next item. A walk through the junctions meets
+// the entries in the order of the items, as links from one item to each later one would give.
+void TcxRegExprParserAlt::MakeJunctions() {
+  FJunctions.clear();
+  FHeads.assign(Items.size(), nullptr);
+  for (size_t j = Items.size(); j-- > 0;) {
+    if (!Items[j]->CanBeOmitted() || j + 1 == Items.size()) {
+      FHeads[j] = Items[j]->Entry();
+      continue;
+    }
+    auto junction = std::make_unique<TcxRegExprBlockState>();
+    junction->AddSuccessor(Items[j]->Entry());
+    junction->AddSuccessor(FHeads[j + 1]);
+    FHeads[j] = junction.get();
+    FJunctions.push_back(std::move(junction));
   }
+}
+
+void TcxRegExprParserAlt::LinkFirstStates(TcxRegExprState* From) const {
+  if (!FHeads.empty()) From->AddSuccessor(FHeads[0]);
 }
 
 bool TcxRegExprParserAlt::AllCanBeOmitted() const {
@@ -382,15 +406,50 @@ TcxRegExprAutomat::TcxRegExprAutomat(std::unique_ptr<TcxRegExprParserAlts> Alts,
 
 TcxRegExprAutomat::~TcxRegExprAutomat() = default;
 
+// The new set was appended from Mark. A large one is kept as a part of the current set or of the
+// one before it when it is one (found by its first member), else as it stands.
+bool TcxRegExprAutomat::PushSet(size_t Mark) {
+  const size_t length = FSets.size() - Mark;
+  for (size_t back = 1;
+       length > TcxRegExprState::MaxClosure && back <= 2 && back <= FHistory.size(); ++back) {
+    const TSet& earlier = FHistory[FHistory.size() - back];
+    if (earlier.End - earlier.Begin < length) continue;
+    const auto first = FSets.begin() + std::ptrdiff_t(earlier.Begin);
+    const auto last = FSets.begin() + std::ptrdiff_t(earlier.End);
+    const auto at = std::find(first, last, FSets[Mark]);
+    if (size_t(last - at) < length) continue;
+    if (!std::equal(at, at + std::ptrdiff_t(length), FSets.begin() + std::ptrdiff_t(Mark)))
+      continue;
+    const size_t begin = size_t(at - FSets.begin());
+    FSets.resize(Mark);
+    FHistory.push_back({begin, begin + length, Mark});
+    return true;
+  }
+  if (FSets.size() > MaxHistoryStates) {
+    FSets.resize(Mark);
+    return false;
+  }
+  FHistory.push_back({Mark, FSets.size(), Mark});
+  return true;
+}
+
+// Appends the simple states one character after the members FSets[Begin, End) (no test).
+void TcxRegExprAutomat::WalkFromCurrent(size_t Begin, size_t End) {
+  const UInt64 walk = TcxRegExprWalk::NextWalk();
+  for (size_t m = Begin; m < End; ++m)
+    TcxRegExprWalk::SuccessorsOf(FSets[m], walk, FWalkStack,
+                                 [&](TcxRegExprSimpleState* s) { FSets.push_back(s); });
+}
+
 // The step of the successors' walk, through the remembered closures where there are: each
 // member's closure is its own walk in order, so skipping what an earlier member reached gives
 // the walk's own answer.
-bool TcxRegExprAutomat::AcceptChar(char& Character, bool CaseInsensitive) {
-  const size_t begin = FStarts.back(), end = FSets.size();
+bool TcxRegExprAutomat::Step(char& Character, bool CaseInsensitive) {
+  const size_t begin = Current().Begin, end = Current().End, mark = FSets.size();
   for (size_t m = begin; m < end; ++m) TcxRegExprWalk::PrepareClosure(FSets[m], FWalkStack);
   bool final = false;
   auto test = [&](TcxRegExprSimpleState* s) {
-    if (TcxRegExprWalk::Matches(s, Character, CaseInsensitive)) {
+    if (Matches(s, Character, CaseInsensitive)) {
       FSets.push_back(s);
       final = final || s->Final();
     }
@@ -413,43 +472,41 @@ bool TcxRegExprAutomat::AcceptChar(char& Character, bool CaseInsensitive) {
         }
     }
   }
-  if (FSets.size() == end) return false;
-  FStarts.push_back(end);
+  if (FSets.size() == mark || !PushSet(mark)) return false;
   FCurrentFinal = final;
   return true;
 }
 
 bool TcxRegExprAutomat::StepBack() {
-  if (FStarts.size() <= 1) return false;
-  FSets.resize(FStarts.back());
-  FStarts.pop_back();
-  FCurrentFinal = TcxRegExprWalk::HasFinal(FSets, FStarts.back(), FSets.size());
+  if (FHistory.size() <= 1) return false;
+  FSets.resize(Current().Mark);
+  FHistory.pop_back();
+  FCurrentFinal = TcxRegExprWalk::HasFinal(FSets, Current().Begin, Current().End);
   return true;
 }
 
 void TcxRegExprAutomat::Restart() {
   FSets.assign(1, &FStartState);
-  FStarts.assign(1, 0);
+  FHistory.assign(1, TSet{0, 1, 0});
   FCurrentFinal = FStartState.Final();
 }
 
-bool TcxRegExprAutomat::AtStart() const { return FStarts.size() == 1; }
+bool TcxRegExprAutomat::AtStart() const { return FHistory.size() == 1; }
 
 // Ends: each forced step moves along every path towards a final state, so a path to one is
 // used up after as many steps as it is long. The event is told once the literal is taken, so
 // that a handler sees a consistent position.
 void TcxRegExprAutomat::InsertForcedLiterals() {
   while (!FCurrentFinal) {
-    const size_t end = FSets.size();
-    TcxRegExprWalk::Successors(FSets, FStarts.back(), end, FWalkStack,
-                               [&](TcxRegExprSimpleState* s) { FSets.push_back(s); });
+    const size_t mark = FSets.size();
+    WalkFromCurrent(Current().Begin, Current().End);
     char c;
-    if (!TcxRegExprWalk::IsSingleLiteral(FSets, end, FSets.size(), c)) {
-      FSets.resize(end);
+    if (!TcxRegExprWalk::IsSingleLiteral(FSets, mark, FSets.size(), c)) {
+      FSets.resize(mark);
       return;
     }
-    FStarts.push_back(end);
-    FCurrentFinal = TcxRegExprWalk::HasFinal(FSets, end, FSets.size());
+    if (!PushSet(mark)) return;
+    FCurrentFinal = TcxRegExprWalk::HasFinal(FSets, Current().Begin, Current().End);
     if (FOwner && FOwner->OnLiteralInserted) FOwner->OnLiteralInserted(c);
   }
 }
@@ -458,16 +515,15 @@ void TcxRegExprAutomat::InsertForcedLiterals() {
 // that was not complete.
 void TcxRegExprAutomat::RemoveForcedLiterals() {
   char c;
-  while (TcxRegExprWalk::IsSingleLiteral(FSets, FStarts.back(), FSets.size(), c)) {
-    if (FStarts.size() <= 1) return;
-    const size_t prevBegin = FStarts[FStarts.size() - 2], prevEnd = FStarts.back();
-    if (TcxRegExprWalk::HasFinal(FSets, prevBegin, prevEnd)) return;
-    const size_t end = FSets.size();
-    TcxRegExprWalk::Successors(FSets, prevBegin, prevEnd, FWalkStack,
-                               [&](TcxRegExprSimpleState* s) { FSets.push_back(s); });
+  while (TcxRegExprWalk::IsSingleLiteral(FSets, Current().Begin, Current().End, c)) {
+    if (FHistory.size() <= 1) return;
+    const TSet previous = FHistory[FHistory.size() - 2];
+    if (TcxRegExprWalk::HasFinal(FSets, previous.Begin, previous.End)) return;
+    const size_t mark = FSets.size();
+    WalkFromCurrent(previous.Begin, previous.End);
     char forced;
-    const bool single = TcxRegExprWalk::IsSingleLiteral(FSets, end, FSets.size(), forced);
-    FSets.resize(end);
+    const bool single = TcxRegExprWalk::IsSingleLiteral(FSets, mark, FSets.size(), forced);
+    FSets.resize(mark);
     if (!single) return;
     StepBack();
     if (FOwner && FOwner->OnLiteralRemoved) FOwner->OnLiteralRemoved();

@@ -17,6 +17,15 @@
 // (empty transitions) to the simple states that accept the character; each state is reached at
 // most once per step, so a set holds no repeats and a cycle of group states alone ends.
 //
+// Size: the graph is linear in the expression. A run of items that can be omitted is chained
+// through one junction state per item («a?b?c?d»: each item's exit reaches the next junction,
+// which leads to the next item and the junction after it) instead of linking every item to every
+// later one, so a step costs at most the states and links of the graph once. A set that is a
+// part of the set before it (the common case: a run of optional items shrinks from the front, a
+// repeated group gives the same set again) is kept as that part instead of as a copy, and the
+// history as a whole is bounded by MaxHistoryStates members: a character that would need more is
+// refused.
+//
 // Phases: scanner (Tokenize) -> parser (Parse: parser items, quantifiers, counts expanded into
 // copies) -> graph (LinkItems, MarkFinal) -> automaton. Errors are collected per phase and
 // raised once, as EcxRegExprError over the expression's error list.
@@ -395,12 +404,22 @@ public:
   ~TcxRegExprParserAlt();
   std::vector<std::unique_ptr<TcxRegExprParserItem>> Items;
   AnsiString DumpText() const;
+  // The items only: the links are made after the parse.
   std::unique_ptr<TcxRegExprParserAlt> Duplicate() const;
+  // Makes the junctions of the runs of items that can be omitted: Head(j) then leads to the
+  // entries of the items from j up to and including the first one that cannot be omitted.
+  void MakeJunctions();
+  // The entry of item J, or the junction before it when item J can be omitted and others follow.
+  TcxRegExprState* Head(size_t J) const { return FHeads[J]; }
   // FirstStates: links From to the entries of the items up to and including the first one
-  // that cannot be omitted.
+  // that cannot be omitted (through the first junction; after MakeJunctions).
   void LinkFirstStates(TcxRegExprState* From) const;
   bool AllCanBeOmitted() const; // by the quantifiers alone
   bool AllCanBeEmpty() const;   // the alternative can match the empty text
+
+private:
+  std::vector<std::unique_ptr<TcxRegExprBlockState>> FJunctions;
+  std::vector<TcxRegExprState*> FHeads;
 };
 
 class TcxRegExprParserAlts {
@@ -434,6 +453,10 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The automaton
 
+// Members of all the history's sets together (8 bytes each): far above what a mask of any use
+// needs, where the sets are small or shared; a text past it gets no further.
+constexpr size_t MaxHistoryStates = size_t(1) << 21;
+
 class TcxRegExpr;
 
 class TcxRegExprAutomat {
@@ -444,7 +467,27 @@ public:
   TcxRegExprAutomat(const TcxRegExprAutomat&) = delete;
   TcxRegExprAutomat& operator=(const TcxRegExprAutomat&) = delete;
   // A refused character changes nothing (it may still have been rewritten by a literal).
-  bool AcceptChar(char& Character, bool CaseInsensitive);
+  // Inline for the common step (one member whose closure is known): a masked editor's keystroke.
+  bool AcceptChar(char& Character, bool CaseInsensitive) {
+    const TSet& current = FHistory.back();
+    if (current.End - current.Begin != 1) return Step(Character, CaseInsensitive);
+    const TcxRegExprState* member = FSets[current.Begin];
+    if (member->FClosureKind != TcxRegExprState::ckKnown) return Step(Character, CaseInsensitive);
+    const size_t mark = FSets.size();
+    bool final = false;
+    for (TcxRegExprSimpleState* s : member->FClosure)
+      if (Matches(s, Character, CaseInsensitive)) {
+        FSets.push_back(s);
+        final = final || s->FFinal;
+      }
+    if (FSets.size() == mark || FSets.size() > MaxHistoryStates) {
+      FSets.resize(mark);
+      return false;
+    }
+    FHistory.push_back({mark, FSets.size(), mark});
+    FCurrentFinal = final;
+    return true;
+  }
   bool StepBack();
   void Restart();
   bool AtStart() const;
@@ -453,17 +496,38 @@ public:
   void InsertForcedLiterals();
   // Takes back the forced literals that end the text, before a step back.
   void RemoveForcedLiterals();
-  int HistoryCount() const { return int(FStarts.size()) - 1; } // the characters accepted
+  int HistoryCount() const { return int(FHistory.size()) - 1; } // the characters accepted
   const TcxRegExprParserAlts& Alts() const { return *FAlts; }
 
 private:
+  // Set k of the history: the members FSets[Begin, End). A set of its own was appended at Mark
+  // (End == FSets.size() then); a set that is a part of an earlier one points into it and owns
+  // nothing (Mark == FSets.size() when it was kept). Dropping the set cuts FSets back to Mark.
+  struct TSet {
+    size_t Begin, End, Mark;
+  };
+  const TSet& Current() const { return FHistory.back(); }
+  // Any other step: through the closures or the walks.
+  bool Step(char& Character, bool CaseInsensitive);
+  // The state's test; case-sensitively through its table when it has one.
+  static bool Matches(const TcxRegExprSimpleState* State, char& Character, bool CaseInsensitive) {
+    if (!CaseInsensitive && State->FBytesKind == TcxRegExprSimpleState::bkTabled) {
+      const auto b = static_cast<unsigned char>(Character);
+      return (State->FBytes[b >> 6] >> (b & 63)) & 1;
+    }
+    return State->FItem && State->FItem->Matches(Character, CaseInsensitive);
+  }
+  // Keeps the members appended from Mark as the new current set; false (nothing kept) past
+  // MaxHistoryStates.
+  bool PushSet(size_t Mark);
+  void WalkFromCurrent(size_t Begin, size_t End);
+
   std::unique_ptr<TcxRegExprParserAlts> FAlts;
   TcxRegExprSimpleState FStartState{nullptr};
-  // The history and the current set as one stack of sets: set k holds the members from
-  // FStarts[k] to the next start (the current set, the last one, to the end). One set per
-  // accepted character; the storage is kept from one text to the next.
+  // The history and the current set (the last): one set per accepted character, the storage
+  // kept from one text to the next.
   std::vector<TcxRegExprState*> FSets;
-  std::vector<size_t> FStarts;
+  std::vector<TSet> FHistory;
   std::vector<TcxRegExprState*> FWalkStack; // scratch of the walks
   bool FCurrentFinal = false;               // the current set holds a final state
   TcxRegExpr* FOwner;

@@ -569,26 +569,25 @@ void ConnectLastTo(TcxRegExprParserAlt& Alt, TcxRegExprState* State) {
   }
 }
 
+// Links the alternative's items among themselves and into their groups. Each item's exit leads
+// to the head of the next item (the junctions then reach every later item up to one that cannot
+// be omitted), then back to its own entry when it repeats; the group's exit is linked last.
 void LinkItems(TcxRegExprParserAlt& Alt) {
+  Alt.MakeJunctions();
   auto& items = Alt.Items;
   for (size_t i = 0; i < items.size(); ++i) {
     TcxRegExprParserItem& item = *items[i];
-    for (size_t j = i + 1; j < items.size(); ++j) {
-      item.Exit()->AddSuccessor(items[j]->Entry());
-      if (!items[j]->CanBeOmitted()) break;
-    }
+    if (i + 1 < items.size()) item.Exit()->AddSuccessor(Alt.Head(i + 1));
     if (item.CanBeRepeated()) item.Exit()->AddSuccessor(item.Entry());
     if (auto* block = dynamic_cast<TcxRegExprParserBlockItem*>(&item)) {
+      for (const auto& alt : block->Alts().Items) LinkItems(*alt);
       bool passThrough = false;
       for (const auto& alt : block->Alts().Items) {
         alt->LinkFirstStates(block->Entry());
         passThrough = passThrough || alt->AllCanBeOmitted();
       }
       if (passThrough) block->Entry()->AddSuccessor(block->Exit());
-      for (const auto& alt : block->Alts().Items) {
-        LinkItems(*alt);
-        ConnectLastTo(*alt, block->Exit());
-      }
+      for (const auto& alt : block->Alts().Items) ConnectLastTo(*alt, block->Exit());
     }
   }
 }

@@ -495,6 +495,9 @@ protected:
   void RemeasureItems();
   void KeyDown(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // With the left button held (the list holds the capture from its press), a single selection
+  // follows the pointer over the items, as the native list box tracks a drag.
+  void MouseMove(TShiftState Shift, int X, int Y) override;
   // The user moved the selection: LBN_SELCHANGE through the parent, then OnClick.
   void UserSelect(int Index);
   int VisibleCount() const;

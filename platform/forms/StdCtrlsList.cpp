@@ -549,6 +549,14 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
+void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
+  if (MouseCapture() && Shift.Contains(ssLeft) && !FMultiSelect) {
+    const int i = ItemAtPos(Point(X, Y), true);
+    if (i >= 0 && i != FItemIndex) UserSelect(i);
+  }
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
 void TCustomListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;

@@ -339,6 +339,13 @@ bool MonthName(TScanner& Sc, const TFormatSettings& S, int& Month) {
   // A digit has no case: only a name beginning with that very digit can match there.
   const char first = Sc.Peek();
   const bool digit = first >= '0' && first <= '9';
+  if (digit) {
+    // The usual field, a number: one quick look at the names' first letters settles it.
+    bool candidate = false;
+    for (const AnsiString& name : S.LongMonthNames) candidate |= !name.empty() && name[0] == first;
+    for (const AnsiString& name : S.ShortMonthNames) candidate |= !name.empty() && name[0] == first;
+    if (!candidate) return false;
+  }
   for (int pass = 0; pass < 2; ++pass)
     for (int m = 0; m < 12; ++m) {
       const AnsiString& name = pass == 0 ? S.LongMonthNames[m] : S.ShortMonthNames[m];
@@ -419,6 +426,7 @@ bool ScanDate(TScanner& Sc, const TFormatSettings& S, TDateTime& Out) {
 
 // The designator at the scanner: 0 none, 1 AM, 2 PM.
 int ScanDesignator(TScanner& Sc, const TFormatSettings& S) {
+  if (Sc.AtEnd()) return 0; // no word fits
   static const AnsiString am = "AM", pm = "PM";
   const AnsiString* const words[4] = {&S.TimeAMString, &S.TimePMString, &am, &pm};
   for (int i = 0; i < 4; ++i) {

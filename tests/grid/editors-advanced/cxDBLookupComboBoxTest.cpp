@@ -76,6 +76,121 @@ protected:
   TcxTextEdit* Other = nullptr;
 };
 
+// A dataset list in grid mode over 1,000 records, eight rows high, loading 20 records at a time:
+// the keys, the list's own paging and the record-number scroll bar reach every record, not only
+// those loaded.
+class LookupGridModeTest : public FormsTest {
+protected:
+  // The scroll codes as the list's bar hands them over.
+  class TGrid : public TcxLookupDBGrid {
+  public:
+    using TcxLookupDBGrid::TcxLookupDBGrid;
+    int ScrollBy(TScrollCode Code, int Position = 0) {
+      Scroll(sbVertical, Code, Position);
+      return Position;
+    }
+  };
+  void SetUp() override {
+    FormsTest::SetUp();
+    Records.FieldDefs()->Add("id", ftInteger);
+    Records.CreateDataSet();
+    for (int i = 1; i <= 1000; ++i) Records.AppendRecord({i});
+    Records.First();
+    Source.SetDataSet(&Records);
+    F = MakeForm(40, 40, 320, 300);
+    G = new TGrid(F);
+    G->SetParent(F);
+    G->SetBounds(0, 0, 200, 200);
+    G->SetDataSource(&Source);
+    G->RecreateColumnsFromFieldNames("id");
+    G->DBDataController()->DataModeController()->SetGridModeBufferCount(20);
+    G->DBDataController()->DataModeController()->SetGridMode(true);
+    G->SetHeight(G->GetHeightForRows(8) + 2 * G->GetBorderSize());
+    F->Show();
+    G->SetFocus();
+    Pump();
+  }
+  int IdAt(int Row) {
+    TcxCustomDataController* dc = G->DataController();
+    return dc->GetValue(dc->GetRowInfo(Row).RecordIndex, 0).AsInteger();
+  }
+  int FocusedId() { return IdAt(G->DataController()->GetFocusedRowIndex()); }
+  int TopId() { return IdAt(G->TopRowIndex()); }
+  void Press(Word Key, int Times = 1) {
+    for (int i = 0; i < Times; ++i) InjectKeyPress(Key);
+    Pump();
+  }
+  TClientDataSet Records{nullptr};
+  TDataSource Source{nullptr};
+  TForm* F = nullptr;
+  TGrid* G = nullptr;
+};
+
+TEST_F(LookupGridModeTest, KeysAndPagingScrollTheDatasetPastTheLoadedRows) {
+  ASSERT_TRUE(G->DataController()->IsGridMode());
+  ASSERT_EQ(G->ViewInfo()->VisibleRowCount, 8);
+  ASSERT_EQ(G->DataController()->GetRowCount(), 20) << "one buffer loaded";
+  G->DataController()->ChangeFocusedRowIndex(0);
+  Pump();
+  struct Step {
+    Word Key;
+    int Times;
+    int Focused, Top; // ids
+  };
+  const Step steps[] = {
+      {VK_DOWN, 19, 20, 13},  // the last loaded row
+      {VK_DOWN, 1, 21, 14},   // one record further than the buffer held
+      {VK_DOWN, 40, 61, 54},  //
+      {VK_NEXT, 1, 68, 61},   // from the page's last row a page further (seven rows)
+      {VK_NEXT, 5, 103, 96},  // past the loaded rows
+      {VK_UP, 7, 96, 96},     // up to the top row
+      {VK_UP, 95, 1, 1},      // back through the records before the buffer
+      {VK_UP, 1, 1, 1},       // at the first record nothing moves
+      {VK_NEXT, 1, 8, 1},     // to the page's last row
+      {VK_NEXT, 3, 29, 22},   //
+      {VK_PRIOR, 1, 22, 22},  // to the page's top row
+      {VK_PRIOR, 4, 1, 1},    // a page back each, then the first record
+      {VK_END, 1, 1000, 993}, // Ctrl-less End with RowSelect: the last record
+      {VK_DOWN, 1, 1000, 993},
+  };
+  G->Options()->SetRowSelect(true);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << s.Key << " x" << s.Times);
+    Press(s.Key, s.Times);
+    EXPECT_EQ(FocusedId(), s.Focused);
+    EXPECT_EQ(TopId(), s.Top);
+  }
+}
+
+// The record-number bar: 1,000 records under eight rows run from 0 to 1006 with a page of 8; the
+// thumb at 500 moves to record 501, line steps move the focus through the buffer's ends.
+TEST_F(LookupGridModeTest, TheRecordNumberBarRunsOverEveryRecord) {
+  TcxControlScrollBar* bar = G->VScrollBar();
+  EXPECT_EQ(bar->Min(), 0);
+  EXPECT_EQ(bar->Max(), 1006);
+  EXPECT_EQ(bar->PageSize(), 8);
+  EXPECT_EQ(bar->Position(), 0);
+  EXPECT_EQ(G->ScrollBy(scPosition, 500), 500);
+  Pump();
+  EXPECT_EQ(Records.RecNo(), 501);
+  EXPECT_EQ(bar->Position(), 500);
+  EXPECT_EQ(FocusedId(), 501);
+  G->DataController()->ChangeFocusedRowIndex(0);
+  Pump();
+  const int first = FocusedId();
+  G->ScrollBy(scLineUp);
+  Pump();
+  EXPECT_EQ(FocusedId(), first - 1) << "a line before the loaded rows";
+  EXPECT_EQ(TopId(), first - 1);
+  EXPECT_EQ(G->ScrollBy(scPosition, 1006), 999);
+  Pump();
+  EXPECT_EQ(FocusedId(), 1000);
+  G->ScrollBy(scLineDown);
+  Pump();
+  EXPECT_EQ(FocusedId(), 1000);
+  EXPECT_EQ(bar->Position(), 999);
+}
+
 TEST_F(LookupComboTest, DatasetColumnsTakeCaptionWidthAndEditorFromTheirFields) {
   Bind();
   TcxLookupDBGrid* grid = P()->Grid();
@@ -228,6 +343,78 @@ TEST_F(LookupComboTest, OnTheDisplayTheListOpensSortsFiltersAndARowIsChosen) {
   EXPECT_TRUE(VariantsEqual(E->EditValue(), grid->DBDataController()->GetKeyFieldsValues(record)))
       << VarToStr(E->EditValue()).c_str();
   EXPECT_FALSE(grid->DataController()->IsChangeNotifyLocked()) << "the list's lock released";
+}
+
+// On the display: a lookup combo box in grid mode over 1,000 records, its list loading 20 at a
+// time. The arrow keys go down past the loaded records, the bar's arrow one line further, and
+// Enter takes the record the list shows focused.
+TEST_F(LookupComboTest, OnTheDisplayAGridModeListScrollsPastItsLoadedRecords) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  F->Hide();
+  TClientDataSet records(nullptr);
+  records.FieldDefs()->Add("id", ftInteger);
+  records.FieldDefs()->Add("name", ftString, 20);
+  records.CreateDataSet();
+  for (int i = 1; i <= 1000; ++i) records.AppendRecord({i, "Cihaz " + IntToStr(i)});
+  records.First();
+  TDataSource source(nullptr);
+  source.SetDataSet(&records);
+  TScreenForm screenForm(Owned, MakeForm(40, 40, 320, 300), [this] { Pump(); });
+  TForm* f = screenForm.Form();
+  f->SetColor(clBtnFace);
+  E = Add<TcxLookupComboBox>(f, "Shown", Bounds(10, 10, 240, 21));
+  P()->SetListSource(&source);
+  P()->SetKeyFieldNames("id");
+  P()->SetListFieldNames("name;id");
+  P()->SetDropDownRows(8);
+  P()->SetGridMode(true);
+  TcxLookupDBGrid* grid = P()->Grid();
+  grid->DBDataController()->DataModeController()->SetGridModeBufferCount(20);
+  E->SetEditValue(Variant(1));
+  f->Show();
+  Pump();
+  const TRect b = E->ViewInfo()->Button(0)->VisibleBounds;
+  screen.ClickAt(E, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return E->DroppedDown(); }, nullptr, 5000)) << "no list";
+  TcxCustomDataController* dc = grid->DataController();
+  ASSERT_TRUE(dc->IsGridMode());
+  ASSERT_LE(dc->GetRowCount(), 20) << "one buffer loaded";
+  auto focusedName = [&] {
+    const int row = dc->GetFocusedRowIndex();
+    return row < 0 ? AnsiString() : dc->GetDisplayText(dc->GetRowInfo(row).RecordIndex, 0);
+  };
+  // The focused row is one of the whole rows the list shows.
+  auto focusedShown = [&] {
+    const int row = dc->GetFocusedRowIndex(), top = grid->TopRowIndex();
+    return row >= top && row < top + grid->ViewInfo()->VisibleRowCount;
+  };
+  ASSERT_EQ(focusedName(), "Cihaz 1");
+  std::string downs;
+  for (int i = 0; i < 29; ++i) downs += " Down";
+  screen.Keys(downs);
+  EXPECT_TRUE(PumpUntil([&] { return focusedName() == "Cihaz 30"; }, nullptr, 5000))
+      << focusedName().c_str();
+  EXPECT_TRUE(focusedShown());
+  screen.ExpectShowsCapture(E->PopupWindow()->Handle(), "past the loaded records", [&] { Pump(); });
+  // The bar's lower arrow: one line further.
+  TcxControlScrollBar* bar = grid->VScrollBar();
+  ASSERT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Max(), 1000 - 1 + 8 - 1);
+  const TRect r = bar->BoundsRect();
+  screen.ClickAt(grid, Point((r.Left + r.Right) / 2, r.Bottom - 4));
+  EXPECT_TRUE(PumpUntil([&] { return focusedName() == "Cihaz 31"; }, nullptr, 5000))
+      << focusedName().c_str();
+  EXPECT_TRUE(focusedShown());
+  EXPECT_EQ(bar->Position(), 30);
+  screen.ExpectShowsCapture(E->PopupWindow()->Handle(), "a line further", [&] { Pump(); });
+  screen.Keys("Return");
+  EXPECT_TRUE(PumpUntil([&] { return !E->DroppedDown(); }, nullptr, 5000)) << "still open";
+  EXPECT_TRUE(VariantsEqual(E->EditValue(), Variant(31))) << VarToStr(E->EditValue()).c_str();
+  EXPECT_EQ(Shown(), "Cihaz 31");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
@@ -173,6 +174,78 @@ TEST_F(ImageEditTest, EditorsInTheirLooksShowOnARealDisplay) {
   Owned.pop_back();
   Pump();
   SetUserBackend(nullptr);
+}
+
+// A picture larger than the editor scrolls on the editor's own bars, inside its border: the
+// bars' arrows move 8 pixels, their tracks a page, up to the picture's far edge; the screen shows
+// what the editor paints, and a new picture starts at its top left corner.
+TEST_F(ImageEditTest, OnTheDisplayALargePictureScrollsOnTheEditorsBars) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  Form->Hide();
+  TForm* f = MakeForm(40, 40, 200, 160);
+  f->SetColor(clBtnFace);
+  TcxImage* e = Add<TcxImage>(f, "Big", Bounds(10, 10, 170, 130));
+  e->ActiveImageProperties()->SetCenter(false);
+  e->SetEditValue(Variant(Quarters(300, 200)));
+  f->Show();
+  Pump();
+  TcxControlScrollBar* h = e->HScrollBar();
+  TcxControlScrollBar* v = e->VScrollBar();
+  ASSERT_TRUE(h->Visible() && v->Visible());
+  const TRect client = e->ViewInfo()->ClientRect;
+  EXPECT_EQ(h->BoundsRect(), TRect(client.Left, client.Bottom - h->Height(),
+                                   client.Right - v->Width(), client.Bottom))
+      << "inside the border";
+  EXPECT_EQ(v->BoundsRect().Right, client.Right);
+  EXPECT_EQ(h->Max(), 299);
+  EXPECT_EQ(v->Max(), 199);
+  const int hPage = client.Width() - v->Width(), vPage = client.Height() - h->Height();
+  EXPECT_EQ(h->PageSize(), hPage);
+  EXPECT_EQ(v->PageSize(), vPage);
+  auto at = [](const TRect& R, int X, int Y) {
+    return Point(X < 0 ? R.Right + X : R.Left + X, Y < 0 ? R.Bottom + Y : R.Top + Y);
+  };
+  struct Click {
+    bool Vertical;
+    int X, Y; // in the bar; negative from its right or bottom edge
+    TPoint Offset;
+  };
+  const Click clicks[] = {
+      {true, v->Width() / 2, -4, {0, 8}},                           // the lower arrow: a line
+      {true, v->Width() / 2, -4, {0, 16}},                          //
+      {true, v->Width() / 2, 4, {0, 8}},                            // the upper arrow: a line back
+      {false, -h->Height() - 6, h->Height() / 2, {hPage, 8}},       // the track: a page
+      {false, -h->Height() - 6, h->Height() / 2, {300 - hPage, 8}}, // at most to the far edge
+      {true, v->Width() / 2, -v->Width() - 6, {300 - hPage, 200 - vPage}}, // 8 + a page: past
+      {true, v->Width() / 2, -4, {300 - hPage, 200 - vPage}},              // the far edge
+  };
+  for (const Click& c : clicks) {
+    const TRect bar = (c.Vertical ? static_cast<TcxScrollBar*>(v) : h)->BoundsRect();
+    screen.ClickAt(e, at(bar, c.X, c.Y));
+    EXPECT_TRUE(PumpUntil([&] { return e->ScrollOffset() == c.Offset; }, nullptr, 5000))
+        << e->ScrollOffset().X << "," << e->ScrollOffset().Y << " for " << c.Offset.X << ","
+        << c.Offset.Y;
+  }
+  EXPECT_EQ(h->Position(), 300 - hPage);
+  EXPECT_EQ(v->Position(), 200 - vPage);
+  Pump();
+  // The far corner: the lower right quarter, under the bars' corner.
+  screen.ExpectShowsCapture(f->Handle(), "scrolled to the far corner", [&] { Pump(); });
+  ExpectWindowMatchesGolden(f->Handle(), "image_editor_scrolled.png");
+  e->SetEditValue(Variant(Quarters(320, 240)));
+  Pump();
+  EXPECT_EQ(e->ScrollOffset(), TPoint(0, 0));
+  EXPECT_EQ(h->Position(), 0);
+  EXPECT_EQ(v->Position(), 0);
+  EXPECT_EQ(v->Max(), 239);
+  // Centred, the picture shows no bars.
+  e->ActiveImageProperties()->SetCenter(true);
+  Pump();
+  EXPECT_FALSE(h->Visible() || v->Visible());
 }
 
 } // namespace

@@ -41,6 +41,15 @@ protected:
     FormsTest::TearDown();
     RemovePopupHooks();
   }
+  // Frees the form before the display puts the backend back, also when an assertion ends a
+  // test early.
+  void FreeForm() {
+    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
+      Owned.erase(it);
+      delete Form;
+    }
+    Pump();
+  }
 };
 
 std::string Text(TcxCustomTextEdit* E) {
@@ -91,15 +100,7 @@ TEST_F(DropDownScreenTest, AComboBoxWalkedThroughOnTheDisplayShowsEachStep) {
   if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
   screen.IgnoreSystemLibraryLeaks();
   ASSERT_TRUE(screen.StartBackend(why)) << why;
-  // The form goes also when an assertion ends the test early (before the display puts the
-  // backend back).
-  TScopeExit cleanUp([this] {
-    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
-  });
+  TScopeExit cleanUp([this] { FreeForm(); });
   Form->Show();
   Pump();
   auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
@@ -148,4 +149,47 @@ TEST_F(DropDownScreenTest, AComboBoxWalkedThroughOnTheDisplayShowsEachStep) {
   EXPECT_TRUE(WaitFor([&] { return !Combo->DroppedDown(); }));
   EXPECT_EQ(Text(Combo), "Banana");
   expectOnScreen(Form->Handle(), "closed by a click outside");
+}
+
+// The button pressed and held opens the list; dragging into it highlights the row under the
+// pointer (the editor hands its press on to the list), and releasing the button there takes
+// that row and closes the list.
+TEST_F(DropDownScreenTest, OnTheDisplayDraggingFromTheButtonIntoTheListPicksTheRowReleasedOn) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  TScopeExit cleanUp([this] { FreeForm(); });
+  Form->Show();
+  Pump();
+  auto moveTo = [&](const TPoint& Screen, const std::string& Then = "") {
+    screen.Xdo("mousemove " + std::to_string(Screen.X) + " " + std::to_string(Screen.Y) +
+               (Then.empty() ? "" : " " + Then));
+  };
+  TcxComboBoxLookupData* data = Combo->GetLookupData();
+  const TRect button = Combo->ViewInfo()->Button(0)->VisibleBounds;
+  const TPoint pressed = Combo->ClientToScreen(
+      Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  moveTo(pressed, "mousedown 1");
+  ASSERT_TRUE(WaitFor([&] { return Combo->DroppedDown(); })) << "the press did not open the list";
+  TcxCustomEditListBox* list = data->GetListBox();
+  ASSERT_TRUE(list && list->HandleAllocated());
+  // Down the list with the button held: each row passed is highlighted in turn.
+  for (int item : {1, 3}) {
+    const TRect row = list->ItemRect(item);
+    moveTo(list->ClientToScreen(Point(row.Left + 20, (row.Top + row.Bottom) / 2)));
+    EXPECT_TRUE(WaitFor([&] { return data->ListItemIndex() == item; }))
+        << "row " << item << ": " << data->ListItemIndex();
+    EXPECT_TRUE(Combo->DroppedDown());
+    EXPECT_EQ(Text(Combo), "Apple") << "only the highlighted row moves";
+  }
+  screen.ExpectShowsCapture(Combo->PopupWindow()->Handle(), "a row highlighted by the drag",
+                            [&] { Pump(); });
+  const TRect row = list->ItemRect(2);
+  moveTo(list->ClientToScreen(Point(row.Left + 20, (row.Top + row.Bottom) / 2)), "mouseup 1");
+  EXPECT_TRUE(WaitFor([&] { return !Combo->DroppedDown() && Text(Combo) == "Cherry"; }))
+      << Text(Combo);
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  screen.ExpectShowsCapture(Form->Handle(), "the row released on taken", [&] { Pump(); });
 }

@@ -14,6 +14,7 @@
 #include "platform/rtl/Locale.h"
 #include "tests/grid/editors/RegExprTestSupport.h"
 #include "tests/platform/rtl/LocaleScope.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -284,6 +285,121 @@ TEST(RegExprAutomaton, PositionHistoryAndFilterText) {
   e.FilterText("1");
   e.Restart();
   EXPECT_TRUE(e.AtStart());
+}
+
+namespace {
+
+std::string Repeated(const std::string& Part, int Count) {
+  std::string r;
+  for (int i = 0; i < Count; ++i) r += Part;
+  return r;
+}
+
+// What the position allows: whether it is complete and which of the letters it accepts.
+std::string Position(TcxRegExpr& Expr) {
+  std::string r = Expr.IsComplete() ? "complete:" : "open:";
+  for (char c : std::string("abc")) {
+    char w = c;
+    if (!Expr.AcceptChar(w)) continue;
+    r += c;
+    Expr.StepBack();
+  }
+  return r;
+}
+
+} // namespace
+
+// Stored masks may be hostile: a long run of optional items linked item to item grew the graph
+// with the square of its length (8,000 «a?» took over 500 MB), and each key walked those links
+// from every member, so typing grew with the cube. Heap use is the measure here: the graph, and
+// the history of a text typed through it, stay linear.
+TEST(RegExprAutomaton, LongMasksCompileAndTypeInLinearMemory) {
+  struct Case {
+    std::string Mask;
+    std::string Keys;
+    size_t CompileBytes, TypingBytes; // the most each may add to the heap
+  };
+  const Case cases[] = {
+      {Repeated("a?", 8000), "", 8u << 20, 0},
+      {Repeated("a?", 1000), std::string(1000, 'a'), 1u << 20, 256u << 10},
+      {"(" + Repeated("a?", 1000) + ")b", std::string(1000, 'a') + "b", 1u << 20, 256u << 10},
+      {"(a" + Repeated("|a", 1999) + ")*", std::string(2000, 'a'), 1u << 20, 256u << 10},
+      {Repeated("[ab]?", 1000) + "c", Repeated("ab", 500) + "c", 1u << 20, 256u << 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mask.substr(0, 24));
+    const size_t before = HeapInUse();
+    TcxRegExpr e;
+    ASSERT_EQ(CompileText(e, c.Mask), "");
+    const size_t compiled = HeapInUse();
+    ASSERT_LT(compiled - before, c.CompileBytes);
+    if (c.Keys.empty()) continue;
+    TMaskTextRecorder editor(e);
+    EXPECT_EQ(editor.Run(c.Keys), c.Keys);
+    EXPECT_TRUE(e.IsComplete());
+    EXPECT_LT(HeapInUse() - compiled, c.TypingBytes);
+  }
+}
+
+// The history keeps a set that is a part of the one before it as that part; stepping back must
+// give every earlier position as typing up to it did.
+TEST(RegExprAutomaton, EveryPositionStepsBackToWhatTypingGave) {
+  struct Case {
+    std::string Mask, Text;
+  };
+  std::vector<Case> cases = {
+      {Repeated("a?", 12) + "b", std::string(12, 'a') + "b"},
+      {"(a|a|b|a)*c?", "aabbab"},
+      {"(ab?)*(ba)?", "abaabba"},
+      {"((a|b)?(a|c)?b)*", "abcbbacb"},
+      {"a{2,5}b?c*", "aaaabcc"},
+  };
+  TPatternGenerator generator(83);
+  std::mt19937 letters(83);
+  for (int i = 0; i < 40; ++i) {
+    Case c{generator.Pattern(), ""};
+    TcxRegExpr e;
+    ASSERT_EQ(CompileText(e, c.Mask), "");
+    for (int k = 0; k < 8; ++k) {
+      char w = "abc"[letters() % 3];
+      if (e.AcceptChar(w)) c.Text += w;
+    }
+    cases.push_back(c);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    TcxRegExpr typed;
+    ASSERT_EQ(CompileText(typed, c.Mask), "");
+    ASSERT_EQ(Feed(typed, c.Text).Accepted, int(c.Text.size()));
+    for (size_t n = c.Text.size(); n-- > 0;) {
+      ASSERT_TRUE(typed.StepBack());
+      TcxRegExpr fresh;
+      ASSERT_EQ(CompileText(fresh, c.Mask), "");
+      Feed(fresh, c.Text.substr(0, n));
+      EXPECT_EQ(Position(typed), Position(fresh)) << "after '" << c.Text.substr(0, n) << "'";
+    }
+    EXPECT_TRUE(typed.AtStart());
+  }
+}
+
+// Sets that share nothing with the two before them («abc» through three sets of 1,000 members)
+// are kept whole, up to a bound on the history: past it the text gets no further, the position
+// stays as it was, and stepping back makes room again.
+TEST(RegExprAutomaton, HistoryStopsAtItsBoundAndStepsBackFromIt) {
+  TcxRegExpr e;
+  ASSERT_EQ(CompileText(e, "(a|b|c" + Repeated("|a|b|c", 999) + ")*"), "");
+  const size_t compiled = HeapInUse();
+  const std::string keys = Repeated("abc", 1000);
+  const TRun run = Feed(e, keys);
+  const int reached = int(MaxHistoryStates / 1000);
+  EXPECT_GT(run.Accepted, reached - 2);
+  EXPECT_LT(run.Accepted, reached + 2);
+  EXPECT_EQ(e.IsComplete(), true);
+  EXPECT_LT(HeapInUse() - compiled, 4 * MaxHistoryStates * sizeof(void*));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(e.StepBack());
+  char w = keys[size_t(run.Accepted - 3)];
+  EXPECT_TRUE(e.AcceptChar(w));
+  EXPECT_TRUE(e.IsComplete());
 }
 
 TEST(RegExprAutomaton, AutoCompleteInsertsAndStepBackRemovesForcedLiterals) {

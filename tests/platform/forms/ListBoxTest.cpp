@@ -56,6 +56,26 @@ TEST_F(ListBoxTest, MouseAndKeysSelectAndReportThroughOnClick) {
   EXPECT_EQ(L->ItemIndex(), -1);
 }
 
+// A press and a drag with the button held: the selection follows the pointer over the rows,
+// each change reported; the pointer past the rows or moving without the button changes nothing.
+TEST_F(ListBoxTest, DraggingWithTheButtonHeldMovesTheSelection) {
+  auto at = [&](int Y) { return L->ClientToScreen(Point(5, Y)); };
+  TPoint p = at(16 * 1 + 3);
+  InjectMouse(p.X, p.Y, TInjectMouse::Down);
+  for (int y : {16 * 2 + 3, 16 * 4 + 8, 16 * 4 + 12, 200}) {
+    p = at(y);
+    InjectMouse(p.X, p.Y, TInjectMouse::Move);
+  }
+  Pump();
+  EXPECT_EQ(L->ItemIndex(), 4);
+  InjectMouse(p.X, p.Y, TInjectMouse::Up);
+  p = at(16 * 0 + 3);
+  InjectMouse(p.X, p.Y, TInjectMouse::Move);
+  Pump();
+  EXPECT_EQ(L->ItemIndex(), 4);
+  EXPECT_EQ(Ev.Log, (Lines{"Click:1", "Click:2", "Click:4"}));
+}
+
 TEST_F(ListBoxTest, MultiSelectTogglesAndCounts) {
   L->SetMultiSelect(true);
   L->SetExtendedSelect(false); // a click toggles
