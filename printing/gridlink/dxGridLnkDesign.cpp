@@ -13,6 +13,7 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/gridlink/dxGridLnkDesign_internal.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDlgControls.h"
 
 IMPLEMENT_CLASS_FACTORY(TdxfmGridReportLinkDesignWindow, TStandarddxReportLinkDesignWindow)
 
@@ -75,14 +76,7 @@ constexpr int FormWidth = 602, FormHeight = 437;
 constexpr int HeadingX = 8, OptionX = 90, GroupRight = 272, OptionWidth = 180;
 constexpr int CheckHeight = 17, RowPitch = 19, EditHeight = 21;
 
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W, int H) {
-  T* c = new T(Owner);
-  c->SetName(Name);
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
+using dxpsdlg::Make;
 
 // A group's picture: a small sheet with a header band and ruled rows, in the dialog colours.
 TImage* MakeGroupPicture(TWinControl* Parent, TComponent* Owner, const char* Name, int Top) {
