@@ -8,30 +8,31 @@
 
 namespace {
 
-TEST(ImageListLinks, AListViewsReplacedListIsUnlinkedAndASharedOneStaysLinked) {
+TEST(ImageListLinks, AReplacedListIsUnlinkedAndOneNamedTwiceStaysLinkedForTheOther) {
   TListView view(nullptr);
-  const ImageListSlot small{"small", [&](TCustomImageList* L) { view.SetSmallImages(L); },
-                            [&] { return view.SmallImages(); }};
-  const ImageListSlot large{"large", [&](TCustomImageList* L) { view.SetLargeImages(L); },
-                            [&] { return view.LargeImages(); }};
-  const ImageListSlot state{"state", [&](TCustomImageList* L) { view.SetStateImages(L); },
-                            [&] { return view.StateImages(); }};
-  for (const ImageListSlot* a : {&small, &large, &state})
-    for (const ImageListSlot* b : {&small, &large, &state})
-      if (a != b) ExpectImageListsLinkedWhileNamed(&view, *a, *b);
-}
-
-TEST(ImageListLinks, AToolBarsReplacedListIsUnlinkedAndASharedOneStaysLinked) {
   TToolBar bar(nullptr);
-  const ImageListSlot images{"images", [&](TCustomImageList* L) { bar.SetImages(L); },
-                             [&] { return bar.Images(); }};
-  const ImageListSlot disabled{"disabled", [&](TCustomImageList* L) { bar.SetDisabledImages(L); },
-                               [&] { return bar.DisabledImages(); }};
-  const ImageListSlot hot{"hot", [&](TCustomImageList* L) { bar.SetHotImages(L); },
-                          [&] { return bar.HotImages(); }};
-  for (const ImageListSlot* a : {&images, &disabled, &hot})
-    for (const ImageListSlot* b : {&images, &disabled, &hot})
-      if (a != b) ExpectImageListsLinkedWhileNamed(&bar, *a, *b);
+  using TList = TCustomImageList*;
+  const struct {
+    TComponent* Control;
+    ImageListSlot Slots[3];
+  } controls[] = {
+      {&view,
+       {{"list view small", [&](TList L) { view.SetSmallImages(L); },
+         [&] { return view.SmallImages(); }},
+        {"list view large", [&](TList L) { view.SetLargeImages(L); },
+         [&] { return view.LargeImages(); }},
+        {"list view state", [&](TList L) { view.SetStateImages(L); },
+         [&] { return view.StateImages(); }}}},
+      {&bar,
+       {{"tool bar images", [&](TList L) { bar.SetImages(L); }, [&] { return bar.Images(); }},
+        {"tool bar disabled", [&](TList L) { bar.SetDisabledImages(L); },
+         [&] { return bar.DisabledImages(); }},
+        {"tool bar hot", [&](TList L) { bar.SetHotImages(L); }, [&] { return bar.HotImages(); }}}},
+  };
+  for (const auto& c : controls)
+    for (const ImageListSlot& a : c.Slots)
+      for (const ImageListSlot& b : c.Slots)
+        if (&a != &b) ExpectImageListsLinkedWhileNamed(c.Control, a, b);
 }
 
 } // namespace
