@@ -1,6 +1,6 @@
 #pragma once
 // The printing dialogs' control maker: a control made in code, owned, placed on its parent at
-// its bounds. The dialogs built in code share it with the report-link designers.
+// its bounds; every dialog built in code makes its controls with it.
 
 #include "platform/forms/Controls.h"
 
