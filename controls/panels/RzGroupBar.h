@@ -423,8 +423,8 @@ private:
   TRzItemSelectionStyle FItemSelectionStyle = issImage;
   std::unique_ptr<TFont> FItemStaticFont;
   TRzItemStyle FItemStyle = isSmall;
-  TCustomImageList* FLargeImages = nullptr;
-  TCustomImageList* FSmallImages = nullptr;
+  TComponentRef<TCustomImageList> FLargeImages{this};
+  TComponentRef<TCustomImageList> FSmallImages{this};
   bool FOpened = true;
   Integer FOpenedHeight = 50;
   TColor FSelectionColor = clBtnFace, FSelectionShadowColor = clBtnShadow,
@@ -562,8 +562,8 @@ private:
   TRzGroupBarGradientPath FGradientPath = gpTopToBottom;
   Integer FColorAdjustment = 30;
   bool FThemeAware = true;
-  TCustomImageList* FSmallImages = nullptr;
-  TCustomImageList* FLargeImages = nullptr;
+  TComponentRef<TCustomImageList> FSmallImages{this};
+  TComponentRef<TCustomImageList> FLargeImages{this};
   TFrameStyleEx FBorderInner = fsNone, FBorderOuter = fsNone;
   TSides FBorderSides = sdAllSides();
   Integer FBevelWidth = 1;

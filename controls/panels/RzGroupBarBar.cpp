@@ -260,12 +260,8 @@ void TRzGroupBar::SetUseGradients(bool Value) {
 
 void TRzGroupBar::SetSmallImages(TCustomImageList* Value) {
   if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
-  FSmallImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FSmallImagesLink.get());
-    // own link: the small and large image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FSmallImages.Set(Value);
+  if (Value) Value->RegisterChanges(FSmallImagesLink.get());
   GroupsMeasureChanged();
   InvalidateGroups();
   RealignFor(nullptr);
@@ -274,12 +270,8 @@ void TRzGroupBar::SetSmallImages(TCustomImageList* Value) {
 
 void TRzGroupBar::SetLargeImages(TCustomImageList* Value) {
   if (FLargeImages) FLargeImages->UnRegisterChanges(FLargeImagesLink.get());
-  FLargeImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FLargeImagesLink.get());
-    // own link: the small and large image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FLargeImages.Set(Value);
+  if (Value) Value->RegisterChanges(FLargeImagesLink.get());
   GroupsMeasureChanged();
   RealignFor(nullptr);
   Invalidate();
@@ -659,7 +651,12 @@ void TRzGroupBar::Loaded() {
 
 void TRzGroupBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FSmallImages) SetSmallImages(nullptr);
-  if (AComponent == FLargeImages) SetLargeImages(nullptr);
+  // A freed list is past telling of its change links: the references only forget it.
+  const bool small = FSmallImages.Notification(AComponent, Operation);
+  const bool large = FLargeImages.Notification(AComponent, Operation);
+  if (!small && !large) return;
+  GroupsMeasureChanged();
+  InvalidateGroups();
+  RealignFor(nullptr);
+  Invalidate();
 }

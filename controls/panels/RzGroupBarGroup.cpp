@@ -297,24 +297,16 @@ void TRzGroup::SetItemPopupMenu(TPopupMenu* Value) { FItemPopupMenu.Set(Value); 
 
 void TRzGroup::SetSmallImages(TCustomImageList* Value) {
   if (FSmallImages) FSmallImages->UnRegisterChanges(FSmallImagesLink.get());
-  FSmallImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FSmallImagesLink.get());
-    // own link: the small and large image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FSmallImages.Set(Value);
+  if (Value) Value->RegisterChanges(FSmallImagesLink.get());
   UpdateLayout();
   Invalidate();
 }
 
 void TRzGroup::SetLargeImages(TCustomImageList* Value) {
   if (FLargeImages) FLargeImages->UnRegisterChanges(FLargeImagesLink.get());
-  FLargeImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FLargeImagesLink.get());
-    // own link: the small and large image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FLargeImages.Set(Value);
+  if (Value) Value->RegisterChanges(FLargeImagesLink.get());
   UpdateLayout();
   Invalidate();
 }
@@ -937,9 +929,14 @@ void TRzGroup::Loaded() {
 
 void TRzGroup::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
+  // A freed list is past telling of its change links: the references only forget it.
+  const bool small = FSmallImages.Notification(AComponent, Operation);
+  const bool large = FLargeImages.Notification(AComponent, Operation);
+  if (small || large) {
+    UpdateLayout();
+    Invalidate();
+  }
   if (Operation != opRemove) return;
-  if (AComponent == FSmallImages) SetSmallImages(nullptr);
-  if (AComponent == FLargeImages) SetLargeImages(nullptr);
   if (AComponent == FGroupController) FGroupController->Unlink(this);
   FGroupController.Notification(AComponent, Operation);
   FItemPopupMenu.Notification(AComponent, Operation);

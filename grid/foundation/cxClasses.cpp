@@ -56,26 +56,9 @@ void TcxComponent::UpdateDesignTimeLinks() {
     SetLink(i, i < int(list.size()) ? list[size_t(i)] : nullptr);
 }
 
-void TcxComponent::SetLink(int Index, TComponent* Value) {
-  TComponent*& link = FLinks[Index];
-  if (link == Value) return;
-  TComponent* old = link;
-  link = Value;
-  // A link is a plain reference; the free notification only keeps it from dangling. It is kept
-  // while another link still names the same component.
-  bool stillLinked = false;
-  for (TComponent* c : FLinks) stillLinked = stillLinked || c == old;
-  // own link: several links may name one component, kept by one registration
-  if (old && !stillLinked) old->RemoveFreeNotification(this);
-  // own link: several links may name one component, kept by one registration
-  if (Value) Value->FreeNotification(this);
-}
-
 void TcxComponent::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
-  if (Operation == opRemove)
-    for (TComponent*& link : FLinks)
-      if (link == AComponent) link = nullptr;
+  for (TComponentRef<TComponent>& link : FLinks) link.Notification(AComponent, Operation);
 }
 
 // ---------------------------------------------------------------------------------------------

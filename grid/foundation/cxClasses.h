@@ -90,8 +90,10 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  void SetLink(int Index, TComponent* Value);
-  TComponent* FLinks[DesignTimeLinkCount] = {};
+  void SetLink(int Index, TComponent* Value) { FLinks[Index].Set(Value); }
+  TComponentRef<TComponent> FLinks[DesignTimeLinkCount] = {TComponentRef<TComponent>(this),
+                                                           TComponentRef<TComponent>(this),
+                                                           TComponentRef<TComponent>(this)};
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ using TGetChildProc = std::function<void(class TComponent* Child)>;
 bool IsValidIdent(const AnsiString& Ident);
 
 // ---------------------------------------------------------------------------------------------
+class TComponentRefBase;
+
 class TComponent : public TPersistent, public virtual IInterface {
   DECLARE_CLASS(TComponent, TPersistent)
 public:
@@ -155,6 +157,9 @@ private:
   // time, which loading a form of many components relies on.
   std::unordered_map<AnsiString, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
+  // The references this component holds (TComponentRef), linked through their FNext.
+  friend class TComponentRefBase;
+  TComponentRefBase* FRefs = nullptr;
   TComponentState FComponentState;
   TComponentStyle FComponentStyle = {csInheritable};
 };
@@ -163,11 +168,11 @@ using TComponentClass = TClassRef<TComponent, TComponent>;
 
 // ---------------------------------------------------------------------------------------------
 // TComponentRef: the one way a component links to another component it does not own (a theme,
-// a focus control, a data set, a popup menu). The reference registers the free notification
-// itself: Set links the new component and unlinks the one it replaces, a freed component clears
-// the reference once the holder's Notification hands the notification on (one line), and a
-// reference destroyed while its holder lives on unlinks. The holder's own destruction unlinks
-// everything through TComponent.
+// a focus control, a data set, a popup menu, an image list). The reference registers the free
+// notification itself: Set links the new component and unlinks the one it replaces, a freed
+// component clears the reference once the holder's Notification hands the notification on (one
+// line), and a reference destroyed while its holder lives on unlinks. The holder's own
+// destruction unlinks everything through TComponent.
 //
 //   TComponentRef<TsuiFileTheme> FFileTheme{this};
 //   void TsuiButton::SetFileTheme(TsuiFileTheme* Value) {
@@ -179,21 +184,40 @@ using TComponentClass = TClassRef<TComponent, TComponent>;
 //   }
 //
 // A component of the holder's own owner needs no registration (the owner passes every removal
-// on), and gets none. One holder keeps one reference per referenced component: setting one of two
-// references to the same component away would unlink the other.
-template <class T> class TComponentRef {
+// on), and gets none. Several references of one holder may name one component (a control's
+// small and large image lists are often one list): they share its link, which goes only when the
+// last of them lets the component go, and each is cleared when it is freed.
+class TComponentRefBase {
 public:
-  explicit TComponentRef(TComponent* AHolder) : FHolder(AHolder) {}
-  ~TComponentRef() {
-    // A holder being destroyed unlinks in ~TComponent; a component of its owner may be gone
-    // already then (the owner frees its components without notifying their siblings).
-    if (FComponent && !FHolder->ComponentState().Contains(csDestroying))
-      FComponent->RemoveFreeNotification(FHolder);
-  }
-  TComponentRef(const TComponentRef&) = delete;
-  TComponentRef& operator=(const TComponentRef&) = delete;
+  TComponentRefBase(const TComponentRefBase&) = delete;
+  TComponentRefBase& operator=(const TComponentRefBase&) = delete;
 
   TComponent* Holder() const { return FHolder; }
+
+protected:
+  explicit TComponentRefBase(TComponent* AHolder);
+  ~TComponentRefBase();
+
+  // Names Value (null: none), linking it and unlinking the component named before unless another
+  // reference of the holder still names that one.
+  void Relink(TComponent* Value);
+  // Forgets the component without unlinking it (it is being freed).
+  void Forget() { FComponent = nullptr; }
+  TComponent* Component() const { return FComponent; }
+
+private:
+  friend class TComponent;
+  bool NamedByAnother(TComponent* AComponent) const;
+
+  TComponent* FHolder;              // null once the holder is gone
+  TComponent* FComponent = nullptr; // the referenced component, as a component
+  TComponentRefBase* FNext = nullptr;
+};
+
+template <class T> class TComponentRef : public TComponentRefBase {
+public:
+  explicit TComponentRef(TComponent* AHolder) : TComponentRefBase(AHolder) {}
+
   T* Get() const { return FTyped; }
   operator T*() const { return FTyped; }
   T* operator->() const { return FTyped; }
@@ -201,27 +225,22 @@ public:
   // Links Value (null clears); false when it is the component referenced already.
   bool Set(T* Value) {
     if (Value == FTyped) return false;
-    TComponent* old = FComponent;
     FTyped = Value;
-    FComponent = Value;
-    if (old) old->RemoveFreeNotification(FHolder);
-    if (Value) Value->FreeNotification(FHolder);
+    Relink(Value);
     return true;
   }
 
   // Handed every notification of the holder; true when it cleared the reference (the referenced
   // component is being freed).
   bool Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation != opRemove || !AComponent || AComponent != FComponent) return false;
-    FComponent = nullptr;
+    if (Operation != opRemove || !AComponent || AComponent != Component()) return false;
+    Forget();
     FTyped = nullptr;
     return true;
   }
 
 private:
-  TComponent* FHolder;
-  TComponent* FComponent = nullptr; // the referenced component, as a component
-  T* FTyped = nullptr;              // the same, as a T (no conversion needed to read it)
+  T* FTyped = nullptr; // the referenced component as a T (no conversion needed to read it)
 };
 
 // A text's horizontal alignment, shared by the dataset fields and the controls.

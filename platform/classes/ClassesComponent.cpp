@@ -51,6 +51,9 @@ void RemoveFixupReferences(TComponent* Component);
 
 TComponent::~TComponent() {
   Destroying();
+  // References still alive outside this component's members must not reach it any more.
+  for (TComponentRefBase* r = FRefs; r; r = r->FNext) r->FHolder = nullptr;
+  FRefs = nullptr;
   RemoveFixupReferences(this);
   // Free notifications: each partner is unlinked before it is told, so a partner that frees
   // further components from its Notification finds consistent lists.
@@ -259,3 +262,39 @@ HRESULT TComponent::QueryInterface(const TGUID& IID, void** Obj) {
 }
 
 TNotifyEvent ApplicationHandleException;
+
+// ---------------------------------------------------------------------------------------------
+// TComponentRefBase
+
+TComponentRefBase::TComponentRefBase(TComponent* AHolder) : FHolder(AHolder) {
+  if (!FHolder) return;
+  FNext = FHolder->FRefs;
+  FHolder->FRefs = this;
+}
+
+TComponentRefBase::~TComponentRefBase() {
+  if (!FHolder) return;
+  TComponentRefBase** link = &FHolder->FRefs;
+  while (*link && *link != this) link = &(*link)->FNext;
+  if (*link) *link = FNext;
+  // A holder being destroyed unlinks in ~TComponent; a component of its owner may be gone
+  // already then (the owner frees its components without notifying their siblings).
+  if (FComponent && !FHolder->ComponentState().Contains(csDestroying) &&
+      !NamedByAnother(FComponent))
+    FComponent->RemoveFreeNotification(FHolder);
+}
+
+bool TComponentRefBase::NamedByAnother(TComponent* AComponent) const {
+  if (!FHolder) return false;
+  for (const TComponentRefBase* r = FHolder->FRefs; r; r = r->FNext)
+    if (r != this && r->FComponent == AComponent) return true;
+  return false;
+}
+
+void TComponentRefBase::Relink(TComponent* Value) {
+  TComponent* old = FComponent;
+  FComponent = Value;
+  if (!FHolder) return;
+  if (old && !NamedByAnother(old)) old->RemoveFreeNotification(FHolder);
+  if (Value) Value->FreeNotification(FHolder);
+}

@@ -535,12 +535,12 @@ protected:
 
 private:
   void ImageListChange(TObject* Sender);
-  void SetImageList(TCustomImageList*& Field, TCustomImageList* Value);
+  void SetImageList(TComponentRef<TCustomImageList>& Field, TCustomImageList* Value);
   int FButtonWidth = 23, FButtonHeight = 22;
   bool FFlat = false, FShowCaptions = false, FList = false, FWrapable = true;
   int FIndent = 0;
   int FRowCount = 1;
-  TCustomImageList *FImages = nullptr, *FDisabledImages = nullptr, *FHotImages = nullptr;
+  TComponentRef<TCustomImageList> FImages{this}, FDisabledImages{this}, FHotImages{this};
   std::unique_ptr<TChangeLink> FImageChangeLink;
   TTBCustomDrawEvent FOnCustomDraw;
   TTBCustomDrawBtnEvent FOnCustomDrawButton;

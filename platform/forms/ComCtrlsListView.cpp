@@ -548,7 +548,7 @@ TCustomListView::~TCustomListView() {
   FEditRow = -1;
   delete FEdit; // before the items it edits
   FEdit = nullptr;
-  for (TCustomImageList* l : {FSmallImages, FLargeImages, FStateImages})
+  for (TCustomImageList* l : {FSmallImages.Get(), FLargeImages.Get(), FStateImages.Get()})
     if (l) l->UnRegisterChanges(FImageLink.get());
   FImageLink.reset();
   // No OnDeletion while the control goes: its handlers may belong to a form being freed.
@@ -578,12 +578,8 @@ void TCustomListView::SetSmallImages(TCustomImageList* Value) {
   if (FSmallImages == Value) return;
   if (FSmallImages && FSmallImages != FLargeImages && FSmallImages != FStateImages)
     FSmallImages->UnRegisterChanges(FImageLink.get());
-  FSmallImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageLink.get());
-    // own link: the three image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FSmallImages.Set(Value);
+  if (Value) Value->RegisterChanges(FImageLink.get());
   ImagesChanged(nullptr);
 }
 
@@ -591,12 +587,8 @@ void TCustomListView::SetLargeImages(TCustomImageList* Value) {
   if (FLargeImages == Value) return;
   if (FLargeImages && FLargeImages != FSmallImages && FLargeImages != FStateImages)
     FLargeImages->UnRegisterChanges(FImageLink.get());
-  FLargeImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageLink.get());
-    // own link: the three image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FLargeImages.Set(Value);
+  if (Value) Value->RegisterChanges(FImageLink.get());
   ImagesChanged(nullptr);
 }
 
@@ -604,12 +596,8 @@ void TCustomListView::SetStateImages(TCustomImageList* Value) {
   if (FStateImages == Value) return;
   if (FStateImages && FStateImages != FSmallImages && FStateImages != FLargeImages)
     FStateImages->UnRegisterChanges(FImageLink.get());
-  FStateImages = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageLink.get());
-    // own link: the three image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  FStateImages.Set(Value);
+  if (Value) Value->RegisterChanges(FImageLink.get());
   ImagesChanged(nullptr);
 }
 
@@ -620,13 +608,9 @@ void TCustomListView::ImagesChanged(TObject*) {
 
 void TCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
   bool changed = false;
-  for (TCustomImageList** l : {&FSmallImages, &FLargeImages, &FStateImages})
-    if (*l && *l == AComponent) {
-      *l = nullptr;
-      changed = true;
-    }
+  for (TComponentRef<TCustomImageList>* l : {&FSmallImages, &FLargeImages, &FStateImages})
+    changed = l->Notification(AComponent, Operation) || changed;
   if (changed && FItems) ImagesChanged(nullptr);
 }
 

@@ -447,9 +447,9 @@ private:
   TViewStyle FViewStyle = vsIcon;
   bool FShowColumnHeaders = true;
   bool FColumnClick = true;
-  TCustomImageList* FSmallImages = nullptr;
-  TCustomImageList* FLargeImages = nullptr;
-  TCustomImageList* FStateImages = nullptr;
+  TComponentRef<TCustomImageList> FSmallImages{this};
+  TComponentRef<TCustomImageList> FLargeImages{this};
+  TComponentRef<TCustomImageList> FStateImages{this};
   std::unique_ptr<TChangeLink> FImageLink;
   bool FCheckboxes = false;
   bool FRowSelect = false;

@@ -268,7 +268,7 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TToolBar::~TToolBar() {
-  for (TCustomImageList* l : {FImages, FDisabledImages, FHotImages})
+  for (TCustomImageList* l : {FImages.Get(), FDisabledImages.Get(), FHotImages.Get()})
     if (l) l->UnRegisterChanges(FImageChangeLink.get());
   FImageChangeLink.reset();
 }
@@ -302,24 +302,15 @@ void TToolBar::SetIndent(int Value) {
   Realign();
 }
 
-void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* Value) {
+void TToolBar::SetImageList(TComponentRef<TCustomImageList>& Field, TCustomImageList* Value) {
   if (Field == Value) return;
-  if (Field) {
-    Field->UnRegisterChanges(FImageChangeLink.get());
-    // Another of the three may still use the list: only drop the notification when none does.
-    TCustomImageList* old = Field;
-    Field = nullptr;
-    if (old != FImages && old != FDisabledImages && old != FHotImages)
-      // own link: the three image lists may be one list, kept by one link
-      old->RemoveFreeNotification(this);
-    else old->RegisterChanges(FImageChangeLink.get());
-  }
-  Field = Value;
-  if (Value) {
-    Value->RegisterChanges(FImageChangeLink.get());
-    // own link: the three image lists may be one list, kept by one link
-    Value->FreeNotification(this);
-  }
+  TCustomImageList* old = Field;
+  if (old) old->UnRegisterChanges(FImageChangeLink.get());
+  Field.Set(Value);
+  // Another of the three may still use the old list: it goes on hearing of the list's changes.
+  if (old && (old == FImages || old == FDisabledImages || old == FHotImages))
+    old->RegisterChanges(FImageChangeLink.get());
+  if (Value) Value->RegisterChanges(FImageChangeLink.get());
   Realign();
   Invalidate();
 }
@@ -335,10 +326,9 @@ void TToolBar::ImageListChange(TObject*) {
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation != opRemove) return;
-  if (AComponent == FImages) FImages = nullptr;
-  if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-  if (AComponent == FHotImages) FHotImages = nullptr;
+  FImages.Notification(AComponent, Operation);
+  FDisabledImages.Notification(AComponent, Operation);
+  FHotImages.Notification(AComponent, Operation);
 }
 
 int TToolBar::ButtonCount() const {

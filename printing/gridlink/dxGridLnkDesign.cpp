@@ -4,6 +4,7 @@
 
 #include "printing/gridlink/dxGridLnkDesign.h"
 
+#include "platform/classes/Filer.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
@@ -14,7 +15,105 @@
 #include "printing/gridlink/dxGridLnkDesign_internal.h"
 #include "printing/ui/dxExtCtrls.h"
 
-IMPLEMENT_CLASS_FACTORY(TdxfmGridReportLinkDesignWindow, TStandarddxReportLinkDesignWindow)
+BEGIN_PUBLISHED(TdxfmGridReportLinkDesignWindow, TStandarddxReportLinkDesignWindow)
+  PUBLISH_FIELD(PageControl1)
+  PUBLISH_FIELD(tshView)
+  PUBLISH_FIELD(tshBehaviors)
+  PUBLISH_FIELD(tshFormatting)
+  PUBLISH_FIELD(tshPreview)
+  PUBLISH_FIELD(tshCards)
+  PUBLISH_FIELD(lblPreviewWindow)
+  PUBLISH_FIELD(pnlPreview)
+  PUBLISH_FIELD(lblShow)
+  PUBLISH_FIELD(lblOnEveryPage)
+  PUBLISH_FIELD(bvlShow)
+  PUBLISH_FIELD(bvlOnEveryPage)
+  PUBLISH_FIELD(chbxShowCaptions)
+  PUBLISH_FIELD(chbxShowBands)
+  PUBLISH_FIELD(chbxShowHeaders)
+  PUBLISH_FIELD(chbxShowFooters)
+  PUBLISH_FIELD(chbxShowGroupFooters)
+  PUBLISH_FIELD(chbxShowExpandButtons)
+  PUBLISH_FIELD(chbxShowFilterBar)
+  PUBLISH_FIELD(chbxCaptionsOnEveryPage)
+  PUBLISH_FIELD(chbxBandsOnEveryPage)
+  PUBLISH_FIELD(chbxHeadersOnEveryPage)
+  PUBLISH_FIELD(chbxFootersOnEveryPage)
+  PUBLISH_FIELD(chbxFilterBarOnEveryPage)
+  PUBLISH_FIELD(lblSelection)
+  PUBLISH_FIELD(lblExpanding)
+  PUBLISH_FIELD(lblDetails)
+  PUBLISH_FIELD(bvlSelection)
+  PUBLISH_FIELD(bvlExpanding)
+  PUBLISH_FIELD(bvlDetails)
+  PUBLISH_FIELD(imgDetails)
+  PUBLISH_FIELD(chbxProcessSelection)
+  PUBLISH_FIELD(chbxProcessExactSelection)
+  PUBLISH_FIELD(chbxExpandGroupRows)
+  PUBLISH_FIELD(chbxExpandMasterRows)
+  PUBLISH_FIELD(chbxStartFromActiveView)
+  PUBLISH_FIELD(chbxOnlyActiveView)
+  PUBLISH_FIELD(lblLookAndFeel)
+  PUBLISH_FIELD(lblRefinements)
+  PUBLISH_FIELD(lblGridSize)
+  PUBLISH_FIELD(bvlLookAndFeel)
+  PUBLISH_FIELD(bvlRefinements)
+  PUBLISH_FIELD(bvlGridSize)
+  PUBLISH_FIELD(cbxLookAndFeel)
+  PUBLISH_FIELD(chbxTransparentGraphics)
+  PUBLISH_FIELD(chbxDisplayGraphicsAsText)
+  PUBLISH_FIELD(chbxFlatCheckMarks)
+  PUBLISH_FIELD(chbxGridAutoWidth)
+  PUBLISH_FIELD(lblPreviewOptions)
+  PUBLISH_FIELD(lblPreviewMaxLineCount)
+  PUBLISH_FIELD(bvlPreviewOptions)
+  PUBLISH_FIELD(chbxPreviewVisible)
+  PUBLISH_FIELD(chbxPreviewAutoHeight)
+  PUBLISH_FIELD(lblCardSizes)
+  PUBLISH_FIELD(lblCardSpacing)
+  PUBLISH_FIELD(lblCardSpaceHorz)
+  PUBLISH_FIELD(lblCardSpaceVert)
+  PUBLISH_FIELD(lblCardFraming)
+  PUBLISH_FIELD(lblCardShadow)
+  PUBLISH_FIELD(lblCardShadowColor)
+  PUBLISH_FIELD(lblCardShadowDepth)
+  PUBLISH_FIELD(bvlCardSizes)
+  PUBLISH_FIELD(bvlCardSpacing)
+  PUBLISH_FIELD(bvlCardFraming)
+  PUBLISH_FIELD(bvlCardShadow)
+  PUBLISH_FIELD(chbxCardsAutoWidth)
+  PUBLISH_FIELD(chbxCardsKeepSameWidth)
+  PUBLISH_FIELD(chbxCardsKeepSameHeight)
+  PUBLISH_FIELD(chbxCardsBorder)
+  PUBLISH_FIELD(chbxCardsHorzLines)
+  PUBLISH_FIELD(chbxCardsVertLines)
+  PUBLISH_FIELD(sePreviewMaxLineCount)
+  PUBLISH_FIELD(seCardSpaceHorz)
+  PUBLISH_FIELD(seCardSpaceVert)
+  PUBLISH_FIELD(ccbxCardShadowColor)
+  PUBLISH_FIELD(seCardShadowDepth)
+  PUBLISH_FIELD(wpIncorrectOnEveryPageState)
+  PUBLISH_METHOD(OptionsViewClick)
+  PUBLISH_METHOD(OptionsOnEveryPageClick)
+  PUBLISH_METHOD(OptionsSelectionClick)
+  PUBLISH_METHOD(OptionsExpandingClick)
+  PUBLISH_METHOD(OptionsRefinementClick)
+  PUBLISH_METHOD(chbxGridAutoWidthClick)
+  PUBLISH_METHOD(OptionsDetailsClick)
+  PUBLISH_METHOD(OptionsCardsClick)
+  PUBLISH_METHOD(chbxPreviewVisibleClick)
+  PUBLISH_METHOD(chbxPreviewAutoHeightClick)
+  PUBLISH_METHOD(cbxLookAndFeelClick)
+  PUBLISH_METHOD(PreviewMaxLineCountChanged)
+  PUBLISH_METHOD(CardSpaceHorzChanged)
+  PUBLISH_METHOD(CardSpaceVertChanged)
+  PUBLISH_METHOD(CardShadowColorChanged)
+  PUBLISH_METHOD(CardShadowDepthChanged)
+  PUBLISH_METHOD(rbCardShadowPositionClick)
+  PUBLISH_METHOD(PageControl1Change)
+END_PUBLISHED(TdxfmGridReportLinkDesignWindow, TStandarddxReportLinkDesignWindow)
+
+USE_FORM_RESOURCE(TdxfmGridReportLinkDesignWindow)
 
 RESOURCESTRING(sdxGridDsgnPreviewWindow, "Previe&w")
 RESOURCESTRING(sdxGridDsgnView, "View")
@@ -68,26 +167,14 @@ RESOURCESTRING(sdxGridDsgnUltraFlat, "UltraFlat")
 
 namespace {
 
-// The stored layout: the client area, the page control, the preview over its right part.
-constexpr int FormWidth = 602, FormHeight = 437;
-// On every page: headings at the left, option controls at x = 90, the right end of the group
-// lines left of the preview.
-constexpr int HeadingX = 8, OptionX = 90, GroupRight = 272, OptionWidth = 180;
-constexpr int CheckHeight = 17, RowPitch = 19, EditHeight = 21;
-
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W, int H) {
-  T* c = new T(Owner);
-  c->SetName(Name);
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
+// The description names these classes, which the streaming layer must know by name.
+const bool ClassesStreamed =
+    (RegisterClass(TdxPSSpinEdit::StaticClass()), RegisterClass(TdxPSColorCombo::StaticClass()),
+     RegisterClass(TdxPSWarningPane::StaticClass()), true);
 
 // A group's picture: a small sheet with a header band and ruled rows, in the dialog colours.
-TImage* MakeGroupPicture(TWinControl* Parent, TComponent* Owner, const char* Name, int Top) {
-  auto* img = Make<TImage>(Parent, Owner, Name, 20, Top, 48, 32);
-  TCanvas* c = img->Canvas();
+void DrawGroupPicture(TImage* AImage) {
+  TCanvas* c = AImage->Canvas();
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(TRect(0, 0, 48, 32));
   c->Brush()->SetColor(clWindow);
@@ -103,34 +190,7 @@ TImage* MakeGroupPicture(TWinControl* Parent, TComponent* Owner, const char* Nam
   }
   c->MoveTo(18, 3);
   c->LineTo(18, 29);
-  return img;
 }
-
-struct TGroupRows {
-  TWinControl* Page;
-  TComponent* Owner;
-  int Y = 6;
-  // A heading with its line and picture; the rows start under it.
-  void Heading(TLabel*& ALabel, const char* ALabelName, TBevel*& ABevel, const char* ABevelName,
-               const char* APictureName, TImage** APicture = nullptr) {
-    ALabel = Make<TLabel>(Page, Owner, ALabelName, HeadingX, Y, 80, 13);
-    ALabel->SetAutoSize(true);
-    ABevel = Make<TBevel>(Page, Owner, ABevelName, HeadingX + 90, Y + 7, GroupRight - 98, 2);
-    ABevel->SetShape(bsTopLine);
-    TImage* img = MakeGroupPicture(Page, Owner, APictureName, Y + 20);
-    if (APicture) *APicture = img;
-    Y += 20;
-  }
-  TCheckBox* Check(const char* AName, int ATag, TNotifyEvent AClick) {
-    auto* c = Make<TCheckBox>(Page, Owner, AName, OptionX, Y, OptionWidth, CheckHeight);
-    c->SetTag(ATag);
-    c->SetOnClick(AClick);
-    Y += RowPitch;
-    return c;
-  }
-  // The end of a group: the next heading follows after a gap.
-  void EndGroup(int AMinHeight = 0) { Y = std::max(Y, AMinHeight) + 12; }
-};
 
 void SetCheck(TCheckBox* ACheck, TdxGridReportLink* ALink, TdxGridDesignGroup AGroup) {
   ACheck->SetChecked(dxGridDesignGetOption(ALink, AGroup, int(ACheck->Tag())));
@@ -138,205 +198,27 @@ void SetCheck(TCheckBox* ACheck, TdxGridReportLink* ALink, TdxGridDesignGroup AG
 
 } // namespace
 
+// The pages and their controls come from the form's stored description (dxGridLnkDesign.dfm);
+// the group pictures and the preview grid are made here.
 TdxfmGridReportLinkDesignWindow::TdxfmGridReportLinkDesignWindow(TComponent* AOwner)
     : TStandarddxReportLinkDesignWindow(AOwner) {
+  (void)ClassesStreamed;
   SetHelpContext(0);
-  SetClientWidth(FormWidth);
-  SetClientHeight(FormHeight);
-  CreatePages();
-  CreateControls();
+  ReadComponentRes(ClassName(), this);
+  CompleteLayout();
   PlaceButtons();
   ActivatePage();
 }
 
 TdxfmGridReportLinkDesignWindow::~TdxfmGridReportLinkDesignWindow() = default;
 
-void TdxfmGridReportLinkDesignWindow::CreatePages() {
-  PageControl1 = Make<TPageControl>(this, this, "PageControl1", 4, 4, 594, 397);
-  PageControl1->SetOnChange(MakeEvent<&TdxfmGridReportLinkDesignWindow::PageControl1Change>(this));
-  auto page = [&](const char* AName) {
-    auto* t = new TTabSheet(this);
-    t->SetName(AName);
-    t->SetPageControl(PageControl1);
-    return t;
-  };
-  tshView = page("tshView");
-  tshBehaviors = page("tshBehaviors");
-  tshFormatting = page("tshFormatting");
-  tshPreview = page("tshPreview");
-  tshCards = page("tshCards");
-
-  // View
-  TGroupRows v{tshView, this};
-  v.Heading(lblShow, "lblShow", bvlShow, "bvlShow", "imgShow");
-  const TNotifyEvent view = MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsViewClick>(this);
-  chbxShowCaptions = v.Check("chbxShowCaptions", 0, view);
-  chbxShowBands = v.Check("chbxShowBands", 1, view);
-  chbxShowHeaders = v.Check("chbxShowHeaders", 2, view);
-  chbxShowFooters = v.Check("chbxShowFooters", 3, view);
-  chbxShowGroupFooters = v.Check("chbxShowGroupFooters", 4, view);
-  chbxShowExpandButtons = v.Check("chbxShowExpandButtons", 5, view);
-  chbxShowFilterBar = v.Check("chbxShowFilterBar", 6, view);
-  v.EndGroup();
-  v.Heading(lblOnEveryPage, "lblOnEveryPage", bvlOnEveryPage, "bvlOnEveryPage", "imgOnEveryPage");
-  const TNotifyEvent oep =
-      MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsOnEveryPageClick>(this);
-  chbxCaptionsOnEveryPage = v.Check("chbxCaptionsOnEveryPage", 0, oep);
-  chbxBandsOnEveryPage = v.Check("chbxBandsOnEveryPage", 1, oep);
-  chbxHeadersOnEveryPage = v.Check("chbxHeadersOnEveryPage", 2, oep);
-  chbxFootersOnEveryPage = v.Check("chbxFootersOnEveryPage", 3, oep);
-  chbxFilterBarOnEveryPage = v.Check("chbxFilterBarOnEveryPage", 4, oep);
-  bvlWarningHost = Make<TBevel>(tshView, this, "bvlWarningHost", 4, 287, 269, 77);
-  bvlWarningHost->SetVisible(false);
-
-  // Behaviors
-  TGroupRows b{tshBehaviors, this};
-  b.Heading(lblSelection, "lblSelection", bvlSelection, "bvlSelection", "imgSelection");
-  const TNotifyEvent sel = MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsSelectionClick>(this);
-  chbxProcessSelection = b.Check("chbxProcessSelection", 0, sel);
-  chbxProcessExactSelection = b.Check("chbxProcessExactSelection", 1, sel);
-  b.EndGroup(b.Y + 14);
-  b.Heading(lblExpanding, "lblExpanding", bvlExpanding, "bvlExpanding", "imgExpanding");
-  const TNotifyEvent exp = MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsExpandingClick>(this);
-  chbxExpandGroupRows = b.Check("chbxExpandGroupRows", 0, exp);
-  chbxExpandMasterRows = b.Check("chbxExpandMasterRows", 1, exp);
-  b.EndGroup(b.Y + 14);
-  b.Heading(lblDetails, "lblDetails", bvlDetails, "bvlDetails", "imgDetails", &imgDetails);
-  const TNotifyEvent det = MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsDetailsClick>(this);
-  chbxStartFromActiveView = b.Check("chbxStartFromActiveView", 0, det);
-  chbxOnlyActiveView = b.Check("chbxOnlyActiveView", 1, det);
-
-  // Formatting
-  TGroupRows f{tshFormatting, this};
-  f.Heading(lblLookAndFeel, "lblLookAndFeel", bvlLookAndFeel, "bvlLookAndFeel", "imgLookAndFeel");
-  cbxLookAndFeel = Make<TComboBox>(tshFormatting, this, "cbxLookAndFeel", OptionX, f.Y + 5,
-                                   OptionWidth - 40, EditHeight);
-  cbxLookAndFeel->SetStyle(csDropDownList);
-  cbxLookAndFeel->SetOnChange(
-      MakeEvent<&TdxfmGridReportLinkDesignWindow::cbxLookAndFeelClick>(this));
-  f.EndGroup(f.Y + 32);
-  f.Heading(lblRefinements, "lblRefinements", bvlRefinements, "bvlRefinements", "imgRefinements");
-  const TNotifyEvent ref =
-      MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsRefinementClick>(this);
-  chbxTransparentGraphics = f.Check("chbxTransparentGraphics", 0, ref);
-  chbxDisplayGraphicsAsText = f.Check("chbxDisplayGraphicsAsText", 1, ref);
-  chbxFlatCheckMarks = f.Check("chbxFlatCheckMarks", 2, ref);
-  f.EndGroup();
-  f.Heading(lblGridSize, "lblGridSize", bvlGridSize, "bvlGridSize", "imgGridSize");
-  chbxGridAutoWidth =
-      f.Check("chbxGridAutoWidth", 0,
-              MakeEvent<&TdxfmGridReportLinkDesignWindow::chbxGridAutoWidthClick>(this));
-
-  // Preview
-  TGroupRows p{tshPreview, this};
-  p.Heading(lblPreviewOptions, "lblPreviewOptions", bvlPreviewOptions, "bvlPreviewOptions",
-            "imgPreviewOptions");
-  chbxPreviewVisible =
-      p.Check("chbxPreviewVisible", 0,
-              MakeEvent<&TdxfmGridReportLinkDesignWindow::chbxPreviewVisibleClick>(this));
-  chbxPreviewAutoHeight =
-      p.Check("chbxPreviewAutoHeight", 1,
-              MakeEvent<&TdxfmGridReportLinkDesignWindow::chbxPreviewAutoHeightClick>(this));
-  lblPreviewMaxLineCount =
-      Make<TLabel>(tshPreview, this, "lblPreviewMaxLineCount", OptionX, p.Y + 7, 96, 13);
-  bvlPreviewMaxLineCountHost = Make<TBevel>(tshPreview, this, "bvlPreviewMaxLineCountHost",
-                                            OptionX + 100, p.Y + 3, 60, EditHeight);
-
-  // Cards
-  TGroupRows c{tshCards, this};
-  c.Heading(lblCardSizes, "lblCardSizes", bvlCardSizes, "bvlCardSizes", "imgCardSizes");
-  const TNotifyEvent cards = MakeEvent<&TdxfmGridReportLinkDesignWindow::OptionsCardsClick>(this);
-  chbxCardsAutoWidth = c.Check("chbxCardsAutoWidth", 0, cards);
-  chbxCardsKeepSameWidth = c.Check("chbxCardsKeepSameWidth", 1, cards);
-  chbxCardsKeepSameHeight = c.Check("chbxCardsKeepSameHeight", 2, cards);
-  c.EndGroup();
-  c.Heading(lblCardSpacing, "lblCardSpacing", bvlCardSpacing, "bvlCardSpacing", "imgCardSpacing");
-  auto valueRow = [&](TLabel*& ALabel, const char* ALabelName, TBevel*& AHost,
-                      const char* AHostName, int AEditWidth) {
-    ALabel = Make<TLabel>(tshCards, this, ALabelName, OptionX, c.Y + 4, 64, 13);
-    AHost = Make<TBevel>(tshCards, this, AHostName, OptionX + 66, c.Y, AEditWidth, EditHeight);
-    c.Y += EditHeight + 4;
-  };
-  valueRow(lblCardSpaceHorz, "lblCardSpaceHorz", bvlCardSpaceHorzHost, "bvlCardSpaceHorzHost", 60);
-  valueRow(lblCardSpaceVert, "lblCardSpaceVert", bvlCardSpaceVertHost, "bvlCardSpaceVertHost", 60);
-  c.EndGroup();
-  c.Heading(lblCardFraming, "lblCardFraming", bvlCardFraming, "bvlCardFraming", "imgCardFraming");
-  chbxCardsBorder = c.Check("chbxCardsBorder", 3, cards);
-  chbxCardsHorzLines = c.Check("chbxCardsHorzLines", 4, cards);
-  chbxCardsVertLines = c.Check("chbxCardsVertLines", 5, cards);
-  c.EndGroup();
-  c.Heading(lblCardShadow, "lblCardShadow", bvlCardShadow, "bvlCardShadow", "imgCardShadow");
-  valueRow(lblCardShadowColor, "lblCardShadowColor", bvlCardShadowColorHost,
-           "bvlCardShadowColorHost", GroupRight - OptionX - 66);
-  valueRow(lblCardShadowDepth, "lblCardShadowDepth", bvlCardShadowDepthHost,
-           "bvlCardShadowDepthHost", 60);
-  for (TBevel* host : {bvlPreviewMaxLineCountHost, bvlCardSpaceHorzHost, bvlCardSpaceVertHost,
-                       bvlCardShadowColorHost, bvlCardShadowDepthHost})
-    host->SetVisible(false);
-
-  // The preview over the page control's right part, on every page.
-  // The preview's label stands on a plain panel of its own: drawn on the form, it would lie
-  // under the page control's window.
-  auto* previewCaption = Make<TPanel>(this, this, "pnlPreviewCaption", 286, 28, 120, 15);
-  previewCaption->SetBevelInner(bvNone);
-  previewCaption->SetBevelOuter(bvNone);
-  previewCaption->SetCaption("");
-  lblPreviewWindow = Make<TLabel>(previewCaption, this, "lblPreviewWindow", 0, 1, 120, 13);
-  pnlPreview = Make<TPanel>(this, this, "pnlPreview", 287, 44, 303, 348);
-  pnlPreview->SetBevelInner(bvNone);
-  pnlPreview->SetBevelOuter(bvLowered);
-  pnlPreview->SetColor(clWindow);
-  pnlPreview->SetCaption("");
+void TdxfmGridReportLinkDesignWindow::CompleteLayout() {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* img = dynamic_cast<TImage*>(Components(i))) DrawGroupPicture(img);
+  // The preview over the page control's right part, on every page; its label stands on a
+  // plain panel of its own: drawn on the form, it would lie under the page control's window.
   FPreview = TdxGridLinkDesignPreview::Create(this, pnlPreview);
   lblPreviewWindow->SetFocusControl(FPreview->Grid());
-  PageControl1->SetActivePage(tshFormatting);
-}
-
-void TdxfmGridReportLinkDesignWindow::CreateControls() {
-  // Each edit stands at its host's place, its label focusing it, next in the tab order after
-  // the control before it.
-  auto spin = [&](TBevel* AHost, const char* AName, TLabel* ALabel, TWinControl* AAfter, int AMax,
-                  int ADefault, TNotifyEvent AChanged) {
-    auto* e = Make<TdxPSSpinEdit>(AHost->Parent(), this, AName, AHost->Left(), AHost->Top(),
-                                  AHost->Width(), AHost->Height());
-    e->SetValueType(svtInteger);
-    e->SetCheckBounds(true);
-    e->SetMinValue(0);
-    e->SetMaxValue(AMax);
-    e->SetDefaultValue(ADefault);
-    e->SetAsInteger(ADefault);
-    e->SetTabOrder(AAfter->TabOrder() + 1);
-    ALabel->SetFocusControl(e);
-    e->SetOnChange(AChanged);
-    return e;
-  };
-  sePreviewMaxLineCount =
-      spin(bvlPreviewMaxLineCountHost, "sePreviewMaxLineCount", lblPreviewMaxLineCount,
-           chbxPreviewAutoHeight, 1000, 0,
-           MakeEvent<&TdxfmGridReportLinkDesignWindow::PreviewMaxLineCountChanged>(this));
-  seCardSpaceHorz =
-      spin(bvlCardSpaceHorzHost, "seCardSpaceHorz", lblCardSpaceHorz, chbxCardsKeepSameHeight, 20,
-           4, MakeEvent<&TdxfmGridReportLinkDesignWindow::CardSpaceHorzChanged>(this));
-  seCardSpaceVert =
-      spin(bvlCardSpaceVertHost, "seCardSpaceVert", lblCardSpaceVert, seCardSpaceHorz, 20, 4,
-           MakeEvent<&TdxfmGridReportLinkDesignWindow::CardSpaceVertChanged>(this));
-  ccbxCardShadowColor = Make<TdxPSColorCombo>(
-      tshCards, this, "ccbxCardShadowColor", bvlCardShadowColorHost->Left(),
-      bvlCardShadowColorHost->Top(), bvlCardShadowColorHost->Width(), EditHeight);
-  ccbxCardShadowColor->SetColorTypes({ctPure});
-  ccbxCardShadowColor->SetShowColorName(true);
-  ccbxCardShadowColor->SetShowAutoColor(true);
-  ccbxCardShadowColor->SetAutoColor(clBlack);
-  ccbxCardShadowColor->SetTabOrder(chbxCardsVertLines->TabOrder() + 1);
-  lblCardShadowColor->SetFocusControl(ccbxCardShadowColor);
-  ccbxCardShadowColor->SetOnChange(
-      MakeEvent<&TdxfmGridReportLinkDesignWindow::CardShadowColorChanged>(this));
-  seCardShadowDepth =
-      spin(bvlCardShadowDepthHost, "seCardShadowDepth", lblCardShadowDepth, ccbxCardShadowColor, 15,
-           4, MakeEvent<&TdxfmGridReportLinkDesignWindow::CardShadowDepthChanged>(this));
-  wpIncorrectOnEveryPageState = Make<TdxPSWarningPane>(
-      tshView, this, "wpIncorrectOnEveryPageState", bvlWarningHost->Left(), bvlWarningHost->Top(),
-      bvlWarningHost->Width(), bvlWarningHost->Height());
 }
 
 TdxGridReportLink* TdxfmGridReportLinkDesignWindow::GetReportLink() const {

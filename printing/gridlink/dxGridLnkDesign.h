@@ -68,7 +68,7 @@ public:
 
   // View
   TLabel *lblShow = nullptr, *lblOnEveryPage = nullptr;
-  TBevel *bvlShow = nullptr, *bvlOnEveryPage = nullptr, *bvlWarningHost = nullptr;
+  TBevel *bvlShow = nullptr, *bvlOnEveryPage = nullptr;
   TCheckBox *chbxShowCaptions = nullptr, *chbxShowBands = nullptr, *chbxShowHeaders = nullptr,
             *chbxShowFooters = nullptr, *chbxShowGroupFooters = nullptr,
             *chbxShowExpandButtons = nullptr, *chbxShowFilterBar = nullptr;
@@ -90,20 +90,19 @@ public:
             *chbxFlatCheckMarks = nullptr, *chbxGridAutoWidth = nullptr;
   // Preview
   TLabel *lblPreviewOptions = nullptr, *lblPreviewMaxLineCount = nullptr;
-  TBevel *bvlPreviewOptions = nullptr, *bvlPreviewMaxLineCountHost = nullptr;
+  TBevel* bvlPreviewOptions = nullptr;
   TCheckBox *chbxPreviewVisible = nullptr, *chbxPreviewAutoHeight = nullptr;
   // Cards
   TLabel *lblCardSizes = nullptr, *lblCardSpacing = nullptr, *lblCardSpaceHorz = nullptr,
          *lblCardSpaceVert = nullptr, *lblCardFraming = nullptr, *lblCardShadow = nullptr,
          *lblCardShadowColor = nullptr, *lblCardShadowDepth = nullptr;
   TBevel *bvlCardSizes = nullptr, *bvlCardSpacing = nullptr, *bvlCardFraming = nullptr,
-         *bvlCardShadow = nullptr, *bvlCardSpaceHorzHost = nullptr, *bvlCardSpaceVertHost = nullptr,
-         *bvlCardShadowColorHost = nullptr, *bvlCardShadowDepthHost = nullptr;
+         *bvlCardShadow = nullptr;
   TCheckBox *chbxCardsAutoWidth = nullptr, *chbxCardsKeepSameWidth = nullptr,
             *chbxCardsKeepSameHeight = nullptr, *chbxCardsBorder = nullptr,
             *chbxCardsHorzLines = nullptr, *chbxCardsVertLines = nullptr;
 
-  // Made by CreateControls in place of their host bevels.
+  // The value controls of the Preview and Cards pages, and the View page's warning pane.
   TdxPSSpinEdit* sePreviewMaxLineCount = nullptr;
   TdxPSSpinEdit* seCardSpaceHorz = nullptr;
   TdxPSSpinEdit* seCardSpaceVert = nullptr;
@@ -131,11 +130,9 @@ public:
   void rbCardShadowPositionClick(TObject* Sender);
   void PageControl1Change(TObject* Sender);
 
-protected:
-  virtual void CreateControls();
-
 private:
-  void CreatePages();
+  // What the stored description cannot hold: the group pictures drawn, the preview made.
+  void CompleteLayout();
   // Moves the group's bevel line to start 10 pixels right of its heading and keep its right end.
   static void PlaceSeparator(TLabel* ALabel, TBevel* ABevel);
   void InitializePreviewGrid();

@@ -1,22 +1,13 @@
 #pragma once
-// Building blocks of the printing dialogs' forms, for their .cpp files only: a control placed on
-// its parent, a fixed-size label, and the OK / Cancel / Help row.
+// Building blocks of the printing dialogs' forms, for their .cpp files only: the control maker
+// (dxPSDlgControls.h), a fixed-size label, and the OK / Cancel / Help row.
 
 #include "platform/forms/StdCtrls.h"
+#include "printing/ui/dxPSDlgControls.h"
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPSForm.h"
 
 namespace dxpsdlg {
-
-// A control owned by Owner on Parent at the given bounds; an empty name leaves it unnamed.
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W, int H) {
-  T* c = new T(Owner);
-  if (Name && *Name) c->SetName(Name);
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
 
 // A label of fixed size (no auto size), so that the layout does not move with its text.
 inline TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name,

@@ -21,6 +21,7 @@
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
 #include "printing/ui/dxPSDlgBuilders.h"
+#include "printing/ui/dxPSDlgControls.h"
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPreVw.h"
 
@@ -192,13 +193,7 @@ namespace {
 // The form's measures at the default font: rows of 28 pixels, edits 21 high, buttons 75 x 23.
 constexpr int EditHeight = 21, ButtonHeight = 23, ButtonWidth = 80;
 
-template <class T> T* Make(TWinControl* Parent, const char* Name, int X, int Y, int W, int H) {
-  T* c = new T(Parent->Owner() ? Parent->Owner() : Parent);
-  if (Name && *Name) c->SetName(Name);
-  c->SetParent(Parent);
-  c->SetBounds(X, Y, W, H);
-  return c;
-}
+using dxpsdlg::Make;
 
 TLabel* MakeLabel(TWinControl* Parent, const TResStringRec* Text, int X, int Y, int W,
                   TWinControl* Focus = nullptr) {

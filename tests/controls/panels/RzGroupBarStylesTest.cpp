@@ -9,6 +9,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/ImageListLinks.h"
 
 namespace {
 
@@ -388,6 +389,26 @@ TEST(GroupBarLinks, AReplacedControllerOrItemMenuIsUnlinked) {
   EXPECT_EQ(g.ItemPopupMenu(), &secondMenu);
   g.SetItemPopupMenu(&secondMenu);
   EXPECT_EQ(secondMenu.FreeNotificationCount(), 1) << "setting the same menu links it once";
+}
+
+// The small and large images of the bar and of a group.
+TEST(GroupBarLinks, AReplacedImageListIsUnlinkedAndASharedOneStaysLinkedForTheOther) {
+  TRzGroupBar bar(nullptr);
+  TRzGroup group(nullptr);
+  const ImageListSlot barSmall{"bar small", [&](TCustomImageList* L) { bar.SetSmallImages(L); },
+                               [&] { return bar.SmallImages(); }};
+  const ImageListSlot barLarge{"bar large", [&](TCustomImageList* L) { bar.SetLargeImages(L); },
+                               [&] { return bar.LargeImages(); }};
+  const ImageListSlot groupSmall{"group small",
+                                 [&](TCustomImageList* L) { group.SetSmallImages(L); },
+                                 [&] { return group.SmallImages(); }};
+  const ImageListSlot groupLarge{"group large",
+                                 [&](TCustomImageList* L) { group.SetLargeImages(L); },
+                                 [&] { return group.LargeImages(); }};
+  ExpectImageListsLinkedWhileNamed(&bar, barSmall, barLarge);
+  ExpectImageListsLinkedWhileNamed(&bar, barLarge, barSmall);
+  ExpectImageListsLinkedWhileNamed(&group, groupSmall, groupLarge);
+  ExpectImageListsLinkedWhileNamed(&group, groupLarge, groupSmall);
 }
 
 TEST_F(GroupBarStyleTest, EveryPushCodeReachesItsGroups) {

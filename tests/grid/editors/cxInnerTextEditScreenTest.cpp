@@ -17,10 +17,6 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 // The editor that a drag carries: the editors drag through a drag object of their own.
@@ -58,10 +54,7 @@ bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr
 
 TEST_F(FormsTest, OnTheDisplayATextIsDraggedBetweenEditorsAndARightClickReachesTheEditor) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is dragged on a display";
   TForm* f = MakeForm(30, 30, 200, 110);

@@ -23,10 +23,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 // A binding whose value may be locked against changes.
@@ -109,10 +105,7 @@ TEST_F(ListBoxOnScreenTest, APlainAndAnOwnerDrawnListLookAsTheGoldenPicture) {
 
 TEST_F(ListBoxOnScreenTest, ClicksAndKeysOnTheDisplayChooseRowsAsTheScreenShows) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is chosen on a display";
   Form->Show();
@@ -163,10 +156,7 @@ TEST_F(ListBoxOnScreenTest, ARowChosenOnTheDisplayIsWrittenIntoTheBoundField) {
   TDataSource source(nullptr);
   source.SetDataSet(&orders);
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is chosen on a display";
   TForm* f = MakeForm(30, 30, 290, 130);

@@ -18,10 +18,6 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 class MemoScreenTest : public FormsTest {
@@ -95,10 +91,7 @@ TEST_F(MemoScreenTest, AMemoWithBothScrollBarsLooksAsTheGoldenPicture) {
 
 TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
   Memo->GetProperties()->SetScrollBars(ssVertical);
@@ -126,10 +119,7 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
 
 TEST_F(MemoScreenTest, TabbingIntoAnAutoSelectingMemoSelectsItsTextOnTheDisplay) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
   Form->SetHeight(140);
@@ -154,10 +144,7 @@ TEST_F(MemoScreenTest, TabbingIntoAnAutoSelectingMemoSelectsItsTextOnTheDisplay)
 
 TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
   Memo->SetVisible(false);
@@ -191,10 +178,7 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
 // editor's points, and the editor has the focus.
 TEST_F(MemoScreenTest, AClickOnTheNativeMemoReachesTheEditorsEvents) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
   TMemoEvents events;
@@ -219,10 +203,7 @@ TEST_F(MemoScreenTest, AClickOnTheNativeMemoReachesTheEditorsEvents) {
 // drag over another memo's native memo and the drop there reach that editor in its own points.
 TEST_F(MemoScreenTest, ATextIsDraggedFromOneMemoIntoAnother) {
   TPrivateDisplay screen;
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  screen.IgnoreSystemLibraryLeaks();
   std::string why;
   if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is dragged on a display";
   Form->SetWidth(400);

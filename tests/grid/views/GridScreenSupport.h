@@ -21,26 +21,37 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+// A screen test's first line: the test skips, saying why, when the private X server (and, for
+// SKIP_WITHOUT_SCREEN(WithSqlite), the sqlite3 program that judges what the grid shows) cannot
+// be had; else the test runs on the server until it ends.
+#define SKIP_WITHOUT_SCREEN(...)                                                                   \
+  if (const std::string cannot = StartScreen(__VA_ARGS__); !cannot.empty()) GTEST_SKIP() << cannot
+
 class GridXTest : public GridTest {
 protected:
   std::string Display;
-  // Points the test at the private X server X for the rest of the test: empty when it can
-  // show the grid there, else why not (the test then skips).
-  std::string EnterScreen(const TXvfb& X) {
-    if (!X.Running()) return "Xvfb could not start; the grid is not shown on a display";
+  static constexpr bool WithSqlite = true;
+  // Starts the private X server and points the test at it for the rest of the test: empty when
+  // it can show the grid there (and, with ASqlite, sqlite3 is at hand), else why not.
+  std::string StartScreen(bool ASqlite = false) {
+    if (ASqlite && std::system("command -v sqlite3 >/dev/null") != 0) return "sqlite3 is missing";
+    FScreen.emplace();
+    if (!FScreen->Running()) return "Xvfb could not start; the grid is not shown on a display";
     if (std::system("command -v xdotool >/dev/null") != 0) return "xdotool is missing";
     // The window's own X framebuffer, not one through the GL library: the GL drivers are loaded
     // and unloaded with every SDL session and leave dynamic thread-local storage behind that the
     // leak checker misreads at exit.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    FDisplay.emplace(X.Display());
-    Display = X.Display();
+    FDisplay.emplace(FScreen->Display());
+    Display = FScreen->Display();
 #ifdef __SANITIZE_ADDRESS__
     // SDL and the X libraries it loads keep allocations they never free.
     FSystemLibraries.emplace();
 #endif
     return "";
   }
+  // The private X server StartScreen started.
+  const TXvfb& XServer() const { return *FScreen; }
   void Xdo(const std::string& AArgs) {
     RunCommand("DISPLAY=" + Display + " xdotool " + AArgs + " 2>&1");
   }
@@ -101,19 +112,21 @@ protected:
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
   // The screen shows what the headless backend draws of the form now.
-  void ExpectScreenMatches(const TXvfb& X, const char* AStep) {
+  void ExpectScreenMatches(const char* AStep) {
     SCOPED_TRACE(AStep);
     TempDir dir;
     const std::string shot = dir.File("headless.png");
     ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
     TRect r;
     GetWindowRect(Form->Handle(), &r);
-    const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
+    const TScreenDiff d = CompareScreenWithCapture(XServer(), r, shot);
     ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
     EXPECT_LE(d.Differing, d.Allowed) << d.Said;
   }
 
 private:
+  // Declared first so that the server stops last, after the display scope.
+  std::optional<TXvfb> FScreen;
   std::optional<TDisplayScope> FDisplay;
 #ifdef __SANITIZE_ADDRESS__
   std::optional<__lsan::ScopedDisabler> FSystemLibraries;

@@ -148,10 +148,7 @@ protected:
 } // namespace
 
 TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithTheMouse) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
   TSqliteQueryFile report(ReportFixture(8, 4));
   ASSERT_TRUE(report.Open()) << report.Said;
   report.FormatRatios();
@@ -165,7 +162,7 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
   Xdo("mousemove 0 0");
   ShowForm();
   PumpPending();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_EQ(Arrangement(),
             "Tesis[id firma] Okuma[t s][ak] Tuketim[aktif induktif] Oranlar[indoran kaporan]"
             "[kapceza indceza]");
@@ -178,7 +175,7 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
   EXPECT_EQ(Arrangement(),
             "Tesis[id firma] Oranlar[indoran kaporan][kapceza indceza] "
             "Okuma[t s][ak] Tuketim[aktif induktif]");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_drag_band_moved.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_drag_band_moved.png", 200);
   Judge(file, "a band moved");
 
   // Okuma's "s" dropped on the left half of "indceza" in Oranlar's second row.
@@ -189,7 +186,7 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
   EXPECT_EQ(Arrangement(),
             "Tesis[id firma] Oranlar[indoran kaporan][kapceza s indceza] "
             "Okuma[t][ak] Tuketim[aktif induktif]");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_drag_column_moved.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_drag_column_moved.png", 200);
   Judge(file, "a column moved into another band's second row");
 
   // Okuma's caption edge dragged 40 pixels right: the band is that much wider.
@@ -201,7 +198,7 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
     EXPECT_EQ(okuma->Width(), c.Width() + 40);
     EXPECT_EQ(Caption(okuma).Width(), c.Width() + 40);
   }
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_drag_band_sized.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_drag_band_sized.png", 200);
   Judge(file, "a band sized");
 
   // Tuketim's caption dragged onto the customization form hides it; its bands page lists it.
@@ -223,8 +220,8 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
   EXPECT_FALSE(Band("Tuketim")->Visible());
   ASSERT_EQ(list->Items()->Count(), 1);
   EXPECT_EQ(list->Items()->Strings(0), "Tuketim");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_drag_band_hidden.png", 200);
-  ExpectWindowOnScreenMatchesGolden(x, form->Handle(), "banded_drag_bands_page.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_drag_band_hidden.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), form->Handle(), "banded_drag_bands_page.png", 200);
   Judge(file, "a band hidden");
 
   // Dragged from the list onto the left part of Okuma's caption: it is shown before Okuma.
@@ -238,6 +235,6 @@ TEST_F(GridBandedDragScreenTest, BandsAndColumnsAreMovedSizedHiddenAndShownWithT
   EXPECT_EQ(Arrangement(),
             "Tesis[id firma] Oranlar[indoran kaporan][kapceza s indceza] "
             "Tuketim[aktif induktif] Okuma[t][ak]");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_drag_band_shown.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_drag_band_shown.png", 200);
   Judge(file, "a band dragged back from the form");
 }

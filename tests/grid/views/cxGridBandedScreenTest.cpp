@@ -95,10 +95,7 @@ protected:
 } // namespace
 
 TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(ReportFixture(8, 4));
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -142,12 +139,12 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
     return HoldArrow(bar, ARight, ADone);
   };
   // The window is on the screen before the mouse goes to it.
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_TRUE(holdArrow(true, [&] { return controller->LeftPos() > 0; }));
   ASSERT_TRUE(holdArrow(false, [&] { return controller->LeftPos() == 0; }));
   MoveTo(Form, TPoint(8, Form->ClientHeight() - 6));
   PumpPending();
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_left.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_report_left.png", 200);
   judge("back at the left");
   bandsLayout = layout->BandedHeaderViewInfo()->BandsViewInfo(); // made anew by every layout
   const TRect fixed = bandsLayout->GetItem(0)->Bounds;
@@ -171,7 +168,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   EXPECT_EQ(bandsLayout->GetItem(1)->Bounds.Left, middleLeft - limit);
   EXPECT_EQ(bandsLayout->GetItem(3)->Bounds.Right, layout->GetClientBounds().Right);
   EXPECT_EQ(ScreenPixel(view->GetSite(), TPoint(fixed.Left + 20, fixed.Bottom - 4)), fixedPixel);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_right.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_report_right.png", 200);
   judge("scrolled right");
 
   // The capacitive penalty two lines high: its band holds three lines, and so does every data
@@ -184,7 +181,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
   EXPECT_EQ(rowsLayout->DataRowHeight, 3 * rowsLayout->LineHeight());
   EXPECT_EQ(layout->HeaderViewInfo()->Items(columns[10]->VisibleIndex())->Bounds.Height(),
             2 * layout->HeaderViewInfo()->GetItemHeight());
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_two_lines.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_report_two_lines.png", 200);
   judge("a column two lines high");
 }
 
@@ -192,10 +189,7 @@ TEST_F(GridBandedScreenTest, TheReportInFourBandsScrollsBesideItsFixedBand) {
 // cells stay where they were and look the same, the scrolled bands' footer cells pass beneath
 // them, and every footer text equals what sqlite3 computes over the query.
 TEST_F(GridBandedScreenTest, TheReportsFooterKeepsItsFixedBandWhenScrolled) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(ReportFixture(8, 4));
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -250,7 +244,7 @@ TEST_F(GridBandedScreenTest, TheReportsFooterKeepsItsFixedBandWhenScrolled) {
   // The footer holds both band rows: the penalties stand one line below the counters.
   EXPECT_EQ(cellOf("kapceza")->Bounds.Top - cellOf("induktif")->Bounds.Top,
             footer->GetItemHeight());
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
 
   const TRect fixed = layout->BandedHeaderViewInfo()->BandsViewInfo()->GetItem(0)->Bounds;
   const TRect firm = cellOf("firma")->Bounds;
@@ -292,17 +286,16 @@ TEST_F(GridBandedScreenTest, TheReportsFooterKeepsItsFixedBandWhenScrolled) {
   }
   EXPECT_GT(beneath, 0);
   EXPECT_TRUE(areaPixels() == before);
-  ExpectScreenMatches(x, "scrolled right");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "banded_report_footer_right.png", 200);
+  ExpectScreenMatches("scrolled right");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "banded_report_footer_right.png",
+                                    200);
   judge("scrolled right");
 }
 
 // A column header's bottom edge dragged with the mouse sets the column's height in whole lines:
 // 2.4 lines give 2, 0.3 lines give 1.
 TEST_F(GridBandedScreenTest, AHeadersBottomEdgeSizesItsColumnInWholeLines) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   auto* view = static_cast<TcxGridBandedTableView*>(NewTextTableView(
       TcxCustomGridViewClass::Of<TcxGridBandedTableView>(), 3, 80, 5,
       [](int r, int c) { return "r" + std::to_string(r) + "c" + std::to_string(c); }));
@@ -313,7 +306,7 @@ TEST_F(GridBandedScreenTest, AHeadersBottomEdgeSizesItsColumnInWholeLines) {
   Xdo("mousemove 0 0");
   ShowForm();
   PumpPending();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   auto* layout = static_cast<TcxGridBandedTableViewInfo*>(view->ViewInfo());
   const int line = layout->HeaderViewInfo()->GetItemHeight();
   auto header = [&] { return layout->HeaderViewInfo()->Items(view->Columns(1)->VisibleIndex()); };
@@ -344,5 +337,5 @@ TEST_F(GridBandedScreenTest, AHeadersBottomEdgeSizesItsColumnInWholeLines) {
   }
   MoveTo(Form, TPoint(4, Form->ClientHeight() - 4));
   PumpPending();
-  ExpectScreenMatches(x, "sized back to one line");
+  ExpectScreenMatches("sized back to one line");
 }

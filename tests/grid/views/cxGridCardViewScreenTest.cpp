@@ -26,10 +26,7 @@ class GridCardScreenTest : public GridXTest {};
 } // namespace
 
 TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(ReportFixture());
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -87,7 +84,7 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
     }
   };
 
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_cards_horizontal.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_cards_horizontal.png", 200);
   judge("cards in columns");
 
   // A click on the second card's "ak" value focuses that card and row.
@@ -97,7 +94,7 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
   ASSERT_TRUE(PumpUntil([&] { return c->FocusedRowIndex() == 1; }, nullptr, 10000));
   PumpPending();
   EXPECT_EQ(c->FocusedItem(), view->GetRow(3));
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_cards_focused.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_cards_focused.png", 200);
   judge("a focused card");
 
   // The second separator dragged 40 pixels right: the cards widen by 20 while the button is
@@ -111,7 +108,7 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
   ASSERT_TRUE(PumpUntil([&] { return view->OptionsView()->CardWidth() == 220; }, nullptr, 10000));
   PumpPending();
   EXPECT_EQ(layout->SeparatorsViewInfo()->GetRect(1).Left, grip.X + 40);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_cards_sizing.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_cards_sizing.png", 200);
   judge("cards being sized");
   ASSERT_TRUE(LeftButton(false));
   PumpPending();
@@ -122,6 +119,6 @@ TEST_F(GridCardScreenTest, TheReportCardsShowWhatTheDatabaseHoldsInBothFlows) {
   PumpPending();
   ASSERT_TRUE(dynamic_cast<TcxGridCardsVerticalViewInfo*>(layout->GetCardsViewInfo()));
   EXPECT_EQ(c->FocusedRowIndex(), 1);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_cards_vertical.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_cards_vertical.png", 200);
   judge("cards in rows");
 }

@@ -47,9 +47,7 @@ const char* const kStates[] = {"Acik", "Kapali", "Arizali"};
 } // namespace
 
 TEST_F(GridCellButtonsScreenTest, OnlyTheFocusedRowDrawsItsEditorsButtons) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
 
   Form->SetBounds(0, 0, 420, 200);
   Grid->SetBounds(4, 4, 400, 160);
@@ -89,7 +87,7 @@ TEST_F(GridCellButtonsScreenTest, OnlyTheFocusedRowDrawsItsEditorsButtons) {
 
   // Nothing focused yet: no row draws buttons.
   EXPECT_EQ(RowsWithButtons(), "");
-  ExpectScreenMatches(x, "the view laid out");
+  ExpectScreenMatches("the view laid out");
 
   // A click on the third row's site name focuses the grid on that row.
   ClickAt(gridSite, Centre(Cell(2, 0)->Bounds));
@@ -101,7 +99,7 @@ TEST_F(GridCellButtonsScreenTest, OnlyTheFocusedRowDrawsItsEditorsButtons) {
       << RowsWithButtons();
   EXPECT_FALSE(c->IsEditing());
   PumpPending();
-  ExpectScreenMatches(x, "the third row focused");
+  ExpectScreenMatches("the third row focused");
   // The spin's and the combo's button faces stand where the layout put them in the focused row;
   // the row above shows its cell colour at the same places.
   const TcxViewStyleParams& plain = Cell(1, 1)->Params;
@@ -113,7 +111,7 @@ TEST_F(GridCellButtonsScreenTest, OnlyTheFocusedRowDrawsItsEditorsButtons) {
     const int rowHeight = Cell(2, column)->Bounds.Top - Cell(1, column)->Bounds.Top;
     EXPECT_EQ(ScreenPixel(gridSite, TPoint(face.X, face.Y - rowHeight)), Hex(plain.Color));
   }
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cell_buttons.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_cell_buttons.png", 200);
 
   // Down moves the focus and the buttons to the fourth row.
   Xdo("key Down");
@@ -121,7 +119,7 @@ TEST_F(GridCellButtonsScreenTest, OnlyTheFocusedRowDrawsItsEditorsButtons) {
   ASSERT_TRUE(PumpUntil([&] { return RowsWithButtons() == "3"; }, nullptr, 5000))
       << RowsWithButtons();
   PumpPending();
-  ExpectScreenMatches(x, "the fourth row focused");
+  ExpectScreenMatches("the fourth row focused");
   const TRect moved = Cell(3, 1)->EditViewInfo()->Button(0)->Bounds;
   const TPoint face(moved.Left + 2, (moved.Top + moved.Bottom) / 2);
   EXPECT_NE(ScreenPixel(gridSite, face), Hex(plain.Color));

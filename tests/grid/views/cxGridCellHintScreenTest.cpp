@@ -26,15 +26,7 @@ class CellHintScreenTest : public GridXTest {};
 constexpr const char* LongText = "Karadeniz Eregli, a town name far wider than its column";
 
 TEST_F(CellHintScreenTest, HoveringAClippedCellShowsItsTextAndAClickReachesOnCellClick) {
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  SKIP_WITHOUT_SCREEN();
 
   auto* view = NewViewOnLevel<TcxGridTableView>("Towns");
   view->OptionsView()->SetGroupByBox(false);
@@ -71,7 +63,7 @@ TEST_F(CellHintScreenTest, HoveringAClippedCellShowsItsTextAndAClickReachesOnCel
     return Centre(layout->RowsViewInfo()->Items(ARow)->GetCellBounds(AColumn));
   };
 
-  ExpectScreenMatches(x, "the view laid out");
+  ExpectScreenMatches("the view laid out");
 
   // Resting on the clipped town: the hint window shows the whole name on the screen.
   MoveTo(view->GetSite(), cellCentre(1, columns[0]));

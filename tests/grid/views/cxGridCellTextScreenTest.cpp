@@ -97,22 +97,18 @@ TEST_F(CellTextScreenTest, OnlyACutTextEndsInAnEllipsisAndOnlyWhenTheViewSaysSo)
 }
 
 TEST_F(CellTextScreenTest, TheScreenShowsTheEllipsisAtTheEndOfTheCutFirmNames) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView(kFirms);
   View->OptionsView()->SetCellEndEllipsis(true);
   ShowForm();
   PumpPending();
-  ExpectScreenMatches(x, "shown");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_ellipsis.png", 40);
+  ExpectScreenMatches("shown");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_cells_ellipsis.png", 40);
 }
 
 TEST_F(CellTextScreenTest, ADoubleClickedSizingEdgeFitsTheColumnToTheRecordsTheLimitMeasures) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   // The long firm name is the third record: a best fit of the top two leaves it cut.
   MakeView({{"Aksa", "Bursa"}, {"Ege Un", "Izmir"}, {"Karadeniz Elektrik Dagitim", "Rize"}});
@@ -120,7 +116,7 @@ TEST_F(CellTextScreenTest, ADoubleClickedSizingEdgeFitsTheColumnToTheRecordsTheL
   View->OptionsView()->SetCellEndEllipsis(true);
   ShowForm();
   PumpPending();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   TcxGridColumn* firma = View->Columns(0);
   auto fitByDoubleClick = [&] {
     TcxGridColumnHeaderViewInfo* cell = Layout()->HeaderViewInfo()->Items(0);
@@ -134,8 +130,8 @@ TEST_F(CellTextScreenTest, ADoubleClickedSizingEdgeFitsTheColumnToTheRecordsTheL
   PumpPending();
   // As wide as "Ege Un" (with the caption) needs: the third firm still ends in dots.
   EXPECT_LT(firma->Width(), 90);
-  ExpectScreenMatches(x, "fitted to the top two records");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_best_fit_limited.png", 40);
+  ExpectScreenMatches("fitted to the top two records");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_best_fit_limited.png", 40);
   // Without the limit the same double click fits every record.
   View->OptionsBehavior()->SetBestFitMaxRecordCount(0);
   const int limited = firma->Width();
@@ -143,7 +139,7 @@ TEST_F(CellTextScreenTest, ADoubleClickedSizingEdgeFitsTheColumnToTheRecordsTheL
   ASSERT_TRUE(PumpUntil([&] { return firma->Width() > limited; }, nullptr, 10000));
   PumpPending();
   EXPECT_GT(firma->Width(), 90);
-  ExpectScreenMatches(x, "fitted to every record");
+  ExpectScreenMatches("fitted to every record");
 }
 
 const char* kLongFirm = "Karadeniz Elektrik Dagitim ve Perakende Satis Anonim Sirketi";
@@ -211,22 +207,20 @@ TEST_F(CellTextScreenTest, AutomaticRowsGrowToTheirWrappedTextsWithinTheLineLimi
 }
 
 TEST_F(CellTextScreenTest, TheScreenShowsTheWrappedFirmNamesWholeOrCutWithDots) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView({{kLongFirm, "Rize"}, {"Aksa", "Bursa"}, {"Toroslar Enerji Dagitim A.S.", "Adana"}});
   View->OptionsView()->SetCellAutoHeight(true);
   ShowForm();
   PumpPending();
-  ExpectScreenMatches(x, "every line");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_auto_height.png", 40);
+  ExpectScreenMatches("every line");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_cells_auto_height.png", 40);
   // Two lines at most, the cut one ending in dots.
   View->OptionsView()->SetCellTextMaxLineCount(2);
   View->OptionsView()->SetCellEndEllipsis(true);
   PumpPending();
-  ExpectScreenMatches(x, "two lines");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_cells_two_lines.png", 40);
+  ExpectScreenMatches("two lines");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_cells_two_lines.png", 40);
 }
 
 } // namespace

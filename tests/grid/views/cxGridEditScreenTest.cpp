@@ -25,10 +25,7 @@ namespace {
 class GridEditScreenTest : public GridXTest {};
 
 TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextIntoTheDatabase) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   // The fixture database, made by the outside judge itself.
   TSqliteQueryFile people(
@@ -66,7 +63,7 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
   TcxGridDBColumn* nameColumn = view->Columns(1);
   TcxGridDBColumn* cityColumn = view->Columns(2);
   ASSERT_EQ(view->ViewData()->GetRowCount(), 5);
-  ExpectScreenMatches(x, "the view laid out");
+  ExpectScreenMatches("the view laid out");
 
   // A click on Ayla's name focuses that cell (the editor waits for a second click).
   const TRect ayla = layout->RowsViewInfo()->Items(0)->GetCellBounds(nameColumn);
@@ -98,7 +95,7 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
   EXPECT_EQ(edit->Width(), editBounds.Width());
   EXPECT_EQ(edit->Height(), editBounds.Height());
   EXPECT_EQ(VarToStr(edit->EditValue()), "Berk");
-  ExpectScreenMatches(x, "the editor over Berk's name");
+  ExpectScreenMatches("the editor over Berk's name");
 
   // Text typed through the X server replaces the selected text; Enter closes the editor with
   // the value taken into the record, and leaving the record posts it.
@@ -127,7 +124,7 @@ TEST_F(GridEditScreenTest, KeysMoveTheFocusAndTheInplaceEditorPostsTypedTextInto
   PumpPending();
   EXPECT_EQ(view->ViewData()->GetRowCount(), 5);
   EXPECT_EQ(Sqlite(file, "SELECT count(*) FROM people"), "5");
-  ExpectScreenMatches(x, "the edit posted and the insertion gone");
+  ExpectScreenMatches("the edit posted and the insertion gone");
 }
 
 } // namespace

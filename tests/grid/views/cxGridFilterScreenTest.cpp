@@ -55,10 +55,7 @@ std::vector<std::string> Fixture() {
 } // namespace
 
 TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelects) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(Fixture());
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -133,7 +130,7 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
     return TPoint();
   };
   // The screen shows the grid as its capture does before it takes the clicks.
-  ExpectScreenMatches(x, "unfiltered");
+  ExpectScreenMatches("unfiltered");
   judge("unfiltered");
   TcxGridFilterViewInfo* bar = layout->FilterViewInfo();
   EXPECT_EQ(bar->Height, 0);
@@ -144,8 +141,8 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
   PumpPending();
   EXPECT_EQ(controller->FilterPopup()->ListBox()->Items()->Count(),
             6); // (All), (Custom...), 4 firms
-  ExpectWindowOnScreenMatchesGolden(x, controller->FilterPopup()->Handle(), "filter_dropdown.png",
-                                    60);
+  ExpectWindowOnScreenMatchesGolden(XServer(), controller->FilterPopup()->Handle(),
+                                    "filter_dropdown.png", 60);
   // A value picked: the filter, the rows and the filter bar's text follow.
   ClickAt(controller->FilterPopup()->ListBox()->InnerListBox(), entryAt("Mavi Enerji"));
   ASSERT_TRUE(
@@ -155,7 +152,7 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
   EXPECT_EQ(view->ViewData()->GetRowCount(), 3);
   ASSERT_GT(bar->Height, 0);
   EXPECT_EQ(bar->Text, filter->GetFilterCaption()); // what the bar paints
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "filter_bar.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "filter_bar.png", 200);
 
   // The inductive consumption's "(Custom...)" opens the custom filter dialog for its column.
   auto dialog = [] { return dynamic_cast<TcxFilterDialog*>(Screen->ActiveForm()); };
@@ -195,7 +192,8 @@ TEST_F(GridFilterScreenTest, DropDownCustomDialogAndFilterBarFilterAsSqliteSelec
       {"look",
        [&] {
          Application->ProcessMessages();
-         ExpectWindowOnScreenMatchesGolden(x, dialog()->Handle(), "filter_custom_dialog.png", 60);
+         ExpectWindowOnScreenMatchesGolden(XServer(), dialog()->Handle(),
+                                           "filter_custom_dialog.png", 60);
        },
        nullptr},
       {"OK", [&] { ClickAt(dialog()->btnOK, TPoint(10, 10)); }, [&] { return !dialog(); }},

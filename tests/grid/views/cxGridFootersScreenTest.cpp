@@ -51,10 +51,7 @@ std::string TwoDecimals(const std::string& ASaid) {
 } // namespace
 
 TEST_F(GridFootersScreenTest, FooterAndGroupFootersShowWhatSqliteComputes) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TempDir dir;
   const std::string file = dir.File("readings.db");
@@ -134,7 +131,7 @@ TEST_F(GridFootersScreenTest, FooterAndGroupFootersShowWhatSqliteComputes) {
   PumpPending();
 
   auto* layout = static_cast<TcxGridTableViewInfo*>(view->ViewInfo());
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_footers.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_footers.png", 200);
 
   // The footer: each column's text against sqlite3 over all rows.
   TcxGridFooterViewInfo* footer = layout->FooterViewInfo();

@@ -56,10 +56,7 @@ std::vector<std::string> Fixture() {
 
 TEST_F(GroupRowsScreenTest,
        TheReportGridGroupedByFirmOpensAndClosesAGroupByItsButtonAndByDoubleClicks) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(Fixture());
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -122,7 +119,7 @@ TEST_F(GroupRowsScreenTest,
     EXPECT_EQ(group, groups.size());
   };
   ASSERT_EQ(view->ViewData()->GetRowCount(), 4);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_grouped.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_grouped.png", 200);
   judgeCaptions("collapsed");
 
   // A click on the third group's button opens it: its rows are the firm's rows.
@@ -136,7 +133,7 @@ TEST_F(GroupRowsScreenTest,
   ASSERT_TRUE(
       PumpUntil([&] { return view->ViewData()->GetRowCount() == 4 + thirdCount; }, nullptr, 10000));
   PumpPending();
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_group_opened.png", 200);
   judgeCaptions("third group opened");
   // A click in the indent left of the group's first row leaves the focus on the group row.
   {
@@ -149,7 +146,8 @@ TEST_F(GroupRowsScreenTest,
     PumpUntil([] { return false; }, nullptr, 300);
     PumpPending();
     EXPECT_EQ(view->TableController()->FocusedRowIndex(), 2);
-    ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
+    ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_group_opened.png",
+                                      200);
   }
   const std::vector<std::string> ids = SaidLines(
       Sqlite(file, "SELECT id FROM (" + sql + ") WHERE firma = '" + third + "' ORDER BY id"));
@@ -168,7 +166,7 @@ TEST_F(GroupRowsScreenTest,
   ClickAt(view->GetSite(), buttonOf(2));
   ASSERT_TRUE(PumpUntil([&] { return view->ViewData()->GetRowCount() == 4; }, nullptr, 10000));
   PumpPending();
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_closed.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_group_closed.png", 200);
   judgeCaptions("closed again");
 
   // A double click on the third group's caption opens it as its button did, and a second one
@@ -185,11 +183,11 @@ TEST_F(GroupRowsScreenTest,
       PumpUntil([&] { return view->ViewData()->GetRowCount() == 4 + thirdCount; }, nullptr, 10000))
       << "the double click did not open the group";
   PumpPending();
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_opened.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_group_opened.png", 200);
   judgeCaptions("opened by a double click");
   doubleClickCaption();
   ASSERT_TRUE(PumpUntil([&] { return view->ViewData()->GetRowCount() == 4; }, nullptr, 10000))
       << "the double click did not close the group";
   PumpPending();
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_group_closed.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_group_closed.png", 200);
 }

@@ -173,15 +173,13 @@ TEST_F(HeadersPaintTest, ADraggedHeaderLeavesNoTraceOfItsImageOrArrows) {
 }
 
 TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   ShowForm();
   View->TableController()->FocusRecordByIndex(0, true);
   PumpPending();
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers.png", 40);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_headers.png", 40);
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
 
   // A click on the first header through the X server sorts by it and draws its mark.
@@ -193,7 +191,7 @@ TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
       << "the click did not sort";
   PumpPending();
   ASSERT_NE(Mark(0), nullptr);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_sorted.png", 40);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_headers_sorted.png", 40);
   // The sorted rows put Alpha first.
   EXPECT_EQ(View->ViewData()->GetRecord(0)->GetDisplayText(0), "Alpha");
 }
@@ -229,15 +227,7 @@ protected:
 };
 
 TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse) {
-  TXvfb x;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the grid is not shown on a display";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  TDisplayScope display(x.Display());
-  Display = x.Display();
-#ifdef __SANITIZE_ADDRESS__
-  // SDL and the X libraries it loads keep allocations they never free.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   // Tall enough that the customization form, standing in the grid's bottom-right corner, leaves
@@ -246,7 +236,7 @@ TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse
   Grid->SetBounds(10, 10, 300, 440);
   ShowForm();
   // The first comparison puts the form on the X server.
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   TcxGridSite* site = View->GetSite();
   TcxGridColumn* firmaColumn = View->Columns(0);
@@ -259,8 +249,8 @@ TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse
       << "the drop did not move the column";
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Amount", "Firma", "City"}));
   PumpPending();
-  ExpectScreenMatches(x, "moved");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_moved.png", 40);
+  ExpectScreenMatches("moved");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_column_moved.png", 40);
 
   // The right edge of "Firma" dragged 40 pixels to the right: 150 pixels wide at the release.
   const TRect firma = Cell(1)->Bounds;
@@ -269,8 +259,8 @@ TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse
   ASSERT_TRUE(PumpUntil([&] { return firmaColumn->Width() == 150; }, nullptr, 10000))
       << "the release did not size the column: " << firmaColumn->Width();
   PumpPending();
-  ExpectScreenMatches(x, "sized");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_sized.png", 40);
+  ExpectScreenMatches("sized");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_column_sized.png", 40);
 
   // With the customization form open, "City" dragged onto it is hidden and listed there ...
   Controller()->SetCustomization(true);
@@ -284,8 +274,8 @@ TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse
   ASSERT_EQ(list->Items()->Count(), 1);
   EXPECT_EQ(list->Items()->Strings(0), "City");
   PumpPending();
-  ExpectScreenMatches(x, "hidden");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_hidden.png", 40);
+  ExpectScreenMatches("hidden");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_column_hidden.png", 40);
   ExpectWindowMatchesGolden(form->Handle(), "grid_customization_form.png");
 
   // ... and its item dragged back to the end of the header shows it there again.
@@ -298,14 +288,12 @@ TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse
   EXPECT_EQ(list->Items()->Count(), 0);
   Controller()->SetCustomization(false);
   PumpPending();
-  ExpectScreenMatches(x, "shown again");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_shown.png", 40);
+  ExpectScreenMatches("shown again");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_column_shown.png", 40);
 }
 
 TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBackUngroups) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   View->OptionsView()->SetGroupByBox(true);
@@ -321,7 +309,7 @@ TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBac
   Form->SetBounds(20, 40, 360, 300);
   Grid->SetBounds(10, 10, 300, 260);
   ShowForm();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   TcxGridSite* site = View->GetSite();
   TcxGridColumn* firma = View->Columns(0);
@@ -344,8 +332,8 @@ TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBac
       groups.push_back(row->GetDisplayCaption().c_str());
   EXPECT_EQ(groups, (std::vector<std::string>{"Firma : Alpha", "Firma : Beta", "Firma : Delta",
                                               "Firma : Gamma"}));
-  ExpectScreenMatches(x, "grouped");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_grouped.png", 40);
+  ExpectScreenMatches("grouped");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_grouped.png", 40);
 
   // Its button dragged back before "Amount": ungrouped and shown there.
   Drag(site, Centre(box->Items(0)->Bounds), site,
@@ -357,14 +345,12 @@ TEST_F(ColumnMovingPaintTest, AHeaderDraggedIntoTheGroupByBoxGroupsAndDraggedBac
   EXPECT_EQ(data->GetRowCount(), 6);
   EXPECT_EQ(box->Count(), 0);
   EXPECT_EQ(box->Text, "Drag a column header here to group by that column");
-  ExpectScreenMatches(x, "ungrouped");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_ungrouped.png", 40);
+  ExpectScreenMatches("ungrouped");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_ungrouped.png", 40);
 }
 
 TEST_F(ColumnMovingPaintTest, WithTheCustomizationSwitchesOffTheHeadersStayAsTheyAre) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   TcxGridTableOptionsCustomize* customize = View->OptionsCustomize();
@@ -373,10 +359,10 @@ TEST_F(ColumnMovingPaintTest, WithTheCustomizationSwitchesOffTheHeadersStayAsThe
   customize->SetColumnMoving(false);
   customize->SetColumnSorting(false);
   ShowForm();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   // No filter buttons: the captions have the cells to themselves.
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_headers_locked.png", 40);
   TcxGridSite* site = View->GetSite();
   // "Amount" dragged onto "Firma" stays where it is; so does the right edge of "Firma".
   Drag(site, Centre(Cell(2)->Bounds), site,
@@ -390,19 +376,17 @@ TEST_F(ColumnMovingPaintTest, WithTheCustomizationSwitchesOffTheHeadersStayAsThe
   EXPECT_EQ(Captions(), (std::vector<std::string>{"Firma", "City", "Amount"}));
   EXPECT_EQ(View->Columns(0)->Width(), 110);
   EXPECT_EQ(View->Columns(0)->SortOrder(), soNone);
-  ExpectScreenMatches(x, "after the mouse");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_headers_locked.png", 40);
+  ExpectScreenMatches("after the mouse");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_headers_locked.png", 40);
 }
 
 TEST_F(ColumnMovingPaintTest, UnderAutoWidthsAColumnDraggedWiderKeepsTheWidthTheMarkShowed) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   View->OptionsView()->SetColumnAutoWidth(true);
   ShowForm();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   const int client = Layout()->GetClientBounds().Width();
   const int firma = Cell(0)->Width(), city = Cell(1)->Width();
@@ -415,19 +399,18 @@ TEST_F(ColumnMovingPaintTest, UnderAutoWidthsAColumnDraggedWiderKeepsTheWidthThe
   EXPECT_EQ(Cell(1)->Width(), city + 30);
   EXPECT_EQ(Cell(0)->Width(), firma) << "the column left of it changed";
   EXPECT_EQ(Cell(0)->Width() + Cell(1)->Width() + Cell(2)->Width(), client);
-  ExpectScreenMatches(x, "sized");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_column_sized_auto_width.png", 40);
+  ExpectScreenMatches("sized");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_column_sized_auto_width.png",
+                                    40);
 }
 
 TEST_F(ColumnMovingPaintTest, ADataRowsBottomEdgeDraggedInTheIndicatorSizesEveryDataRow) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   View->OptionsCustomize()->SetDataRowSizing(true);
   ShowForm();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   TcxGridRowsViewInfo* rows = Layout()->RowsViewInfo();
   auto row = [&](int AIndex) {
@@ -442,8 +425,8 @@ TEST_F(ColumnMovingPaintTest, ADataRowsBottomEdgeDraggedInTheIndicatorSizesEvery
       << "the release did not size the rows";
   PumpPending();
   for (int i = 0; i < rows->Count(); ++i) EXPECT_EQ(row(i)->Bounds.Height(), height + 10) << i;
-  ExpectScreenMatches(x, "sized");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_rows_sized.png", 40);
+  ExpectScreenMatches("sized");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_rows_sized.png", 40);
 }
 
 } // namespace

@@ -64,10 +64,7 @@ TcxGridDBColumn* AddField(TcxGridDBTableView* AView, const char* AField, int AWi
 } // namespace
 
 TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailRows) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile db(Fixture(), "details.db");
   ASSERT_TRUE(db.Connect()) << db.Said;
@@ -159,12 +156,14 @@ TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailR
   };
 
   // Collapsed: each master row with its expand button, no details.
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_master_detail_collapsed.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_master_detail_collapsed.png",
+                                    200);
   EXPECT_EQ(readingView->CloneCount(), 0);
   clickExpand(0);
   clickExpand(2);
   EXPECT_EQ(readingView->CloneCount(), 2);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_master_detail_expanded.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_master_detail_expanded.png",
+                                    200);
   judge(0);
   judge(2);
 
@@ -179,7 +178,7 @@ TEST_F(GridMasterDetailScreenTest, TwoMastersExpandedByClicksShowTheirOwnDetailR
       PumpUntil([&] { return third->GetActiveDetailLevel() == billLevel; }, nullptr, 10000));
   PumpPending();
   EXPECT_EQ(billView->CloneCount(), 1);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_master_detail_tab.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_master_detail_tab.png", 200);
   judge(0);
   judge(2);
   // The layout places each clone's window in its row's site.

@@ -43,10 +43,7 @@ std::vector<std::string> Fixture() {
 } // namespace
 
 TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(Fixture());
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -96,8 +93,8 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
 
   c->GoToFirst();
   PumpPending();
-  ExpectScreenMatches(x, "first row");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_navigator.png", 200);
+  ExpectScreenMatches("first row");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_navigator.png", 200);
   // The navigator lies in the scroll-bar row, left of the bar, with its gap.
   const TRect bar = site->HScrollBar()->BoundsRect();
   EXPECT_EQ(bar.Left, layout->NavigatorSiteViewInfo()->Bounds.Right);
@@ -113,11 +110,11 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
   ASSERT_TRUE(PumpUntil([&] { return c->FocusedRowIndex() == 15; }, nullptr, 10000));
   EXPECT_EQ(focusedId(), ids[15]);
   PumpPending();
-  ExpectScreenMatches(x, "last row");
+  ExpectScreenMatches("last row");
   // At the last record the moves forward are drawn disabled, the moves back enabled.
   EXPECT_FALSE(nav->ButtonInfo(NBDI_NEXT).Enabled);
   EXPECT_TRUE(nav->ButtonInfo(NBDI_FIRST).Enabled);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_navigator_last.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_navigator_last.png", 200);
 
   // First, then Next held: one row after 400 ms, another 100 ms later, one more on release.
   Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
@@ -152,7 +149,7 @@ TEST_F(GridNavigatorScreenTest, NextLastHeldNextAndTheHint) {
   THintWindow* hint = nav->HintWindow();
   EXPECT_GT(hint->Top(), site->ClientToScreen(button(NBDI_LAST)).Y);
   EXPECT_EQ(ScreenPixel(hint, TPoint(2, 2)), Hex(Application->HintColor()));
-  ExpectWindowOnScreenMatchesGolden(x, hint->Handle(), "grid_navigator_hint.png", 20);
+  ExpectWindowOnScreenMatchesGolden(XServer(), hint->Handle(), "grid_navigator_hint.png", 20);
   // Off the navigator it goes.
   MoveTo(site, TPoint(100, 40));
   Clock.Advance(20);

@@ -217,16 +217,14 @@ TEST_F(GridNavigatorTargetTest, TheGridTellsItsListenersOfTheFocusAndTheCustomiz
 }
 
 TEST_F(GridNavigatorTargetTest, ANavigatorBesideTheGridClickedOnTheScreenMovesItsRows) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   MakeGrid();
   ShowForm();
   Grid->SetFocusedView(Readings);
   Readings->TableController()->FocusRecordByIndex(0, true);
   PumpPending();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   // "Last" clicked through the X server: the last reading is focused, First and Prior enabled.
   ClickAt(Host, Centre(Host->ButtonBounds(NBDI_LAST)));
   ASSERT_TRUE(PumpUntil([&] { return Readings->TableController()->FocusedRowIndex() == 2; },
@@ -234,8 +232,8 @@ TEST_F(GridNavigatorTargetTest, ANavigatorBesideTheGridClickedOnTheScreenMovesIt
       << "the click did not move the focused row";
   PumpPending();
   EXPECT_EQ(Host->EnabledMask(), "111000110001101");
-  ExpectScreenMatches(x, "at the last reading");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_navigator_target.png", 40);
+  ExpectScreenMatches("at the last reading");
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_navigator_target.png", 40);
 }
 
 } // namespace

@@ -34,10 +34,7 @@ class GridPaintScreenTest : public GridXTest {};
 } // namespace
 
 TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile report(ReportFixture());
   ASSERT_TRUE(report.Open()) << report.Said;
@@ -103,13 +100,13 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
     }
   };
 
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_plain.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_plain.png", 200);
   judge("plain");
 
   view->Columns(1)->SetSortOrder(soAscending);
   PumpPending();
   EXPECT_EQ(layout->RowsViewInfo()->Items(0)->GridRecord()->GetDisplayText(1), "Akdeniz Un");
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_sorted.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_sorted.png", 200);
   judge("sorted by firma");
 
   // A click on the third row focuses and selects it.
@@ -120,7 +117,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   const TRect selected = layout->RowsViewInfo()->Items(2)->GetCellBounds(view->Columns(3));
   EXPECT_EQ(ScreenPixel(view->GetSite(), TPoint(selected.Right - 3, selected.Top + 2)),
             Hex(clHighlight));
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_focused.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_focused.png", 200);
   judge("focused and selected");
 
   // The application colours the ratio cells at or above their thresholds.
@@ -141,7 +138,7 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   PumpPending();
   const std::string over = Sqlite(file, sql + " WHERE indoran >= 0.2 ORDER BY firma LIMIT 1");
   ASSERT_FALSE(over.empty());
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_colouring.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_colouring.png", 200);
   judge("ratio cells coloured");
 
   // Scrolled to the last row: it is drawn whole above the bottom of the rows area.
@@ -151,6 +148,6 @@ TEST_F(GridPaintScreenTest, TheReportGridPaintsWhatTheDatabaseHolds) {
   TcxCustomGridRecordViewInfo* last = rows->Items(rows->VisibleCount - 1);
   EXPECT_EQ(last->GridRecord()->Index(), 11);
   EXPECT_LE(last->Bounds.Bottom, rows->RowsAreaBounds.Bottom);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "report_grid_last.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "report_grid_last.png", 200);
   judge("scrolled to the last row");
 }

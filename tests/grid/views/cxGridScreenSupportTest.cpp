@@ -34,14 +34,12 @@ std::vector<std::string> MappedObjects(const std::vector<std::string>& ANames) {
 class GridScreenSupportTest : public GridXTest {};
 
 TEST_F(GridScreenSupportTest, AShownGridLoadsNoGlDriver) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   TScopeExit headless([this] { LeaveScreen(); });
   NewView("View", {"alpha", "beta"});
   ShowForm();
   PumpPending();
-  ExpectScreenMatches(x, "shown");
+  ExpectScreenMatches("shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   EXPECT_EQ(MappedObjects({"/dri/", "libGLX_mesa", "libGL.so", "libEGL"}),
             std::vector<std::string>());

@@ -35,9 +35,7 @@ protected:
 };
 
 TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN();
   // However the test ends: the form goes and the SDL2 backend is put away before the X server
   // stops.
   TScopeExit headless([this] { LeaveScreen(); });
@@ -57,7 +55,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   EXPECT_EQ(a->GetSite()->Parent(), Grid);
   EXPECT_EQ(a->GetSite()->Top(), tabs->TabsViewInfo()->Bounds.Bottom);
   EXPECT_EQ(b->GetSite()->Parent(), nullptr);
-  ExpectScreenMatches(x, "first tab shown");
+  ExpectScreenMatches("first tab shown");
   ASSERT_STREQ(UserBackend().Name(), "SDL2");
   // The active tab stands raised above the other.
   EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clBtnFace));
@@ -70,7 +68,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   PumpPending();
   EXPECT_EQ(b->GetSite()->Parent(), Grid);
   EXPECT_EQ(Grid->FocusedView(), b);
-  ExpectScreenMatches(x, "second tab shown");
+  ExpectScreenMatches("second tab shown");
 
   // A click on a row focuses the view's site and the row; a key goes to that site's view.
   TTestRowCell* row = b->TestViewInfo()->Rows.at(1).get();
@@ -80,7 +78,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   Xdo("key Down");
   ASSERT_TRUE(PumpUntil([&] { return b->FocusedRow == 2; }, nullptr, 10000));
   PumpPending();
-  ExpectScreenMatches(x, "row focused by click and key");
+  ExpectScreenMatches("row focused by click and key");
   // The focused row shows in the highlight colour, the row the click focused no longer does.
   auto rowPoint = [&](int ARow) {
     const TRect r = b->TestViewInfo()->Rows.at(size_t(ARow))->Bounds;
@@ -115,7 +113,7 @@ TEST_F(GridScreenTest, TabsFocusKeysAndDragOpeningThroughTheXServer) {
   ASSERT_TRUE(PumpUntil([&] { return !source->Dragging(); }, nullptr, 10000));
   EXPECT_EQ(Grid->Controller()->DragOpenInfo(), nullptr);
   PumpPending();
-  ExpectScreenMatches(x, "first tab opened by the drag");
+  ExpectScreenMatches("first tab opened by the drag");
   EXPECT_EQ(ScreenPixel(Grid, TabCorner(0)), Hex(clBtnFace));
   EXPECT_EQ(ScreenPixel(Grid, TabCorner(1)), Hex(clBtnShadow));
 }

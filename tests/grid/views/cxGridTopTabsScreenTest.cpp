@@ -60,10 +60,7 @@ std::vector<std::string> Fixture() {
 } // namespace
 
 TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
-  if (std::system("command -v sqlite3 >/dev/null") != 0) GTEST_SKIP() << "sqlite3 is missing";
-  TXvfb x;
-  const std::string cannot = EnterScreen(x);
-  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  SKIP_WITHOUT_SCREEN(WithSqlite);
 
   TSqliteQueryFile db(Fixture(), "tabs.db");
   ASSERT_TRUE(db.Connect()) << db.Said;
@@ -108,7 +105,7 @@ TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
   EXPECT_EQ(site->GetClientBounds().Top, site->TabsViewInfo()->Bounds.Bottom);
   EXPECT_EQ(readingView->GetSite()->Parent(), nullptr);
   EXPECT_EQ(RowsText(deviceView), Sqlite(db.File, devicesSql));
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_top_tabs_first.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_top_tabs_first.png", 200);
 
   // The operator clicks the readings' tab: its view takes the site, the installations leave.
   ClickAt(Grid, Tab(1));
@@ -122,7 +119,7 @@ TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
   EXPECT_EQ(deviceView->GetSite()->Parent(), nullptr);
   EXPECT_EQ(RowsText(readingView), Sqlite(db.File, readingsSql));
   EXPECT_EQ(readingView->ViewData()->GetRowCount(), 8);
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_top_tabs_second.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_top_tabs_second.png", 200);
 
   // Tabs on the left inside a frame of the root level; a click on the first tab goes back.
   Grid->RootLevelOptions()->SetDetailTabsPosition(dtpLeft);
@@ -140,5 +137,5 @@ TEST_F(GridTopTabsScreenTest, AClickOnATopLevelTabShowsTheOtherLevelsView) {
   EXPECT_EQ(deviceView->GetSite()->Parent(), Grid);
   EXPECT_EQ(readingView->GetSite()->Parent(), nullptr);
   EXPECT_EQ(RowsText(deviceView), Sqlite(db.File, devicesSql));
-  ExpectWindowOnScreenMatchesGolden(x, Form->Handle(), "grid_top_tabs_left.png", 200);
+  ExpectWindowOnScreenMatchesGolden(XServer(), Form->Handle(), "grid_top_tabs_left.png", 200);
 }

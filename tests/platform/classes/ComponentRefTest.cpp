@@ -32,8 +32,26 @@ private:
   TComponentRef<TTheme> FTheme{this};
 };
 
+// A component with two links that may name one component (a small and a large image list).
+class TTwoLists : public TComponent {
+  DECLARE_CLASS(TTwoLists, TComponent)
+public:
+  using TComponent::TComponent;
+  TComponentRef<TTheme> Small{this};
+  TComponentRef<TTheme> Large{this};
+  int Cleared = 0;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Small.Notification(AComponent, Operation)) ++Cleared;
+    if (Large.Notification(AComponent, Operation)) ++Cleared;
+  }
+};
+
 IMPLEMENT_CLASS(TTheme, TComponent)
 IMPLEMENT_CLASS(TThemed, TComponent)
+IMPLEMENT_CLASS(TTwoLists, TComponent)
 
 TEST(ComponentRef, AFreedComponentClearsTheReferenceOnce) {
   auto holder = std::make_unique<TThemed>(nullptr);
@@ -113,6 +131,59 @@ TEST(ComponentRef, AComponentOfTheSameOwnerIsClearedThroughTheOwner) {
   late->SetTheme(early);
   late->SetComponentIndex(0); // freed after the theme (the owner frees from the end)
   owner.reset();
+}
+
+// Two references of one holder naming one component share its link: letting it go through one of
+// them (a new component, none, or the reference itself destroyed) keeps the other told of its
+// destruction, and the link goes with the last one.
+TEST(ComponentRef, TwoReferencesOfOneHolderShareTheLinkUntilTheLastLetsGo) {
+  enum Step { Reassign, Clear, Destroy };
+  for (Step step : {Reassign, Clear, Destroy}) {
+    SCOPED_TRACE(int(step));
+    auto holder = std::make_unique<TTwoLists>(nullptr);
+    auto* shared = new TTheme(nullptr);
+    auto other = std::make_unique<TTheme>(nullptr);
+    auto extra = std::make_unique<TComponentRef<TTheme>>(holder.get());
+    holder->Small.Set(shared);
+    extra->Set(shared);
+    holder->Large.Set(shared);
+    if (step == Reassign) extra->Set(other.get());
+    if (step == Clear) extra->Set(nullptr);
+    if (step == Destroy) extra.reset();
+    EXPECT_EQ(shared->FreeNotificationCount(), 1);
+    holder->Small.Set(nullptr);
+    EXPECT_EQ(shared->FreeNotificationCount(), 1) << "the large list still names it";
+    holder->Small.Set(shared);
+    delete shared; // both are cleared, and nothing dangles (AddressSanitizer watches)
+    EXPECT_EQ(holder->Small.Get(), nullptr);
+    EXPECT_EQ(holder->Large.Get(), nullptr);
+    EXPECT_EQ(holder->Cleared, 2);
+    EXPECT_EQ(holder->FreeNotificationCount(), step == Reassign ? 1 : 0);
+  }
+}
+
+TEST(ComponentRef, TheLastReferenceToLetGoUnlinks) {
+  auto holder = std::make_unique<TTwoLists>(nullptr);
+  auto shared = std::make_unique<TTheme>(nullptr);
+  holder->Small.Set(shared.get());
+  holder->Large.Set(shared.get());
+  holder->Large.Set(nullptr);
+  holder->Small.Set(nullptr);
+  EXPECT_EQ(shared->FreeNotificationCount(), 0);
+  EXPECT_EQ(holder->FreeNotificationCount(), 0);
+  shared.reset();
+  EXPECT_EQ(holder->Cleared, 0) << "a component no longer named tells nobody";
+}
+
+TEST(ComponentRef, AReferenceOutlivingItsHolderTouchesItNoMore) {
+  auto theme = std::make_unique<TTheme>(nullptr);
+  auto* holder = new TThemed(nullptr);
+  auto ref = std::make_unique<TComponentRef<TTheme>>(holder);
+  ref->Set(theme.get());
+  delete holder; // unlinks the theme itself
+  EXPECT_EQ(theme->FreeNotificationCount(), 0);
+  EXPECT_EQ(ref->Holder(), nullptr);
+  ref.reset(); // AddressSanitizer watches that the freed holder is not reached
 }
 
 } // namespace
