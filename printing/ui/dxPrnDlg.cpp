@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
@@ -28,6 +29,7 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPSPopupMan.h"
@@ -517,7 +519,9 @@ void TdxfmPrintDialog::CreateControls() {
   lbxPrintStyles->SetPopupMenu(pmPrintStyles);
 
   // The bottom row
-  btnPrintStyles = MakeButton(this, this, "btnPrintStyles", Margin, 0, 104, &sdxBtnPageSetup);
+  btnPrintStyles = Make<TBitBtn>(this, this, "btnPrintStyles", Margin, 0, 104, ButtonHeight);
+  btnPrintStyles->SetCaption(LoadResString(&sdxBtnPageSetup));
+  btnPrintStyles->SetLayout(blGlyphRight);
   btnPrintStyles->SetOnClick(MakeEvent<&TdxfmPrintDialog::PrintStylesClick>(this));
   btnPreview = MakeButton(this, this, "btnPreview", Margin + 110, 0, 80, &sdxBtnPrintPreview);
   btnPreview->SetOnClick(MakeEvent<&TdxfmPrintDialog::PreviewClick>(this));
@@ -542,7 +546,7 @@ const TdxPrintDialogData& TdxfmPrintDialog::SavedData() const { return *FSaved; 
 
 void TdxfmPrintDialog::PlaceButtons() {
   const int top = ClientHeight() - 8 - ButtonHeight;
-  for (TButton* b : {btnPrintStyles, btnPreview}) b->SetTop(top);
+  for (TButton* b : {static_cast<TButton*>(btnPrintStyles), btnPreview}) b->SetTop(top);
   dxpsdlg::PlaceDialogButtons(this, btnOK, btnCancel, btnHelp, ClientWidth() - Margin, top);
   // Preview takes the place of a hidden bottom page-setup button.
   btnPreview->SetLeft(
@@ -635,6 +639,13 @@ void TdxfmPrintDialog::SetStylesShown(bool Value) {
     SetClientHeight(ClientHeight() + (Value ? h : -h));
     PlaceButtons();
   }
+  UpdatePrintStylesGlyph();
+}
+
+void TdxfmPrintDialog::UpdatePrintStylesGlyph() {
+  TBitmap glyph;
+  if (FManager) dxDrawArrowGlyph(&glyph, 12, 16, gbxPrintStyles->Visible());
+  btnPrintStyles->SetGlyph(&glyph);
 }
 
 bool TdxfmPrintDialog::Execute() {
@@ -680,6 +691,7 @@ void TdxfmPrintDialog::LoadValues() {
     if (edPageRanges->Visible() && edPageRanges->Enabled()) edPageRanges->SetText(FData->Pages);
     cbxNumberOfPages->SetItemIndex(pagesIndex);
     chbxCollate->SetChecked(FData->Collate);
+    UpdatePrintStylesGlyph();
     if (FManager) {
       btnPrintStyles->SetCaption(LoadResString(&sdxBtnPrintStyles));
     } else {
