@@ -2,7 +2,8 @@
 // the SDL2 backend on a private X server; xdotool pages forward, zooms to the page width and to
 // four pages and prints from the toolbar to a file, whose pages (read with pdftotext) are the
 // ones the preview showed. The window is compared with its headless capture and with golden
-// pictures at 100 % and at four pages.
+// pictures at 100 % and at four pages. The File menu's print styles, opened with the mouse, check
+// the current style.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,14 @@
 #include "PreviewTestSupport.h"
 #include "PreviewWindowTestSupport.h"
 #include "platform/forms/ComCtrls.h"
+#include "platform/forms/Menus.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/UserBackend.h"
+#include "platform/user/WinMenus.h"
+#include "printing/engine/dxPSStyles.h"
 #include "printing/ui/dxPSPrVwStd.h"
 #include "printing/ui/dxPSZoomBox.h"
+#include "tests/support/MenuIdleSteps.h"
 #include "tests/support/PrintServers.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenCompare.h"
@@ -112,6 +117,76 @@ TEST_F(StdPreviewScreenTest, ThePrinterPreviewsPagesZoomsAndPrintsWhatItShowed) 
   // Closing from the toolbar frees the window.
   ClickOn(f->tbClose);
   EXPECT_TRUE(PumpUntil([&] { return Printer->PreviewWindow() == nullptr; }));
+}
+
+// The File menu's print styles, opened with the mouse, check the style that is current now,
+// also when it became current after the menu was built (as a choice in the print dialog makes
+// it).
+TEST_F(StdPreviewScreenTest, TheFileMenusPrintStylesCheckTheCurrentStyle) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  X = &x;
+  TDisplayScope display(x.Display());
+  TScopeExit headless([] { SetUserBackend(nullptr); });
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  TComponent root(nullptr);
+  auto* manager = new TdxPrintStyleManager(&root);
+  TBasedxPrintStyle* styles[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    styles[i] = new TBasedxPrintStyle(&root);
+    styles[i]->SetStyleCaption(i ? "Wide" : "Standard");
+    styles[i]->SetManager(manager);
+  }
+  manager->SetCurrentStyle(styles[0]);
+  Link->SetStyleManager(manager);
+  TdxfmStdPreview* f = Open(60);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return f->Visible() && !f->Preview()->PaintedPages().empty(); }));
+  ASSERT_TRUE(f->miFilePrintStyles->Visible());
+  // The windows go to the display.
+  AnsiString error;
+  std::unique_ptr<TUserBackend> sdl = CreateSdlBackend(&error);
+  ASSERT_TRUE(sdl) << error;
+  SetUserBackend(std::move(sdl));
+  PumpUntil([] { return false; }, nullptr, 300);
+  ASSERT_EQ(f->miFilePrintStyles->Count(), 4); // two styles, a line, "Define Print Styles..."
+  manager->SetCurrentStyle(styles[1]);
+  auto clickAt = [this](const TRect& R) {
+    Clock.Advance(GetDoubleClickTime() + 1);
+    Xdotool(*X, "mousemove " + std::to_string((R.Left + R.Right) / 2) + " " +
+                    std::to_string((R.Top + R.Bottom) / 2) + " click 1");
+  };
+  bool looked = false;
+  TMenuIdleSteps steps;
+  steps.Run({[&] {
+               // The File menu is open: a click on its print styles.
+               TRect r;
+               ASSERT_TRUE(GetMenuItemRect(f->Handle(), f->miFile->Handle(),
+                                           UINT(f->miFile->IndexOf(f->miFilePrintStyles)), &r));
+               clickAt(r);
+             },
+             [&] {
+               TRect r;
+               if (!GetMenuItemRect(f->Handle(), f->miFilePrintStyles->Handle(), 0, &r)) {
+                 --steps.Next; // not open yet
+                 return;
+               }
+               EXPECT_FALSE(f->miFilePrintStyles->Items(0)->Checked());
+               EXPECT_TRUE(f->miFilePrintStyles->Items(1)->Checked());
+               looked = true;
+               EndMenu();
+             }});
+  TRect file;
+  ASSERT_TRUE(GetMenuItemRect(f->Handle(), f->Menu()->Handle(),
+                              UINT(f->Menu()->Items()->IndexOf(f->miFile)), &file));
+  clickAt(file);
+  EXPECT_TRUE(PumpUntil([&] { return looked; })) << "the menus ran to step " << steps.Next;
+  Link->SetStyleManager(nullptr);
+  Printer->DestroyPreviewWindow();
 }
 
 } // namespace
