@@ -3,7 +3,8 @@
 // four pages and prints from the toolbar to a file, whose pages (read with pdftotext) are the
 // ones the preview showed. The window is compared with its headless capture and with golden
 // pictures at 100 % and at four pages. The File menu's print styles, opened with the mouse, check
-// the current style.
+// the current style. The window is sized and maximised through the X server and opens again as
+// it was left.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,11 @@
 #include "PreviewWindowTestSupport.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Menus.h"
+#include "platform/rtl/Registry.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinMenus.h"
+#include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/ui/dxPSPrVwStd.h"
 #include "printing/ui/dxPSZoomBox.h"
@@ -186,6 +189,85 @@ TEST_F(StdPreviewScreenTest, TheFileMenusPrintStylesCheckTheCurrentStyle) {
   clickAt(file);
   EXPECT_TRUE(PumpUntil([&] { return looked; })) << "the menus ran to step " << steps.Next;
   Link->SetStyleManager(nullptr);
+  Printer->DestroyPreviewWindow();
+}
+
+// The preview window, a form whose description sets no border style, is sized through the X
+// server (as a window manager sizes it) and maximised from its window menu; its bars and the
+// pages follow. Closed maximised, it stores the state and the size it was given and opens
+// maximised again.
+TEST_F(StdPreviewScreenTest, TheWindowIsSizedAndMaximisedAndOpensAgainAsItWasLeft) {
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  TXvfb x(1024, 768);
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
+  X = &x;
+  TDisplayScope display(x.Display());
+  TScopeExit headless([] { SetUserBackend(nullptr); });
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  const char* path = "Software\\Tests\\PreviewWindowLayout";
+  TRegistry().DeleteKey(path);
+  GetPSEngine()->SetRunTimeRegistryPath(path);
+  TScopeExit noPath([path] {
+    GetPSEngine()->SetRunTimeRegistryPath("");
+    TRegistry().DeleteKey(path);
+  });
+  TdxfmStdPreview* f = Open(60);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return f->Visible() && !f->Preview()->PaintedPages().empty(); }));
+  EXPECT_EQ(f->BorderStyle(), bsSizeable);
+  EXPECT_TRUE(f->IsSizeable());
+  AnsiString error;
+  std::unique_ptr<TUserBackend> sdl = CreateSdlBackend(&error);
+  ASSERT_TRUE(sdl) << error;
+  SetUserBackend(std::move(sdl));
+  PumpUntil([] { return false; }, nullptr, 300);
+  const std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
+  std::string id = RunCommand(xdo + "search --name '^Print Preview$'");
+  id = id.substr(0, id.find('\n'));
+  ASSERT_FALSE(id.empty());
+  // The status bar across the bottom of the client area, the pages up to its right edge.
+  auto followsTheWindow = [&] {
+    const int w = f->ClientWidth(), h = f->ClientHeight();
+    TRect pages;
+    GetWindowRect(f->Preview()->Handle(), &pages);
+    return f->StatusBar()->Width() == w && f->StatusBar()->Top() + f->StatusBar()->Height() == h &&
+           pages.Right == f->ClientToScreen(Point(w, 0)).X;
+  };
+  RunCommand(xdo + "windowsize " + id + " 700 500");
+  EXPECT_TRUE(PumpUntil([&] { return f->Width() == 700 && f->Height() == 500; }))
+      << f->Width() << " x " << f->Height();
+  EXPECT_TRUE(PumpUntil(followsTheWindow));
+  RunCommand(xdo + "windowfocus --sync " + id + " key --delay 50 alt+space x");
+  EXPECT_TRUE(PumpUntil([&] { return f->WindowState() == wsMaximized; }));
+  EXPECT_TRUE(PumpUntil(followsTheWindow));
+  EXPECT_GE(f->Width(), 1024);
+  EXPECT_TRUE(PumpUntil([&] {
+    return RunCommand(xdo + "getwindowgeometry " + id)
+               .find("Geometry: " + std::to_string(f->Width())) != std::string::npos;
+  })) << RunCommand(xdo + "getwindowgeometry " + id);
+  ClickOn(f->tbClose);
+  ASSERT_TRUE(PumpUntil([&] { return Printer->PreviewWindow() == nullptr; }));
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(AnsiString(path) + "\\FormLayouts\\dxfmStdPreview"));
+    EXPECT_EQ(reg.ReadInteger("WindowState"), 2);
+    EXPECT_EQ(reg.ReadInteger("Width"), 700);
+    EXPECT_EQ(reg.ReadInteger("Height"), 500);
+  }
+  Printer->Preview(false);
+  f = dynamic_cast<TdxfmStdPreview*>(Printer->PreviewWindow());
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return f->Visible(); }));
+  EXPECT_EQ(f->WindowState(), wsMaximized);
+  EXPECT_TRUE(PumpUntil(followsTheWindow));
+  // A maximised layout keeps the designed bounds for the restored window.
+  f->SetWindowState(wsNormal);
+  EXPECT_TRUE(PumpUntil([&] { return f->Width() == 848 && f->Height() == 464; }))
+      << f->Width() << " x " << f->Height();
+  EXPECT_TRUE(PumpUntil(followsTheWindow));
   Printer->DestroyPreviewWindow();
 }
 
