@@ -32,6 +32,7 @@
 #include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
+#include "printing/ui/dxPSNetworkPrinterDlg.h"
 #include "printing/ui/dxPSPopupMan.h"
 #include "printing/ui/dxPSPrinterProps.h"
 #include "printing/ui/dxPgsDlg.h"
@@ -588,8 +589,7 @@ void TdxfmPrintDialog::ApplyVisibility() {
   btnProperties->SetVisible(Bit(bv, pdbPrinterProperties));
   btnProperties->SetEnabled(Bit(be, pdbPrinterProperties));
   btnNetwork->SetVisible(Bit(bv, pdbNetwork));
-  // This system connects no network printers from the dialog.
-  btnNetwork->SetEnabled(false);
+  btnNetwork->SetEnabled(Bit(be, pdbNetwork));
   btnPreview->SetVisible(Bit(bv, pdbPreview));
   btnPreview->SetEnabled(Bit(be, pdbPreview));
   btnPageSetup->SetVisible(Bit(bv, pdbPageSetup));
@@ -867,11 +867,15 @@ void TdxfmPrintDialog::PropertiesClick(TObject*) {
 }
 
 void TdxfmPrintDialog::NetworkClick(TObject*) {
-  if (ConnectToNetworkPrinter(Handle())) {
+  AnsiString connected;
+  if (ConnectToNetworkPrinter(Handle(), &connected)) {
     {
+      // The list read anew, the connected printer chosen.
       TdxPSLoadingScope loading(FLoading);
       cbxPrinters->Items()->Clear();
       GetPrinterNames(cbxPrinters->Items());
+      const int index = cbxPrinters->Items()->IndexOf(connected);
+      cbxPrinters->SetItemIndex(index >= 0 ? index : GetPrintDevice()->GetPrinterIndex());
     }
     PrinterChange(nullptr);
     SetCancelCaptionClose();
@@ -1234,8 +1238,10 @@ bool RunPrintDialog(TdxPrintDialogData& Data, const AnsiString& Caption) {
 
 void RegisterPrintDialog() {
   dxPSDialogs().ExecutePrintDialog = &RunPrintDialog;
-  // The printer's properties dialog that "Properties..." shows through the spooler.
+  // The printer's properties dialog that "Properties..." shows through the spooler, and the
+  // dialog that connects a network printer for "Network...".
   RegisterPrinterPropertiesDialog();
+  RegisterConnectPrinterDialog();
 }
 
 // ---------------------------------------------------------------------------------------------
