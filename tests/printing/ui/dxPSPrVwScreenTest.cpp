@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <regex>
 
 #include "PreviewTestSupport.h"
@@ -53,24 +54,51 @@ std::pair<int, int> RowsOnPage(const std::string& Pdf, int Page) {
 class StdPreviewScreenTest : public PreviewWindowTestBase<TdxfmStdPreview> {
 protected:
   const TXvfb* X = nullptr;
+  // A private X server of 1024 x 768 as the display; empty when it runs, else why the test
+  // skips.
+  std::string StartDisplay() {
+    if (std::system("command -v xdotool >/dev/null") != 0) return "xdotool is missing";
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    FServer.emplace(1024, 768);
+    if (!FServer->Running()) return "Xvfb could not start";
+    X = &*FServer;
+    FDisplay.emplace(FServer->Display());
+#ifdef __SANITIZE_ADDRESS__
+    FSystemLibraries.emplace();
+#endif
+    return "";
+  }
+  // The shown windows handed to the SDL2 backend on the display.
+  void ToTheDisplay() {
+    AnsiString error;
+    std::unique_ptr<TUserBackend> sdl = CreateSdlBackend(&error);
+    ASSERT_TRUE(sdl) << error;
+    SetUserBackend(std::move(sdl));
+    PumpUntil([] { return false; }, nullptr, 300);
+  }
+  // Back to the headless backend before the server goes, also when an assertion failed.
+  void TearDown() override {
+    SetUserBackend(nullptr);
+    PreviewWindowTestBase<TdxfmStdPreview>::TearDown();
+    FDisplay.reset();
+    FServer.reset();
+  }
   void ClickOn(TControl* C) {
     Clock.Advance(GetDoubleClickTime() + 1);
     Xdotool(*X, "mousemove " + ScreenPlace(C, C->Width() / 2, C->Height() / 2) + " click 1");
   }
+
+private:
+  std::optional<TXvfb> FServer;
+  std::optional<TDisplayScope> FDisplay;
+#ifdef __SANITIZE_ADDRESS__
+  // SDL and the X libraries it loads keep allocations they never free.
+  std::optional<__lsan::ScopedDisabler> FSystemLibraries;
+#endif
 };
 
 TEST_F(StdPreviewScreenTest, ThePrinterPreviewsPagesZoomsAndPrintsWhatItShowed) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x(1024, 768);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  X = &x;
-  TDisplayScope display(x.Display());
-  // Back to the headless backend before the server goes, also when an assertion fails.
-  TScopeExit headless([] { SetUserBackend(nullptr); });
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  if (const std::string cannot = StartDisplay(); !cannot.empty()) GTEST_SKIP() << cannot;
   TdxfmStdPreview* f = Open(200, 900, 640);
   ASSERT_NE(f, nullptr);
   const int pages = Link->GetPageCount();
@@ -79,7 +107,7 @@ TEST_F(StdPreviewScreenTest, ThePrinterPreviewsPagesZoomsAndPrintsWhatItShowed) 
   Pump();
   EXPECT_EQ(f->GetZoomFactor(), 100);
   EXPECT_EQ(f->cbxPredefinedZoom->Text(), "100%");
-  ExpectShownLikeCaptureAndGolden(x, f->Handle(), "std_preview_100.png");
+  ExpectShownLikeCaptureAndGolden(*X, f->Handle(), "std_preview_100.png");
 
   // A page forward from the toolbar: the preview, the page box and the status bar follow.
   ClickOn(f->tbGotoNextPage);
@@ -98,7 +126,7 @@ TEST_F(StdPreviewScreenTest, ThePrinterPreviewsPagesZoomsAndPrintsWhatItShowed) 
   Pump();
   const std::vector<int> shown = f->Preview()->PaintedPages();
   EXPECT_GE(shown.size(), 4u);
-  ExpectShownLikeCaptureAndGolden(x, f->Handle(), "std_preview_four_pages.png");
+  ExpectShownLikeCaptureAndGolden(*X, f->Handle(), "std_preview_four_pages.png");
 
   // Printing from the toolbar to a file: the pages the preview had, row after row.
   const std::string pdf = Dir.File("preview.pdf");
@@ -126,16 +154,7 @@ TEST_F(StdPreviewScreenTest, ThePrinterPreviewsPagesZoomsAndPrintsWhatItShowed) 
 // also when it became current after the menu was built (as a choice in the print dialog makes
 // it).
 TEST_F(StdPreviewScreenTest, TheFileMenusPrintStylesCheckTheCurrentStyle) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x(1024, 768);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  X = &x;
-  TDisplayScope display(x.Display());
-  TScopeExit headless([] { SetUserBackend(nullptr); });
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  if (const std::string cannot = StartDisplay(); !cannot.empty()) GTEST_SKIP() << cannot;
   TComponent root(nullptr);
   auto* manager = new TdxPrintStyleManager(&root);
   TBasedxPrintStyle* styles[2] = {};
@@ -150,12 +169,8 @@ TEST_F(StdPreviewScreenTest, TheFileMenusPrintStylesCheckTheCurrentStyle) {
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return f->Visible() && !f->Preview()->PaintedPages().empty(); }));
   ASSERT_TRUE(f->miFilePrintStyles->Visible());
-  // The windows go to the display.
-  AnsiString error;
-  std::unique_ptr<TUserBackend> sdl = CreateSdlBackend(&error);
-  ASSERT_TRUE(sdl) << error;
-  SetUserBackend(std::move(sdl));
-  PumpUntil([] { return false; }, nullptr, 300);
+  ToTheDisplay();
+  if (HasFatalFailure()) return;
   ASSERT_EQ(f->miFilePrintStyles->Count(), 4); // two styles, a line, "Define Print Styles..."
   manager->SetCurrentStyle(styles[1]);
   auto clickAt = [this](const TRect& R) {
@@ -197,16 +212,7 @@ TEST_F(StdPreviewScreenTest, TheFileMenusPrintStylesCheckTheCurrentStyle) {
 // pages follow. Closed maximised, it stores the state and the size it was given and opens
 // maximised again.
 TEST_F(StdPreviewScreenTest, TheWindowIsSizedAndMaximisedAndOpensAgainAsItWasLeft) {
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  TXvfb x(1024, 768);
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start";
-  X = &x;
-  TDisplayScope display(x.Display());
-  TScopeExit headless([] { SetUserBackend(nullptr); });
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
+  if (const std::string cannot = StartDisplay(); !cannot.empty()) GTEST_SKIP() << cannot;
   const char* path = "Software\\Tests\\PreviewWindowLayout";
   TRegistry().DeleteKey(path);
   GetPSEngine()->SetRunTimeRegistryPath(path);
@@ -219,12 +225,9 @@ TEST_F(StdPreviewScreenTest, TheWindowIsSizedAndMaximisedAndOpensAgainAsItWasLef
   ASSERT_TRUE(PumpUntil([&] { return f->Visible() && !f->Preview()->PaintedPages().empty(); }));
   EXPECT_EQ(f->BorderStyle(), bsSizeable);
   EXPECT_TRUE(f->IsSizeable());
-  AnsiString error;
-  std::unique_ptr<TUserBackend> sdl = CreateSdlBackend(&error);
-  ASSERT_TRUE(sdl) << error;
-  SetUserBackend(std::move(sdl));
-  PumpUntil([] { return false; }, nullptr, 300);
-  const std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
+  ToTheDisplay();
+  if (HasFatalFailure()) return;
+  const std::string xdo = "DISPLAY=" + X->Display() + " xdotool ";
   std::string id = RunCommand(xdo + "search --name '^Print Preview$'");
   id = id.substr(0, id.find('\n'));
   ASSERT_FALSE(id.empty());
