@@ -210,6 +210,14 @@ TEST_F(SdlScreenTest, SdlBackendLetsTheWindowManagerSizeAndMaximiseASizingFrame)
   EXPECT_GE(r.Width(), work.Width());
   EXPECT_TRUE(PumpUntil([&] { return geometry().find(maximised) != std::string::npos; }))
       << geometry();
+  // The window menu closed with its choice.
+  PumpUntil([] { return false; }, nullptr, 500);
+  bool menuShown = false;
+  EnumWindows([&](HWND W) {
+    if (IsWindowVisible(W) && GetClassNameStr(W) == "#32768") menuShown = true;
+    return !menuShown;
+  });
+  EXPECT_FALSE(menuShown);
   windowMenu('r');
   EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(sizeable); }));
   GetWindowRect(sizeable, &r);
