@@ -8,6 +8,8 @@
 
 BEGIN_PUBLISHED(TBitBtn, TButton)
   PUBLISH_PROPERTY_DEFAULT(Kind, bkCustom)
+  PUBLISH_PROPERTY(Glyph)
+  PUBLISH_PROPERTY_DEFAULT(Layout, blGlyphLeft)
 END_PUBLISHED(TBitBtn, TButton)
 BEGIN_PUBLISHED(TSpeedButton, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(GroupIndex, 0)
@@ -28,7 +30,56 @@ const TKindDef KindDefs[] = {
     {"&Yes", mrYes},     {"&No", mrNo},         {"&Close", mrNone},   {"Abort", mrAbort},
     {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll},
 };
+
+// Cell Cell (of Cells equal pictures side by side) of Glyph and the caption T in Rect, the pair
+// centred, 4 pixels apart, the glyph left or right of the caption; the glyph's bottom-left pixel
+// is left out. The canvas's font and colour are the caption's.
+void DrawGlyphAndCaption(TCanvas* C, TRect Rect, TBitmap* Glyph, int Cells, int Cell,
+                         const AnsiString& T, TButtonLayout Layout) {
+  if (!Glyph->Empty()) {
+    const int gw = Glyph->Width() / Cells, gh = Glyph->Height();
+    const int tw = T.empty() ? 0 : C->TextWidth(T) + 4;
+    const bool right = Layout == blGlyphRight && !T.empty();
+    const int pairLeft = Rect.Left + (Rect.Width() - gw - tw) / 2;
+    const int gx = right ? pairLeft + tw : pairLeft, gy = Rect.Top + (Rect.Height() - gh) / 2;
+    TBitmap work;
+    work.SetSize(gw, gh);
+    BitBlt(work.Canvas()->Handle(), 0, 0, gw, gh, Glyph->Canvas()->Handle(), Cell * gw, 0, SRCCOPY);
+    const COLORREF transparent = ColorToRGB(Glyph->Canvas()->Pixels(Cell * gw, gh - 1));
+    TransparentBlt(C->Handle(), gx, gy, gw, gh, work.Canvas()->Handle(), 0, 0, gw, gh, transparent);
+    if (T.empty()) return;
+    Rect.Left = right ? pairLeft : gx + gw + 4;
+    Rect.Right = Rect.Left + tw - 4;
+  }
+  SetBkMode(C->Handle(), TRANSPARENT);
+  DrawText(C->Handle(), T.c_str(), int(T.size()), &Rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
 } // namespace
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), FGlyph(new TBitmap) {
+  FGlyph->SetOnChange(MakeEvent<&TBitBtn::GlyphChanged>(this));
+}
+
+TBitBtn::~TBitBtn() {
+  FGlyph->SetOnChange(nullptr);
+  delete FGlyph;
+}
+
+void TBitBtn::SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+
+void TBitBtn::SetLayout(TButtonLayout Value) {
+  FLayout = Value;
+  Invalidate();
+}
+
+void TBitBtn::GlyphChanged(TObject*) { Invalidate(); }
+
+void TBitBtn::DrawCaption(TCanvas* Canvas, const TRect& Rect) {
+  const int w = FGlyph->Width(), h = FGlyph->Height();
+  const int cells = h > 0 && w == 2 * h ? 2 : 1;
+  DrawGlyphAndCaption(Canvas, Rect, FGlyph, cells, cells == 2 && !Enabled() ? 1 : 0, Caption(),
+                      FLayout);
+}
 
 void TBitBtn::SetKind(TBitBtnKind Value) {
   FKind = Value;
@@ -145,31 +196,9 @@ void TSpeedButton::Paint() {
   if (FDown || FPressed) DrawEdge(c->Handle(), &r, BDR_SUNKENOUTER, BF_RECT);
   else if (!FFlat || FHot)
     DrawEdge(c->Handle(), &r, FFlat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
-  AnsiString t = Caption();
   TRect tr = r;
   if (FDown || FPressed) OffsetRect(tr, 1, 1);
-  if (!FGlyph->Empty()) {
-    const int gw = FGlyph->Width() / FNumGlyphs, gh = FGlyph->Height();
-    int tw = 0;
-    if (!t.empty()) {
-      c->Font()->Assign(FFont.get());
-      tw = c->TextWidth(t) + 4;
-    }
-    const bool right = FLayout == blGlyphRight && !t.empty();
-    const int pairLeft = tr.Left + (tr.Width() - gw - tw) / 2;
-    const int gx = right ? pairLeft + tw : pairLeft, gy = tr.Top + (tr.Height() - gh) / 2;
-    const int cell = GlyphCell();
-    TBitmap work;
-    work.SetSize(gw, gh);
-    BitBlt(work.Canvas()->Handle(), 0, 0, gw, gh, FGlyph->Canvas()->Handle(), cell * gw, 0,
-           SRCCOPY);
-    const COLORREF transparent = ColorToRGB(FGlyph->Canvas()->Pixels(cell * gw, gh - 1));
-    TransparentBlt(c->Handle(), gx, gy, gw, gh, work.Canvas()->Handle(), 0, 0, gw, gh, transparent);
-    if (t.empty()) return;
-    tr.Left = right ? pairLeft : gx + gw + 4;
-    tr.Right = tr.Left + tw - 4;
-  }
+  c->Font()->Assign(FFont.get());
   c->Font()->SetColor(FEnabled ? FFont->Color() : clGrayText);
-  SetBkMode(c->Handle(), TRANSPARENT);
-  DrawText(c->Handle(), t.c_str(), int(t.size()), &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawGlyphAndCaption(c, tr, FGlyph, FNumGlyphs, GlyphCell(), Caption(), FLayout);
 }

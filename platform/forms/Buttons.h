@@ -26,18 +26,33 @@ DECLARE_ENUM_TYPEINFO(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 DECLARE_ENUM_TYPEINFO(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
 
+// A push button with a picture beside its caption (or alone, centred).
 class TBitBtn : public TButton {
   DECLARE_CLASS(TBitBtn, TButton)
 public:
-  explicit TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+  explicit TBitBtn(TComponent* AOwner);
+  ~TBitBtn() override;
   TBitBtnKind Kind() const { return FKind; }
   // A kind other than bkCustom sets the caption, the modal result and Default/Cancel.
   void SetKind(TBitBtnKind Value);
   // bkClose closes the form instead of setting a modal result.
   void Click() override;
+  // The picture; its bottom-left pixel is its transparent colour. A strip of two equal pictures
+  // (width twice the height) holds the enabled and the disabled look.
+  TBitmap* Glyph() const { return FGlyph; }
+  void SetGlyph(TBitmap* Value);
+  // The glyph left (the default) or right of the caption; top and bottom are drawn as left.
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout Value);
+
+protected:
+  void DrawCaption(TCanvas* Canvas, const TRect& Rect) override;
 
 private:
+  void GlyphChanged(TObject* Sender);
   TBitBtnKind FKind = bkCustom;
+  TBitmap* FGlyph; // owned
+  TButtonLayout FLayout = blGlyphLeft;
 };
 
 // A graphic button. GroupIndex 0: a plain button; otherwise one of a group in which one at most

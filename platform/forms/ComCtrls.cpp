@@ -288,6 +288,15 @@ void TPageControl::Dispatch(TMessage& Message) {
     Message.Result = DLGC_WANTARROWS;
     return;
   }
+  // Alt with the accelerator of a visible tab's caption shows that page (when the change is
+  // allowed); the key is taken either way.
+  if (Message.Msg == CM_DIALOGCHAR && CanFocus())
+    for (TTabSheet* s : FPages)
+      if (s->TabVisible() && IsAccel(Word(Message.WParam), s->Caption())) {
+        Message.Result = 1;
+        ChangeActivePage(s);
+        return;
+      }
   TCustomControl::Dispatch(Message);
 }
 

@@ -880,6 +880,13 @@ void TButton::Dispatch(TMessage& Message) {
   }
 }
 
+void TButton::DrawCaption(TCanvas* Canvas, const TRect& Rect) {
+  AnsiString text = Caption();
+  TRect tr = Rect;
+  DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &tr,
+           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 void TButton::DrawButton(TCanvas* Canvas) {
   TRect r = ClientRect();
   HDC dc = Canvas->Handle();
@@ -893,12 +900,10 @@ void TButton::DrawButton(TCanvas* Canvas) {
   UINT state = UINT(DFCS_BUTTONPUSH);
   if (FPressed) state |= UINT(DFCS_PUSHED);
   DrawFrameControl(dc, &r, DFC_BUTTON, state);
-  AnsiString text = Caption();
   TRect tr = ClientRect();
   if (FPressed) OffsetRect(tr, 1, 1);
   PrepareText(Canvas, FEnabled ? FFont->Color() : clGrayText);
-  DrawText(Canvas->Handle(), text.c_str(), int(text.size()), &tr,
-           DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawCaption(Canvas, tr);
   if (Focused()) {
     TRect fr = ClientRect();
     InflateRect(fr, -4, -4);

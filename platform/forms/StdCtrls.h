@@ -256,6 +256,9 @@ public:
 
 protected:
   void DrawButton(TCanvas* Canvas) override;
+  // The face's content inside Rect (moved while pressed), the font's colour already set: the
+  // caption, centred.
+  virtual void DrawCaption(TCanvas* Canvas, const TRect& Rect);
 
 private:
   bool FDefault = false;

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int ConnectTimeoutMs = 10000;
 constexpr auto BusyDeadline = std::chrono::seconds(60);
+// How long the discovery of network printers may look.
+constexpr int DiscoveryMs = 1500;
 
 bool IsNetworkUri(const std::string& Uri) {
   for (const char* scheme :
@@ -120,6 +122,28 @@ std::string JobFailureText(const std::string& Printer, bool Direct,
     return "Printing on the printer " + quoted + " is not allowed (" + LastCupsMessage() + ").";
   default: return "The printer " + quoted + " could not take the job (" + LastCupsMessage() + ").";
   }
+}
+
+// Empty when the printer at the IPP address Uri answers a request for its attributes; else the
+// client's words for the failure.
+std::string PrinterAnswers(const std::string& Uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, Uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                      host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return "not an address";
+  http_t* http = httpConnect2(host, port, nullptr, AF_UNSPEC,
+                              std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS
+                                                               : HTTP_ENCRYPTION_IF_REQUESTED,
+                              1, ConnectTimeoutMs, nullptr);
+  if (!http) return LastCupsMessage();
+  TScopeExit closed([&] { httpClose(http); });
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, Uri.c_str());
+  ipp_t* response = cupsDoRequest(http, request, resource);
+  const bool answered = response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+  ippDelete(response);
+  return answered ? std::string() : LastCupsMessage();
 }
 
 bool Connect(cups_dest_t* Dest, TDestConnection& C) {
@@ -263,6 +287,75 @@ public:
   }
 
   std::string ListFailure() const override { return FListFailure; }
+
+  std::vector<TPrinterRecord> NetworkPrinters() override {
+    if (!FFixed.empty()) return {};
+    // The server's own queues are in the list already; what CUPS finds besides them (its
+    // discovery of network printers) is offered.
+    std::vector<std::string> queues;
+    for (const TPrinterRecord& p : Printers()) queues.push_back(p.Name);
+    struct TFound {
+      std::vector<std::string>* Queues;
+      std::vector<TPrinterRecord> Out;
+    } found{&queues, {}};
+    cupsEnumDests(
+        CUPS_DEST_FLAGS_NONE, DiscoveryMs, nullptr, 0, 0,
+        [](void* Data, unsigned Flags, cups_dest_t* Dest) -> int {
+          auto* f = static_cast<TFound*>(Data);
+          if ((Flags & CUPS_DEST_FLAGS_REMOVED) || Dest->instance) return 1;
+          if (std::find(f->Queues->begin(), f->Queues->end(), Dest->name) != f->Queues->end())
+            return 1;
+          TPrinterRecord p;
+          p.Name = Dest->name;
+          p.Uri = Option(Dest, "printer-uri-supported");
+          if (p.Uri.empty()) p.Uri = Option(Dest, "device-uri");
+          p.MakeModel = Option(Dest, "printer-make-and-model");
+          p.Location = Option(Dest, "printer-location");
+          p.IsNetwork = true;
+          if (!p.Uri.empty()) f->Out.push_back(std::move(p));
+          return 1;
+        },
+        &found);
+    return found.Out;
+  }
+
+  std::string AddPrinter(const std::string& Name, const std::string& Uri) override {
+    if (!FFixed.empty()) return "Printers cannot be added to a fixed list of printers.";
+    // An IPP address must have a printer that answers behind it: a queue to nowhere would take
+    // jobs and never print them.
+    if (Uri.rfind("ipp://", 0) == 0 || Uri.rfind("ipps://", 0) == 0) {
+      if (std::string why = PrinterAnswers(Uri); !why.empty())
+        return "No printer answers at " + HidePassword(Uri) + " (" + why + ").";
+    }
+    // A queue of the print server, as lpadmin makes one: its driver read from the printer
+    // itself (IPP Everywhere), accepting jobs at once. The server's policy decides who may.
+    char queue[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, queue, sizeof queue, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", Name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "ppd-name", nullptr, "everywhere");
+    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, Uri.c_str());
+    ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    const ipp_status_t status = cupsLastError();
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return std::string();
+    const std::string quoted = "\"" + Name + "\"";
+    switch (status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return ServerUnreachableText();
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+      return "The print server " + ServerName() + " does not let this user add printers (" +
+             LastCupsMessage() + ").";
+    default:
+      return "The printer " + quoted + " at " + HidePassword(Uri) + " could not be added (" +
+             LastCupsMessage() + ").";
+    }
+  }
 
   int Submit(const TPrintJob& Job) override {
     const bool direct = !FFixed.empty();

@@ -93,6 +93,12 @@ public:
   // Why the last Printers() could not read the list (the print server cannot be reached), in an
   // operator's words; empty when it could, so that an empty list means there is no printer.
   virtual std::string ListFailure() const { return std::string(); }
+  // The printers the print server finds on the network and holds no queue for (Name, Uri and
+  // what the printer says of itself).
+  virtual std::vector<TPrinterRecord> NetworkPrinters() { return {}; }
+  // Makes the printer at Uri a printer of the list under Name: empty when done, else why not,
+  // in an operator's words.
+  virtual std::string AddPrinter(const std::string& Name, const std::string& Uri);
 };
 
 // The CUPS backend: the server's queues, or, with Fixed not empty, exactly those printers (Name

@@ -16,6 +16,10 @@ IMPLEMENT_CLASS(EPrintError, Exception)
 
 namespace detail {
 
+std::string TPrintBackend::AddPrinter(const std::string&, const std::string&) {
+  return "Printers cannot be added to this list of printers.";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Model helpers
 
@@ -720,7 +724,63 @@ BOOL GetPrinter(HANDLE Printer, DWORD Level, Byte* Buffer, DWORD BufSize, DWORD*
   return PackPrinters({p}, Level, Buffer, BufSize, Needed);
 }
 
-HANDLE ConnectToPrinterDlg(HWND, DWORD) { return HANDLE(); }
+namespace {
+std::function<bool(HWND, AnsiString&)>& ConnectDialog() {
+  static std::function<bool(HWND, AnsiString&)> dialog;
+  return dialog;
+}
+} // namespace
+
+void SetConnectPrinterDialog(std::function<bool(HWND, AnsiString&)> Dialog) {
+  ConnectDialog() = std::move(Dialog);
+}
+
+HANDLE ConnectToPrinterDlg(HWND Parent, DWORD) {
+  AnsiString name;
+  auto& dialog = ConnectDialog();
+  if (!dialog || !dialog(Parent, name)) return HANDLE();
+  HANDLE printer = HANDLE();
+  return OpenPrinter(name.c_str(), &printer, nullptr) ? printer : HANDLE();
+}
+
+std::vector<TNetworkPrinterOffer> FindNetworkPrinters() {
+  std::vector<TNetworkPrinterOffer> out;
+  for (const TPrinterRecord& p : PrintBackend().NetworkPrinters())
+    out.push_back({ToAnsi(p.Name), ToAnsi(p.Uri), ToAnsi(p.MakeModel), ToAnsi(p.Location)});
+  return out;
+}
+
+AnsiString NetworkPrinterQueueName(const AnsiString& Name) {
+  AnsiString out;
+  for (char c : Name) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || c == '.';
+    out += kept ? c : '_';
+  }
+  return out.substr(0, 127);
+}
+
+BOOL AddNetworkPrinter(const char* Name, const char* Uri) {
+  const AnsiString name = NetworkPrinterQueueName(Name ? Name : "");
+  const std::string uri = Uri ? Cp1254ToUtf8(Uri) : std::string();
+  if (name.empty() || uri.find("://") == std::string::npos) {
+    SetPrintError(ERROR_INVALID_PARAMETER,
+                  "A printer needs a name and an address such as ipp://host/ipp/print.");
+    return 0;
+  }
+  const std::string why = PrintBackend().AddPrinter(Cp1254ToUtf8(name), uri);
+  if (!why.empty()) {
+    SetPrintError(ERROR_ACCESS_DENIED, why);
+    return 0;
+  }
+  TPrinterRecord added;
+  if (!FindPrinter(name.c_str(), added)) {
+    SetPrintError(ERROR_INVALID_PRINTER_NAME, NoSuchPrinterText(Cp1254ToUtf8(name)));
+    return 0;
+  }
+  CheckPrinterChanges();
+  return 1;
+}
 
 // ---------------------------------------------------------------------------------------------
 // DocumentProperties

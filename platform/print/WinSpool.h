@@ -213,8 +213,22 @@ BOOL ClosePrinter(HANDLE Printer);
 // Level 2 only (ERROR_INVALID_LEVEL otherwise); the state is read anew at every call.
 BOOL GetPrinter(HANDLE Printer, DWORD Level, Byte* Buffer, DWORD BufSize, DWORD* Needed);
 constexpr DWORD ERROR_INVALID_LEVEL = 124;
-// Printers are added in CUPS: answers 0.
+// The dialog that connects a network printer (SetConnectPrinterDialog); a handle of the printer
+// it connected, 0 when none was (no dialog, or cancelled). Flags are not read.
 HANDLE ConnectToPrinterDlg(HWND Parent, DWORD Flags);
+
+// A printer the print server finds on the network and has no queue for.
+struct TNetworkPrinterOffer {
+  AnsiString Name, Uri, MakeModel, Location; // Windows-1254
+};
+std::vector<TNetworkPrinterOffer> FindNetworkPrinters();
+// Adds the printer at Uri (ipp://host[:port]/path and the like) to the print server's printers
+// as Name, letters, digits and "-_." (others become "_"), for the user without administrator
+// rights where the server allows it. FALSE with PrintErrorText saying why (the server refuses,
+// cannot be reached, the address is no printer's); TRUE when the printer is in the list.
+BOOL AddNetworkPrinter(const char* Name, const char* Uri);
+// The queue name AddNetworkPrinter makes of Name.
+AnsiString NetworkPrinterQueueName(const AnsiString& Name);
 
 // Mode 0: the size of the printer's DEVMODE. DM_OUT_BUFFER: the printer's defaults into Out,
 // merged with the fields In carries when DM_IN_BUFFER is set; DM_IN_PROMPT: the properties dialog
@@ -331,6 +345,8 @@ void SetPrinterPropertiesDialog(
 void SetPrintFilePrompt(
     std::function<bool(const AnsiString& DocName, AnsiString& FileName)> Prompt);
 void SetPrinterChangeHandler(std::function<void()> Handler);
+// The connect dialog of ConnectToPrinterDlg: true with the name of the printer it connected.
+void SetConnectPrinterDialog(std::function<bool(HWND Parent, AnsiString& Printer)> Dialog);
 // Reads the printer list anew and calls the change handler when the printers or the default
 // printer differ from the last reading (EnumPrinters reads too).
 void CheckPrinterChanges();

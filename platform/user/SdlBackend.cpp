@@ -142,6 +142,9 @@ public:
         flags |= SDL_WINDOW_POPUP_MENU;
       else if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
       if (w->ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+      // A sizing frame lets the window manager resize and maximise the window (its size hints
+      // no longer pin it to one size).
+      if (w->Style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
       s.Window = SDL_CreateWindow(title.c_str(), r.Left, r.Top, r.Width(), r.Height(), flags);
       if (!s.Window) {
         FWindows.erase(Wnd);
@@ -279,6 +282,7 @@ private:
   std::map<HWND, std::string> FTitles;
   std::map<int, SDL_Cursor*> FCursors;
   HWND FRaised = nullptr;
+  bool FAltKey = false; // the last key pressed went down with the left Alt held
 
   HWND HandleOfSdl(Uint32 WindowId) {
     SDL_Window* sw = SDL_GetWindowFromID(WindowId);
@@ -322,9 +326,15 @@ private:
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (E.type == SDL_KEYDOWN) FAltKey = (E.key.keysym.mod & KMOD_LALT) != 0;
       if (int vk = VirtualKeyOf(E.key.keysym)) InjectKey(vk, E.type == SDL_KEYDOWN);
       break;
-    case SDL_TEXTINPUT: InjectText(Utf8ToCp1254(E.text.text)); break;
+    case SDL_TEXTINPUT:
+      // The text of a key pressed with the left Alt is an accelerator, not text: its character
+      // comes with the key, as WM_SYSCHAR. (The key's own modifiers count, not the state after
+      // the events read so far.)
+      if (!FAltKey) InjectText(Utf8ToCp1254(E.text.text));
+      break;
     case SDL_WINDOWEVENT: {
       HWND h = HandleOfSdl(E.window.windowID);
       TWnd* w = FromHandle(h);

@@ -636,9 +636,11 @@ bool TranslateMessage(const MSG* Msg) {
   if (ctrl && !alt && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1; // control characters
   else if (ctrl && !alt && vk == VK_RETURN) ch = '\n';           // Ctrl+Enter: a line feed
   else if (ctrl && !alt) return false;
-  else if (UserBackend().DeliversText() && vk != VK_RETURN && vk != VK_BACK && vk != VK_TAB &&
-           vk != VK_ESCAPE)
-    return false; // the desktop sends the typed text itself
+  // The desktop sends the typed text itself, but not the character of a key pressed with Alt
+  // (an accelerator, the window menu's space), which is always made here.
+  else if (UserBackend().DeliversText() && Msg->message != WM_SYSKEYDOWN && vk != VK_RETURN &&
+           vk != VK_BACK && vk != VK_TAB && vk != VK_ESCAPE)
+    return false;
   else ch = KeyChar(vk, shift, caps);
   if (!ch) return false;
   TInputEvent e;

@@ -445,7 +445,10 @@ void TCustomdxComponentPrinter::ApplyPreviewOptions() {
     FPreviewWindow->SetVisibleOptions(PreviewOptionBits(FPreviewOptions->VisibleOptions()));
     FPreviewWindow->SetHelpContext(FPreviewOptions->HelpContext());
     FPreviewWindow->SetHelpFile(FPreviewOptions->HelpFile());
-    FPreviewWindow->SetWindowState(FPreviewOptions->WindowState());
+    // A normal state asks for nothing: the state the window stored when it was closed last
+    // (loaded while it was made) stays.
+    if (FPreviewOptions->WindowState() != 0)
+      FPreviewWindow->SetWindowState(FPreviewOptions->WindowState());
   }
   FPreviewWindow->SetCaption(FPreviewOptions->Caption());
   FPreviewWindow->SetIcon(FPreviewOptions->Icon());

@@ -854,9 +854,16 @@ void GetPrinterNames(TStrings* Strings) {
   Strings->AddStrings(GetPrintDevice()->GetPrinters());
 }
 
-bool ConnectToNetworkPrinter(HWND OwnerWindow) {
+bool ConnectToNetworkPrinter(HWND OwnerWindow, AnsiString* Connected) {
   HANDLE printer = ConnectToPrinterDlg(OwnerWindow, 0);
   if (printer == HANDLE()) return false;
+  if (Connected) {
+    DWORD needed = 0;
+    GetPrinter(printer, 2, nullptr, 0, &needed);
+    std::vector<Byte> buffer(needed);
+    if (needed && GetPrinter(printer, 2, buffer.data(), needed, &needed))
+      *Connected = reinterpret_cast<PRINTER_INFO_2*>(buffer.data())->pPrinterName;
+  }
   ClosePrinter(printer);
   GetPrintDevice()->Refresh();
   return true;

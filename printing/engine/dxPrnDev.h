@@ -277,9 +277,10 @@ TdxPrintDevice* GetPrintDevice();
 // RaiseOnError is set, otherwise the answer is false.
 bool IsPrinterAvailable(bool RaiseOnError = false);
 void GetPrinterNames(TStrings* Strings);
-// Printers are added in the print server's own tools here: the system dialog connects nothing,
-// so the answer is false.
-bool ConnectToNetworkPrinter(HWND OwnerWindow);
+// The system's dialog that connects a network printer (ConnectToPrinterDlg); when it connected
+// one, the printer list is read anew, Connected (when given) gets the printer's name and the
+// answer is true.
+bool ConnectToNetworkPrinter(HWND OwnerWindow, AnsiString* Connected = nullptr);
 // The driver's properties dialog on a copy of the DEVMODE; the copy replaces the device's on OK.
 bool ShowPrinterPropertiesDialog(HWND OwnerWindow);
 void DrawPrinterComboItem(TCanvas* Canvas, const TRect& Rect, const AnsiString& Text,

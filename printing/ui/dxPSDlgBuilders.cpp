@@ -180,18 +180,25 @@ TdxPSAutoHFTextMenuBuilderFactory* GetAutoHFTextMenuBuilderFactory() {
 
 // ---------------------------------------------------------------------------------------------
 
+void dxDrawArrowGlyph(TBitmap* Glyph, int Width, int Height, bool Up) {
+  Glyph->SetWidth(Width);
+  Glyph->SetHeight(Height);
+  TCanvas* c = Glyph->Canvas();
+  c->Brush()->SetColor(clBtnFace);
+  c->FillRect(Rect(0, 0, Width, Height));
+  c->Brush()->SetColor(clWindowText);
+  c->Pen()->SetColor(clWindowText);
+  // Seven pixels wide, four high; the point at the middle column.
+  const int left = (Width - 8) / 2, top = (Height - 4) / 2;
+  const int base = Up ? top + 3 : top, tip = Up ? top : top + 3;
+  const TPoint triangle[] = {Point(left, base), Point(left + 7, base), Point(left + 4, tip)};
+  c->Polygon(triangle, 3);
+}
+
 TBitmap* TdxPSHFToolBarBuilder::ArrowGlyph() {
   static std::unique_ptr<TBitmap> glyph = [] {
     auto b = std::make_unique<TBitmap>();
-    b->SetWidth(16);
-    b->SetHeight(16);
-    TCanvas* c = b->Canvas();
-    c->Brush()->SetColor(clBtnFace);
-    c->FillRect(Rect(0, 0, 16, 16));
-    c->Brush()->SetColor(clWindowText);
-    c->Pen()->SetColor(clWindowText);
-    const TPoint triangle[] = {Point(4, 6), Point(11, 6), Point(8, 9)};
-    c->Polygon(triangle, 3);
+    dxDrawArrowGlyph(b.get(), 16, 16, false);
     return b;
   }();
   return glyph.get();

@@ -144,6 +144,10 @@ public:
   static TBitmap* ArrowGlyph();
 };
 
+// Glyph made Width x Height on clBtnFace (its bottom-left pixel, the transparent colour) with a
+// small triangle in the window-text colour, pointing up or down, in its middle.
+void dxDrawArrowGlyph(TBitmap* Glyph, int Width, int Height, bool Up);
+
 // The toolbar picture of a header/footer function: a 16 x 16 bitmap (clBtnFace in its
 // bottom-left pixel, the transparent colour) with the function's sign; one per function class,
 // kept for the process.

@@ -14,6 +14,7 @@
 #include "printing/engine/dxPSCore.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPrnDev.h"
+#include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSZoomBox.h"
 #include "printing/ui/dxPSZoomDlg.h"
 
@@ -1094,13 +1095,21 @@ void TdxfmStdPreview::StyleListChanged(TObject* Sender) {
 
 void TdxfmStdPreview::CheckCurrentStyle(TMenuItem* Root) {
   if (!CanPrintStyle()) return;
-  TdxPrintStyleManager* manager = CurrentLink()->StyleManager();
-  const int current = manager->CurrentStyleIndex();
+  TBasedxPrintStyle* current = CurrentLink()->StyleManager()->CurrentStyle();
+  // The items name their styles through the builder that made them.
+  auto builder = GetPageSetupMenuBuilderFactory()->GetActiveBuilderClass().Create();
   for (int i = 0; i < Root->Count(); ++i)
-    if (Root->Items(i)->Tag() == current) {
+    if (current && builder->ExtractFromObj(Root->Items(i)) == current) {
       Root->Items(i)->SetChecked(true);
       break;
     }
+}
+
+void TdxfmStdPreview::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_INITMENUPOPUP && miFilePrintStyles &&
+      reinterpret_cast<HMENU>(Message.WParam) == miFilePrintStyles->Handle())
+    CheckCurrentStyle(miFilePrintStyles);
+  TCustomdxPSPreviewWindow::Dispatch(Message);
 }
 
 void TdxfmStdPreview::pmPrintStylesPopup(TObject*) { CheckCurrentStyle(pmPrintStyles->Items()); }

@@ -132,6 +132,8 @@ protected:
   void Activate() override;
   void DoShow() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // The File menu's print styles check the current style when they open.
+  void Dispatch(TMessage& Message) override;
 
 private:
   void BuildDescription();

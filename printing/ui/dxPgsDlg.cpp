@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
@@ -20,6 +21,7 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
+#include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSDlgControls.h"
 #include "printing/ui/dxPSDlgRes.h"
@@ -183,7 +185,41 @@ bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data) {
                           Data.PrintClicked);
 }
 
-void RegisterPageSetupDialog() { dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog; }
+IMPLEMENT_CLASS(TdxPSPrintStyleOptionsDialog, TCustomdxPSForm)
+
+void TdxPSPrintStyleOptionsDialog::SetPrintStyle(TBasedxPrintStyle* Value) {
+  FPrintStyle = Value;
+  if (Value) LoadValues();
+  FModified = false;
+}
+
+namespace {
+// A new style of Style's own class holding Style's settings.
+std::unique_ptr<TBasedxPrintStyle> CopyOfStyle(TBasedxPrintStyle* Style) {
+  std::unique_ptr<TBasedxPrintStyle> copy(static_cast<TBasedxPrintStyle*>(
+      TdxPrintStyleClass(Style->ClassType()).Create(nullptr).release()));
+  copy->Assign(Style);
+  return copy;
+}
+} // namespace
+
+bool ExecutePrintStyleOptionsDialog(TBasedxPrintStyle* Style) {
+  if (!Style) return false;
+  const TdxPSPrintStyleOptionsDialogClass cls = GetPrintStyleOptionsDialogClass(Style->ClassType());
+  if (!cls) return false;
+  std::unique_ptr<TBasedxPrintStyle> copy = CopyOfStyle(Style);
+  std::unique_ptr<TdxPSPrintStyleOptionsDialog> dialog = cls.Create(nullptr);
+  dialog->SetPrintStyle(copy.get());
+  const bool confirmed = dialog->ShowModal() == mrOk && dialog->Modified();
+  dialog.reset();
+  if (confirmed) Style->Assign(copy.get());
+  return confirmed;
+}
+
+void RegisterPageSetupDialog() {
+  dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog;
+  dxPSDialogs().ExecutePrintStyleOptionsDialog = &ExecutePrintStyleOptionsDialog;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The form: construction and layout
@@ -462,13 +498,14 @@ void TdxfmPageSetupDialog::CreateHeaderFooterTab() {
     font->SetCaption(LoadResString(fonts[part]));
     font->SetTag(part);
     font->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::FontClick>(this));
-    auto* info = Make<TEdit>(t, part ? "edFooterFontInfo" : "edHeaderFontInfo", 144, top + 4, 186,
+    auto* info = Make<TEdit>(t, part ? "edFooterFontInfo" : "edHeaderFontInfo", 144, top + 4, 146,
                              EditHeight);
     info->SetReadOnly(true);
     info->SetTabStop(false);
     info->SetColor(clBtnFace);
-    auto* background = Make<TButton>(t, part ? "btnFooterBackground" : "btnHeaderBackground", 336,
-                                     top + 3, 88, ButtonHeight);
+    // The glyph beside the caption shows the current background.
+    auto* background = Make<TBitBtn>(t, part ? "btnFooterBackground" : "btnHeaderBackground", 296,
+                                     top + 3, 128, ButtonHeight);
     background->SetCaption(LoadResString(backgrounds[part]));
     background->SetTag(part);
     background->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::BackgroundClick>(this));
@@ -566,9 +603,7 @@ void TdxfmPageSetupDialog::Initialize(TBasedxPrintStyle* Style,
   TLoading loading(this);
   FSourceStyle = Style;
   FManager = Style->Manager();
-  FStyle.reset(static_cast<TBasedxPrintStyle*>(
-      TdxPrintStyleClass(Style->ClassType()).Create(nullptr).release()));
-  FStyle->Assign(Style);
+  FStyle = CopyOfStyle(Style);
   FSettings = Settings;
   SetCaption(Settings.Title.empty() ? LoadResString(&sdxPageSetupCaption) : Settings.Title);
   if (Settings.HelpContext != 0) SetHelpContext(Settings.HelpContext);
@@ -739,8 +774,8 @@ void TdxfmPageSetupDialog::LoadValues() {
     FillPapers();
     if (lbxPaperType->Items()->Count() > 0) PaperClick(nullptr);
     FillPaperSources();
-    DrawBackgroundGlyph(page->PageHeader()->Background(), FHeaderGlyph.get());
-    DrawBackgroundGlyph(page->PageFooter()->Background(), FFooterGlyph.get());
+    DrawBackgroundGlyph(page->PageHeader()->Background(), btnHeaderBackground);
+    DrawBackgroundGlyph(page->PageFooter()->Background(), btnFooterBackground);
     edStyleName->SetText(FSourceStyle->StyleCaption().substr(0, 31));
     chbxShading->SetChecked(page->GrayShading());
     chbxCenterHorz->SetChecked(page->CenterOnPageH());
@@ -1502,7 +1537,8 @@ void TdxfmPageSetupDialog::FontClick(TObject* Sender) {
   SetModified();
 }
 
-void TdxfmPageSetupDialog::DrawBackgroundGlyph(TdxBackground* Background, TBitmap* Glyph) {
+void TdxfmPageSetupDialog::DrawBackgroundGlyph(TdxBackground* Background, TBitBtn* Button) {
+  TBitmap* Glyph = Button == btnFooterBackground ? FFooterGlyph.get() : FHeaderGlyph.get();
   const int h = std::max(1, btnHeaderBackground->Height() - 10);
   Glyph->SetWidth(50);
   Glyph->SetHeight(h);
@@ -1528,21 +1564,26 @@ void TdxfmPageSetupDialog::DrawBackgroundGlyph(TdxBackground* Background, TBitma
     c->FillRect(r);
     break;
   }
+  Button->SetGlyph(Glyph);
 }
 
 void TdxfmPageSetupDialog::BackgroundClick(TObject* Sender) {
-  // The colour of a solid background, through the colour dialog of the printing dialogs.
-  const bool footer = static_cast<TComponent*>(Sender)->Tag() == 1;
+  // The colour palette drops down under the button: no fill, a colour, More Colors or Fill
+  // Effects.
+  auto* button = static_cast<TBitBtn*>(Sender);
+  const bool footer = button->Tag() == 1;
   TdxBackground* background = PartOf(FStyle->PrinterPage(), footer ? 3 : 0)->Background();
-  TColorDialog* dialog = dxPSColorDialog();
-  dialog->SetColor(background->Brush()->Color());
-  if (!dialog->Execute()) return;
-  background->BeginUpdate();
-  background->Brush()->SetColor(dialog->Color());
-  background->Brush()->SetStyle(bsSolid);
-  background->SetMode(bmBrush);
-  background->EndUpdate();
-  DrawBackgroundGlyph(background, footer ? FFooterGlyph.get() : FHeaderGlyph.get());
+  TdxBackgroundDlgData data;
+  data.BorderStyle = bsNone;
+  data.Caption = "";
+  data.NoFillCaption = LoadResString(&sdxNoFill);
+  data.NoFillColor = 0;
+  data.ShowMoreColors = true;
+  data.ShowFillEffects = true;
+  TPoint where = button->ClientToScreen(Point(0, 0));
+  where.Y += button->Height();
+  if (!ShowColorPalette(background, where, &data)) return;
+  DrawBackgroundGlyph(background, button);
   SetModified();
 }
 

@@ -28,6 +28,7 @@ class TBitmap;
 class TLabel;
 class TEdit;
 class TButton;
+class TBitBtn;
 class TCheckBox;
 class TRadioButton;
 class TGroupBox;
@@ -149,7 +150,8 @@ private:
 // style with the settings of the record's dialog component (a default one when it has none),
 // without the buttons and the name row the record hides. False without a style.
 bool ExecutePageSetupDialog(TdxPageSetupDlgData& Data);
-// Fills the engine's entry; RegisterPrintingDialogs (dxPSRegister.h) calls it.
+// Fills the engine's entries of the page set-up and of the style-options dialogs;
+// RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterPageSetupDialog();
 
 // The options dialog registered for a print-style class (the latest registration); null when
@@ -157,6 +159,35 @@ void RegisterPageSetupDialog();
 void RegisterPrintStyleClass(TClass StyleClass, TClass DialogClass);
 void UnregisterPrintStyleClass(TClass StyleClass, TClass DialogClass);
 TClass GetPrintStyleOptionsDialogClass(TClass StyleClass);
+
+// The base of a print style's options dialog, registered with RegisterPrintStyleClass: made from
+// its class with no owner, given a copy of the style (SetPrintStyle, which loads the controls),
+// shown modally; OK with Modified set hands the copy back to the style.
+class TdxPSPrintStyleOptionsDialog : public TCustomdxPSForm {
+  DECLARE_CLASS(TdxPSPrintStyleOptionsDialog, TCustomdxPSForm)
+public:
+  // Built in code, without a stored description.
+  explicit TdxPSPrintStyleOptionsDialog(TComponent* AOwner) : TCustomdxPSForm(AOwner, 0) {}
+  TBasedxPrintStyle* PrintStyle() const { return FPrintStyle; }
+  // The copy to edit (not owned); the controls are loaded from it.
+  void SetPrintStyle(TBasedxPrintStyle* Value);
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value = true) { FModified = Value; }
+
+protected:
+  // Loads the controls from PrintStyle.
+  virtual void LoadValues() {}
+
+private:
+  TBasedxPrintStyle* FPrintStyle = nullptr;
+  bool FModified = false;
+};
+using TdxPSPrintStyleOptionsDialogClass = TClassRef<TdxPSPrintStyleOptionsDialog, TComponent>;
+
+// The engine's entry (dxPSDialogs().ExecutePrintStyleOptionsDialog): the options dialog of the
+// style's class on a copy of Style; the copy is assigned back when the dialog closes with OK and
+// a change. False without a registered dialog.
+bool ExecutePrintStyleOptionsDialog(TBasedxPrintStyle* Style);
 
 // The form runs its questions through this hook (MessageDlg by default), so that the margin
 // questions can be answered by a test: Kind 0 the invalid-margins question (mrYes Fix, mrNo
@@ -222,8 +253,8 @@ public:
             *gbxVertAlignment = nullptr;
   TMemo* memHF[6] = {}; // header left, centre, right; footer left, centre, right
   TToolBar *tbPredefined = nullptr, *tbTAVert = nullptr;
-  TButton *btnHeaderFont = nullptr, *btnFooterFont = nullptr, *btnHeaderBackground = nullptr,
-          *btnFooterBackground = nullptr;
+  TButton *btnHeaderFont = nullptr, *btnFooterFont = nullptr;
+  TBitBtn *btnHeaderBackground = nullptr, *btnFooterBackground = nullptr;
   TEdit *edHeaderFontInfo = nullptr, *edFooterFontInfo = nullptr;
   TdxPSSpinEdit *sePaperWidth = nullptr, *sePaperHeight = nullptr, *seScaleFactor = nullptr,
                 *sePagesWide = nullptr, *sePagesTall = nullptr;
@@ -292,7 +323,8 @@ private:
   void AutoTextClick(TObject* Sender);
   void FontClick(TObject* Sender);
   void BackgroundClick(TObject* Sender);
-  void DrawBackgroundGlyph(TdxBackground* Background, TBitmap* Glyph);
+  // The glyph of the background drawn and put on Button.
+  void DrawBackgroundGlyph(TdxBackground* Background, TBitBtn* Button);
   void ReverseClick(TObject* Sender);
   void ScaleModeClick(TObject* Sender);
   void ScaleEditChange(TObject* Sender);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
@@ -28,8 +29,10 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
+#include "printing/ui/dxPSNetworkPrinterDlg.h"
 #include "printing/ui/dxPSPopupMan.h"
 #include "printing/ui/dxPSPrinterProps.h"
 #include "printing/ui/dxPgsDlg.h"
@@ -517,7 +520,9 @@ void TdxfmPrintDialog::CreateControls() {
   lbxPrintStyles->SetPopupMenu(pmPrintStyles);
 
   // The bottom row
-  btnPrintStyles = MakeButton(this, this, "btnPrintStyles", Margin, 0, 104, &sdxBtnPageSetup);
+  btnPrintStyles = Make<TBitBtn>(this, this, "btnPrintStyles", Margin, 0, 104, ButtonHeight);
+  btnPrintStyles->SetCaption(LoadResString(&sdxBtnPageSetup));
+  btnPrintStyles->SetLayout(blGlyphRight);
   btnPrintStyles->SetOnClick(MakeEvent<&TdxfmPrintDialog::PrintStylesClick>(this));
   btnPreview = MakeButton(this, this, "btnPreview", Margin + 110, 0, 80, &sdxBtnPrintPreview);
   btnPreview->SetOnClick(MakeEvent<&TdxfmPrintDialog::PreviewClick>(this));
@@ -542,7 +547,7 @@ const TdxPrintDialogData& TdxfmPrintDialog::SavedData() const { return *FSaved; 
 
 void TdxfmPrintDialog::PlaceButtons() {
   const int top = ClientHeight() - 8 - ButtonHeight;
-  for (TButton* b : {btnPrintStyles, btnPreview}) b->SetTop(top);
+  for (TButton* b : {static_cast<TButton*>(btnPrintStyles), btnPreview}) b->SetTop(top);
   dxpsdlg::PlaceDialogButtons(this, btnOK, btnCancel, btnHelp, ClientWidth() - Margin, top);
   // Preview takes the place of a hidden bottom page-setup button.
   btnPreview->SetLeft(
@@ -584,8 +589,7 @@ void TdxfmPrintDialog::ApplyVisibility() {
   btnProperties->SetVisible(Bit(bv, pdbPrinterProperties));
   btnProperties->SetEnabled(Bit(be, pdbPrinterProperties));
   btnNetwork->SetVisible(Bit(bv, pdbNetwork));
-  // This system connects no network printers from the dialog.
-  btnNetwork->SetEnabled(false);
+  btnNetwork->SetEnabled(Bit(be, pdbNetwork));
   btnPreview->SetVisible(Bit(bv, pdbPreview));
   btnPreview->SetEnabled(Bit(be, pdbPreview));
   btnPageSetup->SetVisible(Bit(bv, pdbPageSetup));
@@ -635,6 +639,13 @@ void TdxfmPrintDialog::SetStylesShown(bool Value) {
     SetClientHeight(ClientHeight() + (Value ? h : -h));
     PlaceButtons();
   }
+  UpdatePrintStylesGlyph();
+}
+
+void TdxfmPrintDialog::UpdatePrintStylesGlyph() {
+  TBitmap glyph;
+  if (FManager) dxDrawArrowGlyph(&glyph, 12, 16, gbxPrintStyles->Visible());
+  btnPrintStyles->SetGlyph(&glyph);
 }
 
 bool TdxfmPrintDialog::Execute() {
@@ -680,6 +691,7 @@ void TdxfmPrintDialog::LoadValues() {
     if (edPageRanges->Visible() && edPageRanges->Enabled()) edPageRanges->SetText(FData->Pages);
     cbxNumberOfPages->SetItemIndex(pagesIndex);
     chbxCollate->SetChecked(FData->Collate);
+    UpdatePrintStylesGlyph();
     if (FManager) {
       btnPrintStyles->SetCaption(LoadResString(&sdxBtnPrintStyles));
     } else {
@@ -855,11 +867,15 @@ void TdxfmPrintDialog::PropertiesClick(TObject*) {
 }
 
 void TdxfmPrintDialog::NetworkClick(TObject*) {
-  if (ConnectToNetworkPrinter(Handle())) {
+  AnsiString connected;
+  if (ConnectToNetworkPrinter(Handle(), &connected)) {
     {
+      // The list read anew, the connected printer chosen.
       TdxPSLoadingScope loading(FLoading);
       cbxPrinters->Items()->Clear();
       GetPrinterNames(cbxPrinters->Items());
+      const int index = cbxPrinters->Items()->IndexOf(connected);
+      cbxPrinters->SetItemIndex(index >= 0 ? index : GetPrintDevice()->GetPrinterIndex());
     }
     PrinterChange(nullptr);
     SetCancelCaptionClose();
@@ -1222,8 +1238,10 @@ bool RunPrintDialog(TdxPrintDialogData& Data, const AnsiString& Caption) {
 
 void RegisterPrintDialog() {
   dxPSDialogs().ExecutePrintDialog = &RunPrintDialog;
-  // The printer's properties dialog that "Properties..." shows through the spooler.
+  // The printer's properties dialog that "Properties..." shows through the spooler, and the
+  // dialog that connects a network printer for "Network...".
   RegisterPrinterPropertiesDialog();
+  RegisterConnectPrinterDialog();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@ class TStringList;
 class TLabel;
 class TEdit;
 class TButton;
+class TBitBtn;
 class TCheckBox;
 class TRadioButton;
 class TGroupBox;
@@ -149,6 +150,7 @@ public:
   bool PreviewBtnClicked() const { return FPreviewBtnClicked; }
   bool StylesShown() const;
   void SetStylesShown(bool Value);
+  void UpdatePrintStylesGlyph();
   // The ranges edit was left: blanks removed, the ranges checked, the warning pane set.
   void CheckRanges(TWinControl* Next);
 
@@ -164,8 +166,10 @@ public:
   TComboBox *cbxPrinters = nullptr, *cbxFileName = nullptr, *cbxNumberOfPages = nullptr;
   TButton *btnProperties = nullptr, *btnNetwork = nullptr, *btnBrowse = nullptr,
           *btnPageSetup = nullptr, *btnStyleOptions = nullptr, *btnDefineStyles = nullptr,
-          *btnPrintStyles = nullptr, *btnPreview = nullptr, *btnOK = nullptr, *btnCancel = nullptr,
-          *btnHelp = nullptr;
+          *btnPreview = nullptr, *btnOK = nullptr, *btnCancel = nullptr, *btnHelp = nullptr;
+  // "Print Styles" with an arrow up while the styles group is shown, down while it is hidden;
+  // without a style manager "Page Setup..." without a glyph.
+  TBitBtn* btnPrintStyles = nullptr;
   TCheckBox *chbxPrintToFile = nullptr, *chbxCollate = nullptr;
   TRadioButton *rbtnAllPages = nullptr, *rbtnCurrentPage = nullptr, *rbtnSelection = nullptr,
                *rbtnPageRanges = nullptr;

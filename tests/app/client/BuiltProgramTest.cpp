@@ -314,6 +314,8 @@ constexpr TScreenPart MessageLink{0, 746, 250, 24}; // under the group bar
 constexpr TScreenPart MessagesWindow{300, 120, 674, 420};
 // The preview window's close button on its toolbar.
 constexpr int PreviewCloseX = 701, PreviewCloseY = 56;
+// The preview's window menu (Alt+Space) and its Maximize.
+constexpr int PreviewMaximizeX = 48, PreviewMaximizeY = 130;
 // The preview's design button, first on its toolbar.
 constexpr int PreviewDesignX = 20, PreviewDesignY = 56;
 // The grid link designer, centred on the screen: its View page's "Filter Bar" box and OK.
@@ -508,7 +510,8 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
 // The report tab as `make run` shows it: the embedded database filled with the demonstration
 // installations by the script `make run` uses, the tab chosen, "Raporla", "Excel Export" and
 // "Yazdır" clicked. The desktop is the test's own: first without a program for workbooks, then
-// with one, a script that notes what it was started with.
+// with one, a script that notes what it was started with. The preview is enlarged, maximised,
+// closed and opened again.
 TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
   if (const std::string tool = MissingTool({"xdotool", "sqlite3"}); !tool.empty())
@@ -651,6 +654,19 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   ASSERT_TRUE(Capture(shot));
   EXPECT_EQ(pixel(100, 307), "D4D0C8") << "the footer row stays";
   EXPECT_EQ(pixel(100, 322), "FFFFFF") << "no filter bar any more";
+  // The preview enlarged through the X server, as a window manager sizes it: its bars and pages
+  // follow; then maximised from its window menu (Alt+Space, Maximize) it covers the screen.
+  Xdo("search --onlyvisible --name '^Print Preview$' windowsize --sync %1 1100 700");
+  EXPECT_TRUE(Shows("run_report_preview_enlarged.png", WholeScreen, 2500));
+  Xdo("search --onlyvisible --name '^Print Preview$' windowfocus --sync %1 key alt+space");
+  EXPECT_TRUE(Shows("run_report_preview_window_menu.png", WholeScreen, 1500));
+  ClickAt(PreviewMaximizeX, PreviewMaximizeY);
+  EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 2500));
+  ClickAt(PreviewCloseX, PreviewCloseY);
+  EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
+  // Opened again: the preview stands where it was designed to (the program keeps no layouts).
+  ClickAt(480, 159);
+  EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);

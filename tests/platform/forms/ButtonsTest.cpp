@@ -1,7 +1,10 @@
-// Speed-button groups and bitmap-button kinds.
+// Speed-button groups, bitmap-button kinds and the glyphs of both beside their captions.
 
 #include "platform/forms/Buttons.h"
 #include "FormsTestSupport.h"
+
+#include <functional>
+
 #include "platform/classes/Filer.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Mask.h"
@@ -83,42 +86,79 @@ TEST_F(FormsTest, StoredMaskAndRichEditBehaveAsPlainEdits) {
 
 // The glyph stands left of the caption by default and right of it with blGlyphRight; the pair
 // stays centred either way.
-TEST_F(FormsTest, SpeedButtonGlyphLeftOrRightOfTheCaption) {
+namespace {
+// The leftmost and rightmost columns of Color among the form's pixels in its top-left W x 24.
+std::pair<int, int> SpanOf(TForm* F, uint32_t Color, int W = 120) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = WindowPixels(F->Handle(), &w, &h);
+  int lo = w, hi = -1;
+  for (int y = 0; y < std::min(h, 24); ++y)
+    for (int x = 0; x < std::min(w, W); ++x)
+      if ((px[size_t(y * w + x)] & 0xFFFFFF) == Color) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
+}
+
+// An 8 x 8 picture per cell, white (the transparent colour) around a square of the cell's colour.
+void FillGlyph(TBitmap& Glyph, std::initializer_list<TColor> Cells) {
+  Glyph.SetSize(int(8 * Cells.size()), 8);
+  Glyph.Canvas()->Brush()->SetColor(clWhite);
+  Glyph.Canvas()->FillRect(Rect(0, 0, Glyph.Width(), 8));
+  int x = 0;
+  for (TColor c : Cells) {
+    Glyph.Canvas()->Brush()->SetColor(c);
+    Glyph.Canvas()->FillRect(Rect(x + 1, 1, x + 7, 7));
+    x += 8;
+  }
+}
+} // namespace
+
+// A speed button and a bitmap button draw their glyph left of the caption or right of it, the
+// pair in the middle; a bitmap button's strip of two shows its second picture while disabled.
+TEST_F(FormsTest, ButtonGlyphsLeftOrRightOfTheCaption) {
   TForm* f = MakeForm(0, 0, 200, 40);
-  auto* b = Add<TSpeedButton>(f, "Arrow", Bounds(0, 0, 120, 24));
-  b->SetCaption("Insert");
+  auto* speed = Add<TSpeedButton>(f, "Arrow", Bounds(0, 0, 120, 24));
+  auto* bit = Add<TBitBtn>(f, "Bit", Bounds(0, 0, 120, 24));
   TBitmap glyph;
-  glyph.SetSize(8, 8);
-  glyph.Canvas()->Brush()->SetColor(clWhite); // bottom-left pixel: the transparent colour
-  glyph.Canvas()->FillRect(Rect(0, 0, 8, 8));
-  glyph.Canvas()->Brush()->SetColor(clRed);
-  glyph.Canvas()->FillRect(Rect(1, 1, 7, 7));
-  b->SetGlyph(&glyph);
-  f->Show();
-  Pump();
-  // The leftmost and rightmost red columns of the form's pixels.
-  auto redSpan = [&] {
-    int w = 0, h = 0;
-    const std::vector<uint32_t> px = WindowPixels(f->Handle(), &w, &h);
-    int lo = w, hi = -1;
-    for (int y = 0; y < std::min(h, 24); ++y)
-      for (int x = 0; x < std::min(w, 120); ++x)
-        if ((px[size_t(y * w + x)] & 0xFFFFFF) == 0xFF0000) {
-          lo = std::min(lo, x);
-          hi = std::max(hi, x);
-        }
-    return std::pair<int, int>(lo, hi);
-  };
-  EXPECT_EQ(b->Layout(), blGlyphLeft);
-  const auto left = redSpan();
-  b->SetLayout(blGlyphRight);
-  Pump();
-  const auto right = redSpan();
-  ASSERT_GE(left.second, 0);
-  ASSERT_GE(right.second, 0);
+  FillGlyph(glyph, {clRed});
+  speed->SetGlyph(&glyph);
+  FillGlyph(glyph, {clRed, clBlue});
+  bit->SetGlyph(&glyph);
   const int textWidth = f->Canvas()->TextWidth("Insert");
-  // The glyph moved right by the caption's width and the gap; the pair stays in the middle.
-  EXPECT_EQ(right.first - left.first, textWidth + 4);
-  EXPECT_GT(left.first, 10);
-  EXPECT_LT(right.second, 110);
+  struct TCase {
+    TControl* Button;
+    std::function<void(TButtonLayout)> SetLayout;
+  } cases[] = {{speed, [&](TButtonLayout L) { speed->SetLayout(L); }},
+               {bit, [&](TButtonLayout L) { bit->SetLayout(L); }}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Button->Name().c_str());
+    speed->SetVisible(c.Button == speed);
+    bit->SetVisible(c.Button == bit);
+    c.Button->SetCaption("Insert");
+    f->Show();
+    Pump();
+    const auto left = SpanOf(f, 0xFF0000);
+    c.SetLayout(blGlyphRight);
+    Pump();
+    const auto right = SpanOf(f, 0xFF0000);
+    ASSERT_GE(left.second, 0);
+    ASSERT_GE(right.second, 0);
+    // The glyph moved right by the caption's width and the gap; the pair stays in the middle.
+    EXPECT_EQ(right.first - left.first, textWidth + 4);
+    EXPECT_GT(left.first, 10);
+    EXPECT_LT(right.second, 110);
+    EXPECT_EQ(SpanOf(f, 0x0000FF).second, -1) << "the second picture while enabled";
+  }
+  EXPECT_EQ(TBitBtn(nullptr).Layout(), blGlyphLeft);
+  bit->SetEnabled(false);
+  Pump();
+  EXPECT_EQ(SpanOf(f, 0xFF0000).second, -1);
+  EXPECT_GE(SpanOf(f, 0x0000FF).second, 0) << "the disabled picture";
+  // Without a caption the glyph stands alone in the middle.
+  bit->SetCaption("");
+  Pump();
+  const auto alone = SpanOf(f, 0x0000FF);
+  EXPECT_EQ(alone.first, 119 - alone.second) << alone.first << ".." << alone.second;
 }

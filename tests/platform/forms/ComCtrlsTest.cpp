@@ -68,6 +68,60 @@ TEST_F(FormsTest, PageControlShowsOnePageAndAsksBeforeChanging) {
   EXPECT_EQ(pc->ActivePage(), nullptr);
 }
 
+// Alt with a tab caption's accelerator shows that page, asking first; a hidden tab, a refused
+// change and a disabled page control take no page.
+TEST_F(FormsTest, PageControlShowsThePageOfATabAccelerator) {
+  TPageEvents ev;
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* pc = Add<TPageControl>(f, "PC", Bounds(0, 0, 300, 150));
+  auto* edit = Add<TEdit>(f, "E", Bounds(5, 160, 80, 21));
+  TTabSheet* sheets[3];
+  const char* names[] = {"A", "B", "C"};
+  const char* captions[] = {"&Page", "&Margins", "&Scaling"};
+  for (int i = 0; i < 3; ++i) {
+    sheets[i] = new TTabSheet(f);
+    sheets[i]->SetName(names[i]);
+    sheets[i]->SetCaption(captions[i]);
+    sheets[i]->SetPageControl(pc);
+  }
+  sheets[2]->SetTabVisible(false);
+  pc->SetOnChanging(MakeEvent<&TPageEvents::Changing>(&ev));
+  pc->SetOnChange(MakeEvent<&TPageEvents::Change>(&ev));
+  f->SetActiveControl(edit);
+  f->Show();
+  Pump();
+  auto altKey = [&](char C) {
+    InjectKey(VK_MENU, true);
+    Pump();
+    InjectKeyPress(C);
+    Pump();
+    InjectKey(VK_MENU, false);
+    Pump();
+  };
+  struct TCase {
+    char Key;
+    bool Allow, Enabled;
+    TTabSheet* Shown;
+    Lines Log;
+  } cases[] = {
+      {'M', true, true, sheets[1], {"Changing:A", "Change:B"}},
+      {'P', false, true, sheets[1], {"Changing:B"}},
+      {'P', true, true, sheets[0], {"Changing:B", "Change:A"}},
+      {'S', true, true, sheets[0], {}}, // the tab is hidden
+      {'M', true, false, sheets[0], {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(1, c.Key));
+    ev.Log.clear();
+    ev.Allow = c.Allow;
+    pc->SetEnabled(c.Enabled);
+    altKey(c.Key);
+    EXPECT_EQ(pc->ActivePage(), c.Shown);
+    EXPECT_EQ(ev.Log, c.Log);
+    EXPECT_EQ(edit->Text(), "");
+  }
+}
+
 TEST_F(FormsTest, SpinEditKeepsItsValueInRange) {
   TForm* f = MakeForm(0, 0, 200, 60);
   auto* s = Add<TSpinEdit>(f, "S", Bounds(5, 5, 60, 21));

@@ -13,6 +13,7 @@
 #include "platform/print/PrintDC_internal.h"
 #include "platform/print/Print_internal.h"
 #include "platform/print/WinSpool.h"
+#include "platform/rtl/ScopeExit.h"
 #include "tests/platform/print/PrintFakes.h"
 #include "tests/support/PrintServers.h"
 #include "tests/support/TestSupport.h"
@@ -326,3 +327,42 @@ TEST_F(CupsServer, StatusBitsAndJobCounts) {
 }
 
 } // namespace
+
+// A network printer added by its address joins the print server's printers for this user (the
+// server's policy lets everyone): the list shows it as a network printer at that address, and it
+// opens. Refused: no name, no address, and an address with no printer behind it, each with
+// its reason; the list is left as it was.
+TEST_F(CupsServer, ANetworkPrinterIsAddedByItsAddressOrRefusedWithTheReason) {
+  TScopeExit removed([] {
+    GServer->Run("lpadmin -x Front_Desk");
+    GServer->Run("lpadmin -x Nowhere");
+  });
+  ASSERT_TRUE(AddNetworkPrinter("Front Desk", GPrinter->Uri().c_str())) << PrintErrorText().c_str();
+  std::vector<Byte> buf;
+  auto list = List(buf);
+  EXPECT_EQ(list.size(), 3u);
+  const PRINTER_INFO_2* added = Find(list, "Front_Desk");
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(added->Attributes & PRINTER_ATTRIBUTE_NETWORK);
+  EXPECT_EQ(std::string(added->pPortName), GPrinter->Uri());
+  HANDLE printer = HANDLE();
+  EXPECT_TRUE(OpenPrinter("Front_Desk", &printer, nullptr));
+  ClosePrinter(printer);
+  const struct {
+    const char* Name;
+    std::string Uri;
+    const char* Said;
+  } refused[] = {
+      {"", GPrinter->Uri(), "needs a name and an address"},
+      {"Nowhere", "", "needs a name and an address"},
+      {"Nowhere", "ipp://127.0.0.1:1/ipp/print", "No printer answers at"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.Uri);
+    EXPECT_FALSE(AddNetworkPrinter(r.Name, r.Uri.c_str()));
+    EXPECT_NE(std::string(PrintErrorText().c_str()).find(r.Said), std::string::npos)
+        << PrintErrorText().c_str();
+  }
+  EXPECT_EQ(List(buf).size(), 3u);
+  EXPECT_EQ(NetworkPrinterQueueName("Kat 2 / Muhasebe"), "Kat_2___Muhasebe");
+}

@@ -154,6 +154,38 @@ TEST(Spooler, OpenGetClosePrinter) {
   SetStaleHandleAssertions(true);
 }
 
+// The connect dialog hands back the printer it connected: a handle of it; cancelled, or naming a
+// printer the list does not hold, no handle. A list that cannot take printers refuses to add one.
+TEST(Spooler, TheConnectDialogGivesAHandleOfThePrinterItConnected) {
+  TBackendScope scope(Several());
+  const struct {
+    bool Confirmed;
+    const char* Name;
+    const char* Opened;
+  } cases[] = {{true, "Office", "Office"}, {false, "Office", nullptr}, {true, "Gone", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetConnectPrinterDialog([&c](HWND, AnsiString& Printer) {
+      Printer = c.Name;
+      return c.Confirmed;
+    });
+    HANDLE h = ConnectToPrinterDlg(nullptr, 0);
+    EXPECT_EQ(h != HANDLE(), c.Opened != nullptr);
+    if (!h) continue;
+    DWORD needed = 0;
+    GetPrinter(h, 2, nullptr, 0, &needed);
+    std::vector<Byte> buf(needed);
+    ASSERT_TRUE(GetPrinter(h, 2, buf.data(), needed, &needed));
+    EXPECT_STREQ(reinterpret_cast<PRINTER_INFO_2*>(buf.data())->pPrinterName, c.Opened);
+    ClosePrinter(h);
+  }
+  SetConnectPrinterDialog(nullptr);
+  EXPECT_FALSE(ConnectToPrinterDlg(nullptr, 0));
+  EXPECT_FALSE(AddNetworkPrinter("Front", "ipp://print.example/ipp/print"));
+  EXPECT_NE(std::string(PrintErrorText().c_str()).find("cannot be added"), std::string::npos);
+  EXPECT_TRUE(FindNetworkPrinters().empty());
+}
+
 TEST(Spooler, StatusBitsFromStateAndReasons) {
   struct {
     const char* Name;

@@ -7,7 +7,9 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
+#include <map>
 #include <optional>
+#include <string>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -154,4 +156,71 @@ TEST_F(SdlScreenTest, SdlBackendDeliversThePressThatBringsTheFocus) {
       << "the press that brought the focus was lost: " << said;
   EXPECT_EQ(Trace.Lines({WM_LBUTTONDOWN, WM_LBUTTONUP}),
             (std::vector<std::string>{"Top:LBUTTONDOWN(50,50)", "Top:LBUTTONUP(50,50)"}));
+}
+
+// What the X server sees of a window's frame: a sizing frame leaves the size free in the size
+// hints (so that a window manager may resize and maximise it), a fixed frame pins the size. A
+// resize through the X server reaches the window, and maximising it from its window menu sizes
+// the X window to the screen.
+TEST_F(SdlScreenTest, SdlBackendLetsTheWindowManagerSizeAndMaximiseASizingFrame) {
+  const std::string cannot = Start();
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  const struct {
+    const char* Name;
+    DWORD Style;
+    bool Free;
+  } cases[] = {{"Sizeable", WS_OVERLAPPEDWINDOW, true}, {"Fixed", WS_CAPTION | WS_SYSMENU, false}};
+  std::map<std::string, HWND> windows;
+  for (const auto& c : cases) {
+    windows[c.Name] = Make(c.Name, nullptr, Bounds(100, 100, 200, 150), c.Style);
+    ShowWindow(windows[c.Name], SW_SHOW);
+  }
+  PumpUntil([] { return false; }, nullptr, 500);
+  const std::string x = "DISPLAY=" + X.Display() + " ";
+  auto xwindow = [&](const char* Name) {
+    std::string id = RunCommand(x + "xdotool search --name '^" + std::string(Name) + "$' 2>&1");
+    return id.substr(0, id.find('\n'));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string hints = RunCommand(x + "xprop -id " + xwindow(c.Name) + " WM_NORMAL_HINTS");
+    EXPECT_EQ(hints.find("maximum size") == std::string::npos, c.Free) << hints;
+  }
+  HWND sizeable = windows["Sizeable"];
+  const std::string id = xwindow("Sizeable");
+  RunCommand(x + "xdotool windowsize " + id + " 400 300");
+  TRect r;
+  EXPECT_TRUE(PumpUntil([&] {
+    GetWindowRect(sizeable, &r);
+    return r.Width() == 400 && r.Height() == 300;
+  })) << r.Width()
+      << " x " << r.Height();
+  // Maximise from the window's menu (Alt+Space, then x): the X window covers the work area;
+  // Restore (Alt+Space, then r) gives the size back.
+  auto windowMenu = [&](char Item) {
+    RunCommand(x + "xdotool windowfocus --sync " + id + " key --delay 50 alt+space " + Item);
+  };
+  auto geometry = [&] { return RunCommand(x + "xdotool getwindowgeometry " + id); };
+  windowMenu('x');
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(sizeable) != 0; }));
+  TRect work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(sizeable, &r);
+  const std::string maximised = std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+  EXPECT_GE(r.Width(), work.Width());
+  EXPECT_TRUE(PumpUntil([&] { return geometry().find(maximised) != std::string::npos; }))
+      << geometry();
+  // The window menu closed with its choice.
+  PumpUntil([] { return false; }, nullptr, 500);
+  bool menuShown = false;
+  EnumWindows([&](HWND W) {
+    if (IsWindowVisible(W) && GetClassNameStr(W) == "#32768") menuShown = true;
+    return !menuShown;
+  });
+  EXPECT_FALSE(menuShown);
+  windowMenu('r');
+  EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(sizeable); }));
+  GetWindowRect(sizeable, &r);
+  EXPECT_EQ(r.Width(), 400);
+  EXPECT_EQ(r.Height(), 300);
 }

@@ -56,7 +56,7 @@ public:
   void SetIcon(TIcon*) override {}
   void SetHelpContext(int) override {}
   void SetHelpFile(const AnsiString&) override {}
-  void SetWindowState(int) override {}
+  void SetWindowState(int V) override { States.push_back(V); }
   int GetZoomFactor() const override { return 50; }
   int GetActivePageIndex() const override { return Active; }
   void SetActivePageIndex(int V) override { Active = V; }
@@ -78,6 +78,7 @@ public:
   void BringToFront() override { Log.push_back("front"); }
 
   static inline std::vector<std::string> Log;
+  static inline std::vector<int> States; // every window state set
   static inline std::vector<TTestPreviewWindow*> Live;
   static inline std::function<void(TTestPreviewWindow*)> WhileModal;
   int Enable = 0, Visible = 0, Active = 0, Pages = 0, EditMode = 1, EditPart = 0;
@@ -366,6 +367,25 @@ TEST_F(PreviewTest, NonModalPreviewClosesWithTheCurrentLink) {
   EXPECT_FALSE(FPrinter.IsPreviewShown());
   EXPECT_EQ(events.Count("after preview"), 1);
   EXPECT_TRUE(TTestPreviewWindow::Live.empty());
+}
+
+// The preview options' window state reaches a new window unless it is the normal state, which
+// leaves the state the window stored when it was closed last.
+TEST_F(PreviewTest, OnlyAWindowStateAskedForReachesTheWindow) {
+  AddLink(1);
+  const struct {
+    int Asked;
+    std::vector<int> Set;
+  } cases[] = {{0, {}}, {2, {2}}, {1, {1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Asked);
+    FPrinter.PreviewOptions()->SetWindowState(c.Asked);
+    TTestPreviewWindow::States.clear();
+    FPrinter.Preview(false);
+    ASSERT_TRUE(FPrinter.IsPreviewShown());
+    EXPECT_EQ(TTestPreviewWindow::States, c.Set);
+    FPrinter.DestroyPreviewWindow();
+  }
 }
 
 TEST_F(PreviewTest, AnotherComponentClosesThePreview) {

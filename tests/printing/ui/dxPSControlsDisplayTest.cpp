@@ -136,6 +136,18 @@ TEST_F(dxPSControlsDisplayTest, ASpinEditAndAnOpenColourComboOnTheDisplay) {
   EXPECT_TRUE(PumpUntil([&] { return !combo->DroppedDown() && combo->Text() == "Teal"; }))
       << combo->Text();
   EXPECT_EQ(combo->ColorValue(), clTeal);
+  // A click on its drop-down button opens the list as well; a click on "Green", the row after
+  // "Teal", chooses it.
+  Clock.Advance(GetDoubleClickTime() + 1);
+  Xdo(x, "mousemove " + At(combo, combo->Width() - 8, combo->Height() / 2) + " click 1");
+  ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }));
+  PumpUntil([] { return false; }, nullptr, 200);
+  row = {10, combo->ItemHeight() * 4 + combo->ItemHeight() / 2};
+  ClientToScreen(combo->ListHandle(), &row);
+  Xdo(x, "mousemove " + std::to_string(row.X) + " " + std::to_string(row.Y) + " click 1");
+  EXPECT_TRUE(PumpUntil([&] { return !combo->DroppedDown() && combo->Text() == "Green"; }))
+      << combo->Text();
+  EXPECT_EQ(combo->ColorValue(), clGreen);
 
   // A right click on the watched combo shows its menu through the controller, at the pointer.
   HWND shownMenu = nullptr;

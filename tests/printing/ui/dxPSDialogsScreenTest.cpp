@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <functional>
 
+#include "BannerStyle.h"
 #include "DialogSteps.h"
 #include "PSControlsTestSupport.h"
 #include "PreviewTestSupport.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/StdCtrls.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -72,8 +75,13 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
   {
     std::unique_ptr<TComponent> root = std::make_unique<TComponent>(nullptr);
     auto* manager = new TdxPrintStyleManager(root.get());
+    // "Wide" has an options dialog of its own.
+    TBannerStyleRegistration registration;
+    TBannerStyle* wide = nullptr;
     for (const char* caption : {"Standard", "Wide"}) {
-      auto* style = new TBasedxPrintStyle(root.get());
+      TBasedxPrintStyle* style = nullptr;
+      if (caption[0] == 'W') style = wide = new TBannerStyle(root.get());
+      else style = new TBasedxPrintStyle(root.get());
       style->SetStyleCaption(caption);
       style->SetBuiltInStyle(true);
       style->SetManager(manager);
@@ -106,16 +114,49 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
       EXPECT_EQ(data.Pages, "2-3");
       EXPECT_TRUE(data.Collate);
     }
-    // The print dialog with the styles: "Print Styles" unfolds them, then print to a file typed
-    // into the name box, and Enter.
+    // The print dialog with the styles: "Print Styles" unfolds them (its arrow turns from down
+    // to up); "Wide" chosen, its "Style Options..." opens the style's own dialog, where a banner
+    // is typed and confirmed; then print to a file typed into the name box, and Enter.
     {
+      using B = TBannerStyleOptions;
       TempDir dir;
       const std::string name = dir.File("report");
       TDialogSteps<TdxfmPrintDialog> steps;
       using P = TdxfmPrintDialog;
-      steps.Set({TDialogSteps<P>::Do([this](P* f) { ClickOn(f->btnPrintStyles, 20, 10); }),
+      // Whether the button's arrow points up: the wide edge of its triangle is the lower one.
+      auto arrowUp = [](P* f) {
+        TBitmap* g = f->btnPrintStyles->Glyph();
+        EXPECT_FALSE(g->Empty());
+        const TColor face = g->Canvas()->Pixels(0, 0);
+        return g->Canvas()->Pixels(2, 9) != face && g->Canvas()->Pixels(2, 6) == face;
+      };
+      steps.Set({ShotOf<P>(this, "print_dialog_styles_folded.png"),
+                 TDialogSteps<P>::Do([arrowUp](P* f) { EXPECT_FALSE(arrowUp(f)); }),
+                 TDialogSteps<P>::Do([this](P* f) { ClickOn(f->btnPrintStyles, 20, 10); }),
                  WaitFor<P>([](P* f) { return f->StylesShown(); }),
-                 ShotOf<P>(this, "print_dialog_styles.png"),
+                 TDialogSteps<P>::Do([arrowUp](P* f) { EXPECT_TRUE(arrowUp(f)); }),
+                 ShotOf<P>(this, "print_dialog_styles.png"), TDialogSteps<P>::Do([this](P* f) {
+                   EXPECT_FALSE(f->btnStyleOptions->Visible()) << "the plain style has none";
+                   const TRect r = f->lbxPrintStyles->ItemRect(1);
+                   ClickOn(f->lbxPrintStyles, r.Left + 60, (r.Top + r.Bottom) / 2);
+                 }),
+                 WaitFor<P>([](P* f) {
+                   return f->btnStyleOptions->Visible() && f->btnStyleOptions->Enabled();
+                 }),
+                 TDialogSteps<P>::Do([this](P* f) { ClickOn(f->btnStyleOptions, 30, 10); }),
+                 TDialogSteps<B>::Do([this](B* b) {
+                   ClickOn(b->edBanner, 20, 10);
+                   Xdo("type Quarterly");
+                 }),
+                 WaitFor<B>([](B* b) { return b->edBanner->Text() == "Quarterly"; }),
+                 TDialogSteps<B>::Do([this](B* b) { ClickOn(b->btnOK, 30, 10); }),
+                 WaitFor<P>([](P* f) {
+                   return !TDialogSteps<B>::Dialog() && f->btnCancel->Caption() == "Close";
+                 }),
+                 // The closed dialog had the keyboard focus, which went to no window: a window
+                 // manager would give it to the print dialog, the active window again.
+                 TDialogSteps<P>::Do(
+                     [this](P*) { Xdo("search --onlyvisible --name '^Print$' windowfocus"); }),
                  TDialogSteps<P>::Do([this](P* f) { ClickOn(f->chbxPrintToFile, 6, 8); }),
                  WaitFor<P>([](P* f) { return f->cbxFileName->Enabled(); }),
                  TDialogSteps<P>::Do([this, name](P* f) {
@@ -133,6 +174,8 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
       EXPECT_TRUE(steps.AllRan());
       EXPECT_TRUE(data.PrintToFile);
       EXPECT_EQ(data.FileName, name + ".prn");
+      EXPECT_EQ(wide->Banner, "Quarterly");
+      manager->SetCurrentStyleIndex(0);
     }
     // The define-styles dialog: its picture, then a click on the second style and Enter.
     {

@@ -1,5 +1,6 @@
 // The page set-up dialog on a real display: shown modally through the SDL2 backend on a private
-// X server and driven from outside with xdotool (tab clicks, typing into a margin, the scaling
+// X server and driven from outside with xdotool (tabs by Alt and their accelerators and by clicks,
+// typing into a margin, the header and footer backgrounds through the colour palette, the scaling
 // radio, the invalid-margins question answered with its Restore Original button, the landscape
 // radio, Enter for OK); each tab and the question are compared with the headless capture and
 // with their golden pictures, and what was typed and clicked reaches the style.
@@ -12,15 +13,18 @@
 
 #include "PSControlsTestSupport.h"
 #include "PreviewTestSupport.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxBkGnd.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
+#include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPgsDlg.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
@@ -58,6 +62,11 @@ protected:
       // The next step starts with a later clock: clicks far apart are never a double click.
       Clock.Advance(GetDoubleClickTime() + 1);
     }
+  }
+  static TdxfmColorPalette* Palette() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* f = dynamic_cast<TdxfmColorPalette*>(Screen->Forms(i))) return f;
+    return nullptr;
   }
   static TdxfmPageSetupDialog* Dialog() {
     for (int i = 0; i < Screen->FormCount(); ++i)
@@ -124,76 +133,140 @@ TEST_F(PageSetupScreenTest, EachTabOnTheDisplayAndInputFromIt) {
     page->SetHeader(500);
     page->SetFooter(500);
     page->PageHeader()->CenterTitle()->SetText("Page #");
+    // A footer background the glyph of its button shows.
+    page->PageFooter()->Background()->Brush()->SetColor(clYellow);
+    page->PageFooter()->Background()->SetMode(bmBrush);
 
     Idle.Test = this;
     Application->SetOnIdle(MakeEvent<&TIdle::OnIdle>(&Idle));
-    Steps = {
-        Shot("page_setup_page.png"),
-        ClickTab(1),
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 1; }),
-        Shot("page_setup_margins.png"),
-        // The top margin typed over: select its text, type, leave with Tab.
-        [this] {
-          TdxfmPageSetupDialog* f = Dialog();
-          TControl* top = f->MarginEdit(meTop);
-          Xdo("mousemove " + Where(top, 8, 10) + " click 1 key Home shift+End type " +
-              FloatToStr(1.5));
-          Xdo("key Tab");
-          return true;
-        },
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->MarginEdit(meTop)->Value() == 1.5; }),
-        ClickTab(2),
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 2; }),
-        Shot("page_setup_header_footer.png"),
-        ClickTab(3),
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 3; }),
-        Shot("page_setup_scaling.png"),
-        [this] {
-          Xdo("mousemove " + Where(Dialog()->rbtnFitTo, 6, 8) + " click 1");
-          return true;
-        },
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->rbtnFitTo->Checked(); }),
-        // A header below the top margin, and the Page tab clicked: the question names its
-        // buttons, and the buttons read those names.
-        ClickTab(1),
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 1; }),
-        [this] {
-          TControl* header = Dialog()->MarginEdit(meHeader);
-          Xdo("mousemove " + Where(header, 8, 10) + " click 1 key Home shift+End type " +
-              FloatToStr(2.0));
-          Xdo("key Tab");
-          return true;
-        },
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->MarginsInvalid(); }),
-        ClickTab(0),
-        [this] {
-          TCustomForm* q = Question();
-          if (!q) return false;
-          ExpectShownLikeCaptureAndGolden(*X, q->Handle(), "page_setup_invalid_margins.png");
-          // "Restore Original" puts back the margins the dialog opened with.
-          auto* restore = dynamic_cast<TControl*>(q->FindComponent("No"));
-          EXPECT_NE(restore, nullptr);
-          if (restore) Xdo("mousemove " + Where(restore, 20, 12) + " click 1");
-          return true;
-        },
-        WaitFor([this](TdxfmPageSetupDialog* f) { return !Question() && !f->MarginsInvalid(); }),
-        ClickTab(0),
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 0; }),
-        // Turned: the sample shows the whole page on its side.
-        [this] {
-          Xdo("mousemove " + Where(Dialog()->rBtnLandscape, 6, 8) + " click 1");
-          return true;
-        },
-        WaitFor([](TdxfmPageSetupDialog* f) { return f->rBtnLandscape->Checked(); }),
-        Shot("page_setup_landscape.png"),
-        [this] {
-          // The question took the keyboard focus, which went to no window when it closed: a
-          // window manager would give it to the dialog, the active window again.
-          Xdo("search --onlyvisible --name '^Page Setup: Standard$' windowfocus");
-          Xdo("key Return");
-          return true;
-        },
+    // Alt with each tab's accelerator shows that tab.
+    auto altKey = [this](char Key, int Page) -> std::vector<std::function<bool()>> {
+      return {[this, Key] {
+                Xdo(std::string("key alt+") + Key);
+                return true;
+              },
+              WaitFor([Page](TdxfmPageSetupDialog* f) {
+                return f->pgctrlMain->ActivePageIndex() == Page;
+              })};
     };
+    // A background button clicked: the palette drops down under it, and Choose picks there.
+    auto background = [this](bool Footer, std::function<TControl*(TdxfmColorPalette*)> Choose)
+        -> std::vector<std::function<bool()>> {
+      auto button = [Footer] {
+        TdxfmPageSetupDialog* f = Dialog();
+        return Footer ? f->btnFooterBackground : f->btnHeaderBackground;
+      };
+      return {[this, button] {
+                Xdo("mousemove " + Where(button(), 20, 10) + " click 1");
+                return true;
+              },
+              [this, button, Choose] {
+                TdxfmColorPalette* p = Palette();
+                if (!p || !p->Visible()) return false;
+                const TPoint under = button()->ClientToScreen(Point(0, button()->Height()));
+                EXPECT_EQ(Point(p->Left(), p->Top()), under);
+                EXPECT_TRUE(p->pnlBottom->Visible()) << "More Colors and Fill Effects";
+                Xdo("mousemove " + Where(Choose(p), 9, 9) + " click 1");
+                return true;
+              },
+              [this] {
+                if (Palette()) return false;
+                // The palette took the keyboard focus, which went to no window when it closed: a
+                // window manager would give it to the dialog, the active window again.
+                Xdo("search --onlyvisible --name '^Page Setup: Standard$' windowfocus");
+                return true;
+              }};
+    };
+    Steps = {Shot("page_setup_page.png")};
+    for (auto [key, page] : {std::pair{'m', 1}, {'h', 2}, {'s', 3}, {'p', 0}})
+      for (auto& step : altKey(key, page)) Steps.push_back(step);
+    for (auto& step : std::vector<std::function<bool()>>{
+             ClickTab(1),
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 1; }),
+             Shot("page_setup_margins.png"),
+             // The top margin typed over: select its text, type, leave with Tab.
+             [this] {
+               TdxfmPageSetupDialog* f = Dialog();
+               TControl* top = f->MarginEdit(meTop);
+               Xdo("mousemove " + Where(top, 8, 10) + " click 1 key Home shift+End type " +
+                   FloatToStr(1.5));
+               Xdo("key Tab");
+               return true;
+             },
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->MarginEdit(meTop)->Value() == 1.5; }),
+             ClickTab(2),
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 2; }),
+             Shot("page_setup_header_footer.png"),
+         })
+      Steps.push_back(step);
+    // The header gets "Red" of the palette, the footer loses its background through "No Fill";
+    // each button's glyph shows the new background.
+    for (auto& step : background(false, [](TdxfmColorPalette* p) { return p->ColorButton(2, 0); }))
+      Steps.push_back(step);
+    for (auto& step : background(true, [](TdxfmColorPalette* p) { return p->NoFillButton(); }))
+      Steps.push_back(step);
+    for (auto& step : std::vector<std::function<bool()>>{
+             WaitFor([](TdxfmPageSetupDialog* f) {
+               auto middle = [](TBitBtn* B) {
+                 TBitmap* g = B->Glyph();
+                 return ColorToRGB(g->Canvas()->Pixels(g->Width() / 2, g->Height() / 2));
+               };
+               EXPECT_EQ(middle(f->btnHeaderBackground), ColorToRGB(dxPaletteColor(2, 0)));
+               EXPECT_NE(middle(f->btnFooterBackground), ColorToRGB(clYellow));
+               return true;
+             }),
+             Shot("page_setup_header_footer_backgrounds.png"),
+             ClickTab(3),
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 3; }),
+             Shot("page_setup_scaling.png"),
+             [this] {
+               Xdo("mousemove " + Where(Dialog()->rbtnFitTo, 6, 8) + " click 1");
+               return true;
+             },
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->rbtnFitTo->Checked(); }),
+             // A header below the top margin, and the Page tab clicked: the question names its
+             // buttons, and the buttons read those names.
+             ClickTab(1),
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 1; }),
+             [this] {
+               TControl* header = Dialog()->MarginEdit(meHeader);
+               Xdo("mousemove " + Where(header, 8, 10) + " click 1 key Home shift+End type " +
+                   FloatToStr(2.0));
+               Xdo("key Tab");
+               return true;
+             },
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->MarginsInvalid(); }),
+             ClickTab(0),
+             [this] {
+               TCustomForm* q = Question();
+               if (!q) return false;
+               ExpectShownLikeCaptureAndGolden(*X, q->Handle(), "page_setup_invalid_margins.png");
+               // "Restore Original" puts back the margins the dialog opened with.
+               auto* restore = dynamic_cast<TControl*>(q->FindComponent("No"));
+               EXPECT_NE(restore, nullptr);
+               if (restore) Xdo("mousemove " + Where(restore, 20, 12) + " click 1");
+               return true;
+             },
+             WaitFor(
+                 [this](TdxfmPageSetupDialog* f) { return !Question() && !f->MarginsInvalid(); }),
+             ClickTab(0),
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->pgctrlMain->ActivePageIndex() == 0; }),
+             // Turned: the sample shows the whole page on its side.
+             [this] {
+               Xdo("mousemove " + Where(Dialog()->rBtnLandscape, 6, 8) + " click 1");
+               return true;
+             },
+             WaitFor([](TdxfmPageSetupDialog* f) { return f->rBtnLandscape->Checked(); }),
+             Shot("page_setup_landscape.png"),
+             [this] {
+               // The question took the keyboard focus, which went to no window when it closed: a
+               // window manager would give it to the dialog, the active window again.
+               Xdo("search --onlyvisible --name '^Page Setup: Standard$' windowfocus");
+               Xdo("key Return");
+               return true;
+             },
+         })
+      Steps.push_back(step);
     Next = 0;
     Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const bool confirmed = style->PageSetup(0, nullptr, nullptr);
@@ -204,6 +277,9 @@ TEST_F(PageSetupScreenTest, EachTabOnTheDisplayAndInputFromIt) {
     EXPECT_EQ(page->Orientation(), poLandscape);
     EXPECT_EQ(page->Header(), 500) << "restored";
     EXPECT_EQ(page->Margins()->Top(), 1000) << "restored, then turned";
+    EXPECT_EQ(page->PageHeader()->Background()->Mode(), bmBrush);
+    EXPECT_EQ(page->PageHeader()->Background()->Brush()->Color(), dxPaletteColor(2, 0));
+    EXPECT_EQ(page->PageFooter()->Background()->Mode(), bmNone);
   }
   Pump();
   SetUserBackend(nullptr);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "BannerStyle.h"
 #include "PSControlsTestSupport.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
@@ -114,6 +115,11 @@ protected:
     }
     if (Next < Steps.size() && Steps[Next]()) ++Next;
   }
+  static TBannerStyleOptions* OptionsDialog() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* f = dynamic_cast<TBannerStyleOptions*>(Screen->Forms(i))) return f;
+    return nullptr;
+  }
   static TdxfmPageSetupDialog* Dialog() {
     for (int i = 0; i < Screen->FormCount(); ++i)
       if (auto* f = dynamic_cast<TdxfmPageSetupDialog*>(Screen->Forms(i))) return f;
@@ -198,6 +204,76 @@ TEST_F(PageSetupTest, EntryWithoutAStyleAnswersFalse) {
   TdxPageSetupDialog component(nullptr);
   EXPECT_FALSE(component.Execute());
   EXPECT_EQ(dxPSDialogs().ExecutePageSetupDialog, &ExecutePageSetupDialog);
+}
+
+// A style's own options dialog edits a copy, which the style takes back only when the dialog
+// closes with OK and a change; a style whose class registers none has no dialog.
+TEST_F(PageSetupTest, AStyleOptionsDialogEditsACopyTakenBackOnAConfirmedChange) {
+  TBannerStyleRegistration registration;
+  auto* banner = new TBannerStyle(Root.get());
+  banner->SetStyleCaption("Banner");
+  banner->SetManager(Manager);
+  banner->Banner = "Old";
+  EXPECT_EQ(dxPSDialogs().ExecutePrintStyleOptionsDialog, &ExecutePrintStyleOptionsDialog);
+  const struct {
+    const char* Typed;
+    bool Ok, Answer;
+    const char* Banner;
+  } cases[] = {{"New", true, true, "New"},
+               {"Other", false, false, "New"},
+               {"New", true, false, "New"}}; // OK without a change
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Steps = {[&] {
+      TBannerStyleOptions* o = OptionsDialog();
+      if (!o || !o->Visible()) return false;
+      EXPECT_NE(o->PrintStyle(), banner) << "a copy";
+      EXPECT_EQ(o->edBanner->Text(), banner->Banner);
+      o->edBanner->SetText(c.Typed);
+      PostMessage((c.Ok ? o->btnOK : o->btnCancel)->Handle(), BM_CLICK, 0, 0);
+      return true;
+    }};
+    Next = 0;
+    Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    EXPECT_EQ(banner->ExecuteOptionsDialog(), c.Answer);
+    EXPECT_EQ(Next, Steps.size());
+    EXPECT_EQ(banner->Banner, c.Banner);
+  }
+  EXPECT_FALSE(Style->ExecuteOptionsDialog()) << "no dialog for the plain style";
+  EXPECT_EQ(OptionsDialog(), nullptr);
+}
+
+// "Options..." of the page set-up runs the style's dialog on the page set-up's copy: the style
+// takes the banner only when the page set-up is confirmed too.
+TEST_F(PageSetupTest, OptionsOfThePageSetupReachTheStyleWithItsOk) {
+  TBannerStyleRegistration registration;
+  auto* banner = new TBannerStyle(Root.get());
+  banner->SetStyleCaption("Banner");
+  banner->SetManager(Manager);
+  Style = banner;
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    EXPECT_EQ(Run({Do([](TdxfmPageSetupDialog* f) {
+                     EXPECT_TRUE(f->btnOptions->Visible());
+                     EXPECT_TRUE(f->btnOptions->Enabled());
+                     PostMessage(f->btnOptions->Handle(), BM_CLICK, 0, 0);
+                   }),
+                   [] {
+                     TBannerStyleOptions* o = OptionsDialog();
+                     if (!o || !o->Visible()) return false;
+                     o->edBanner->SetText("Typed");
+                     PostMessage(o->btnOK->Handle(), BM_CLICK, 0, 0);
+                     return true;
+                   },
+                   [confirm] {
+                     TdxfmPageSetupDialog* f = Dialog();
+                     if (OptionsDialog() || !f) return false;
+                     PostMessage((confirm ? f->btnOK : f->btnCancel)->Handle(), BM_CLICK, 0, 0);
+                     return true;
+                   }}),
+              confirm);
+    EXPECT_EQ(banner->Banner, confirm ? "Typed" : "");
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

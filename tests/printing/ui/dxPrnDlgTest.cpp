@@ -14,6 +14,7 @@
 
 #include "DialogSteps.h"
 #include "PSControlsTestSupport.h"
+#include "platform/forms/Buttons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/print/Print_internal.h"
