@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -420,7 +422,103 @@ BEGIN_PUBLISHED(TPrinterForm, TTestForm)
   PUBLISH_METHOD(DeviceBusy)
 END_PUBLISHED(TPrinterForm, TTestForm)
 
+// A form with a published handler for each event type of the links and print styles, named
+// after its event.
+class THandlersForm : public TTestForm {
+  DECLARE_CLASS(THandlersForm, TTestForm)
+public:
+  using TTestForm::TTestForm;
+  template <class R, class... A> R Any(A...) { return R(); }
+};
+template <class E> struct TAnyHandler;
+template <class R, class... A> struct TAnyHandler<TEvent<R(A...)>> {
+  static constexpr auto Fn = &THandlersForm::Any<R, A...>;
+};
+#define PUBLISH_HANDLER(Name, E) detail::MethodEntry<TAnyHandler<E>::Fn>(#Name),
+BEGIN_PUBLISHED(THandlersForm, TTestForm)
+  PUBLISH_HANDLER(LinkHeaderFooter, TdxCustomDrawReportLinkHFEvent)
+  PUBLISH_HANDLER(LinkTitle, TdxCustomDrawReportLinkTitleEvent)
+  PUBLISH_HANDLER(LinkMeasureTitle, TdxMeasureReportLinkTitleEvent)
+  PUBLISH_HANDLER(LinkFilterStyle, decltype(TBasedxReportLink::OnFilterStyle))
+  PUBLISH_HANDLER(StyleNotify, TNotifyEvent)
+END_PUBLISHED(THandlersForm, TTestForm)
+#undef PUBLISH_HANDLER
+
 namespace {
+
+// The link's and the standard print style's events, each bound to a handler of the form, come
+// back by name from the text and the binary description; unbound ones are not written.
+TEST(HandlerStreaming, TheLinksAndThePrintStylesEventsComeBackByName) {
+  using L = TBasedxReportLink;
+  using S = TdxPSPrintStyle;
+  using TAccess = std::pair<std::function<TMethod(TComponent*)>,
+                            std::function<void(TComponent*, const TMethod&)>>;
+  auto link = [](auto Member) {
+    return TAccess([Member](TComponent* C) { return (static_cast<L*>(C)->*Member).Method(); },
+                   [Member](TComponent* C, const TMethod& M) {
+                     auto& e = static_cast<L*>(C)->*Member;
+                     e = std::remove_reference_t<decltype(e)>::FromMethod(M);
+                   });
+  };
+  auto style = [](TNotifyEvent S::*Member) {
+    return TAccess([Member](TComponent* C) { return (static_cast<S*>(C)->*Member).Method(); },
+                   [Member](TComponent* C, const TMethod& M) {
+                     static_cast<S*>(C)->*Member = TNotifyEvent::FromMethod(M);
+                   });
+  };
+  // Component, event, handler, and how to read and bind it.
+  const std::vector<std::tuple<const char*, const char*, const char*, TAccess>> bindings = {
+      {"Link1", "OnCustomDrawPageFooter", "LinkHeaderFooter", link(&L::OnCustomDrawPageFooter)},
+      {"Link1", "OnCustomDrawPageHeader", "LinkHeaderFooter", link(&L::OnCustomDrawPageHeader)},
+      {"Link1", "OnCustomDrawReportLinkTitle", "LinkTitle", link(&L::OnCustomDrawReportLinkTitle)},
+      {"Link1", "OnMeasureReportLinkTitle", "LinkMeasureTitle", link(&L::OnMeasureReportLinkTitle)},
+      {"Link1", "OnFilterStyle", "LinkFilterStyle", link(&L::OnFilterStyle)},
+      {"Style1", "OnBeforeGenerating", "StyleNotify", style(&S::OnBeforeGenerating)},
+      {"Style1", "OnAfterGenerating", "StyleNotify", style(&S::OnAfterGenerating)},
+      {"Style1", "OnBeforePrinting", "StyleNotify", style(&S::OnBeforePrinting)},
+      {"Style1", "OnAfterPrinting", "StyleNotify", style(&S::OnAfterPrinting)},
+  };
+  auto build = [](THandlersForm* Form) {
+    Form->SetName("Form1");
+    auto* manager = new TdxPrintStyleManager(Form);
+    manager->SetName("Styles1");
+    auto* style = new TdxPSPrintStyle(Form);
+    style->SetName("Style1");
+    style->SetManager(manager);
+    auto* printer = new TdxComponentPrinter(Form);
+    printer->SetName("Printer1");
+    auto* link = new TBasedxReportLink(Form);
+    link->SetName("Link1");
+    printer->AddLink(link);
+  };
+  THandlersForm plain;
+  build(&plain);
+  const std::string fresh = Text(&plain);
+  THandlersForm form;
+  build(&form);
+  for (const auto& [component, event, handler, access] : bindings) {
+    EXPECT_EQ(fresh.find(event), std::string::npos) << event << "\n" << fresh;
+    TMethod m;
+    m.Code = MethodAddress(THandlersForm::StaticClass(), handler);
+    m.Data = &form;
+    ASSERT_NE(m.Code, nullptr) << handler;
+    access.second(form.FindComponent(component), m);
+  }
+  const std::string text = Text(&form);
+  THandlersForm fromText, fromBinary;
+  ReadText(text, &fromText);
+  ReadBinaryDescription(BinaryDescriptionOf(&form), &fromBinary);
+  for (THandlersForm* copy : {&fromText, &fromBinary})
+    for (const auto& [component, event, handler, access] : bindings) {
+      EXPECT_NE(text.find(std::string(event) + " = " + handler), std::string::npos) << event;
+      TComponent* c = copy->FindComponent(component);
+      ASSERT_NE(c, nullptr) << text;
+      const TMethod m = access.first(c);
+      EXPECT_EQ(m.Data, copy) << event;
+      ASSERT_NE(m.Code, nullptr) << event;
+      EXPECT_EQ(std::string(MethodName(copy->ClassType(), m.Code)), handler) << event;
+    }
+}
 
 // One stored property of the printer: its name in the description, a value off its default
 // and the value as text.
