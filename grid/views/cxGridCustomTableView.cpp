@@ -902,11 +902,11 @@ void TcxCustomGridRecord::SetSelected(bool Value) {
 }
 
 AnsiString TcxCustomGridRecord::GetDisplayText(int AItemIndex) {
-  return DataController()->GetRowDisplayText(FRowInfo, AItemIndex);
+  return DataController()->GetRowDisplayText(CurrentRowInfo(), AItemIndex);
 }
 
 Variant TcxCustomGridRecord::GetValue(int AItemIndex) {
-  return DataController()->GetRowValue(FRowInfo, AItemIndex);
+  return DataController()->GetRowValue(CurrentRowInfo(), AItemIndex);
 }
 
 int TcxCustomGridRecord::GetValueCount() const { return DataController()->GetItemCount(); }
@@ -936,6 +936,12 @@ bool TcxCustomGridRecord::IsEditing() const { return FViewData->EditingRecord() 
 bool TcxCustomGridRecord::IsLastInGroup(int ALevels) {
   if (GetIsLast()) return true;
   return FViewData->GetRecord(FIndex + 1)->Level() < Level() - ALevels;
+}
+
+const TcxDataRowInfo& TcxCustomGridRecord::CurrentRowInfo() {
+  if (IsNewItemRecord() && FRowInfo.RecordIndex != DataController()->GetNewItemRecordIndex())
+    RefreshRecordInfo();
+  return FRowInfo;
 }
 
 void TcxCustomGridRecord::RefreshRecordInfo() {
@@ -1138,7 +1144,7 @@ void TcxCustomGridTableView::CreateHandlers() {
   TcxCustomGridView::CreateHandlers();
   FNavigatorButtons = GetNavigatorButtonsClass().Create(this);
   FNavigatorButtons->SetNavigator(this);
-  FNavigatorButtons->SetConfirmDelete(false);
+  FNavigatorButtons->SetDefaultConfirmDelete(false);
 }
 
 void TcxCustomGridTableView::DestroyHandlers() {
