@@ -20,6 +20,7 @@
 #include "grid/views/cxGridDBTableView.h"
 #include "grid/views/cxGridLevel.h"
 #include "grid/views/cxGridTableView.h"
+#include "grid/views/cxintl.h"
 #include "platform/classes/Filer.h"
 #include "platform/db/DB.h"
 #include "platform/gdi/ImgList.h"
@@ -273,6 +274,28 @@ TEST_F(GridDescriptionsTest, EveryViewKindAndItsItemsComeBackFromTextAndBinary) 
       EXPECT_EQ(back->Items(0), copy->FindComponent("C1"));
       EXPECT_EQ(TextOf(copy.get()), text);
     }
+  }
+}
+
+// The localisation component with every text and translation switch moved comes back from text
+// and binary (left disconnected: connecting would replace the process's texts).
+TEST_F(GridDescriptionsTest, TheLocalisationComponentComesBackFromTextAndBinary) {
+  RegisterClass(TcxIntl::StaticClass());
+  std::unique_ptr<TGridStreamedForm> form = MakeForm();
+  auto* intl = new TcxIntl(form.get());
+  intl->SetName("Intl");
+  TPerturbation p;
+  p.Skip = {"Connected"};
+  const std::vector<std::string> moved = Perturb(form.get(), intl, p);
+  EXPECT_GT(moved.size(), 40u);
+  for (const std::string& u : UnmovedValues(intl, moved)) ADD_FAILURE() << u;
+  const std::string text = TextOf(form.get());
+  for (const std::string& u : UnwrittenValues(intl, moved, text)) ADD_FAILURE() << u;
+  for (auto& [road, copy] : ReadBack(text, BinaryOf(form.get()))) {
+    SCOPED_TRACE(road);
+    TComponent* back = copy->FindComponent("Intl");
+    ASSERT_NE(dynamic_cast<TcxIntl*>(back), nullptr);
+    for (const std::string& d : Differences(intl, back)) ADD_FAILURE() << d;
   }
 }
 
