@@ -11,6 +11,8 @@
 
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors-advanced/cxEditRepositoryItems.h"
+#include "grid/filter/cxDBFilterControl.h"
+#include "grid/filter/cxFilterControlView.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridBandedTableView.h"
@@ -23,6 +25,7 @@
 #include "grid/views/cxintl.h"
 #include "platform/classes/Filer.h"
 #include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/editors-advanced/EditorStreamingSupport.h"
@@ -299,6 +302,52 @@ TEST_F(GridDescriptionsTest, TheLocalisationComponentComesBackFromTextAndBinary)
   }
 }
 
+// The filter builder linked to a component and the dataset filter control with its options and
+// items, every published value moved, come back from text and binary; fresh ones write none of
+// their fonts or texts.
+TEST_F(GridDescriptionsTest, TheFilterBuilderControlsComeBackFromTextAndBinary) {
+  RegisterClasses({TcxFilterControl::StaticClass(), TcxDBFilterControl::StaticClass(),
+                   TClientDataSet::StaticClass()});
+  std::unique_ptr<TGridStreamedForm> form = MakeForm();
+  (new TClientDataSet(form.get()))->SetName("Data");
+  auto* builder = new TcxFilterControl(form.get());
+  builder->SetName("Builder");
+  builder->SetParent(form.get());
+  auto* dbBuilder = new TcxDBFilterControl(form.get());
+  dbBuilder->SetName("DBBuilder");
+  dbBuilder->SetParent(form.get());
+  const std::string fresh = TextOf(form.get());
+  for (const char* unwritten : {"FontBoolOperator", "FontItem", "FontCondition", "FontValue",
+                                "NullString", "FilterOptions", "Items"})
+    EXPECT_EQ(fresh.find(unwritten), std::string::npos) << unwritten << "\n" << fresh;
+  TPerturbation p;
+  p.Overrides["Items[0].PropertiesClassName"] = SetText("TcxCurrencyEditProperties");
+  // A parent colour would undo the colour set.
+  p.Skip = {"Items[0].RepositoryItem", "Items[0].Properties", "ParentColor"};
+  std::vector<std::pair<TComponent*, std::vector<std::string>>> moved;
+  for (TComponent* c : {static_cast<TComponent*>(builder), static_cast<TComponent*>(dbBuilder)}) {
+    moved.push_back({c, Perturb(form.get(), c, p)});
+    EXPECT_GT(moved.back().second.size(), 10u) << c->Name();
+    for (const std::string& u : UnmovedValues(c, moved.back().second)) ADD_FAILURE() << u;
+  }
+  const std::string text = TextOf(form.get());
+  for (auto& [c, paths] : moved)
+    for (const std::string& u : UnwrittenValues(c, paths, text)) ADD_FAILURE() << u;
+  EXPECT_NE(text.find("LinkComponent = "), std::string::npos) << text;
+  EXPECT_NE(text.find("DataSet = Data"), std::string::npos) << text;
+  for (auto& [road, copy] : ReadBack(text, BinaryOf(form.get()))) {
+    SCOPED_TRACE(road);
+    for (const char* name : {"Builder", "DBBuilder"}) {
+      SCOPED_TRACE(name);
+      TComponent* back = copy->FindComponent(name);
+      ASSERT_NE(back, nullptr);
+      for (const std::string& d : Differences(form->FindComponent(name), back)) ADD_FAILURE() << d;
+    }
+    EXPECT_EQ(static_cast<TcxDBFilterControl*>(copy->FindComponent("DBBuilder"))->Items()->Count(),
+              2);
+  }
+}
+
 // A new grid with a view of two columns writes their names, the tree, the filter's tree and
 // nothing of what the published defaults hold.
 TEST_F(GridDescriptionsTest, ANewGridWritesOnlyWhatDiffersFromItsDefaults) {
@@ -337,7 +386,8 @@ TEST_F(GridDescriptionsTest, PublishedDefaultsAreWhatNewObjectsHold) {
         TcxGridDBBandedTableView::StaticClass(), TcxGridBandedColumn::StaticClass(),
         TcxGridDBBandedColumn::StaticClass(), TcxGridCardView::StaticClass(),
         TcxGridDBCardView::StaticClass(), TcxGridCardViewRow::StaticClass(),
-        TcxGridDBCardViewRow::StaticClass(), TcxGridBand::StaticClass()})
+        TcxGridDBCardViewRow::StaticClass(), TcxGridBand::StaticClass(),
+        TcxFilterControl::StaticClass(), TcxDBFilterControl::StaticClass()})
     for (const std::string& m : PublishedDefaultMismatches(c)) ADD_FAILURE() << m;
 }
 
