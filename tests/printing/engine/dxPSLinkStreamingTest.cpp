@@ -20,6 +20,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSPreviewOptions.h"
@@ -293,6 +294,53 @@ TEST_F(ReportLinkStreaming, AConfiguredLinkComesBackWithEveryProperty) {
   const std::string plain = Text(&copy).substr(0, Text(&copy).find("object Link2"));
   EXPECT_EQ(plain.find("DesignerCaption"), std::string::npos) << plain;
   EXPECT_NE(description.find("BuiltInReportLink = True"), std::string::npos) << description;
+}
+
+// A composition with its items (their links, the built-in flag), its page numbering and its
+// designer options comes back from text and binary; a fresh one writes only its items.
+TEST_F(ReportLinkStreaming, ACompositionComesBackWithItsItemsAndSettings) {
+  auto build = [this](TComponent* Form) {
+    Build(Form);
+    auto* composition = new TdxCompositionReportLink(Form);
+    composition->SetName("Composition1");
+    Link(Form, "Link1")->ComponentPrinter()->AddLink(composition);
+    return composition;
+  };
+  TTestForm plain;
+  build(&plain);
+  const std::string fresh = Text(&plain);
+  for (const char* unwritten :
+       {"ContinuousPageIndexes", "DesignerOptions", "BuiltInCompositionItem", "item"})
+    EXPECT_EQ(fresh.find(unwritten), std::string::npos) << unwritten << "\n" << fresh;
+
+  TTestForm form;
+  TdxCompositionReportLink* composition = build(&form);
+  composition->SetContinuousPageIndexes(false);
+  composition->SetDesignerOptions({coShowDescription});
+  ASSERT_NE(composition->Items()->AddLink(Link(&form, "Link2")), nullptr);
+  TdxCompositionLinkItem* second = composition->Items()->AddLink(Link(&form, "Link1"));
+  ASSERT_NE(second, nullptr);
+  second->SetBuiltInCompositionItem(true);
+  const std::string text = Text(&form);
+  TTestForm fromText, fromBinary;
+  ReadText(text, &fromText);
+  ReadBinaryDescription(BinaryDescriptionOf(&form), &fromBinary);
+  for (TTestForm* copy : {&fromText, &fromBinary}) {
+    auto* read = dynamic_cast<TdxCompositionReportLink*>(copy->FindComponent("Composition1"));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_FALSE(read->GetContinuousPageIndexes());
+    EXPECT_EQ(read->DesignerOptions(), TdxCompositionDesignerOptions{coShowDescription});
+    ASSERT_EQ(read->Items()->Count(), 2) << text;
+    EXPECT_EQ(read->Items()->Items(0)->ReportLink(), copy->FindComponent("Link2"));
+    EXPECT_EQ(read->Items()->Items(1)->ReportLink(), copy->FindComponent("Link1"));
+    EXPECT_FALSE(read->Items()->Items(0)->BuiltInCompositionItem());
+    EXPECT_TRUE(read->Items()->Items(1)->BuiltInCompositionItem());
+    // Written again the same (the build's date aside).
+    const std::string again = Text(copy);
+    const std::string from = "      ContinuousPageIndexes";
+    ASSERT_NE(again.find(from), std::string::npos) << again;
+    EXPECT_EQ(again.substr(again.find(from)), text.substr(text.find(from)));
+  }
 }
 
 // The printer's current link and the links' order come back with the description.
