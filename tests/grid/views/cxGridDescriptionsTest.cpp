@@ -434,6 +434,46 @@ TEST_F(GridDescriptionsTest, ABadDescriptionNamesComponentPropertyAndLine) {
     TGridStreamedForm f(nullptr);
     ExpectReadFails(&f, head + c.Lines + tail, c.Names);
   }
+  // The banded and card views, their bands and rows, the filter builders and the printing
+  // components: the same errors, on the line that holds the fault.
+  const struct {
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Names;
+  } others[] = {
+      {"a band's unknown property",
+       "object F: TGridStreamedForm\n  object G: TcxGrid\n    object V: TcxGridBandedTableView\n"
+       "      Bands = <\n        item\n          Wheel = 1\n        end>\n    end\n  end\nend\n",
+       {"V", "Wheel", "on line 6"}},
+      {"text for a band index",
+       "object F: TGridStreamedForm\n  object G: TcxGrid\n    object V: TcxGridBandedTableView\n"
+       "      object C1: TcxGridBandedColumn\n        Position.BandIndex = 'first'\n"
+       "      end\n    end\n  end\nend\n",
+       {"C1.Position.BandIndex", "on line 5"}},
+      {"unknown card row kind",
+       "object F: TGridStreamedForm\n  object G: TcxGrid\n    object V: TcxGridCardView\n"
+       "      object R1: TcxGridCardViewRow\n        Kind = rkSideways\n      end\n    end\n"
+       "  end\nend\n",
+       {"R1.Kind", "rkSideways", "on line 5"}},
+      {"unknown navigator button",
+       "object F: TGridStreamedForm\n  object G: TcxGrid\n    object V: TcxGridTableView\n"
+       "      NavigatorButtons.Rewind.Visible = False\n    end\n  end\nend\n",
+       {"V.NavigatorButtons.Rewind", "on line 4"}},
+      {"missing filter link",
+       "object F: TGridStreamedForm\n  object B: TcxFilterControl\n"
+       "    LinkComponent = F.NoSuchGrid\n  end\nend\n",
+       {"B.LinkComponent", "F.NoSuchGrid", "on line 3"}},
+      {"number for a filter text",
+       "object F: TGridStreamedForm\n  object B: TcxDBFilterControl\n    NullString = 5\n"
+       "  end\nend\n",
+       {"B.NullString", "on line 3"}},
+  };
+  RegisterClasses({TcxFilterControl::StaticClass(), TcxDBFilterControl::StaticClass()});
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.Name);
+    TGridStreamedForm f(nullptr);
+    ExpectReadFails(&f, c.Text, c.Names);
+  }
   // A view's missing data source, and the same description without a fault.
   {
     TGridStreamedForm f(nullptr);

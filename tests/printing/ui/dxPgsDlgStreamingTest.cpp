@@ -169,3 +169,33 @@ TEST_F(PageSetupStreaming, TheTitleIsStoredOnlyWhenItIsNotTheResourceText) {
 }
 
 } // namespace
+
+namespace {
+// Descriptions the reader cannot take name the component, the property and the line.
+TEST_F(PageSetupStreaming, ABadDescriptionNamesComponentPropertyAndLine) {
+  const struct {
+    const char* Lines;
+    std::vector<std::string> Names;
+  } cases[] = {
+      {"    Wheel = 1\n", {"Setup1", "Wheel", "on line 3"}},
+      {"    HFMode = hfmTwoSections\n", {"Setup1.HFMode", "hfmTwoSections", "on line 3"}},
+      {"    HelpContext = 'help'\n", {"Setup1.HelpContext", "on line 3"}},
+      {"    PrintStyle = Form1.NoSuchStyle\n", {"Setup1.PrintStyle", "NoSuchStyle", "on line 3"}},
+      {"    OnShow = NoSuchHandler\n", {"NoSuchHandler", "on line 3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lines);
+    TSetupForm form;
+    try {
+      ReadDescription(
+          std::string("object Form1: TSetupForm\n  object Setup1: TdxPageSetupDialog\n") + c.Lines +
+              "  end\nend\n",
+          &form);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const Exception& e) {
+      for (const std::string& n : c.Names)
+        EXPECT_NE(e.Message().find(n), AnsiString::npos) << n << " not in: " << e.Message();
+    }
+  }
+}
+} // namespace
