@@ -542,7 +542,7 @@ TcxCustomFilterControl::TcxCustomFilterControl(TComponent* AOwner,
     FFonts[i] = std::make_unique<TFont>();
     FFonts[i]->Assign(Font());
     FFonts[i]->SetColor(FilterFontColors[i]);
-    FFonts[i]->SetStyle(FilterFontStyle(int(i)));
+    FFonts[i]->SetStyle(FilterFontStyle(i));
     FFonts[i]->SetOnChange(MakeEvent<&TcxCustomFilterControl::FontValueChanged>(this));
   }
   // The row menu: add condition, add group, a separator, remove row / clear all.
