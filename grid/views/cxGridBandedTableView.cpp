@@ -72,7 +72,13 @@ BEGIN_PUBLISHED(TcxGridBandedTableViewStyles, TcxGridTableViewStyles)
   PUBLISH_PROPERTY(BandHeader)
   PUBLISH_PROPERTY(OnGetBandHeaderStyle)
 END_PUBLISHED(TcxGridBandedTableViewStyles, TcxGridTableViewStyles)
-IMPLEMENT_CLASS_FACTORY(TcxGridBandedTableBackgroundBitmaps, TcxGridTableBackgroundBitmaps)
+BEGIN_PUBLISHED(TcxGridBandedTableBackgroundBitmaps, TcxGridTableBackgroundBitmaps)
+  PUBLISH_PROPERTY_EX_STORED(BandBackground, Bitmap<Self::bbBandBackground>,
+                             SetBitmap<Self::bbBandBackground>,
+                             IsBitmapStored<Self::bbBandBackground>)
+  PUBLISH_PROPERTY_EX_STORED(BandHeader, Bitmap<Self::bbBandHeader>, SetBitmap<Self::bbBandHeader>,
+                             IsBitmapStored<Self::bbBandHeader>)
+END_PUBLISHED(TcxGridBandedTableBackgroundBitmaps, TcxGridTableBackgroundBitmaps)
 IMPLEMENT_CLASS_FACTORY(TcxGridBandedTableViewStyleSheet, TcxCustomStyleSheet)
 // The bands stand before the columns, which name them by index.
 BEGIN_PUBLISHED(TcxGridBandedTableView, TcxGridTableView)

@@ -49,12 +49,20 @@ BEGIN_PUBLISHED(TcxGridCardViewStyles, TcxCustomGridTableViewStyles)
   PUBLISH_PROPERTY(OnGetCardBorderStyle)
   PUBLISH_PROPERTY(OnGetRowCaptionStyle)
 END_PUBLISHED(TcxGridCardViewStyles, TcxCustomGridTableViewStyles)
-IMPLEMENT_CLASS_FACTORY(TcxGridCardViewBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
+BEGIN_PUBLISHED(TcxGridCardViewBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
+  PUBLISH_PROPERTY_EX_STORED(CaptionRow, Bitmap<Self::bbCaptionRow>, SetBitmap<Self::bbCaptionRow>,
+                             IsBitmapStored<Self::bbCaptionRow>)
+  PUBLISH_PROPERTY_EX_STORED(CardBorder, Bitmap<Self::bbCardBorder>, SetBitmap<Self::bbCardBorder>,
+                             IsBitmapStored<Self::bbCardBorder>)
+  PUBLISH_PROPERTY_EX_STORED(RowCaption, Bitmap<Self::bbRowCaption>, SetBitmap<Self::bbRowCaption>,
+                             IsBitmapStored<Self::bbRowCaption>)
+END_PUBLISHED(TcxGridCardViewBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewStyleSheet, TcxCustomStyleSheet)
 IMPLEMENT_CLASS(TcxGridCard, TcxCustomGridRecord)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewViewData, TcxCustomGridTableViewData)
 // The options objects and styles are edited in place.
 BEGIN_PUBLISHED(TcxGridCardView, TcxCustomGridTableView)
+  PUBLISH_PROPERTY_READONLY(BackgroundBitmaps)
   PUBLISH_PROPERTY_DEFAULT(LayoutDirection, ldHorizontal)
   PUBLISH_PROPERTY_READONLY(OptionsBehavior)
   PUBLISH_PROPERTY_READONLY(OptionsData)

@@ -57,7 +57,10 @@ BEGIN_PUBLISHED(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
   PUBLISH_PROPERTY(Selection)
   PUBLISH_PROPERTY(OnGetContentStyle)
 END_PUBLISHED(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
+BEGIN_PUBLISHED(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
+  PUBLISH_PROPERTY_EX_STORED(Content, Bitmap<Self::bbContent>, SetBitmap<Self::bbContent>,
+                             IsBitmapStored<Self::bbContent>)
+END_PUBLISHED(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
 // The item's own settings; a descendant publishes the sorting, grouping, alignment and width
 // settings it shows. PropertiesClassName stands before Properties: reading it makes them.
 BEGIN_PUBLISHED(TcxCustomGridTableItem, TComponent)

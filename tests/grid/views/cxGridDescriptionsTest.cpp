@@ -256,6 +256,7 @@ TEST_F(GridDescriptionsTest, EveryViewKindAndItsItemsComeBackFromTextAndBinary) 
       for (const std::string& u : UnwrittenValues(component, paths, text)) ADD_FAILURE() << u;
     const std::string binary = BinaryOf(form.get());
     EXPECT_EQ(ObjectTextToBinary(text), binary);
+    EXPECT_NE(text.find("BackgroundBitmaps.Content.Data = {"), std::string::npos);
     // The untouched item: its name and, in a banded view, the band it was put in.
     const size_t second = text.find(std::string("object C2: ") + c.ItemClass);
     ASSERT_NE(second, std::string::npos) << text;
