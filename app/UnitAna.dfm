@@ -6139,5 +6139,59 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF}
     DataSet = qsayacendeks
   end
   object printer: TdxComponentPrinter
+    CurrentLink = printerLink3
+    object printerLink3: TdxGridReportLink
+      Caption = 'New Report'
+      Component = cxGrid2
+      IsCurrentLink = True
+      PrinterPage.DMPaper = 1
+      PrinterPage.FitToPagesByTall = 1
+      PrinterPage.FitToPagesByWide = 1
+      PrinterPage.Footer = 6350
+      PrinterPage.Header = 6350
+      PrinterPage.Margins.Left = 12700
+      PrinterPage.Margins.Top = 12700
+      PrinterPage.Margins.Right = 12700
+      PrinterPage.Margins.Bottom = 12700
+      PrinterPage.MinMargins.Left = 0
+      PrinterPage.MinMargins.Top = 0
+      PrinterPage.MinMargins.Right = 0
+      PrinterPage.MinMargins.Bottom = 0
+      PrinterPage.Orientation = poPortrait
+      PrinterPage.PageFooter.Font.Charset = 1
+      PrinterPage.PageFooter.Font.Color = clWindowText
+      PrinterPage.PageFooter.Font.Height = -11
+      PrinterPage.PageFooter.Font.Name = 'Tahoma'
+      PrinterPage.PageFooter.Font.Pitch = fpDefault
+      PrinterPage.PageFooter.Font.Style = []
+      PrinterPage.PageHeader.Font.Charset = 1
+      PrinterPage.PageHeader.Font.Color = clWindowText
+      PrinterPage.PageHeader.Font.Height = -11
+      PrinterPage.PageHeader.Font.Name = 'Tahoma'
+      PrinterPage.PageHeader.Font.Pitch = fpDefault
+      PrinterPage.PageHeader.Font.Style = []
+      PrinterPage.PageOrder = poOverThenDown
+      PrinterPage.PageSize.X = 215900
+      PrinterPage.PageSize.Y = 279400
+      PrinterPage.PaperSource = 7
+      PrinterPage.ScaleFactor = 100
+      PrinterPage.ScaleMode = smFit
+      PrinterPage._dxMeasurementUnits_ = 2
+      PrinterPage._dxLastMU_ = 2
+      ReportTitle.Font.Charset = 1
+      ReportTitle.Font.Color = clBlack
+      ReportTitle.Font.Height = -19
+      ReportTitle.Font.Name = 'Times New Roman'
+      ReportTitle.Font.Pitch = fpDefault
+      ReportTitle.Font.Style = [fsBold]
+      ShrinkToPageWidth = True
+      Font.Charset = 1
+      Font.Color = clBlack
+      Font.Height = -11
+      Font.Name = 'Times New Roman'
+      Font.Pitch = fpDefault
+      Font.Style = []
+      BuiltInReportLink = False
+    end
   end
 end

@@ -283,8 +283,6 @@ protected:
 
 private:
   struct TReadouts;
-  // printerLink3: the grid's link with its stored page and fonts, held by printer.
-  void CreateReportLink();
   // The stored description keeps the report tab hidden and disabled, and no right or device
   // shows it: the client shows it when the form is shown, keeping the active page.
   void ShowReportTab();

@@ -19,14 +19,11 @@
 #include "platform/rtl/Variants.h"
 #include "platform/shell/ShellAPI.h"
 #include "printing/engine/dxPSComponentPrinter.h"
-#include "printing/engine/dxPrnPage.h"
 #include "printing/gridlink/dxGridLnk.h"
 
-// The report tab's components as the form's description holds them, found by name; the link is
-// made once.
+// The report tab's components as the form's description holds them, found by name.
 void TFrmAna::Loaded() {
   TForm::Loaded();
-  if (printerLink3) return;
   QKavrimostenaServer = Control<TADOConnection>("QKavrimostenaServer");
   qsayacendeks = Control<TADOQuery>("qsayacendeks");
   dssayacendeks = Control<TDataSource>("dssayacendeks");
@@ -36,33 +33,7 @@ void TFrmAna::Loaded() {
   cxGridDBTableView1sycinduktif = Control<TcxGridDBColumn>("cxGridDBTableView1sycinduktif");
   cxGridDBTableView1syckapasitif = Control<TcxGridDBColumn>("cxGridDBTableView1syckapasitif");
   printer = Control<TdxComponentPrinter>("printer");
-  CreateReportLink();
-}
-
-void TFrmAna::CreateReportLink() {
-  printerLink3 = new TdxGridReportLink(this);
-  printerLink3->SetName("printerLink3");
-  printerLink3->SetCaption("New Report");
-  printerLink3->SetComponent(cxGrid2);
-  TdxPrinterPage* page = printerLink3->PrinterPage();
-  page->SetMeasurementUnits(muMillimeters);
-  page->PageSize()->SetPoint(TPoint(215900, 279400));
-  page->Margins()->SetRect(TRect(12700, 12700, 12700, 12700));
-  page->SetHeader(6350);
-  page->SetFooter(6350);
-  page->SetScaleMode(smFit);
-  printerLink3->SetShrinkToPageWidth(true);
-  auto font = [](TFont* AFont, const char* AName, int AHeight, bool ABold) {
-    AFont->SetName(AName);
-    AFont->SetHeight(-AHeight);
-    if (ABold) AFont->SetStyle(TFontStyles{fsBold});
-  };
-  font(printerLink3->ReportTitle()->Font(), "Times New Roman", 19, true);
-  font(page->PageHeader()->Font(), "Tahoma", 11, false);
-  font(page->PageFooter()->Font(), "Tahoma", 11, false);
-  font(printerLink3->Font(), "Times New Roman", 11, false);
-  printer->AddLink(printerLink3);
-  printer->SetCurrentLink(printerLink3);
+  printerLink3 = Control<TdxGridReportLink>("printerLink3");
 }
 
 void TFrmAna::ShowReportTab() {

@@ -703,6 +703,28 @@ REPORT_SQL = [
 ]
 
 
+# The report view's columns: name (after the view's), caption, field, editor, width.
+REPORT_COLUMNS = [
+    ("sayacserino", "Sayac Serino", "serino", None, 86),
+    ("firma", "Tesis", "firma", None, 66),
+    ("sycinduktif", "İnd%", "indoran", "currency", 46),
+    ("syckapasitif", "Kap%", "kaporan", "currency", 50),
+    ("minakt", "Ft Aktif", "ak", "currency", 58),
+    ("maxakt", "Son Aktif", "ak_1", "currency", 66),
+    ("aktfark", "Aktif Tük.", "aktif_1", "currency", 70),
+    ("minind", "Ft İnd", "ind", "currency", 52),
+    ("maxind", "Son İnd", "ind_1", "currency", 60),
+    ("indfark", "İnd Tük.", "induktif", "currency", 63),
+    ("minkap", "Ft Kap", "kap", "currency", 55),
+    ("maxkap", "Son Kap", "kap_1", "currency", 64),
+    ("kapfark", "Kap Tük.", "kapasitif", "currency", 59),
+    ("DBColumn1", "Ft Tarih", "t", None, 54),
+    ("DBColumn2", "Sontarih", "t_1", None, 62),
+    ("DBColumn3", "Ft Saat", "s", "time", 53),
+    ("DBColumn4", "Sonsaat", "s_1", "time", 62),
+]
+
+
 def report_tab(f, t):
     # The connection as the form stores it; the client points it at the configured or the
     # embedded database before the first query.
@@ -713,19 +735,63 @@ def report_tab(f, t):
         "Tag with column collation when possible=False"), LoginPrompt=False))
     f.add(Obj("qsayacendeks", "TADOQuery", Connection="=QKavrimostenaServer", SQL__Strings=REPORT_SQL))
     f.add(Obj("dssayacendeks", "TDataSource", DataSet="=qsayacendeks"))
-    f.add(Obj("printer", "TdxComponentPrinter"))
+    # The printer and its grid report link with the report's page, margins, scale and fonts.
+    printer = f.add(Obj("printer", "TdxComponentPrinter", CurrentLink="=printerLink3"))
+    link = dict(Caption="New Report", Component="=cxGrid2", IsCurrentLink=True,
+                PrinterPage__DMPaper=1, PrinterPage__FitToPagesByTall=1,
+                PrinterPage__FitToPagesByWide=1, PrinterPage__Footer=6350,
+                PrinterPage__Header=6350)
+    for side in ("Left", "Top", "Right", "Bottom"):
+        link["PrinterPage__Margins__" + side] = 12700
+    for side in ("Left", "Top", "Right", "Bottom"):
+        link["PrinterPage__MinMargins__" + side] = 0
+    link["PrinterPage__Orientation"] = "=poPortrait"
+
+    def font(prefix, name, height, colour, bold):
+        return {prefix + "Font__Charset": 1, prefix + "Font__Color": "=" + colour,
+                prefix + "Font__Height": -height, prefix + "Font__Name": name,
+                prefix + "Font__Pitch": "=fpDefault",
+                prefix + "Font__Style": "=[fsBold]" if bold else "=[]"}
+    link.update(font("PrinterPage__PageFooter__", "Tahoma", 11, "clWindowText", False))
+    link.update(font("PrinterPage__PageHeader__", "Tahoma", 11, "clWindowText", False))
+    link.update(PrinterPage__PageOrder="=poOverThenDown", PrinterPage__PageSize__X=215900,
+                PrinterPage__PageSize__Y=279400, PrinterPage__PaperSource=7,
+                PrinterPage__ScaleFactor=100, PrinterPage__ScaleMode="=smFit",
+                PrinterPage___dxMeasurementUnits_=2, PrinterPage___dxLastMU_=2)
+    link.update(font("ReportTitle__", "Times New Roman", 19, "clBlack", True))
+    link["ShrinkToPageWidth"] = True
+    link.update(font("", "Times New Roman", 11, "clBlack", False))
+    link["BuiltInReportLink"] = False
+    printer.add(Obj("printerLink3", "TdxGridReportLink", **link))
     # The button panel along the top, the grid under it.
     p = t.add(Obj("Panel9", "TPanel", Align="=alTop", Height=44, Caption="Rapor",
                   Alignment="=taLeftJustify", BevelOuter="=bvNone"))
     for i, (n, c) in enumerate((("suiButton3", "Raporla"), ("suiButton4", "Yazdır"),
                                 ("suiButton9", "Excel Export"))):
         props = dict(Caption=c, **bounds(60 + 112 * i, 8, 104, 28))
-        if n != "suiButton4":  # the print button's handler comes with the grid's report link
-            props["OnClick"] = "=" + n + "Click"
+        props["OnClick"] = "=" + n + "Click"
         p.add(Obj(n, "TsuiButton", **props))
-    # The table view of the level is made by the form when it is loaded (its columns, editors
-    # and colouring handler with it).
-    t.add(Obj("cxGrid2", "TcxGrid", Align="=alClient")).add(Obj("cxGridLevel1", "TcxGridLevel"))
+    # The grid: the dataset table view with the report's columns and its colouring handler, and
+    # the level that shows it.
+    grid = t.add(Obj("cxGrid2", "TcxGrid", Align="=alClient", LookAndFeel__NativeStyle=True))
+    view = grid.add(Obj("cxGridDBTableView1", "TcxGridDBTableView",
+                        DataController__DataSource="=dssayacendeks",
+                        DataController__Filter__AutoDataSetFilter=True,
+                        OnCustomDrawCell="=cxGridDBTableView1CustomDrawCell",
+                        OptionsData__Deleting=False, OptionsData__Editing=False,
+                        OptionsData__Inserting=False, OptionsView__GroupFooters="=gfAlwaysVisible"))
+    for name, caption, field, editor, width in REPORT_COLUMNS:
+        props = dict(Caption=caption)
+        if name == "firma":
+            props["SortOrder"] = "=soAscending"
+        if editor == "currency":
+            props.update(PropertiesClassName="TcxCurrencyEditProperties",
+                         Properties__DisplayFormat="#,##0.###")
+        elif editor == "time":
+            props["PropertiesClassName"] = "TcxTimeEditProperties"
+        props.update(Width=width, DataBinding__FieldName=field)
+        view.add(Obj("cxGridDBTableView1" + name, "TcxGridDBColumn", **props))
+    grid.add(Obj("cxGridLevel1", "TcxGridLevel", GridView="=cxGridDBTableView1"))
 
 
 def main():

@@ -1,7 +1,8 @@
 // Stored form descriptions in the text encoding, read into a form class that holds one of each
 // standard control of the forms layer (and may name every editor class, the edit repository and
-// its items, the style controller, the lookup grid, and the grid with its levels, table views,
-// columns and styles), then shown headless, painted once and freed. A bad
+// its items, the style controller, the lookup grid, the grid with its levels, views of every
+// kind, columns, bands, card rows and styles, the filter builders, the localisation component
+// and the printing components), then shown headless, painted once and freed. A bad
 // description must raise, never crash, leak or leave a half-built form behind; a good one,
 // however large its sizes, must show and paint within bounded memory, and be written again.
 #include <cstddef>
@@ -26,6 +27,8 @@
 // editors.cpp: the editor and grid classes (apart, since the grid foundation and the forms layer's
 // common controls name some enumerators alike).
 void RegisterFuzzEditorClasses();
+// printing.cpp: the printing components.
+void RegisterFuzzPrintingClasses();
 
 class TFuzzForm : public TForm {
   DECLARE_CLASS(TFuzzForm, TForm)
@@ -118,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool Ready = [] {
     RegisterFormsClasses(); // the user layer starts on its headless backend: no display
     RegisterFuzzEditorClasses();
+    RegisterFuzzPrintingClasses();
     RegisterClass(TFuzzForm::StaticClass());
     static TPaintFault fault;
     Application->SetOnException(MakeEvent<&TPaintFault::Raised>(&fault));

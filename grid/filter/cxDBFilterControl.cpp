@@ -12,11 +12,31 @@
 #include "grid/foundation/cxClasses.h"
 #include "platform/rtl/ScopeExit.h"
 
-IMPLEMENT_CLASS(TcxDBFilterOptions, TPersistent)
-IMPLEMENT_CLASS_FACTORY(TcxFilterItem, TCollectionItem)
+// The wildcards and the date format are the criteria's own.
+BEGIN_PUBLISHED(TcxDBFilterOptions, TPersistent)
+  PUBLISH_PROPERTY_DEFAULT(DateTimeFormat, "")
+  PUBLISH_PROPERTY_DEFAULT(PercentWildcard, '%')
+  PUBLISH_PROPERTY_DEFAULT(SoftNull, false)
+  PUBLISH_PROPERTY_DEFAULT(SupportedBetween, true)
+  PUBLISH_PROPERTY_DEFAULT(SupportedIn, true)
+  PUBLISH_PROPERTY_DEFAULT(SupportedLike, true)
+  PUBLISH_PROPERTY_DEFAULT(UnderscoreWildcard, '_')
+END_PUBLISHED(TcxDBFilterOptions, TPersistent)
+// PropertiesClassName stands before Properties: reading it makes them.
+BEGIN_PUBLISHED(TcxFilterItem, TCollectionItem)
+  PUBLISH_PROPERTY_STORED(Caption, IsCaptionStored)
+  PUBLISH_PROPERTY_DEFAULT(FieldName, "")
+  PUBLISH_PROPERTY_DEFAULT(PropertiesClassName, "")
+  PUBLISH_PROPERTY(Properties)
+  PUBLISH_PROPERTY(RepositoryItem)
+END_PUBLISHED(TcxFilterItem, TCollectionItem)
 IMPLEMENT_CLASS(TcxFilterItemCollection, TOwnedCollection)
 IMPLEMENT_CLASS(TcxDBFilterControlModel, TcxCustomFilterControlModel)
-IMPLEMENT_CLASS_FACTORY(TcxDBFilterControl, TcxCustomFilterControl)
+BEGIN_PUBLISHED(TcxDBFilterControl, TcxCustomFilterControl)
+  PUBLISH_PROPERTY(DataSet)
+  PUBLISH_PROPERTY_READONLY(FilterOptions)
+  PUBLISH_PROPERTY(Items)
+END_PUBLISHED(TcxDBFilterControl, TcxCustomFilterControl)
 
 namespace {
 bool SupportsFiltering(TcxCustomEditProperties* Properties) {

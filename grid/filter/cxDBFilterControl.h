@@ -194,6 +194,7 @@ public:
   void SetDataSet(TDataSet* Value) { DBModel()->SetDataSet(Value); }
   TcxDBFilterOptions* FilterOptions() const { return DBModel()->FilterOptions(); }
   TcxFilterItemCollection* Items() const { return DBModel()->Items(); }
+  void SetItems(TcxFilterItemCollection* Value) { Items()->Assign(Value); }
   AnsiString GetFilterText() { return DBModel()->GetFilterText(); }
   void LinkTo(TComponent* AComponent) override { DBModel()->LinkTo(AComponent); }
 };

@@ -276,6 +276,8 @@ public:
   void SetLeftOffset(int Value) { FLeftOffset = Value; }
 
   const AnsiString& NullString() const { return FNullString; }
+  // The "<empty>" text NullString holds until the program sets another.
+  const AnsiString& DefaultNullString() const { return FDefaultNullString; }
   void SetNullString(const AnsiString& Value);
   int LockCount() const { return FLockCount; }
 

@@ -18,10 +18,27 @@
 
 IMPLEMENT_CLASS(TcxFilterControlPainter, TObject)
 IMPLEMENT_CLASS_FACTORY(TcxFilterControlViewInfo, TObject)
-IMPLEMENT_CLASS(TcxCustomFilterControl, TcxControl)
+// The builder's own settings; the dataset control publishes them without LinkComponent.
+BEGIN_PUBLISHED(TcxCustomFilterControl, TcxControl)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, TColor(clBtnFace), ColorTypeInfo)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, false)
+  PUBLISH_PROPERTY_STORED(FontBoolOperator, IsFontBoolOperatorStored)
+  PUBLISH_PROPERTY_STORED(FontCondition, IsFontConditionStored)
+  PUBLISH_PROPERTY_STORED(FontItem, IsFontItemStored)
+  PUBLISH_PROPERTY_STORED(FontValue, IsFontValueStored)
+  PUBLISH_PROPERTY_DEFAULT(HotTrackOnUnfocused, true)
+  PUBLISH_PROPERTY_READONLY(LookAndFeel)
+  PUBLISH_PROPERTY_STORED(NullString, IsNullStringStored)
+  PUBLISH_PROPERTY_DEFAULT(ShowLevelLines, true)
+  PUBLISH_PROPERTY_DEFAULT(WantTabs, false)
+  PUBLISH_PROPERTY(OnApplyFilter)
+END_PUBLISHED(TcxCustomFilterControl, TcxControl)
 IMPLEMENT_CLASS(TcxFilterControlListBox, TcxCustomEditListBox)
 IMPLEMENT_CLASS(TcxFilterControlListPopup, TcxPopupWindow)
-IMPLEMENT_CLASS_FACTORY(TcxFilterControl, TcxCustomFilterControl)
+BEGIN_PUBLISHED(TcxFilterControl, TcxCustomFilterControl)
+  PUBLISH_PROPERTY(LinkComponent)
+END_PUBLISHED(TcxFilterControl, TcxCustomFilterControl)
 
 namespace {
 
@@ -504,6 +521,14 @@ void TcxFilterControlPainter::PaintRow(TcxCanvas* ACanvas, int RowIndex) {
 // ---------------------------------------------------------------------------------------------
 // The control
 
+namespace {
+// The four fonts' own colours and styles: bool operator, item, condition, value.
+const TColor FilterFontColors[4] = {clRed, clGreen, clMaroon, clBlue};
+TFontStyles FilterFontStyle(int Index) {
+  return Index < 3 ? TFontStyles{fsUnderline} : TFontStyles{};
+}
+} // namespace
+
 TcxCustomFilterControl::TcxCustomFilterControl(TComponent* AOwner)
     : TcxCustomFilterControl(AOwner, std::make_unique<TcxCustomFilterControlModel>(nullptr)) {}
 
@@ -513,12 +538,11 @@ TcxCustomFilterControl::TcxCustomFilterControl(TComponent* AOwner,
   FModel->SetOnLayoutChanged(MakeEvent<&TcxCustomFilterControl::ModelLayoutChanged>(this));
   FModel->SetOnMakeFocusVisible(MakeEvent<&TcxCustomFilterControl::ModelFocusVisible>(this));
   FViewInfo = GetViewInfoClass().Create(this);
-  const TColor colours[4] = {clRed, clGreen, clMaroon, clBlue};
   for (int i = 0; i < 4; ++i) {
     FFonts[i] = std::make_unique<TFont>();
     FFonts[i]->Assign(Font());
-    FFonts[i]->SetColor(colours[i]);
-    if (i < 3) FFonts[i]->SetStyle(TFontStyles{fsUnderline});
+    FFonts[i]->SetColor(FilterFontColors[i]);
+    FFonts[i]->SetStyle(FilterFontStyle(i));
     FFonts[i]->SetOnChange(MakeEvent<&TcxCustomFilterControl::FontValueChanged>(this));
   }
   // The row menu: add condition, add group, a separator, remove row / clear all.
@@ -601,6 +625,18 @@ void TcxCustomFilterControl::LoadCaptions() {
   LayoutChanged();
 }
 
+bool TcxCustomFilterControl::IsFontStored(int Index) const {
+  const TFont* f = FFonts[size_t(Index)].get();
+  const TFont* base = const_cast<TcxCustomFilterControl*>(this)->Font();
+  return !SameText(f->Name(), base->Name()) || f->Height() != base->Height() ||
+         f->Charset() != base->Charset() || f->Color() != FilterFontColors[Index] ||
+         f->Style() != FilterFontStyle(Index);
+}
+
+bool TcxCustomFilterControl::IsNullStringStored() const {
+  return NullString() != FModel->DefaultNullString();
+}
+
 void TcxCustomFilterControl::SetFontBoolOperator(TFont* Value) { FFonts[0]->Assign(Value); }
 void TcxCustomFilterControl::SetFontItem(TFont* Value) { FFonts[1]->Assign(Value); }
 void TcxCustomFilterControl::SetFontCondition(TFont* Value) { FFonts[2]->Assign(Value); }
@@ -625,7 +661,7 @@ void TcxCustomFilterControl::SetWantTabs(bool Value) {
 
 void TcxCustomFilterControl::ControlFontChanged() {
   TcxControl::ControlFontChanged();
-  if (!IsLoading())
+  if (!IsLoading() && !FFinishingLoad)
     for (auto& f : FFonts) {
       f->SetName(Font()->Name());
       f->SetHeight(Font()->Height());
@@ -635,7 +671,12 @@ void TcxCustomFilterControl::ControlFontChanged() {
 }
 
 void TcxCustomFilterControl::Loaded() {
-  TcxControl::Loaded();
+  {
+    // The control takes its parent's font again once loaded: the four fonts read keep theirs.
+    FFinishingLoad = true;
+    TScopeExit done([this] { FFinishingLoad = false; });
+    TcxControl::Loaded();
+  }
   LayoutChanged();
 }
 

@@ -226,6 +226,13 @@ public:
   void SetFontItem(TFont* Value);
   void SetFontCondition(TFont* Value);
   void SetFontValue(TFont* Value);
+  // A font is stored when it differs from Font in name (any case), height or charset, or from
+  // its own default colour or style.
+  bool IsFontBoolOperatorStored() const { return IsFontStored(0); }
+  bool IsFontItemStored() const { return IsFontStored(1); }
+  bool IsFontConditionStored() const { return IsFontStored(2); }
+  bool IsFontValueStored() const { return IsFontStored(3); }
+  bool IsNullStringStored() const;
   bool HotTrackOnUnfocused() const { return FHotTrackOnUnfocused; }
   void SetHotTrackOnUnfocused(bool Value) { FHotTrackOnUnfocused = Value; }
   const AnsiString& NullString() const { return FModel->NullString(); }
@@ -288,7 +295,9 @@ private:
   TcxCustomEdit* FEdit = nullptr;         // the open value editor, of FEditList
   TcxFilterControlPopupMode FPopupMode = fpmNone;
   TcxFilterControlHitInfo FHotInfo, FFocusInfo;
+  bool IsFontStored(int Index) const;
   bool FHotTrackOnUnfocused = true;
+  bool FFinishingLoad = false; // in Loaded
   bool FShowLevelLines = true;
   bool FWantTabs = false;
   bool FCalculating = false;

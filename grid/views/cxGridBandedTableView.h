@@ -20,6 +20,7 @@ class TcxGridBandedColumn;
 class TcxGridBandedTableView;
 
 enum TcxGridBandFixedKind : Byte { fkNone, fkLeft, fkRight };
+DECLARE_ENUM_TYPEINFO(TcxGridBandFixedKind, fkNone, fkLeft, fkRight)
 
 // ---------------------------------------------------------------------------------------------
 // Band options and styles
@@ -214,6 +215,9 @@ public:
   void SetWidth(int Value);
   TNotifyEvent OnHeaderClick() const { return FOnHeaderClick; }
   void SetOnHeaderClick(TNotifyEvent Value) { FOnHeaderClick = Value; }
+  // A placeholder through which designers show the styles' events; never fired.
+  TNotifyEvent StylesEvents() const { return FStylesEvents; }
+  void SetStylesEvents(TNotifyEvent Value) { FStylesEvents = Value; }
 
   int ColumnCount() const { return int(FColumns.size()); }
   TcxGridBandedColumn* Columns(int Index) const { return FColumns.at(size_t(Index)); }
@@ -270,6 +274,7 @@ private:
   bool FVisible = true;
   int FWidth = 0;
   TNotifyEvent FOnHeaderClick;
+  TNotifyEvent FStylesEvents;
 };
 
 enum TcxGridBandFixedKinds : Byte { fbkNone = 0, fbkLeft = 1, fbkRight = 2, fbkBoth = 3 };

@@ -832,7 +832,10 @@ void TcxGridBandedHeaderViewInfo::CalculateColumnWidths() {
     Items(i)->SetWidth(-1);
     Items(i)->Calculated = false;
   }
-  if (!FBands) FBands = std::make_unique<TcxGridBandsViewInfo>(this);
+  // A band shown or hidden since the height was calculated (one added to a laid-out view)
+  // makes the bands' view info anew.
+  if (!FBands || FBands->GetCount() != BandedView()->Bands()->GetVisibleCount())
+    FBands = std::make_unique<TcxGridBandsViewInfo>(this);
   if (IsColumnAutoWidth()) FBands->CalculateAutoWidths();
   FBands->AssignColumnWidths();
 }

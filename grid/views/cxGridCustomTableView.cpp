@@ -57,7 +57,10 @@ BEGIN_PUBLISHED(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
   PUBLISH_PROPERTY(Selection)
   PUBLISH_PROPERTY(OnGetContentStyle)
 END_PUBLISHED(TcxCustomGridTableViewStyles, TcxCustomGridViewStyles)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
+BEGIN_PUBLISHED(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
+  PUBLISH_PROPERTY_EX_STORED(Content, Bitmap<Self::bbContent>, SetBitmap<Self::bbContent>,
+                             IsBitmapStored<Self::bbContent>)
+END_PUBLISHED(TcxCustomGridTableBackgroundBitmaps, TcxCustomGridBackgroundBitmaps)
 // The item's own settings; a descendant publishes the sorting, grouping, alignment and width
 // settings it shows. PropertiesClassName stands before Properties: reading it makes them.
 BEGIN_PUBLISHED(TcxCustomGridTableItem, TComponent)
@@ -902,11 +905,11 @@ void TcxCustomGridRecord::SetSelected(bool Value) {
 }
 
 AnsiString TcxCustomGridRecord::GetDisplayText(int AItemIndex) {
-  return DataController()->GetRowDisplayText(FRowInfo, AItemIndex);
+  return DataController()->GetRowDisplayText(CurrentRowInfo(), AItemIndex);
 }
 
 Variant TcxCustomGridRecord::GetValue(int AItemIndex) {
-  return DataController()->GetRowValue(FRowInfo, AItemIndex);
+  return DataController()->GetRowValue(CurrentRowInfo(), AItemIndex);
 }
 
 int TcxCustomGridRecord::GetValueCount() const { return DataController()->GetItemCount(); }
@@ -936,6 +939,12 @@ bool TcxCustomGridRecord::IsEditing() const { return FViewData->EditingRecord() 
 bool TcxCustomGridRecord::IsLastInGroup(int ALevels) {
   if (GetIsLast()) return true;
   return FViewData->GetRecord(FIndex + 1)->Level() < Level() - ALevels;
+}
+
+const TcxDataRowInfo& TcxCustomGridRecord::CurrentRowInfo() {
+  if (IsNewItemRecord() && FRowInfo.RecordIndex != DataController()->GetNewItemRecordIndex())
+    RefreshRecordInfo();
+  return FRowInfo;
 }
 
 void TcxCustomGridRecord::RefreshRecordInfo() {
@@ -1138,7 +1147,7 @@ void TcxCustomGridTableView::CreateHandlers() {
   TcxCustomGridView::CreateHandlers();
   FNavigatorButtons = GetNavigatorButtonsClass().Create(this);
   FNavigatorButtons->SetNavigator(this);
-  FNavigatorButtons->SetConfirmDelete(false);
+  FNavigatorButtons->SetDefaultConfirmDelete(false);
 }
 
 void TcxCustomGridTableView::DestroyHandlers() {

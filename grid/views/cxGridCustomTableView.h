@@ -624,6 +624,10 @@ public:
   int Level() const { return FRowInfo.Level; }
   int RecordIndex() const { return FRowInfo.RecordIndex; }
   const TcxDataRowInfo& RowInfo() const { return FRowInfo; }
+  // The row information values are read with: the new-item record's internal record goes when
+  // the controller's records are cleared (a column added after the new-item row was made, as
+  // while a description loads), and is then taken again from the controller.
+  const TcxDataRowInfo& CurrentRowInfo();
 
   virtual void DoCollapse(bool ARecursive) = 0;
   virtual void DoExpand(bool ARecursive) = 0;

@@ -1076,6 +1076,13 @@ public:
   void SetValue(int AIndex, TBitmap* ABitmap);
   TBitmap* Background() { return GetValue(bbBackground); }
   void SetBackground(TBitmap* Value) { SetValue(bbBackground, Value); }
+  // A bitmap by its index, as the published properties read, write and store it: stored only
+  // when it holds a picture.
+  template <int I> TBitmap* Bitmap() { return GetValue(I); }
+  template <int I> void SetBitmap(TBitmap* Value) { SetValue(I, Value); }
+  template <int I> bool IsBitmapStored() const {
+    return size_t(I) < FBitmaps.size() && FBitmaps[size_t(I)] && !FBitmaps[size_t(I)]->Empty();
+  }
   // The style index a bitmap falls back to: Background's for index 0, else -1.
   virtual int GetBitmapStyleIndex(int AIndex);
   virtual TBitmap* GetDefaultBitmap(int AIndex);

@@ -35,7 +35,11 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomGridDragAndDropObject, TcxDragAndDropObject)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptions, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptionsSelection, TcxCustomGridOptions)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptionsView, TcxCustomGridOptions)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
+// Each bitmap is stored only when it holds a picture.
+BEGIN_PUBLISHED(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
+  PUBLISH_PROPERTY_EX_STORED(Background, Bitmap<Self::bbBackground>, SetBitmap<Self::bbBackground>,
+                             IsBitmapStored<Self::bbBackground>)
+END_PUBLISHED(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
 BEGIN_PUBLISHED(TcxCustomGridViewStyles, TcxStyles)
   PUBLISH_PROPERTY(Background)
 END_PUBLISHED(TcxCustomGridViewStyles, TcxStyles)

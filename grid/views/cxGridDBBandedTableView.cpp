@@ -2,9 +2,15 @@
 
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridDBBandedColumn, TcxGridBandedColumn)
-IMPLEMENT_CLASS_FACTORY(TcxGridDBBandedTableView, TcxGridBandedTableView)
-IMPLEMENT_CLASS_FACTORY(TcxGridDBBandedTableSummaryItem, TcxDBDataSummaryItem)
+BEGIN_PUBLISHED(TcxGridDBBandedColumn, TcxGridBandedColumn)
+  PUBLISH_PROPERTY(DataBinding)
+END_PUBLISHED(TcxGridDBBandedColumn, TcxGridBandedColumn)
+BEGIN_PUBLISHED(TcxGridDBBandedTableView, TcxGridBandedTableView)
+  PUBLISH_PROPERTY_READONLY(DataController)
+END_PUBLISHED(TcxGridDBBandedTableView, TcxGridBandedTableView)
+BEGIN_PUBLISHED(TcxGridDBBandedTableSummaryItem, TcxDBDataSummaryItem)
+  PUBLISH_PROPERTY(Column)
+END_PUBLISHED(TcxGridDBBandedTableSummaryItem, TcxDBDataSummaryItem)
 
 namespace {
 const bool Registered = [] {

@@ -2,8 +2,12 @@
 
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridDBCardViewRow, TcxGridCardViewRow)
-IMPLEMENT_CLASS_FACTORY(TcxGridDBCardView, TcxGridCardView)
+BEGIN_PUBLISHED(TcxGridDBCardViewRow, TcxGridCardViewRow)
+  PUBLISH_PROPERTY(DataBinding)
+END_PUBLISHED(TcxGridDBCardViewRow, TcxGridCardViewRow)
+BEGIN_PUBLISHED(TcxGridDBCardView, TcxGridCardView)
+  PUBLISH_PROPERTY_READONLY(DataController)
+END_PUBLISHED(TcxGridDBCardView, TcxGridCardView)
 
 namespace {
 const bool Registered = [] {

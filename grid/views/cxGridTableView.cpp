@@ -74,6 +74,7 @@ IMPLEMENT_CLASS(TcxGridGroupRow, TcxCustomGridRow)
 IMPLEMENT_CLASS_FACTORY(TcxGridViewData, TcxCustomGridTableViewData)
 // The view's options objects, preview and styles, and its events (the table views' share).
 BEGIN_PUBLISHED(TcxGridTableView, TcxCustomGridTableView)
+  PUBLISH_PROPERTY_READONLY(BackgroundBitmaps)
   PUBLISH_PROPERTY_READONLY(Filtering)
   PUBLISH_PROPERTY_READONLY(OptionsBehavior)
   PUBLISH_PROPERTY_READONLY(OptionsCustomize)
@@ -114,7 +115,22 @@ BEGIN_PUBLISHED(TcxGridTableViewStyles, TcxCustomGridTableViewStyles)
   PUBLISH_PROPERTY(OnGetHeaderStyle)
   PUBLISH_PROPERTY(OnGetPreviewStyle)
 END_PUBLISHED(TcxGridTableViewStyles, TcxCustomGridTableViewStyles)
-IMPLEMENT_CLASS_FACTORY(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
+BEGIN_PUBLISHED(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
+  PUBLISH_PROPERTY_EX_STORED(FilterBox, Bitmap<Self::bbFilterBox>, SetBitmap<Self::bbFilterBox>,
+                             IsBitmapStored<Self::bbFilterBox>)
+  PUBLISH_PROPERTY_EX_STORED(Footer, Bitmap<Self::bbFooter>, SetBitmap<Self::bbFooter>,
+                             IsBitmapStored<Self::bbFooter>)
+  PUBLISH_PROPERTY_EX_STORED(Group, Bitmap<Self::bbGroup>, SetBitmap<Self::bbGroup>,
+                             IsBitmapStored<Self::bbGroup>)
+  PUBLISH_PROPERTY_EX_STORED(GroupByBox, Bitmap<Self::bbGroupByBox>, SetBitmap<Self::bbGroupByBox>,
+                             IsBitmapStored<Self::bbGroupByBox>)
+  PUBLISH_PROPERTY_EX_STORED(Header, Bitmap<Self::bbHeader>, SetBitmap<Self::bbHeader>,
+                             IsBitmapStored<Self::bbHeader>)
+  PUBLISH_PROPERTY_EX_STORED(Indicator, Bitmap<Self::bbIndicator>, SetBitmap<Self::bbIndicator>,
+                             IsBitmapStored<Self::bbIndicator>)
+  PUBLISH_PROPERTY_EX_STORED(Preview, Bitmap<Self::bbPreview>, SetBitmap<Self::bbPreview>,
+                             IsBitmapStored<Self::bbPreview>)
+END_PUBLISHED(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableViewStyleSheet, TcxCustomStyleSheet)
 BEGIN_PUBLISHED(TcxGridTableSummaryItem, TcxDataSummaryItem)
   PUBLISH_PROPERTY(Column)

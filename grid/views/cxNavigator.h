@@ -174,6 +174,10 @@ public:
   // Stored and copied; the navigator itself does not read it.
   bool ConfirmDelete() const { return FConfirmDelete; }
   void SetConfirmDelete(bool Value) { FConfirmDelete = Value; }
+  // A holder that makes its buttons with another value (a grid view's have False) sets it as
+  // the buttons' own default: only a value other than it is stored.
+  void SetDefaultConfirmDelete(bool Value) { FConfirmDelete = FDefaultConfirmDelete = Value; }
+  bool IsConfirmDeleteStored() const { return FConfirmDelete != FDefaultConfirmDelete; }
   TcxNavigatorButtonClickEvent OnButtonClick() const { return FOnButtonClick; }
   void SetOnButtonClick(TcxNavigatorButtonClickEvent Value) { FOnButtonClick = Value; }
 
@@ -197,6 +201,7 @@ private:
   TComponentRef<TCustomImageList> FImages;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   bool FConfirmDelete = true;
+  bool FDefaultConfirmDelete = true;
   TcxNavigatorButtonClickEvent FOnButtonClick;
 };
 

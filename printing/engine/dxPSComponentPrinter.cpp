@@ -27,37 +27,12 @@
 #include "printing/engine/dxPSEvnt.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSPreviewOptions.h"
+#include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
-
-namespace {
-
-// The printer's events are data members; their published entries read and write them directly.
-template <auto Member> struct EventMember;
-template <class C, class T, T C::*Member> struct EventMember<Member> {
-  static TMethod Get(TObject* o) { return (static_cast<C*>(o)->*Member).Method(); }
-  static void Set(TObject* o, const TMethod& m) {
-    if (m.Code && !T::SignatureMatches(m)) detail::RaiseInvalidPropertyValue("method");
-    static_cast<C*>(o)->*Member = T::FromMethod(m);
-  }
-  static TPublishedEntry Entry(const char* Name) {
-    TPublishedEntry e{};
-    e.Kind = pkProperty;
-    e.Name = Name;
-    e.Type = &detail::TypeInfoFor<T>::Get;
-    e.Access.GetMethod = &Get;
-    e.Access.SetMethod = &Set;
-    e.StoredConst = true;
-    return e;
-  }
-};
-
-} // namespace
-
-#define PUBLISH_EVENT_FIELD(Name) EventMember<&Self::Name>::Entry(#Name),
 
 BEGIN_PUBLISHED(TCustomdxComponentPrinter, TComponent)
   PUBLISH_PROPERTY_DEFAULT(AutoUpdateDateTime, true)
@@ -101,7 +76,6 @@ BEGIN_PUBLISHED(TCustomdxComponentPrinter, TComponent)
   PUBLISH_EVENT_FIELD(OnStartGenerateReport)
   PUBLISH_EVENT_FIELD(OnStartPrint)
 END_PUBLISHED(TCustomdxComponentPrinter, TComponent)
-#undef PUBLISH_EVENT_FIELD
 IMPLEMENT_CLASS_FACTORY(TdxComponentPrinter, TCustomdxComponentPrinter)
 
 namespace {

@@ -8,14 +8,24 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSRes.h"
 
-IMPLEMENT_CLASS_FACTORY(TdxCompositionLinkItem, TCollectionItem)
+BEGIN_PUBLISHED(TdxCompositionLinkItem, TCollectionItem)
+  PUBLISH_PROPERTY(ReportLink)
+END_PUBLISHED(TdxCompositionLinkItem, TCollectionItem)
 IMPLEMENT_CLASS(TdxCompositionLinkItems, TCollection)
-IMPLEMENT_CLASS_FACTORY(TdxCompositionReportLink, TBasedxReportLink)
+// The items are always written; the page indexes and designer options off their defaults.
+BEGIN_PUBLISHED(TdxCompositionReportLink, TBasedxReportLink)
+  PUBLISH_PROPERTY_EX(ContinuousPageIndexes, GetContinuousPageIndexes, SetContinuousPageIndexes,
+                      true)
+  PUBLISH_PROPERTY_DEFAULT(DesignerOptions,
+                           (TdxCompositionDesignerOptions{coCanEdit, coShowDescription}))
+  PUBLISH_PROPERTY(Items)
+END_PUBLISHED(TdxCompositionReportLink, TBasedxReportLink)
 
 // ---------------------------------------------------------------------------------------------
 // Items
@@ -47,6 +57,13 @@ void TdxCompositionLinkItem::SetReportLink(TBasedxReportLink* Value) {
   if (Value) Value->FreeNotification(composition);
   items->SetDontRebuild(false);
   Changed(false);
+}
+
+void TdxCompositionLinkItem::DefineProperties(TFiler* Filer) {
+  TCollectionItem::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "BuiltInCompositionItem", [this](TReader* Reader) { FBuiltIn = Reader->ReadBoolean(); },
+      [this](TWriter* Writer) { Writer->WriteBoolean(FBuiltIn); }, FBuiltIn);
 }
 
 void TdxCompositionLinkItem::SetIndex(int Value) {

@@ -36,6 +36,10 @@ public:
   TdxCompositionReportLink* Composition() const;
   void LinkRemoved() { FReportLink = nullptr; }
 
+protected:
+  // "BuiltInCompositionItem", written only when set.
+  void DefineProperties(TFiler* Filer) override;
+
 private:
   TBasedxReportLink* FReportLink = nullptr; // cleared by the composition's notification
   bool FBuiltIn = false;
@@ -68,6 +72,7 @@ private:
 };
 
 enum TdxCompositionDesignerOption { coCanEdit, coShowDescription };
+DECLARE_ENUM_TYPEINFO(TdxCompositionDesignerOption, coCanEdit, coShowDescription)
 using TdxCompositionDesignerOptions = Set<TdxCompositionDesignerOption>;
 
 class TdxCompositionReportLink : public TBasedxReportLink {

@@ -7,9 +7,15 @@
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSLinkRegistry.h"
+#include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/engine/dxPSRes.h"
 
-IMPLEMENT_CLASS_FACTORY(TdxPSPrintStyle, TBasedxPrintStyle)
+BEGIN_PUBLISHED(TdxPSPrintStyle, TBasedxPrintStyle)
+  PUBLISH_EVENT_FIELD(OnAfterGenerating)
+  PUBLISH_EVENT_FIELD(OnAfterPrinting)
+  PUBLISH_EVENT_FIELD(OnBeforeGenerating)
+  PUBLISH_EVENT_FIELD(OnBeforePrinting)
+END_PUBLISHED(TdxPSPrintStyle, TBasedxPrintStyle)
 IMPLEMENT_CLASS(TdxComponentItem, TObject)
 IMPLEMENT_CLASS(TAbstractdxPSComponentsProvider, TObject)
 IMPLEMENT_CLASS_FACTORY(TdxPSRunTimeComponentsProvider, TAbstractdxPSComponentsProvider)

@@ -22,6 +22,7 @@
 #include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSLinkRegistry.h"
+#include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
@@ -69,7 +70,12 @@ BEGIN_PUBLISHED(TBasedxReportLink, TComponent)
   PUBLISH_PROPERTY_STORED(TimeFormat, IsTimeFormatStored)
   PUBLISH_PROPERTY_DEFAULT(AssignedFormatValues, 0)
   PUBLISH_PROPERTY_EX(OnChangeComponent, GetOnChangeComponent, SetOnChangeComponent)
+  PUBLISH_EVENT_FIELD(OnCustomDrawPageFooter)
+  PUBLISH_EVENT_FIELD(OnCustomDrawPageHeader)
+  PUBLISH_EVENT_FIELD(OnCustomDrawReportLinkTitle)
   PUBLISH_PROPERTY_EX(OnDestroy, GetOnDestroy, SetOnDestroy)
+  PUBLISH_EVENT_FIELD(OnFilterStyle)
+  PUBLISH_EVENT_FIELD(OnMeasureReportLinkTitle)
 END_PUBLISHED(TBasedxReportLink, TComponent)
 
 namespace {

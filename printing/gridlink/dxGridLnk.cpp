@@ -24,6 +24,7 @@
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
 #include "printing/gridlink/dxGridLnkMaster.h"
+#include "printing/gridlink/dxGridLnkProducers.h"
 
 BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OptionsCards)
@@ -60,6 +61,9 @@ void RegisterGridReportLinks() {
     dxGridLinkRegisterBandedTableView();
     dxGridLinkRegisterCardView();
     dxGridLinkRegisterDataMaps();
+    // The grid's own report items, for reports read back from their stream form.
+    RegisterClasses({TdxReportCard::StaticClass(), TdxReportCardRow::StaticClass(),
+                     TdxReportCellPreviewText::StaticClass()});
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
                            TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
     return true;

@@ -8,6 +8,7 @@
 #include "printing/engine/dxPSCore.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "printing/engine/dxPSReportCellData.h"
+#include "printing/engine/dxPSReportCellsStream.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkDataMaps.h"
@@ -17,7 +18,7 @@ IMPLEMENT_CLASS_FACTORY(TdxGridCardViewAdapter, TdxCustomGridTableViewAdapter)
 IMPLEMENT_CLASS_FACTORY(TdxGridDBCardViewAdapter, TdxGridCardViewAdapter)
 IMPLEMENT_CLASS_FACTORY(TdxGridCardViewHelper, TdxCustomGridTableViewHelper)
 IMPLEMENT_CLASS_FACTORY(TdxReportCard, TdxReportCell)
-IMPLEMENT_CLASS(TdxReportCardRow, TdxReportCell)
+IMPLEMENT_CLASS_FACTORY(TdxReportCardRow, TdxReportCell)
 IMPLEMENT_CLASS_FACTORY(TdxCardBorderPainter, TdxPSCellBordersPainter)
 IMPLEMENT_CLASS(TdxGridCardViewFormatter, TdxGridCustomTableViewFormatter)
 IMPLEMENT_CLASS_FACTORY(TdxGridCardViewCardsRowProducer, TdxGridViewRowProducer)
@@ -163,6 +164,30 @@ TdxReportCard::TdxReportCard(TdxReportCell* AParent) : TdxReportCell(AParent) {
   SetBoundsRect(TRect(0, 0, FShadowDepth, FShadowDepth));
 }
 
+void TdxReportCard::WriteData(TdxReportStreamWriter& Writer) const {
+  TdxReportCell::WriteData(Writer);
+  Writer.WriteInt(FCaptionWidth);
+  Writer.WriteInt(FShadowColor);
+  Writer.WriteInt(FShadowDepth);
+  Writer.WriteInt(int(FShadowPosition));
+}
+
+void TdxReportCard::ReadData(TdxReportStreamReader& Reader) {
+  TdxReportCell::ReadData(Reader);
+  const int captionWidth = Reader.ReadInt();
+  const TColor shadowColor = Reader.ReadInt();
+  const int shadowDepth = Reader.ReadInt();
+  const int shadowPosition = Reader.ReadInt();
+  if (captionWidth < 0 || shadowDepth < 0 || shadowDepth > std::min(Width(), Height()) ||
+      shadowPosition < cspTopLeft || shadowPosition > cspBottomLeft)
+    Reader.Fail("a card's caption width or shadow is out of range");
+  // The bounds read already hold the shadow: the fields are taken as they stand.
+  FCaptionWidth = captionWidth;
+  FShadowColor = shadowColor;
+  FShadowDepth = shadowDepth;
+  FShadowPosition = TdxGridCardShadowPosition(shadowPosition);
+}
+
 TcxCustomGridRecord* TdxReportCard::GridCard() const {
   return Creator().IsObject() ? dynamic_cast<TcxCustomGridRecord*>(Creator().Object) : nullptr;
 }
@@ -302,6 +327,16 @@ TdxReportCardRow::TdxReportCardRow(TdxReportCard* ACard, TcxGridCardViewRow* ARo
   SetCellSides(0);
   SetTransparent(true);
   SetCreator(TdxReportItemCreator::OfObject(ARow));
+}
+
+TdxReportCardRow::TdxReportCardRow(TdxReportCell* AParent) : TdxReportCell(AParent) {
+  SetCellSides(0);
+  SetTransparent(true);
+}
+
+void TdxReportCardRow::ReadData(TdxReportStreamReader& Reader) {
+  if (!dynamic_cast<TdxReportCard*>(Parent())) Reader.Fail("a card row is outside a card");
+  TdxReportCell::ReadData(Reader);
 }
 
 TdxReportCard* TdxReportCardRow::GetCard() const { return static_cast<TdxReportCard*>(Parent()); }

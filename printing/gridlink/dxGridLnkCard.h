@@ -100,6 +100,10 @@ public:
 
   // The shadow depth is scaled with the bounds.
   void ConvertCoords(int Numerator, int Denominator) override;
+  // The cell, then the caption width and the shadow's colour, depth and position; a saved card
+  // whose values no card could hold is refused.
+  void WriteData(TdxReportStreamWriter& Writer) const override;
+  void ReadData(TdxReportStreamReader& Reader) override;
   TdxPSCellBordersPainterClass GetBordersPainterClass() const override;
   // The card's own drawing area is its content: the outer bounds less the shadow.
   TRect GetInnerBounds(HDC DC, const TRect& R) const override;
@@ -151,7 +155,12 @@ using TdxReportCardClass = TClassRef<TdxReportCard, TdxReportCell>;
 class TdxReportCardRow : public TdxReportCell {
   DECLARE_CLASS(TdxReportCardRow, TdxReportCell)
 public:
+  using FactoryArg = TdxReportCell;
   TdxReportCardRow(TdxReportCard* ACard, TcxGridCardViewRow* ARow);
+  // A row read from a saved report: it shows no grid row.
+  explicit TdxReportCardRow(TdxReportCell* AParent);
+  // Refused outside a card.
+  void ReadData(TdxReportStreamReader& Reader) override;
 
   // The caption and the value item, made and formatted by the builder's formatter.
   virtual void CreateContent(TdxGridCardViewBuilder* ABuilder);
@@ -172,7 +181,7 @@ public:
   void SetHeight(int Value);
 
 private:
-  TcxGridCardViewRow* FGridRow;
+  TcxGridCardViewRow* FGridRow = nullptr;
 };
 
 // The card's painter draws the shadow; the card's frame is the framing of its rows' items.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/views/cxGridTableView.h"
+#include "printing/engine/dxPSReportCellsStream.h"
 #include "printing/engine/dxPSTextOut.h"
 #include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
@@ -32,6 +33,18 @@ IMPLEMENT_CLASS_FACTORY(TdxGridTableViewDataRowProducer, TdxGridTableViewCustomD
 IMPLEMENT_CLASS_FACTORY(TdxGridTableViewMasterRowProducer, TdxGridTableViewDataRowProducer)
 
 // ---------------------------------------------------------------------------------------------
+void TdxReportCellPreviewText::WriteData(TdxReportStreamWriter& Writer) const {
+  TdxReportCellString::WriteData(Writer);
+  Writer.WriteInt(FMaxLineCount);
+  Writer.WriteInt(FRightIndent);
+}
+
+void TdxReportCellPreviewText::ReadData(TdxReportStreamReader& Reader) {
+  TdxReportCellString::ReadData(Reader);
+  SetMaxLineCount(Reader.ReadInt());
+  SetRightIndent(Reader.ReadInt());
+}
+
 void TdxReportCellPreviewText::Assign(TPersistent* Source) {
   TdxReportCellString::Assign(Source);
   if (auto* other = dynamic_cast<TdxReportCellPreviewText*>(Source)) {

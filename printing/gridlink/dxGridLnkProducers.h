@@ -33,6 +33,9 @@ public:
   void Assign(TPersistent* Source) override;
   void DrawText(HDC DC) override;
   int MeasureContentHeight(HDC DC) override;
+  // The text item, then the line count and the right indent.
+  void WriteData(TdxReportStreamWriter& Writer) const override;
+  void ReadData(TdxReportStreamReader& Reader) override;
 
 private:
   int FMaxLineCount = 0, FRightIndent = 0;

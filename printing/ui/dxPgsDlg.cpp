@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
@@ -27,7 +28,21 @@
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPreVw.h"
 
-IMPLEMENT_CLASS(TdxPageSetupDialog, TComponent)
+// The title is stored only when it is not the resource text.
+BEGIN_PUBLISHED(TdxPageSetupDialog, TComponent)
+  PUBLISH_PROPERTY_DEFAULT(ActivePageIndex, 0)
+  PUBLISH_PROPERTY_DEFAULT(ButtonsEnabled, dxDefaultPageSetupDlgButtons())
+  PUBLISH_PROPERTY_DEFAULT(ButtonsVisible, dxDefaultPageSetupDlgButtons())
+  PUBLISH_PROPERTY_DEFAULT(HFMode, hfmThreeSections)
+  PUBLISH_PROPERTY_DEFAULT(HelpContext, 0)
+  PUBLISH_PROPERTY_DEFAULT(OptionsEnabled, dxAllPageSetupDlgOptions())
+  PUBLISH_PROPERTY_DEFAULT(OptionsVisible, dxAllPageSetupDlgOptions())
+  PUBLISH_PROPERTY(PrintStyle)
+  PUBLISH_PROPERTY_STORED(Title, IsTitleStored)
+  PUBLISH_EVENT_FIELD(OnClose)
+  PUBLISH_EVENT_FIELD(OnCustomDrawPreview)
+  PUBLISH_EVENT_FIELD(OnShow)
+END_PUBLISHED(TdxPageSetupDialog, TComponent)
 IMPLEMENT_CLASS(TdxfmPageSetupDialog, TCustomdxPSForm)
 
 TdxPageSetupDlgButtons dxDefaultPageSetupDlgButtons() {
@@ -219,6 +234,7 @@ bool ExecutePrintStyleOptionsDialog(TBasedxPrintStyle* Style) {
 void RegisterPageSetupDialog() {
   dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog;
   dxPSDialogs().ExecutePrintStyleOptionsDialog = &ExecutePrintStyleOptionsDialog;
+  RegisterClass(TdxPageSetupDialog::StaticClass());
 }
 
 // ---------------------------------------------------------------------------------------------

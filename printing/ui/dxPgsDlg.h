@@ -51,6 +51,7 @@ class TdxBackground;
 struct TdxPageSetupDlgData;
 
 enum TdxPageSetupDlgButtonKind { psbHelp, psbStyleOptions, psbPreview, psbPrint };
+DECLARE_ENUM_TYPEINFO(TdxPageSetupDlgButtonKind, psbHelp, psbStyleOptions, psbPreview, psbPrint)
 using TdxPageSetupDlgButtons = Set<TdxPageSetupDlgButtonKind>;
 enum TdxPageSetupDlgOption {
   psoCenterOnPage,
@@ -67,8 +68,12 @@ enum TdxPageSetupDlgOption {
   psoHFReverse,
   psoHFVertAlignment
 };
+DECLARE_ENUM_TYPEINFO(TdxPageSetupDlgOption, psoCenterOnPage, psoMargins, psoPageOrder, psoShading,
+                      psoStyleCaption, psoHFAutoText, psoHFBackground, psoHFFont, psoHFText,
+                      psoHFFunctions, psoHFMargins, psoHFReverse, psoHFVertAlignment)
 using TdxPageSetupDlgOptions = Set<TdxPageSetupDlgOption>;
 enum TdxHFMode { hfmThreeSections, hfmOneSection };
+DECLARE_ENUM_TYPEINFO(TdxHFMode, hfmThreeSections, hfmOneSection)
 
 using TdxCustomDrawPreviewEvent =
     TEvent<void(TBasedxPrintStyle* PrintStyle, TCanvas* Canvas, const TRect& PageRect,

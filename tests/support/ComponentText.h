@@ -20,3 +20,17 @@ inline void ReadDescription(const std::string& Description, TComponent* Root) {
   stream.SetPosition(0);
   ReadComponentText(&stream, Root);
 }
+
+// The same description in the binary encoding, and a binary description read back.
+inline std::string BinaryDescriptionOf(TComponent* Root) {
+  TMemoryStream stream;
+  WriteComponent(&stream, Root);
+  return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+}
+
+inline void ReadBinaryDescription(const std::string& Description, TComponent* Root) {
+  TMemoryStream stream;
+  stream.Write(Description.data(), Int64(Description.size()));
+  stream.SetPosition(0);
+  ReadComponent(&stream, Root);
+}

@@ -6,9 +6,12 @@
 #include "controls/panels/RzLabel.h"
 #include "controls/panels/RzTray.h"
 #include "controls/skin/SUIPageControl.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/Pump.h"
@@ -170,4 +173,51 @@ TEST_F(ClientForms, TheLogKeepsItsLastLinesAndTheChosenLineInPlace) {
   EXPECT_EQ(box->TopIndex(), 0);
   EXPECT_EQ(box->ItemIndex(), -1) << "the chosen line went";
   EXPECT_EQ(lines->Count(), kept);
+}
+
+namespace {
+// The components a form owns, one a line: name, class, and its owner's name when that is not the
+// form.
+std::string ComponentList(TComponent* Form) {
+  std::string r;
+  for (int i = 0; i < Form->ComponentCount(); ++i) {
+    TComponent* c = Form->Components(i);
+    r += std::string(c->Name()) + ": " + c->ClassName() + "\n";
+  }
+  return r;
+}
+} // namespace
+
+// The main form's description in the binary encoding reads into the same components with the
+// same stored properties as its text: a second main form read from each writes the same
+// description back.
+TEST_F(ClientForms, TheMainFormsDescriptionReadsTheSameAsTextAndAsBinary) {
+  const std::string* text = FindResourceData(HInstance, rtRCData, "TFrmAna");
+  ASSERT_NE(text, nullptr);
+  const std::string binary = ObjectTextToBinary(*text);
+  auto read = [](const std::string& Description, bool Binary) {
+    auto form = std::make_unique<TFrmAna>(nullptr);
+    TMemoryStream stream;
+    stream.WriteBuffer(Description.data(), Integer(Description.size()));
+    stream.SetPosition(0);
+    if (Binary) ReadComponent(&stream, form.get());
+    else ReadComponentText(&stream, form.get());
+    return form;
+  };
+  std::unique_ptr<TFrmAna> fromText = read(*text, false), fromBinary = read(binary, true);
+  EXPECT_EQ(ComponentList(fromBinary.get()), ComponentList(fromText.get()));
+  EXPECT_GT(fromText->ComponentCount(), 300) << ComponentList(fromText.get());
+  for (const char* name : {"cxGridDBTableView1DBColumn4", "printerLink3", "ImageList2"})
+    EXPECT_NE(fromBinary->FindComponent(name), nullptr) << name;
+  auto write = [](TComponent* Form) {
+    TMemoryStream stream;
+    WriteComponentText(&stream, Form);
+    return std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+  };
+  const std::string written = write(fromText.get());
+  EXPECT_EQ(write(fromBinary.get()), written);
+  // What the description says stands in what the forms write.
+  for (const char* line : {"Caption = 'New Report'", "PrinterPage.PageSize.X = 215900",
+                           "DataBinding.FieldName = 'kapasitif'", "GridView = cxGridDBTableView1"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
 }

@@ -14,6 +14,7 @@
 #include "platform/gdi/Graphics.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPrnDev.h"
+#include "printing/engine/dxPrnPage.h"
 #include "printing/gridlink/dxGridLnk.h"
 
 namespace ReportProbe {
@@ -56,6 +57,26 @@ std::string ViewSettings(TFrmAna* Form) {
     r += "\n";
   }
   return r;
+}
+
+std::string LinkSettings(TFrmAna* Form) {
+  TdxGridReportLink* l = Form->printerLink3;
+  TdxPrinterPage* p = l->PrinterPage();
+  auto font = [](const char* Part, TFont* F) {
+    return std::string(Part) + " " + F->Name() + " " + std::to_string(-F->Height()) +
+           (F->Style().Contains(fsBold) ? " bold" : "") + "\n";
+  };
+  const TRect m = p->Margins()->Rect();
+  return std::string(l->ComponentPrinter() == Form->printer ? "printer " : "") +
+         (Form->printer->CurrentLink() == l ? "current " : "") +
+         (l->Component() == static_cast<TComponent*>(Form->cxGrid2) ? "cxGrid2 " : "") + "'" +
+         l->Caption() + "'\n" + "page " + std::to_string(p->PageSize()->Point().X) + " x " +
+         std::to_string(p->PageSize()->Point().Y) + ", margins " + std::to_string(m.Left) + " " +
+         std::to_string(m.Top) + " " + std::to_string(m.Right) + " " + std::to_string(m.Bottom) +
+         ", header " + std::to_string(p->Header()) + ", footer " + std::to_string(p->Footer()) +
+         (p->ScaleMode() == smFit ? ", fit" : "") + (l->GetShrinkToPageWidth() ? ", shrink" : "") +
+         "\n" + font("title", l->ReportTitle()->Font()) + font("header", p->PageHeader()->Font()) +
+         font("footer", p->PageFooter()->Font()) + font("body", l->Font());
 }
 
 void FitColumns(TFrmAna* Form) { Form->cxGridDBTableView1->ApplyBestFit(nullptr); }

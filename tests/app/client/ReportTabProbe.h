@@ -21,6 +21,10 @@ std::string Captions(TFrmAna* Form);
 // source, dataset filter, data options, group footers, whether it draws its cells), then one a
 // column: name, field, width, editor properties class with its display format, sort order.
 std::string ViewSettings(TFrmAna* Form);
+// The report link's settings as the description gave them: its printer and component, caption,
+// page size, margins, header and footer (thousandths of a millimetre), scale mode and shrink,
+// and the title, page header, page footer and body fonts (name, pixel height, bold).
+std::string LinkSettings(TFrmAna* Form);
 
 struct TPaintedRow {
   AnsiString Firm;                // the "Tesis" cell's text

@@ -249,6 +249,19 @@ TEST_F(ReportTab, TheReportViewIsReadFromTheFormsDescription) {
             "İnd Tük.|Ft Kap|Son Kap|Kap Tük.|Ft Tarih|Sontarih|Ft Saat|Sonsaat|");
 }
 
+// The printer and its grid report link come from the main form's description with the page,
+// margins, scale settings and fonts of the report's link.
+TEST_F(ReportTab, TheReportLinkIsReadFromTheFormsDescription) {
+  EXPECT_EQ(ReportProbe::LinkSettings(FrmAna),
+            "printer current cxGrid2 'New Report'\n"
+            "page 215900 x 279400, margins 12700 12700 12700 12700, header 6350, footer 6350, "
+            "fit, shrink\n"
+            "title Times New Roman 19 bold\n"
+            "header Tahoma 11\n"
+            "footer Tahoma 11\n"
+            "body Times New Roman 11\n");
+}
+
 // "Yazdır"'s report printed to a file: every row of the grid, in the grid's order, on a line of
 // its own with the grid's texts.
 TEST_F(ReportTab, TheReportLinkPrintsTheGridsRowsAsTheGridShowsThem) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -18,6 +20,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSPreviewOptions.h"
@@ -293,6 +296,53 @@ TEST_F(ReportLinkStreaming, AConfiguredLinkComesBackWithEveryProperty) {
   EXPECT_NE(description.find("BuiltInReportLink = True"), std::string::npos) << description;
 }
 
+// A composition with its items (their links, the built-in flag), its page numbering and its
+// designer options comes back from text and binary; a fresh one writes only its items.
+TEST_F(ReportLinkStreaming, ACompositionComesBackWithItsItemsAndSettings) {
+  auto build = [this](TComponent* Form) {
+    Build(Form);
+    auto* composition = new TdxCompositionReportLink(Form);
+    composition->SetName("Composition1");
+    Link(Form, "Link1")->ComponentPrinter()->AddLink(composition);
+    return composition;
+  };
+  TTestForm plain;
+  build(&plain);
+  const std::string fresh = Text(&plain);
+  for (const char* unwritten :
+       {"ContinuousPageIndexes", "DesignerOptions", "BuiltInCompositionItem", "item"})
+    EXPECT_EQ(fresh.find(unwritten), std::string::npos) << unwritten << "\n" << fresh;
+
+  TTestForm form;
+  TdxCompositionReportLink* composition = build(&form);
+  composition->SetContinuousPageIndexes(false);
+  composition->SetDesignerOptions({coShowDescription});
+  ASSERT_NE(composition->Items()->AddLink(Link(&form, "Link2")), nullptr);
+  TdxCompositionLinkItem* second = composition->Items()->AddLink(Link(&form, "Link1"));
+  ASSERT_NE(second, nullptr);
+  second->SetBuiltInCompositionItem(true);
+  const std::string text = Text(&form);
+  TTestForm fromText, fromBinary;
+  ReadText(text, &fromText);
+  ReadBinaryDescription(BinaryDescriptionOf(&form), &fromBinary);
+  for (TTestForm* copy : {&fromText, &fromBinary}) {
+    auto* read = dynamic_cast<TdxCompositionReportLink*>(copy->FindComponent("Composition1"));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_FALSE(read->GetContinuousPageIndexes());
+    EXPECT_EQ(read->DesignerOptions(), TdxCompositionDesignerOptions{coShowDescription});
+    ASSERT_EQ(read->Items()->Count(), 2) << text;
+    EXPECT_EQ(read->Items()->Items(0)->ReportLink(), copy->FindComponent("Link2"));
+    EXPECT_EQ(read->Items()->Items(1)->ReportLink(), copy->FindComponent("Link1"));
+    EXPECT_FALSE(read->Items()->Items(0)->BuiltInCompositionItem());
+    EXPECT_TRUE(read->Items()->Items(1)->BuiltInCompositionItem());
+    // Written again the same (the build's date aside).
+    const std::string again = Text(copy);
+    const std::string from = "      ContinuousPageIndexes";
+    ASSERT_NE(again.find(from), std::string::npos) << again;
+    EXPECT_EQ(again.substr(again.find(from)), text.substr(text.find(from)));
+  }
+}
+
 // The printer's current link and the links' order come back with the description.
 TEST_F(ReportLinkStreaming, CurrentLinkAndOrderSurviveARoundTrip) {
   TTestForm form, copy;
@@ -420,7 +470,103 @@ BEGIN_PUBLISHED(TPrinterForm, TTestForm)
   PUBLISH_METHOD(DeviceBusy)
 END_PUBLISHED(TPrinterForm, TTestForm)
 
+// A form with a published handler for each event type of the links and print styles, named
+// after its event.
+class THandlersForm : public TTestForm {
+  DECLARE_CLASS(THandlersForm, TTestForm)
+public:
+  using TTestForm::TTestForm;
+  template <class R, class... A> R Any(A...) { return R(); }
+};
+template <class E> struct TAnyHandler;
+template <class R, class... A> struct TAnyHandler<TEvent<R(A...)>> {
+  static constexpr auto Fn = &THandlersForm::Any<R, A...>;
+};
+#define PUBLISH_HANDLER(Name, E) detail::MethodEntry<TAnyHandler<E>::Fn>(#Name),
+BEGIN_PUBLISHED(THandlersForm, TTestForm)
+  PUBLISH_HANDLER(LinkHeaderFooter, TdxCustomDrawReportLinkHFEvent)
+  PUBLISH_HANDLER(LinkTitle, TdxCustomDrawReportLinkTitleEvent)
+  PUBLISH_HANDLER(LinkMeasureTitle, TdxMeasureReportLinkTitleEvent)
+  PUBLISH_HANDLER(LinkFilterStyle, decltype(TBasedxReportLink::OnFilterStyle))
+  PUBLISH_HANDLER(StyleNotify, TNotifyEvent)
+END_PUBLISHED(THandlersForm, TTestForm)
+#undef PUBLISH_HANDLER
+
 namespace {
+
+// The link's and the standard print style's events, each bound to a handler of the form, come
+// back by name from the text and the binary description; unbound ones are not written.
+TEST(HandlerStreaming, TheLinksAndThePrintStylesEventsComeBackByName) {
+  using L = TBasedxReportLink;
+  using S = TdxPSPrintStyle;
+  using TAccess = std::pair<std::function<TMethod(TComponent*)>,
+                            std::function<void(TComponent*, const TMethod&)>>;
+  auto link = [](auto Member) {
+    return TAccess([Member](TComponent* C) { return (static_cast<L*>(C)->*Member).Method(); },
+                   [Member](TComponent* C, const TMethod& M) {
+                     auto& e = static_cast<L*>(C)->*Member;
+                     e = std::remove_reference_t<decltype(e)>::FromMethod(M);
+                   });
+  };
+  auto style = [](TNotifyEvent S::*Member) {
+    return TAccess([Member](TComponent* C) { return (static_cast<S*>(C)->*Member).Method(); },
+                   [Member](TComponent* C, const TMethod& M) {
+                     static_cast<S*>(C)->*Member = TNotifyEvent::FromMethod(M);
+                   });
+  };
+  // Component, event, handler, and how to read and bind it.
+  const std::vector<std::tuple<const char*, const char*, const char*, TAccess>> bindings = {
+      {"Link1", "OnCustomDrawPageFooter", "LinkHeaderFooter", link(&L::OnCustomDrawPageFooter)},
+      {"Link1", "OnCustomDrawPageHeader", "LinkHeaderFooter", link(&L::OnCustomDrawPageHeader)},
+      {"Link1", "OnCustomDrawReportLinkTitle", "LinkTitle", link(&L::OnCustomDrawReportLinkTitle)},
+      {"Link1", "OnMeasureReportLinkTitle", "LinkMeasureTitle", link(&L::OnMeasureReportLinkTitle)},
+      {"Link1", "OnFilterStyle", "LinkFilterStyle", link(&L::OnFilterStyle)},
+      {"Style1", "OnBeforeGenerating", "StyleNotify", style(&S::OnBeforeGenerating)},
+      {"Style1", "OnAfterGenerating", "StyleNotify", style(&S::OnAfterGenerating)},
+      {"Style1", "OnBeforePrinting", "StyleNotify", style(&S::OnBeforePrinting)},
+      {"Style1", "OnAfterPrinting", "StyleNotify", style(&S::OnAfterPrinting)},
+  };
+  auto build = [](THandlersForm* Form) {
+    Form->SetName("Form1");
+    auto* manager = new TdxPrintStyleManager(Form);
+    manager->SetName("Styles1");
+    auto* style = new TdxPSPrintStyle(Form);
+    style->SetName("Style1");
+    style->SetManager(manager);
+    auto* printer = new TdxComponentPrinter(Form);
+    printer->SetName("Printer1");
+    auto* link = new TBasedxReportLink(Form);
+    link->SetName("Link1");
+    printer->AddLink(link);
+  };
+  THandlersForm plain;
+  build(&plain);
+  const std::string fresh = Text(&plain);
+  THandlersForm form;
+  build(&form);
+  for (const auto& [component, event, handler, access] : bindings) {
+    EXPECT_EQ(fresh.find(event), std::string::npos) << event << "\n" << fresh;
+    TMethod m;
+    m.Code = MethodAddress(THandlersForm::StaticClass(), handler);
+    m.Data = &form;
+    ASSERT_NE(m.Code, nullptr) << handler;
+    access.second(form.FindComponent(component), m);
+  }
+  const std::string text = Text(&form);
+  THandlersForm fromText, fromBinary;
+  ReadText(text, &fromText);
+  ReadBinaryDescription(BinaryDescriptionOf(&form), &fromBinary);
+  for (THandlersForm* copy : {&fromText, &fromBinary})
+    for (const auto& [component, event, handler, access] : bindings) {
+      EXPECT_NE(text.find(std::string(event) + " = " + handler), std::string::npos) << event;
+      TComponent* c = copy->FindComponent(component);
+      ASSERT_NE(c, nullptr) << text;
+      const TMethod m = access.first(c);
+      EXPECT_EQ(m.Data, copy) << event;
+      ASSERT_NE(m.Code, nullptr) << event;
+      EXPECT_EQ(std::string(MethodName(copy->ClassType(), m.Code)), handler) << event;
+    }
+}
 
 // One stored property of the printer: its name in the description, a value off its default
 // and the value as text.

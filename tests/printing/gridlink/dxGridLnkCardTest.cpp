@@ -13,13 +13,17 @@
 #include "grid/views/cxGridDBCardView.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Streams.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
+#include "printing/engine/dxPSReportCellsStream.h"
 #include "printing/engine/dxPrnDev.h"
+#include "printing/gridlink/dxGridLnk.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkCard.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
+#include "printing/gridlink/dxGridLnkProducers.h"
 #include "tests/grid/views/GridReportFixture.h"
 #include "tests/printing/engine/PrintToFileScope.h"
 #include "tests/printing/gridlink/GridLinkTestSupport.h"
@@ -89,6 +93,82 @@ TEST(ReportCard, ConvertingTheReportScalesTheShadowWithTheCard) {
   EXPECT_EQ(card->ShadowDepth(), 24);
   EXPECT_EQ(card->Width(), 216);
   EXPECT_EQ(card->GetContentWidth(), 192);
+}
+
+// A saved report keeps its cards (caption width, shadow, rows and their texts) and its preview
+// texts (line limit and right indent); a stored card no card could hold is refused.
+TEST(ReportCard, CardsAndPreviewTextsComeBackFromTheReportsStreamForm) {
+  RegisterGridReportLinks();
+  auto save = [](const TdxReportCells& Cells) {
+    TMemoryStream s;
+    Cells.SaveToStream(&s);
+    return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+  };
+  auto load = [](TdxReportCells& Cells, const std::string& Bytes) {
+    TMemoryStream s;
+    s.WriteBuffer(Bytes.data(), Integer(Bytes.size()));
+    s.SetPosition(0);
+    Cells.LoadFromStream(&s);
+  };
+  TdxReportCells cells(nullptr);
+  TdxReportCell* body = cells.Cells();
+  body->SetBoundsRect(TRect(0, 0, 400, 300));
+  auto* card = new TdxReportCard(body);
+  auto* row = new TdxReportCardRow(card, nullptr);
+  (new TdxReportCellString(row))->SetText("Sayac");
+  (new TdxReportCellString(row))->SetText("12");
+  row->SetBoundsRect(TRect(0, 0, 120, 20));
+  card->SetShadowDepth(0);
+  card->SetContentWidth(120);
+  card->SetContentHeight(20);
+  card->SetShadowPosition(cspTopLeft);
+  card->SetShadowDepth(6);
+  card->SetShadowColor(clGray);
+  card->SetCaptionWidth(50);
+  auto* line = new TdxReportCell(body);
+  line->SetBoundsRect(TRect(0, 40, 400, 80));
+  auto* preview = new TdxReportCellPreviewText(line);
+  preview->SetText("a note about the meter");
+  preview->SetMaxLineCount(3);
+  preview->SetRightIndent(9);
+  const std::string bytes = save(cells);
+
+  TdxReportCells back(nullptr);
+  load(back, bytes);
+  ASSERT_EQ(back.Cells()->GetCellCount(), 2);
+  auto* readCard = dynamic_cast<TdxReportCard*>(back.Cells()->GetCell(0));
+  ASSERT_NE(readCard, nullptr);
+  EXPECT_EQ(readCard->CaptionWidth(), 50);
+  EXPECT_EQ(readCard->ShadowDepth(), 6);
+  EXPECT_EQ(readCard->ShadowColor(), clGray);
+  EXPECT_EQ(readCard->ShadowPosition(), cspTopLeft);
+  EXPECT_EQ(readCard->BoundsRect(), card->BoundsRect());
+  ASSERT_EQ(readCard->GetRowCount(), 1);
+  TdxReportCardRow* readRow = readCard->GetRow(0);
+  EXPECT_EQ(readRow->BoundsRect(), row->BoundsRect());
+  ASSERT_TRUE(readRow->HasCaption());
+  EXPECT_EQ(readRow->GetCaptionItem()->GetText(), "Sayac");
+  auto* readPreview =
+      dynamic_cast<TdxReportCellPreviewText*>(back.Cells()->GetCell(1)->GetDataItem(0));
+  ASSERT_NE(readPreview, nullptr);
+  EXPECT_EQ(readPreview->GetText(), "a note about the meter");
+  EXPECT_EQ(readPreview->MaxLineCount(), 3);
+  EXPECT_EQ(readPreview->RightIndent(), 9);
+  EXPECT_EQ(save(back), bytes);
+
+  // The card's four values end its part of the stream, before the second cell's class name:
+  // a shadow position no card has, and a shadow deeper than the card, are refused.
+  // The second cell's class name, its length first (13, "TdxReportCell" and nothing more).
+  const size_t tail = bytes.find(std::string("\x0d\0\0\0TdxReportCell", 17));
+  ASSERT_NE(tail, std::string::npos);
+  const size_t position = tail - 4;
+  for (const auto& [offset, value] :
+       std::vector<std::pair<size_t, int>>{{position, 4}, {position, -1}, {position - 4, 500}}) {
+    std::string bad = bytes;
+    for (int k = 0; k < 4; ++k) bad[offset + size_t(k)] = char((unsigned(value) >> (8 * k)) & 0xFF);
+    TdxReportCells refused(nullptr);
+    EXPECT_THROW(load(refused, bad), EdxReportCellsStream) << offset << " " << value;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
