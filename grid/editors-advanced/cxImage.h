@@ -27,6 +27,7 @@
 #include "platform/rtl/Variants.h"
 
 class TcxCanvas;
+class TOpenDialog;
 class TPopupMenu;
 class TMenuItem;
 
@@ -337,6 +338,8 @@ public:
   // The menu's enabled items now.
   TcxPopupMenuItems EnabledMenuItems();
   void CustomClick();
+  // Also while the Load or Save file dialog is open: the dialog's window has the focus then.
+  bool IsFocused() const override;
 
 protected:
   void InternalSetEditValue(const Variant& Value, bool AValidateEditValue) override;
@@ -349,6 +352,7 @@ protected:
 private:
   void PictureChanged(TObject* Sender);
   void DoImageMenuAction(int ATag);
+  bool ExecuteFileDialog(TOpenDialog& ADialog);
   // Runs a command as a user change.
   template <class Fn> void UserAction(Fn Command);
   std::unique_ptr<TPicture> FPicture;
@@ -356,6 +360,7 @@ private:
   TPoint FScrollOffset;
   bool FSettingValue = false;
   bool FUserAction = false;
+  bool FFileDialogOpen = false;
 };
 
 class TcxImage : public TcxCustomImage {
