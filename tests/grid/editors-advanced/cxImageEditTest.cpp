@@ -221,17 +221,6 @@ std::string MetafileSample(const char* Kind) {
   return s;
 }
 
-// How many pixels of the window inside R (client coordinates) have the colour Rgb (0xRRGGBB).
-int CountColour(HWND Wnd, const TRect& R, uint32_t Rgb) {
-  int w = 0, h = 0;
-  const std::vector<uint32_t> px = WindowPixels(Wnd, &w, &h);
-  int n = 0;
-  for (int y = std::max(R.Top, 0); y < std::min(R.Bottom, h); ++y)
-    for (int x = std::max(R.Left, 0); x < std::min(R.Right, w); ++x)
-      n += (px[size_t(y * w + x)] & 0xFFFFFF) == Rgb;
-  return n;
-}
-
 // While the Load or Save dialog is open the editor counts as focused, though the focus is on
 // another control before and after.
 TEST_F(ImageEditTest, TheEditorCountsAsFocusedWhileItsFileDialogIsOpen) {
@@ -298,9 +287,9 @@ TEST_F(ImageEditTest, AMetafileAndTheCustomItemsGlyphShowOnTheDisplay) {
   // The drawing's shapes in their colours: the red rectangle, the green ellipse, the blue
   // triangle, each a good share of its 80 x 50-odd pixels.
   const TRect inside = e->BoundsRect();
-  EXPECT_GT(CountColour(f->Handle(), inside, 0xFF0000), 2500);
-  EXPECT_GT(CountColour(f->Handle(), inside, 0x00A000), 2500);
-  EXPECT_GT(CountColour(f->Handle(), inside, 0x0000FF), 1500);
+  EXPECT_GT(CountWindowPixels(f->Handle(), inside, 0xFF0000), 2500);
+  EXPECT_GT(CountWindowPixels(f->Handle(), inside, 0x00A000), 2500);
+  EXPECT_GT(CountWindowPixels(f->Handle(), inside, 0x0000FF), 1500);
   screen.ExpectShowsCapture(f->Handle(), "metafile shown", [&] { Pump(); });
 
   TMenuIdleSteps idle;
@@ -310,7 +299,7 @@ TEST_F(ImageEditTest, AMetafileAndTheCustomItemsGlyphShowOnTheDisplay) {
     HWND menu = MenuWindows()[0];
     TRect r;
     GetClientRect(menu, &r);
-    crimson = CountColour(menu, r, 0xDC143C);
+    crimson = CountWindowPixels(menu, r, 0xDC143C);
     screen.ExpectShowsCapture(menu, "menu open");
     screen.Keys("Escape");
   }});
