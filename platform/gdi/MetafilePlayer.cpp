@@ -1431,28 +1431,20 @@ void TPlayer::WmfBlt(uint16_t Function, const TBytes& R, size_t Words) {
   const DWORD rop = R.U32(6);
   const auto w = [&](size_t I) { return double(R.I16(6 + 2 * I)); };
   switch (Function) {
-  case 0x0940: { // DIBBITBLT: rop, sy, sx, h, w, dy, dx, DIB ([reserved] before h without DIB)
-    const bool withDib = Words != 12;
-    const size_t o = withDib ? 0 : 1;
-    const double h = w(4 + o), wd = w(5 + o), dy = w(6 + o), dx = w(7 + o);
-    if (!withDib) {
-      PatRect(dx, dy, dx + wd, dy + h, rop);
-      return;
-    }
-    const auto img = ReadDib(R.D.substr(std::min<size_t>(22, R.D.size())), {});
-    if (img) Image(*img, dx, dy, dx + wd, dy + h, int(w(3)), int(w(2)), int(wd), int(h), rop);
-    return;
-  }
+  case 0x0940:   // DIBBITBLT: rop, sy, sx, h, w, dy, dx, DIB
   case 0x0B41: { // DIBSTRETCHBLT: rop, sh, sw, sy, sx, dh, dw, dy, dx, DIB
-    const bool withDib = Words != 14;
-    const size_t o = withDib ? 0 : 1;
-    const double dh = w(6 + o), dw = w(7 + o), dy = w(8 + o), dx = w(9 + o);
+    // Without a DIB the record is a pattern fill, with a reserved word before the destination.
+    const bool stretch = Function == 0x0B41;
+    const bool withDib = Words != (stretch ? 14u : 12u);
+    const size_t s = stretch ? 2 : 0, o = s + (withDib ? 0 : 1);
+    const double dh = w(4 + o), dw = w(5 + o), dy = w(6 + o), dx = w(7 + o);
     if (!withDib) {
       PatRect(dx, dy, dx + dw, dy + dh, rop);
       return;
     }
-    const auto img = ReadDib(R.D.substr(std::min<size_t>(26, R.D.size())), {});
-    if (img) Image(*img, dx, dy, dx + dw, dy + dh, int(w(5)), int(w(4)), int(w(3)), int(w(2)), rop);
+    const auto img = ReadDib(R.D.substr(std::min<size_t>(22 + 2 * s, R.D.size())), {});
+    const int sw = stretch ? int(w(3)) : int(dw), sh = stretch ? int(w(2)) : int(dh);
+    if (img) Image(*img, dx, dy, dx + dw, dy + dh, int(w(3 + s)), int(w(2 + s)), sw, sh, rop);
     return;
   }
   case 0x0F43: { // STRETCHDIB: rop, usage, sh, sw, sy, sx, dh, dw, dy, dx, DIB

@@ -509,4 +509,50 @@ TEST(MetafilePlayback, WmfRecordsBeyondTheFileStopThePlayback) {
   EXPECT_EQ(got.At(70, 70), 0xFFFFFFu);
 }
 
+// WMF bitmap records: a stretched DIB, a DIB copied at its size, and a stretch record without a
+// DIB, which fills with the brush.
+TEST(MetafilePlayback, WmfBitmapRecordsDrawTheirPictureOrTheBrush) {
+  std::string wmf;
+  const auto w16 = [&](int V) {
+    wmf += char(V & 0xFF);
+    wmf += char(V >> 8 & 0xFF);
+  };
+  const auto w32 = [&](uint32_t V) {
+    w16(int(V & 0xFFFF));
+    w16(int(V >> 16));
+  };
+  // A 2 x 2 32-bit DIB: bottom row blue, green; top row red, white.
+  const auto dib = [&] {
+    for (uint32_t v : {40u, 2u, 2u, 1u | 32u << 16, 0u, 16u, 0u, 0u, 0u, 0u}) w32(v);
+    for (uint32_t v : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu}) w32(v); // 0xRRGGBB as BGRA
+  };
+  w32(0x9AC6CDD7u);
+  for (int v : {0, 0, 0, 100, 100, 96, 0, 0, 0}) w16(v);
+  for (int v : {1, 9, 0x300, 0, 0, 8, 0, 0, 0}) w16(v);
+  w32(7), w16(0x02FC), w16(BS_SOLID), w32(0x0000FF), w16(0); // CreateBrushIndirect: red
+  w32(4), w16(0x012D), w16(0);                               // SelectObject 0
+  // DibStretchBlt without a DIB: PATCOPY, source 0 0 0 0, reserved, 20 x 20 at 0, 0.
+  w32(14), w16(0x0B41), w32(PATCOPY);
+  for (int v : {0, 0, 0, 0, 0, 20, 20, 0, 0}) w16(v);
+  // DibStretchBlt: SRCCOPY, source 2 x 2 at 0, 0, into 40 x 40 at 50, 50.
+  w32(13 + 28), w16(0x0B41), w32(SRCCOPY);
+  for (int v : {2, 2, 0, 0, 40, 40, 50, 50}) w16(v);
+  dib();
+  // DibBitBlt: SRCCOPY, source at 0, 0, 2 x 2 at 30, 30.
+  w32(11 + 28), w16(0x0940), w32(SRCCOPY);
+  for (int v : {0, 0, 2, 2, 30, 30}) w16(v);
+  dib();
+  w32(3), w16(0);
+  auto m = FromBytes(wmf);
+  const TPixels got = Render(*m, 100, 100);
+  struct Probe {
+    int X, Y;
+    uint32_t Rgb;
+  };
+  for (const Probe& p : {Probe{10, 10, 0xFF0000}, Probe{25, 10, 0xFFFFFF}, Probe{60, 60, 0xFF0000},
+                         Probe{80, 60, 0xFFFFFF}, Probe{60, 80, 0x0000FF}, Probe{80, 80, 0x00FF00},
+                         Probe{30, 30, 0xFF0000}, Probe{31, 31, 0x00FF00}})
+    EXPECT_EQ(got.At(p.X, p.Y), p.Rgb) << "at " << p.X << ", " << p.Y;
+}
+
 } // namespace
