@@ -759,7 +759,7 @@ private:
     double a1 = std::atan2(-(P2.Y - cy) * std::abs(R - L), (P2.X - cx) * std::abs(B - T));
     if (!InPath && m.AxisAligned() && m.M11 > 0 && m.M22 > 0 && !S.Clockwise) {
       const TPt a = m.Apply(L, T), b = m.Apply(R, B);
-      const TRect r(ToInt(a.X), ToInt(a.Y), ToInt(b.X), ToInt(b.Y));
+      const TRect r = Normalized(TRect(ToInt(a.X), ToInt(a.Y), ToInt(b.X), ToInt(b.Y)));
       UsePen();
       UseBrush();
       if (Inside(r, SafeBox(RealPenWidth))) {

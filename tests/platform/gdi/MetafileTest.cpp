@@ -407,6 +407,12 @@ TEST(MetafilePlayback, HostileRecordsAreBoundedAndStayInTheirRectangle) {
          W.Record(54, {50, 50}); // LineTo with the wide pen
        },
        false},
+      {"a chord whose box is given right to left with a corner far away",
+       [](TEmfWriter& W) {
+         RedBrushNoPen(W);
+         W.Record(46, {50, 50, -200000000, 60, 0, 0, 10, 10}); // Chord
+       },
+       false},
       {"counts beyond the record",
        [](TEmfWriter& W) {
          RedBrushNoPen(W);
