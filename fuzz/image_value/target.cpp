@@ -1,6 +1,7 @@
 // Picture values from a data field through the image editor's loader, as every graphic class
 // reads them (the first byte picks the class): whatever the bytes, the loader leaves a readable
-// picture or an empty one and raises nothing; a picture it keeps saves to bytes again.
+// picture or an empty one and raises nothing; a picture it keeps saves to bytes again and draws
+// (a metafile plays its records) into a small bitmap.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TPicture picture;
   LoadPictureFromValue(&picture, c,
                        Variant(std::string(reinterpret_cast<const char*>(Data + 1), Size - 1)));
-  if (!IsPictureEmpty(&picture) && SavePictureToString(&picture).empty()) __builtin_trap();
+  if (IsPictureEmpty(&picture)) return 0;
+  if (SavePictureToString(&picture).empty()) __builtin_trap();
+  TBitmap canvas;
+  canvas.SetSize(48, 32);
+  canvas.Canvas()->StretchDraw(TRect(2, 2, 46, 30), picture.Graphic());
   return 0;
 }

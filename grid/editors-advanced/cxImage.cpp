@@ -524,7 +524,16 @@ void BuildImageMenu(std::unique_ptr<TPopupMenu>& AMenu, TcxPopupMenuLayout* ALay
     TMenuItem* item = items->Items(i);
     const int tag = item->Tag();
     if (tag >= 0 && tag < 6) item->SetCaption(GetResourceString(captions[tag]));
-    if (tag == 6) item->SetCaption(ALayout->CustomMenuItemCaption());
+    if (tag == 6) {
+      item->SetCaption(ALayout->CustomMenuItemCaption());
+      // The layout's glyph, drawn transparently.
+      if (ALayout->IsCustomMenuItemGlyphStored()) {
+        item->SetBitmap(ALayout->CustomMenuItemGlyph());
+        item->Bitmap()->SetTransparent(true);
+      } else {
+        item->SetBitmap(nullptr);
+      }
+    }
     if (tag >= 0) {
       item->SetVisible(shown.Contains(TcxPopupMenuItem(tag)));
       item->SetEnabled(AEnabled.Contains(TcxPopupMenuItem(tag)));

@@ -27,6 +27,7 @@
 #include "platform/rtl/Variants.h"
 
 class TcxCanvas;
+class TOpenDialog;
 class TPopupMenu;
 class TMenuItem;
 
@@ -339,6 +340,8 @@ public:
   // The menu's enabled items now.
   TcxPopupMenuItems EnabledMenuItems();
   void CustomClick();
+  // Also while the Load or Save file dialog is open: the dialog's window has the focus then.
+  bool IsFocused() const override;
 
 protected:
   void InternalSetEditValue(const Variant& Value, bool AValidateEditValue) override;
@@ -363,6 +366,7 @@ private:
   // Both bars back to 0, then the bars laid out again.
   void ResetImageScroll();
   void DoImageMenuAction(int ATag);
+  bool ExecuteFileDialog(TOpenDialog& ADialog);
   // Runs a command as a user change.
   template <class Fn> void UserAction(Fn Command);
   std::unique_ptr<TPicture> FPicture;
@@ -370,6 +374,7 @@ private:
   TPoint FScrollOffset;
   bool FSettingValue = false;
   bool FUserAction = false;
+  bool FFileDialogOpen = false;
 };
 
 class TcxImage : public TcxCustomImage {

@@ -275,7 +275,7 @@ void TcxCustomImage::LoadPictureFromFile() {
   TGraphicClass c = GetGraphicClass();
   dialog.SetFilter(!custom.empty() ? custom
                                    : GraphicFilter(c ? TClass(c) : TGraphic::StaticClass()));
-  if (!dialog.Execute()) return;
+  if (!ExecuteFileDialog(dialog)) return;
   UserAction([&] {
     if (DoEditing()) FPicture->LoadFromFile(dialog.FileName());
   });
@@ -288,8 +288,16 @@ void TcxCustomImage::SavePictureToFile() {
   const TClass c = FPicture->Graphic()->ClassType();
   dialog.SetFilter(!custom.empty() ? custom : GraphicFilter(c));
   dialog.SetDefaultExt(GraphicExtension(c));
-  if (dialog.Execute()) FPicture->SaveToFile(dialog.FileName());
+  if (ExecuteFileDialog(dialog)) FPicture->SaveToFile(dialog.FileName());
 }
+
+bool TcxCustomImage::ExecuteFileDialog(TOpenDialog& ADialog) {
+  FFileDialogOpen = true;
+  TScopeExit closed([this] { FFileDialogOpen = false; });
+  return ADialog.Execute();
+}
+
+bool TcxCustomImage::IsFocused() const { return FFileDialogOpen || TcxCustomEdit::IsFocused(); }
 
 void TcxCustomImage::CustomClick() {
   if (TNotifyEvent e = ActiveImageProperties()->OnCustomClick()) e(this);

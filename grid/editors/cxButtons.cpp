@@ -360,6 +360,21 @@ void TcxCustomButton::SetGlyph(TBitmap* Value) {
   Invalidate();
 }
 
+void TcxCustomButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  inherited::ActionChange(Sender, CheckDefaults);
+  const auto* action = dynamic_cast<TCustomAction*>(Sender);
+  if (!action || !Glyph()->Empty() || !action->ActionList()) return;
+  TCustomImageList* images = action->ActionList()->Images();
+  const int index = action->ImageIndex();
+  if (!images || index < 0 || index >= images->Count()) return;
+  TBitmap glyph;
+  glyph.SetSize(images->Width(), images->Height());
+  glyph.Canvas()->Brush()->SetColor(clFuchsia);
+  glyph.Canvas()->FillRect(TRect(0, 0, images->Width(), images->Height()));
+  images->Draw(glyph.Canvas(), 0, 0, index);
+  SetGlyph(&glyph);
+}
+
 void TcxCustomButton::SetNumGlyphs(int Value) { FGlyph->SetGlyphCount(std::min(Value, 4)); }
 
 void TcxCustomButton::SetLayout(TButtonLayout Value) {

@@ -222,6 +222,10 @@ public:
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Besides what every control takes from its action: while the glyph is empty, an action
+  // whose list has images and whose ImageIndex is one of them gives the glyph, that image drawn
+  // on a bitmap of its size filled with fuchsia.
+  void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void CreateWnd() override;
   void DrawButton(TCanvas* Canvas) override;
   void KeyDown(Word& Key, TShiftState Shift) override;

@@ -239,6 +239,19 @@ bool TCustomActionList::UpdateAction(TBasicAction* Action) {
   return handled;
 }
 
+void TCustomActionList::SetImagesComponent(TComponent* Value) {
+  if (FImages.Set(Value)) ImagesChanged();
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (FImages.Notification(AComponent, Operation)) ImagesChanged();
+}
+
+void TCustomActionList::ImagesChanged() {
+  for (TContainedAction* a : FActions) a->Change();
+}
+
 void TCustomActionList::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TContainedAction* a : FActions)
     if (a->Owner() == Root) Proc(a);

@@ -11,6 +11,7 @@
 
 class TBasicAction;
 class TCustomActionList;
+class TCustomImageList; // the drawing layer's image list
 using TShortCut = Word;
 
 // The link between a client and an action. Lives with the client; unlinks itself from the
@@ -73,6 +74,7 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
+  friend class TCustomActionList; // tells the clients when the list's images change
   // Tells every linked client that something changed.
   virtual void Change();
 
@@ -182,9 +184,22 @@ public:
   void SetOnUpdate(TActionEvent Value) { FOnUpdate = Value; }
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, int Order) override;
+  // The images the actions' ImageIndex counts in (none by default). This layer knows the image
+  // list only by name: the accessors take the class where the caller knows it. Setting another
+  // list, and the list being freed, tell every action's clients.
+  template <class TImages = TCustomImageList> TImages* Images() const {
+    return static_cast<TImages*>(FImages.Get());
+  }
+  template <class TImages = TCustomImageList> void SetImages(TImages* Value) {
+    SetImagesComponent(Value);
+  }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   friend class TContainedAction;
+  void SetImagesComponent(TComponent* Value);
+  void ImagesChanged();
+  TComponentRef<TComponent> FImages{this};
   std::vector<TContainedAction*> FActions;
   TActionEvent FOnExecute;
   TActionEvent FOnUpdate;

@@ -26,6 +26,7 @@ BEGIN_PUBLISHED(TMenuItem, TComponent)
   PUBLISH_PROPERTY_DEFAULT(GroupIndex, 0)
   PUBLISH_PROPERTY_DEFAULT(ShortCut, 0)
   PUBLISH_PROPERTY_DEFAULT(ImageIndex, -1)
+  PUBLISH_PROPERTY_STORED(Bitmap, HasBitmap)
   PUBLISH_PROPERTY_DEFAULT(Break, mbNoBreak)
   PUBLISH_PROPERTY(Hint)
   PUBLISH_PROPERTY(OnClick)
@@ -115,7 +116,9 @@ constexpr int SeparatorHeight = 9;
 constexpr int ArrowColumn = 17;
 constexpr int ShortCutGap = 16;
 
-int ImageColumn(TCustomImageList* Images) { return std::max(Images ? Images->Width() : 0, 16) + 6; }
+int ImageColumn(TCustomImageList* Images, int BitmapWidth = 0) {
+  return std::max({Images ? Images->Width() : 0, BitmapWidth, 16}) + 6;
+}
 
 // The check mark (or a bullet for radio items) in Color with its top-left at (X, Y), 8x8.
 void DrawCheck(TCanvas* C, int X, int Y, bool Radio, TColor Color) {
@@ -338,6 +341,28 @@ void TMenuItem::SetImageIndex(int Value) {
   MenuChanged(false);
 }
 
+TBitmap* TMenuItem::Bitmap() {
+  if (!FBitmap) {
+    FBitmap = std::make_unique<TBitmap>();
+    FBitmap->SetOnChange(MakeEvent<&TMenuItem::BitmapChanged>(this));
+  }
+  return FBitmap.get();
+}
+
+void TMenuItem::SetBitmap(TBitmap* Value) {
+  if (!Value) {
+    const bool had = HasBitmap();
+    FBitmap.reset();
+    if (had) MenuChanged(false);
+    return;
+  }
+  Bitmap()->Assign(Value);
+}
+
+bool TMenuItem::HasBitmap() const { return FBitmap && !FBitmap->Empty(); }
+
+void TMenuItem::BitmapChanged(TObject*) { MenuChanged(false); }
+
 void TMenuItem::SetBreak(TMenuBreak Value) {
   if (!SetIfChanged(FBreak, Value)) return;
   MenuChanged(false);
@@ -410,7 +435,7 @@ TCustomImageList* TMenuItem::GetImageList() const {
 bool TMenuItem::IsOwnerDraw() const {
   TMenu* m = GetParentMenu();
   if (!m) return false;
-  return m->OwnerDraw() || (GetImageList() && FImageIndex >= 0);
+  return m->OwnerDraw() || (GetImageList() && FImageIndex >= 0) || HasBitmap();
 }
 
 HMENU TMenuItem::Handle() {
@@ -449,10 +474,12 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
     int th = ACanvas->TextHeight("Wg");
     Height = std::max(th + 6, GetSystemMetrics(SM_CYMENU));
     if (images && FImageIndex >= 0) Height = std::max(Height, images->Height() + 4);
+    if (HasBitmap()) Height = std::max(Height, FBitmap->Height() + 4);
     if (topLevel) {
       Width = ACanvas->TextWidth(text) + 16;
     } else {
-      Width = ImageColumn(images) + ACanvas->TextWidth(text) + ArrowColumn;
+      Width = ImageColumn(images, HasBitmap() ? FBitmap->Width() : 0) + ACanvas->TextWidth(text) +
+              ArrowColumn;
       if (FShortCut) Width += ShortCutGap + ACanvas->TextWidth(ShortCutToText(FShortCut));
     }
   }
@@ -503,15 +530,18 @@ void TMenuItem::DrawDefault(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State
     return;
   }
   TCustomImageList* images = GetImageList();
-  int col = ImageColumn(images);
-  if (images && FImageIndex >= 0 && FImageIndex < images->Count()) {
-    int x = ARect.Left + (col - images->Width()) / 2,
-        y = ARect.Top + (ARect.Height() - images->Height()) / 2;
+  int col = ImageColumn(images, HasBitmap() ? FBitmap->Width() : 0);
+  const bool listImage = images && FImageIndex >= 0 && FImageIndex < images->Count();
+  if (listImage || HasBitmap()) {
+    const int w = listImage ? images->Width() : FBitmap->Width(),
+              h = listImage ? images->Height() : FBitmap->Height();
+    int x = ARect.Left + (col - w) / 2, y = ARect.Top + (ARect.Height() - h) / 2;
     if (FChecked) {
-      TRect f(x - 2, y - 2, x + images->Width() + 2, y + images->Height() + 2);
+      TRect f(x - 2, y - 2, x + w + 2, y + h + 2);
       DrawEdge(dc, &f, BDR_SUNKENOUTER, BF_RECT);
     }
-    images->Draw(ACanvas, x, y, FImageIndex, !dis); // greyed when disabled
+    if (listImage) images->Draw(ACanvas, x, y, FImageIndex, !dis); // greyed when disabled
+    else ACanvas->Draw(x, y, FBitmap.get());
   } else if (FChecked) {
     DrawCheck(ACanvas, ARect.Left + (col - 8) / 2, ARect.Top + (ARect.Height() - 8) / 2, FRadioItem,
               fg);

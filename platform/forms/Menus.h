@@ -20,6 +20,7 @@
 
 class TMenu;
 class TMenuItem;
+class TBitmap;
 class TCanvas;
 class TCustomImageList;
 class TChangeLink;
@@ -84,6 +85,12 @@ public:
   void SetShortCut(TShortCut Value);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
+  // A picture of the item's own, drawn in the image column (transparently when the bitmap is
+  // transparent) when no image of the list is; created empty on first read. Writing copies the
+  // bitmap, nil frees it; a change of the bitmap redraws the item.
+  TBitmap* Bitmap();
+  void SetBitmap(TBitmap* Value);
+  bool HasBitmap() const;
   TMenuBreak Break() const { return FBreak; }
   void SetBreak(TMenuBreak Value);
   const AnsiString& Hint() const { return FHint; }
@@ -146,6 +153,7 @@ private:
   void DoActionChange(TObject* Sender);
   void UpdateItem(); // pushes the properties into the built handle, in place
   void DrawDefault(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel);
+  void BitmapChanged(TObject* Sender);
   AnsiString FCaption;
   bool FChecked = false, FEnabled = true, FVisible = true, FRadioItem = false, FDefault = false;
   bool FAutoCheck = false;
@@ -159,6 +167,7 @@ private:
   TAdvancedMenuDrawItemEvent FOnAdvancedDrawItem;
   TMenuMeasureItemEvent FOnMeasureItem;
   std::unique_ptr<TMenuActionLink> FActionLink;
+  std::unique_ptr<TBitmap> FBitmap;
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr; // the menu whose root this is

@@ -440,7 +440,9 @@ private:
   Integer FWidth = 0, FHeight = 0;
 };
 
-// A metafile is kept as its bytes and written back unchanged; it draws as an empty frame.
+// A metafile (WMF, placeable or not, or EMF) is kept as its bytes and written back unchanged;
+// drawing plays its records so that its frame fills the rectangle. Its size is the frame's at 96
+// pixels per inch; a header whose frame does not fit the integer range raises EInvalidGraphic.
 class TMetafile : public TGraphic {
   DECLARE_CLASS(TMetafile, TGraphic)
 public:

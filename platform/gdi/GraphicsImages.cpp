@@ -14,6 +14,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/Jpeg.h"
+#include "platform/gdi/MetafilePlayer.h"
 #include "platform/rtl/Streams.h"
 
 using namespace detail;
@@ -543,42 +544,15 @@ void TMetafile::Assign(TPersistent* Source) {
 void TMetafile::LoadFromStream(TStream* Stream) {
   std::string d = ReadRest(Stream);
   if (d.size() < 4) throw EInvalidGraphic("Invalid metafile");
-  // Placeable metafiles (9AC6CDD7) and enhanced metafiles (EMR_HEADER 1) give their frame.
-  Integer w = 0, h = 0;
-  auto u16 = [&](size_t at) {
-    return at + 2 <= d.size() ? int(Byte(d[at]) | Byte(d[at + 1]) << 8) : 0;
-  };
-  auto i32 = [&](size_t at) {
-    return at + 4 <= d.size()
-               ? int32_t(uint32_t(Byte(d[at])) | uint32_t(Byte(d[at + 1])) << 8 |
-                         uint32_t(Byte(d[at + 2])) << 16 | uint32_t(Byte(d[at + 3])) << 24)
-               : 0;
-  };
-  if (uint32_t(i32(0)) == 0x9AC6CDD7u) {
-    int inch = u16(14) ? u16(14) : 1440;
-    w = MulDiv(int16_t(u16(10)) - int16_t(u16(6)), 96, inch);
-    h = MulDiv(int16_t(u16(12)) - int16_t(u16(8)), 96, inch);
-  } else if (i32(0) == 1 && d.size() >= 40) {
-    // rclFrame in 0.01 mm; its corners are any 32-bit numbers, so their distance is taken in a
-    // wider type and held to the largest an int holds.
-    const auto span = [&](size_t Low, size_t High) {
-      return int(std::clamp<int64_t>(int64_t(i32(High)) - i32(Low), INT32_MIN, INT32_MAX));
-    };
-    w = MulDiv(span(24, 32), 96, 2540);
-    h = MulDiv(span(28, 36), 96, 2540);
-  }
+  const TMetafileFrame frame = ReadMetafileFrame(d);
   FData = std::move(d);
-  FWidth = std::max(w, 0);
-  FHeight = std::max(h, 0);
+  FWidth = frame.Size.cx;
+  FHeight = frame.Size.cy;
   Changed(this);
 }
 void TMetafile::SaveToStream(TStream* Stream) { WriteAll(Stream, FData); }
 void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
-  // Metafile records are not played back: an empty frame marks the place.
-  HDC dc = ACanvas->Handle();
-  HBRUSH b = CreateSolidBrush(0);
-  ::FrameRect(dc, &Rect, b);
-  DeleteObject(b);
+  PlayMetafileData(ACanvas->Handle(), FData, Rect);
 }
 
 // ---------------------------------------------------------------------------------------------

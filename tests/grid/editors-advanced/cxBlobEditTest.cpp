@@ -714,4 +714,57 @@ TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
   EXPECT_FALSE(pict->EditModified());
 }
 
+// On the private X server: a picture field holding a metafile (the drawing program's WMF of a
+// red rectangle, a green ellipse and a blue triangle) opens a popup that shows the drawing,
+// as its headless capture does.
+TEST_F(BlobEditTest, OnTheDisplayAMetafilesPopupShowsItsDrawing) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  TForm* f = MakeForm(40, 40, 300, 80);
+  f->SetColor(clBtnFace);
+  TScopeExit cleanUp([&] { FreeScreenForm(f); });
+  auto* pict = Add<TcxBlobEdit>(f, "Drawing", Bounds(10, 10, 130, 21));
+  pict->Properties()->SetBlobEditKind(bekPict);
+  pict->Properties()->SetPictureGraphicClassName("TMetafile");
+  const std::string bytes = ReadFileBytes("../../platform/gdi/data/metafile/shapes.wmf");
+  ASSERT_FALSE(bytes.empty());
+  pict->SetEditValue(Variant(AnsiString(bytes)));
+  f->Show();
+  Pump();
+  const TRect b = pict->ViewInfo()->Button(0)->VisibleBounds;
+  TIdleTurns steps;
+  int state = 0;
+  int red = 0, green = 0, blue = 0;
+  bool metafile = false;
+  steps.Turn = [&] {
+    if (state == 0 && pict->PopupImage() && pict->PopupWindow()->Visible()) {
+      Pump();
+      metafile = dynamic_cast<TMetafile*>(pict->PopupImage()->Picture()->Graphic()) != nullptr;
+      HWND popup = pict->PopupWindow()->Handle();
+      TRect r;
+      GetClientRect(popup, &r);
+      red = CountWindowPixels(popup, r, 0xFF0000);
+      green = CountWindowPixels(popup, r, 0x00A000);
+      blue = CountWindowPixels(popup, r, 0x0000FF);
+      screen.ExpectShowsCapture(popup, "popup open", [&] { Pump(); });
+      screen.Keys("Escape");
+      state = 1;
+    }
+  };
+  Application->SetOnIdle(MakeEvent<&TIdleTurns::OnIdle>(&steps));
+  screen.ClickAt(pict, Point((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return state == 1 && !pict->DroppedDown(); }, nullptr, 15000))
+      << "the picture popup did not open or close; step " << state;
+  Application->SetOnIdle(nullptr);
+  EXPECT_TRUE(metafile);
+  // The popup shows the drawing scaled into its picture area: each shape a good part of it.
+  EXPECT_GT(red, 400);
+  EXPECT_GT(green, 400);
+  EXPECT_GT(blue, 200);
+  EXPECT_EQ(pict->EditValue().AsString(), bytes);
+}
+
 } // namespace

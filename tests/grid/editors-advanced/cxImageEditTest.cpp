@@ -11,6 +11,7 @@
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/Jpeg.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/user/WinMenus.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
 #include "tests/support/PrivateDisplay.h"
@@ -277,6 +278,119 @@ TEST_F(ImageEditTest, LoadAndSaveGoThroughThePictureDialogs) {
   filter.clear();
   E->LoadPictureFromFile();
   EXPECT_TRUE(filter.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The drawing program's metafile of a red rectangle, a green ellipse, a blue triangle and more
+// (the drawing layer's samples).
+std::string MetafileSample(const char* Kind) {
+  const std::string s =
+      ReadFileBytes(std::string("../../platform/gdi/data/metafile/shapes.") + Kind);
+  if (s.empty()) ADD_FAILURE() << "missing sample shapes." << Kind;
+  return s;
+}
+
+// While the Load or Save dialog is open the editor counts as focused, though the focus is on
+// another control before and after.
+TEST_F(ImageEditTest, TheEditorCountsAsFocusedWhileItsFileDialogIsOpen) {
+  auto* other = Add<TcxImage>(Form, "Other", Bounds(160, 10, 100, 60));
+  other->SetFocus();
+  Pump();
+  E->SetEditValue(Variant(Quarters(12, 8)));
+  TempDir tmp;
+  WriteFileBytes(tmp.File("in.bmp"), Quarters(12, 8));
+  std::vector<bool> focusedInDialog;
+  SetFileDialogScript([&](TOpenDialog* D, AnsiString& Name) {
+    focusedInDialog.push_back(E->IsFocused());
+    Name = D->IsSaveDialog() ? tmp.File("out.bmp") : tmp.File("in.bmp");
+    return true;
+  });
+  TScopeExit noScript([] { SetFileDialogScript(nullptr); });
+  EXPECT_FALSE(E->IsFocused());
+  E->LoadPictureFromFile();
+  EXPECT_FALSE(E->IsFocused());
+  E->SavePictureToFile();
+  EXPECT_FALSE(E->IsFocused());
+  EXPECT_EQ(focusedInDialog, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(other->IsFocused());
+}
+
+// On the private X server: an editor holding a metafile shows its drawing, and the context menu
+// opened by a right click through the X server shows the Custom item with its glyph; both as
+// their headless captures.
+TEST_F(ImageEditTest, AMetafileAndTheCustomItemsGlyphShowOnTheDisplay) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  Form->Hide();
+  TForm* f = MakeForm(40, 40, 240, 180);
+  f->SetColor(clBtnFace);
+  TScopeExit cleanUp([&] {
+    Owned.erase(std::find(Owned.begin(), Owned.end(), f));
+    delete f;
+    Pump();
+  });
+  auto* e = Add<TcxImage>(f, "Picture", Bounds(10, 10, 202, 152));
+  TcxCustomImageProperties* p = e->ActiveImageProperties();
+  p->SetGraphicClassName("TMetafile");
+  p->SetStretch(true);
+  TcxPopupMenuLayout* layout = p->PopupMenuLayout();
+  layout->SetMenuItems({pmiCopy, pmiCustom});
+  layout->SetCustomMenuItemCaption("&Bas");
+  // The glyph: a crimson square on olive, the colour of its bottom-left pixel and so the
+  // transparent one.
+  constexpr TColor Crimson = TColor(0x3C14DC);
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clOlive);
+  glyph.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  glyph.Canvas()->Brush()->SetColor(Crimson);
+  glyph.Canvas()->FillRect(TRect(4, 4, 12, 12));
+  layout->SetCustomMenuItemGlyph(&glyph);
+  e->SetEditValue(Variant(AnsiString(MetafileSample("emf"))));
+  ASSERT_TRUE(dynamic_cast<TMetafile*>(e->Picture()->Graphic()));
+  f->Show();
+  Pump();
+  // The drawing's shapes in their colours: the red rectangle, the green ellipse, the blue
+  // triangle, each a good share of its 80 x 50-odd pixels.
+  const TRect inside = e->BoundsRect();
+  EXPECT_GT(CountWindowPixels(f->Handle(), inside, 0xFF0000), 2500);
+  EXPECT_GT(CountWindowPixels(f->Handle(), inside, 0x00A000), 2500);
+  EXPECT_GT(CountWindowPixels(f->Handle(), inside, 0x0000FF), 1500);
+  screen.ExpectShowsCapture(f->Handle(), "metafile shown", [&] { Pump(); });
+
+  TMenuIdleSteps idle;
+  int crimson = 0;
+  idle.Run({[&] {
+    ASSERT_EQ(MenuWindows().size(), 1u);
+    HWND menu = MenuWindows()[0];
+    TRect r;
+    GetClientRect(menu, &r);
+    crimson = CountWindowPixels(menu, r, 0xDC143C);
+    screen.ExpectShowsCapture(menu, "menu open");
+    screen.Keys("Escape");
+  }});
+  screen.Xdo("mousemove " + std::to_string(e->ClientToScreen(Point(100, 70)).X) + " " +
+             std::to_string(e->ClientToScreen(Point(100, 70)).Y) + " click 3");
+  ASSERT_TRUE(WaitOnDisplay([&] { return idle.Next == 1 && MenuWindows().empty(); }))
+      << "no menu opened and closed";
+  EXPECT_EQ(crimson, 8 * 8);
+  TMenuItem* custom = e->ImageMenu()->Items()->Items(8);
+  EXPECT_EQ(custom->Caption(), "&Bas");
+  EXPECT_TRUE(custom->HasBitmap());
+  EXPECT_TRUE(custom->Bitmap()->Transparent());
+  // A layout without its glyph takes it from the item at the next build.
+  layout->SetCustomMenuItemGlyph(nullptr);
+  idle.Run({[&] { screen.Keys("Escape"); }});
+  screen.Xdo("mousemove " + std::to_string(e->ClientToScreen(Point(100, 70)).X) + " " +
+             std::to_string(e->ClientToScreen(Point(100, 70)).Y) + " click 3");
+  ASSERT_TRUE(WaitOnDisplay([&] { return idle.Next == 1 && MenuWindows().empty(); }));
+  EXPECT_FALSE(custom->HasBitmap());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/rtl/Streams.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/MenuIdleSteps.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
@@ -442,6 +443,104 @@ TEST_F(ButtonTest, ButtonsInTheirStatesShowOnARealDisplay) {
   for (TcxButton* b : buttons) delete b;
   Pump();
   SetUserBackend(nullptr);
+}
+
+// An image list of one 16 x 16 image: blue inside a one-pixel olive border that the mask makes
+// transparent.
+void MakeActionImages(TImageList& L) {
+  L.SetWidth(16);
+  L.SetHeight(16);
+  TBitmap b;
+  MakeStrip(b, 1, 16, {clBlue});
+  L.AddMasked(&b, TColor(0x008080));
+}
+
+// A button linked to an action takes the action's image as its glyph while its own is empty:
+// drawn on fuchsia, where the image's mask lets it through.
+TEST_F(ButtonTest, AnEmptyGlyphTakesTheLinkedActionsImage) {
+  struct Case {
+    const char* Name;
+    bool Images;
+    int ImageIndex;
+    bool OwnGlyph;
+    bool ImagesAfterLink; // the list gets its images once the button is linked
+    TColor Centre, Corner;
+  };
+  const Case cases[] = {
+      {"an image of the list", true, 0, false, false, clBlue, clFuchsia},
+      {"the list's images given later", true, 0, false, true, clBlue, clFuchsia},
+      {"no image index", true, -1, false, false, clNone, clNone},
+      {"an index past the list", true, 1, false, false, clNone, clNone},
+      {"a list without images", false, 0, false, false, clNone, clNone},
+      {"a glyph of its own", true, 0, true, false, clRed, TColor(0x008080)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImageList images(nullptr);
+    MakeActionImages(images);
+    TActionList list(nullptr);
+    if (c.Images && !c.ImagesAfterLink) list.SetImages(&images);
+    TAction action(nullptr);
+    action.SetActionList(&list);
+    action.SetCaption("Kaydet");
+    action.SetImageIndex(c.ImageIndex);
+    auto* b = Add<TcxButton>(Form, "X", Bounds(150, 20, 90, 30));
+    TBitmap own;
+    MakeStrip(own, 1, 12, {clRed});
+    if (c.OwnGlyph) b->SetGlyph(&own);
+    b->SetAction(&action);
+    if (c.ImagesAfterLink) list.SetImages(&images);
+    EXPECT_EQ(b->Caption(), "Kaydet");
+    if (c.Centre == clNone) {
+      EXPECT_TRUE(b->Glyph()->Empty());
+    } else {
+      ASSERT_FALSE(b->Glyph()->Empty());
+      EXPECT_EQ(b->Glyph()->Canvas()->Pixels(6, 6), c.Centre);
+      EXPECT_EQ(b->Glyph()->Canvas()->Pixels(0, 0), c.Corner);
+      EXPECT_FALSE(b->PaintsWithSystem());
+    }
+    delete b;
+  }
+}
+
+// On the private X server the button shows the action's image beside its caption, as its
+// headless capture does.
+TEST_F(ButtonTest, TheActionsImageShowsOnARealDisplay) {
+  TPrivateDisplay screen;
+  std::string why;
+  if (!screen.Available(why)) GTEST_SKIP() << why;
+  screen.IgnoreSystemLibraryLeaks();
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  Form->Hide();
+  TForm* f = MakeForm(40, 40, 200, 70);
+  f->SetColor(clBtnFace);
+  TImageList images(nullptr);
+  MakeActionImages(images);
+  TActionList list(nullptr);
+  list.SetImages(&images);
+  TAction action(nullptr);
+  action.SetActionList(&list);
+  action.SetCaption("Kaydet");
+  action.SetImageIndex(0);
+  auto* b = Add<TcxButton>(f, "Save", Bounds(10, 10, 120, 40));
+  b->SetAction(&action);
+  f->Show();
+  Pump();
+  screen.ExpectShowsCapture(f->Handle(), "shown", [&] { Pump(); });
+  // The glyph sits left of the caption, centred vertically: blue there, no fuchsia anywhere.
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = WindowPixels(f->Handle(), &w, &h);
+  int blue = 0, fuchsia = 0;
+  for (int y = b->Top(); y < b->Top() + b->Height(); ++y)
+    for (int x = b->Left(); x < b->Left() + b->Width() / 2; ++x) {
+      const uint32_t p = px[size_t(y * w + x)] & 0xFFFFFF;
+      blue += p == 0x0000FF;
+      fuchsia += p == 0xFF00FF;
+    }
+  EXPECT_EQ(blue, 14 * 14);
+  EXPECT_EQ(fuchsia, 0);
+  delete b;
+  Pump();
 }
 
 } // namespace

@@ -107,3 +107,29 @@ TEST(Actions, IdleUpdateRefreshesEachLinkedActionOnce) {
   IdleUpdateActions();
   EXPECT_EQ(h->Log, std::vector<std::string>{"Update"});
 }
+
+// The list's images: another list tells the clients of every action of the list, the same one
+// again tells nothing, and a freed list is forgotten and told. (The drawing layer's image list is
+// a component; any component stands in for it here.)
+TEST(Actions, TheListsImagesReachTheClientsOfItsActions) {
+  TActionList list(nullptr);
+  TAction first(nullptr), second(nullptr), outside(nullptr);
+  first.SetActionList(&list);
+  second.SetActionList(&list);
+  TObject c1, c2, c3;
+  TRecordingLink a(&c1), b(&c2), other(&c3);
+  a.SetAction(&first);
+  b.SetAction(&second);
+  other.SetAction(&outside);
+  EXPECT_EQ(list.Images<TComponent>(), nullptr);
+  auto* images = new TComponent(nullptr);
+  list.SetImages(images);
+  EXPECT_EQ(list.Images<TComponent>(), images);
+  list.SetImages(images);
+  EXPECT_EQ(a.Log, std::vector<std::string>{"Change"});
+  EXPECT_EQ(b.Log, std::vector<std::string>{"Change"});
+  delete images;
+  EXPECT_EQ(list.Images<TComponent>(), nullptr);
+  EXPECT_EQ(a.Log, (std::vector<std::string>{"Change", "Change"}));
+  EXPECT_TRUE(other.Log.empty());
+}

@@ -146,6 +146,16 @@ void InjectContextMenuKey(bool ShiftF10) {
   InjectKey(VK_SHIFT, false);
 }
 
+int CountWindowPixels(HWND Wnd, const TRect& R, uint32_t Rgb) {
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = WindowPixels(Wnd, &w, &h);
+  int n = 0;
+  for (int y = std::max(R.Top, 0); y < std::min(R.Bottom, h); ++y)
+    for (int x = std::max(R.Left, 0); x < std::min(R.Right, w); ++x)
+      n += (px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) == Rgb;
+  return n;
+}
+
 void ExpectWindowMatchesGolden(HWND Wnd, const std::string& Golden, double Fraction) {
   TempDir Dir;
   const std::string Shot = Dir.File("shot.png");

@@ -49,6 +49,10 @@ private:
   int FSpins = 0;
 };
 
+// How many pixels of the window's client area inside R (client coordinates) have the colour Rgb
+// (0xRRGGBB).
+int CountWindowPixels(HWND Wnd, const TRect& R, uint32_t Rgb);
+
 // Runs the application's loop until Done holds or five seconds of real time pass: what a real X
 // server does comes at its own pace. False when Done never held.
 bool WaitOnDisplay(const std::function<bool()>& Done);

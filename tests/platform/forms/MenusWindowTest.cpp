@@ -344,6 +344,72 @@ TEST_F(MenusWindowTest, ImagesAreDrawnInItemsAndGreyedWhenDisabled) {
   delete images;
 }
 
+// An item's own bitmap: drawn in the image column when the menu has no image for it, with its
+// transparent colour letting the menu through, an item in a menu without images drawn by the
+// item itself; the list's image wins over it; a bitmap set to nil draws nothing again.
+TEST_F(MenusWindowTest, AnItemsBitmapIsDrawnWhereNoImageOfTheListIs) {
+  TForm* f = MakeForm(100, 100, 200, 100);
+  f->Show();
+  TBitmap glyph;
+  glyph.SetSize(12, 12);
+  glyph.Canvas()->Brush()->SetColor(clOlive); // the bottom-left pixel: the transparent colour
+  glyph.Canvas()->FillRect(TRect(0, 0, 12, 12));
+  glyph.Canvas()->Brush()->SetColor(clLime);
+  glyph.Canvas()->FillRect(TRect(2, 2, 10, 10));
+  Open->SetBitmap(&glyph);
+  Open->Bitmap()->SetTransparent(true);
+  Exit->SetBitmap(&glyph);
+  Exit->SetBitmap(nullptr);
+  EXPECT_TRUE(Open->IsOwnerDraw());
+  EXPECT_FALSE(Exit->IsOwnerDraw());
+  EXPECT_FALSE(Exit->HasBitmap());
+  auto* images = new TImageList(nullptr);
+  TBitmap red;
+  red.SetSize(16, 16);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  images->Add(&red, nullptr);
+  Save->SetBitmap(&glyph);
+  Run({[&] {
+    HWND w = MenuWindows()[0];
+    int width = 0, height = 0;
+    std::vector<uint32_t> px = WindowPixels(w, &width, &height);
+    auto at = [&](TMenuItem* I, int DX) {
+      TRect r, wr;
+      GetMenuItemRect(nullptr, Menu->Handle(), UINT(Menu->Items()->IndexOf(I)), &r);
+      GetWindowRect(w, &wr);
+      // The image column is 22 pixels wide; the bitmap is centred in it.
+      int x = r.Left - wr.Left + 11 + DX, y = (r.Top + r.Bottom) / 2 - wr.Top;
+      return px[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF;
+    };
+    const COLORREF m = ColorToRGB(clMenu);
+    const uint32_t menu = (m & 0xFF) << 16 | (m & 0xFF00) | (m >> 16 & 0xFF); // as a pixel
+    EXPECT_EQ(at(Open, 0), 0x00FF00u);
+    EXPECT_EQ(at(Open, -5), menu) << "the transparent colour";
+    EXPECT_EQ(at(Exit, 0), menu);
+    InjectKeyPress(VK_ESCAPE);
+  }});
+  Menu->Popup(150, 150);
+  // With an image of the list the image is drawn, not the bitmap.
+  Menu->SetImages(images);
+  Save->SetImageIndex(0);
+  Save->SetEnabled(true);
+  Run({[&] {
+    HWND w = MenuWindows()[0];
+    int width = 0, height = 0;
+    std::vector<uint32_t> px = WindowPixels(w, &width, &height);
+    TRect r, wr;
+    GetMenuItemRect(nullptr, Menu->Handle(), UINT(Menu->Items()->IndexOf(Save)), &r);
+    GetWindowRect(w, &wr);
+    const int x = r.Left - wr.Left + 11, y = (r.Top + r.Bottom) / 2 - wr.Top;
+    EXPECT_EQ(px[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF, 0xFF0000u);
+    InjectKeyPress(VK_ESCAPE);
+  }});
+  Menu->Popup(150, 150);
+  Menu->SetImages(nullptr);
+  delete images;
+}
+
 TEST_F(MenusWindowTest, PictureOfASmallPopupMenu) {
   TForm* f = MakeForm(100, 100, 200, 100);
   f->Show();

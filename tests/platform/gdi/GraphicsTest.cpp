@@ -516,12 +516,14 @@ TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
   DeleteDC(given);
 }
 
-TEST(Metafile, KeepsItsBytesAndDrawsAFrame) {
-  // A placeable metafile header (bounds 0,0..1440,720 at 1440 per inch) and a few record bytes.
+TEST(Metafile, KeepsItsBytesAndPlaysItsRecords) {
+  // A placeable metafile header (bounds 0,0..1440,720 at 1440 per inch), the standard header and
+  // one record: a rectangle 0,0..1440,720 in the default white brush and black pen.
   std::string wmf(
       "\xD7\xCD\xC6\x9A\x00\x00\x00\x00\x00\x00\xA0\x05\xD0\x02\xA0\x05\x00\x00\x00\x00\x00\x00"
-      "\x01\x00\x09\x00\x00\x03\x11\x00",
-      30);
+      "\x01\x00\x09\x00\x00\x03\x11\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x00"
+      "\x07\x00\x00\x00\x1B\x04\xD0\x02\xA0\x05\x00\x00\x00\x00",
+      54);
   TMetafile m;
   TStringStream in(wmf);
   m.LoadFromStream(&in);
@@ -532,43 +534,68 @@ TEST(Metafile, KeepsItsBytesAndDrawsAFrame) {
   EXPECT_EQ(out.DataString(), wmf);
   TBitmap b;
   b.SetSize(10, 10);
+  b.Canvas()->Brush()->SetColor(clRed);
+  b.Canvas()->FillRect(TRect(0, 0, 10, 10));
   b.Canvas()->StretchDraw(TRect(2, 2, 8, 8), &m);
   EXPECT_EQ(b.Canvas()->Pixels(2, 2), clBlack);
   EXPECT_EQ(b.Canvas()->Pixels(7, 7), clBlack);
   EXPECT_EQ(b.Canvas()->Pixels(4, 4), clWhite);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+  EXPECT_EQ(b.Canvas()->Pixels(8, 8), clRed);
   TStringStream tiny("ab");
   EXPECT_THROW(m.LoadFromStream(&tiny), EInvalidGraphic);
   EXPECT_EQ(m.Data(), wmf);
 }
 
-// An enhanced metafile's frame (in 0.01 mm) gives its size in pixels; corners at the ends of the
-// 32-bit range give the largest size, not an overflow, and a frame whose right lies left of its
-// left gives none.
-TEST(Metafile, AnEnhancedFramesCornersMayBeAnyNumbers) {
+// A metafile's frame gives its size in pixels: an enhanced one's in 0.01 mm, a placeable one's in
+// its own units per inch (1440 when the header says 0). A frame whose right lies left of its left
+// gives no size; one whose width or height does not fit the integer range is refused and leaves
+// the metafile as it was.
+TEST(Metafile, AFrameBeyondTheIntegerRangeIsRefused) {
   struct Case {
+    bool Enhanced;
     int32_t Left, Top, Right, Bottom;
+    int Inch; // placeable only
     int Width, Height;
+    bool Refused;
   };
   const Case cases[] = {
-      {0, 0, 2540, 1270, 96, 48},
-      {-2540, 100, 0, 100, 96, 0},
-      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, MulDiv(INT32_MAX, 96, 2540),
-       MulDiv(INT32_MAX, 96, 2540)},
-      {INT32_MAX, 0, INT32_MIN, 2540, 0, 96},
+      {true, 0, 0, 2540, 1270, 0, 96, 48, false},
+      {true, -2540, 100, 0, 100, 0, 96, 0, false},
+      {true, 0, 0, INT32_MAX, 2540, 0, MulDiv(INT32_MAX, 96, 2540), 96, false},
+      {true, -1, 0, INT32_MAX, 2540, 0, 0, 0, true},
+      {true, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0, 0, true},
+      {true, INT32_MAX, 0, INT32_MIN, 2540, 0, 0, 0, true},
+      {true, 0, INT32_MAX, 2540, INT32_MIN, 0, 0, 0, true},
+      {false, 0, 0, 1440, 720, 1440, 96, 48, false},
+      {false, -32768, -32768, 32767, 32767, 1, 65535 * 96, 65535 * 96, false},
+      {false, 0, 0, 1440, 1440, 0, 96, 96, false},
+      {false, 100, 0, 0, 96, 96, 0, 96, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Left) + ", " + std::to_string(c.Right));
-    std::string emf(40, '\0');
-    const auto put = [&](size_t At, int32_t V) {
-      for (int i = 0; i < 4; ++i) emf[At + size_t(i)] = char(uint32_t(V) >> (8 * i) & 0xFF);
+    SCOPED_TRACE(std::to_string(c.Enhanced) + ": " + std::to_string(c.Left) + ", " +
+                 std::to_string(c.Right));
+    std::string data(c.Enhanced ? 40 : 22, '\0');
+    const auto put = [&](size_t At, int32_t V, int Bytes) {
+      for (int i = 0; i < Bytes; ++i) data[At + size_t(i)] = char(uint32_t(V) >> (8 * i) & 0xFF);
     };
-    put(0, 1); // EMR_HEADER
-    put(24, c.Left);
-    put(28, c.Top);
-    put(32, c.Right);
-    put(36, c.Bottom);
+    if (c.Enhanced) {
+      put(0, 1, 4); // EMR_HEADER
+      for (size_t i = 0; i < 4; ++i) put(24 + 4 * i, (&c.Left)[i], 4);
+    } else {
+      put(0, int32_t(0x9AC6CDD7u), 4);
+      for (size_t i = 0; i < 4; ++i) put(6 + 2 * i, (&c.Left)[i], 2);
+      put(14, c.Inch, 2);
+    }
     TMetafile m;
-    TStringStream in(emf);
+    TStringStream before("\xD7\xCD\xC6\x9A");
+    m.LoadFromStream(&before);
+    TStringStream in(data);
+    if (c.Refused) {
+      EXPECT_THROW(m.LoadFromStream(&in), EInvalidGraphic);
+      EXPECT_EQ(m.Data(), "\xD7\xCD\xC6\x9A");
+      continue;
+    }
     m.LoadFromStream(&in);
     EXPECT_EQ(m.Width(), c.Width);
     EXPECT_EQ(m.Height(), c.Height);

@@ -357,6 +357,34 @@ TEST_F(FillEffectsDlgTest, APictureFromTheClipboardAndTheFolderAndPageKeptInTheR
                     S::Click(&F::btnCancel)}));
 }
 
+// A metafile chosen as the picture (the drawing program's WMF of a red rectangle, a green
+// ellipse and a blue triangle) gives a bitmap of its own size showing the drawing, which OK writes
+// as the background's picture.
+TEST_F(FillEffectsDlgTest, AMetafilePictureGivesABitmapShowingItsDrawing) {
+  const AnsiString file = Dir.File("shapes.wmf");
+  const std::string bytes = ReadFileBytes("../../platform/gdi/data/metafile/shapes.wmf");
+  ASSERT_FALSE(bytes.empty());
+  WriteFileBytes(file, bytes);
+  const auto count = [](TBitmap* B, uint32_t Rgb) {
+    const std::vector<uint32_t> v = PixelsOf(B);
+    return std::count(v.begin(), v.end(), Rgb);
+  };
+  EXPECT_TRUE(Run({Page(2), S::Do([&](F* f) {
+                     Chosen = {file};
+                     ASSERT_TRUE(f->OpenPicture(1));
+                     TBitmap* b = f->CurrentBitmap();
+                     ASSERT_TRUE(b);
+                     EXPECT_EQ(b->Width(), 200);
+                     EXPECT_EQ(b->Height(), 150);
+                     EXPECT_GT(count(b, 0xFF0000), 2500);
+                     EXPECT_GT(count(b, 0x00A000), 2500);
+                     EXPECT_GT(count(b, 0x0000FF), 1500);
+                   }),
+                   S::Click(&F::btnOK)}));
+  EXPECT_EQ(Background.Mode(), bmPicture);
+  EXPECT_GT(count(Background.Picture(), 0xFF0000), 2500);
+}
+
 TEST_F(FillEffectsDlgTest, TheBuiltInTexturesAndPatternsAreAllDifferent) {
   std::set<std::vector<uint32_t>> patterns, textures;
   TBitmap* p = dxFEFPatternAtlas();
