@@ -100,14 +100,16 @@ protected:
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
-  // The screen shows what the headless backend draws of the form now.
-  void ExpectScreenMatches(const TXvfb& X, const char* AStep) {
+  // The screen shows what the headless backend draws of the form (or of the top-level window
+  // AWindow) now.
+  void ExpectScreenMatches(const TXvfb& X, const char* AStep, HWND AWindow = nullptr) {
     SCOPED_TRACE(AStep);
+    if (!AWindow) AWindow = Form->Handle();
     TempDir dir;
     const std::string shot = dir.File("headless.png");
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
+    ASSERT_TRUE(CaptureWindowToPng(AWindow, shot));
     TRect r;
-    GetWindowRect(Form->Handle(), &r);
+    GetWindowRect(AWindow, &r);
     const TScreenDiff d = CompareScreenWithCapture(X, r, shot);
     ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
     EXPECT_LE(d.Differing, d.Allowed) << d.Said;
