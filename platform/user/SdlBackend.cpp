@@ -28,6 +28,7 @@ struct TSdlWindow {
   bool PassThrough = false; // shown, moved and raised on X directly (see InputTransparent)
   bool ShapeDirty = true;   // the window region or colour key changed
   bool Shaped = false;      // the X window shows less than its rectangle
+  bool Keyed = false;       // shaped by a colour key at the last present
   bool HasRegion = false;   // the window region last seen
   std::vector<TRect> Region;
   std::vector<TRect> Shape; // what it shows, when Shaped
@@ -196,15 +197,8 @@ public:
         return;
       }
       SDL_SetWindowData(s.Window, "hwnd", Wnd);
-      s.X = XWindowOf(s.Window);
-      // Left out of the window manager's hands and of X's pointer delivery, so that the
-      // pointer's events keep going to the window beneath (a drag image under the pointer
-      // would otherwise take them, and a drop on another window would never arrive).
-      if (passThrough && s.X) {
-        XSetOverrideRedirect(s.X, true);
-        XSetInputTransparent(s.X);
-        s.PassThrough = true;
-      }
+      s.PassThrough = passThrough;
+      AdoptXWindow(s);
       if (w->Style & (WS_CAPTION | WS_THICKFRAME))
         SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
       s.Shown = r;
@@ -454,6 +448,7 @@ private:
       // Making the first surface may make the desktop window again (for a framebuffer through
       // the renderer), and the new one starts opaque.
       if (!s.HasSurface && s.Opacity != 1.0) SDL_SetWindowOpacity(s.Window, float(s.Opacity));
+      if (!s.HasSurface) AdoptXWindow(s);
       s.HasSurface = true;
       if (src && dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
@@ -465,12 +460,31 @@ private:
     }
   }
 
+  // Takes the X window behind the SDL window (made again by SDL with the first surface on some
+  // framebuffers). A window the pointer passes through is left out of the window manager's
+  // hands and of X's pointer delivery, so that the pointer's events keep going to the window
+  // beneath (a drag image under the pointer would otherwise take them, and a drop on another
+  // window would never arrive).
+  static void AdoptXWindow(TSdlWindow& S) {
+    const TXWindow x = XWindowOf(S.Window);
+    if (x.Window == S.X.Window && x.Display == S.X.Display) return;
+    S.X = x;
+    S.Shaped = false;
+    S.ShapeDirty = true;
+    if (!S.X) S.PassThrough = false;
+    if (!S.PassThrough) return;
+    XSetOverrideRedirect(S.X, true);
+    XSetInputTransparent(S.X);
+    if (S.Visible) XShowRaised(S.X, true);
+  }
+
   // The X window shows what the window region keeps and, for a layered window with a colour
   // key, only the pixels not of that colour (rebuilt from every repaint).
   static void UpdateShape(TWnd* W, TSdlWindow& S, cairo_surface_t* Surface) {
     if (!S.X) return;
     const bool keyed = (W->ExStyle & WS_EX_LAYERED) && (W->LayeredFlags & LWA_COLORKEY);
-    if (!keyed && !S.ShapeDirty) return;
+    if (!keyed && !S.ShapeDirty && !S.Keyed) return;
+    S.Keyed = keyed;
     S.ShapeDirty = false;
     if (!keyed && !W->WindowRgn) {
       if (S.Shaped) XSetBoundingShape(S.X, {}, true);

@@ -62,13 +62,7 @@ protected:
   }
   // The colour the X screen shows at P of C's client area, as "#RRGGBB".
   std::string ScreenPixel(TControl* C, TPoint P) {
-    const TPoint s = C->ClientToScreen(P);
-    const std::string said =
-        RunCommand("import -display " + Display + " -window root -crop 1x1+" + std::to_string(s.X) +
-                   "+" + std::to_string(s.Y) + " -depth 8 txt:- 2>/dev/null");
-    // A header line, then "0,0: (r,g,b)  #RRGGBB  srgb(...)".
-    const size_t at = said.find("  #");
-    return at == std::string::npos ? said : said.substr(at + 2, 7);
+    return ::ScreenPixel(Display, C->ClientToScreen(P));
   }
   static std::string Hex(TColor AColor) {
     const COLORREF c = ColorToRGB(AColor);
