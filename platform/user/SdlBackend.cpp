@@ -491,22 +491,25 @@ private:
       S.Shaped = false;
       return;
     }
-    TRectSet shown(Bounds(0, 0, cairo_image_surface_get_width(Surface),
-                          cairo_image_surface_get_height(Surface)));
+    const int w = cairo_image_surface_get_width(Surface),
+              h = cairo_image_surface_get_height(Surface);
+    std::vector<TRect> shape;
     if (keyed) {
       const COLORREF k = W->LayeredKey;
       const uint32_t rgb =
           (uint32_t(GetRValue(k)) << 16) | (uint32_t(GetGValue(k)) << 8) | uint32_t(GetBValue(k));
-      shown.Clear();
-      for (const TRect& r : OpaqueRects(cairo_image_surface_get_data(Surface),
-                                        cairo_image_surface_get_width(Surface),
-                                        cairo_image_surface_get_height(Surface),
-                                        cairo_image_surface_get_stride(Surface), rgb))
-        shown.Add(r);
+      shape = OpaqueRects(cairo_image_surface_get_data(Surface), w, h,
+                          cairo_image_surface_get_stride(Surface), rgb);
+    } else shape = {Bounds(0, 0, w, h)};
+    if (W->WindowRgn) {
+      // The key's bands are disjoint already; only a region needs the set's arithmetic.
+      TRectSet shown;
+      for (const TRect& r : shape) shown.Add(r);
+      shown.Intersect(RegionRects(W->WindowRgn));
+      shape = shown.Rects();
     }
-    if (W->WindowRgn) shown.Intersect(RegionRects(W->WindowRgn));
-    if (S.Shaped && shown.Rects() == S.Shape) return;
-    S.Shape = shown.Rects();
+    if (S.Shaped && shape == S.Shape) return;
+    S.Shape = std::move(shape);
     S.Shaped = true;
     XSetBoundingShape(S.X, S.Shape, false);
   }
