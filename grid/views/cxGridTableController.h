@@ -3,9 +3,10 @@
 // customization form or off the header (its drag image and the drop arrows), and the sizing of a
 // column by its header's right edge and of the rows by a row's bottom edge.
 //
-// The drag image and the arrows are drawn on the grid site's canvas: every pixel they cover is
-// saved first and put back when they are hidden, so repaints and scroll steps leave no traces.
-// Sizing draws an inverted line; the new width or height is applied once, at the release.
+// The drag image and the arrows show in top-level windows of their own that the pointer passes
+// through: they cross the grid's borders and show over the customization form, and the grid's
+// own pixels are never touched. Sizing draws an inverted line; the new width or height is applied
+// once, at the release.
 
 #include <array>
 #include <memory>
@@ -14,6 +15,7 @@
 
 class TBitmap;
 class TcxCanvas;
+class TDragImageList;
 class TcxGridColumnContainerZone;
 class TcxGridColumnHeaderViewInfo;
 class TcxGridTableColumnsListBox;
@@ -75,6 +77,10 @@ public:
   bool ArrowsVisible() const { return FArrowsVisible; }
   bool DragImageVisible() const { return FDragImageVisible; }
   TBitmap* DragImage() const { return FDragImage.get(); }
+  // The top-level windows that show the drag image and the arrows above every other window
+  // (0 while hidden).
+  HWND DragImageWindow() const;
+  HWND ArrowWindow(TcxGridArrowPlace APlace) const;
   TPoint HotSpot;
   TPoint DragImagePos = TPoint(-1, -1);
 
@@ -85,12 +91,17 @@ protected:
   void HideDragImage();
 
 private:
-  TcxCanvas* SiteCanvas() const;
+  // Site client coordinates to screen coordinates.
+  TPoint SiteToScreen(const TPoint& P) const;
+  // The drag image's window moved (or made) so that the hot spot lies at P.
+  void PlaceDragImage(const TPoint& P);
   bool FArrowsVisible = false;
   bool FDragImageVisible = false;
   std::unique_ptr<TBitmap> FDragImage;
-  std::unique_ptr<TBitmap> FDragImageBackground;
-  std::unique_ptr<TBitmap> FArrowsBackground; // 22 x 11: the first arrow's pixels, the second's
+  // The image and each arrow in a click-through window of its own, so that they show over the
+  // customization form and past the grid's borders.
+  std::unique_ptr<TDragImageList> FDragImageWindow;
+  std::unique_ptr<TDragImageList> FArrowWindows[2];
   TRect FArrowRects[2];
   TRect FDragImageRect;
 };

@@ -11,6 +11,7 @@
 #include "grid/views/cxGridTableController.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
 #include "grid/views/cxGridTableViewHeaders.h"
+#include "platform/forms/DragImageList.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 
@@ -34,11 +35,16 @@ int MulDivRound(int A, int B, int C) {
   return int(p >= 0 ? (p + half) / C : (p - half) / C);
 }
 
-// Copies R of the site canvas into ABitmap at ADest (or back, with AToScreen).
-void CopyPixels(TcxCanvas* ASite, TBitmap* ABitmap, const TRect& R, TPoint ADest, bool AToScreen) {
-  const TRect b(ADest.X, ADest.Y, ADest.X + R.Width(), ADest.Y + R.Height());
-  if (AToScreen) ASite->Canvas()->CopyRect(R, ABitmap->Canvas(), b);
-  else ABitmap->Canvas()->CopyRect(b, ASite->Canvas(), R);
+// A click-through window showing AImage with its hot spot at the screen point P; the pixels of
+// colour AMaskColor (clNone: none) are left out of it.
+std::unique_ptr<TDragImageList> ShowInWindow(TBitmap* AImage, TColor AMaskColor, TPoint AHotSpot,
+                                             TPoint P) {
+  auto list = std::make_unique<TDragImageList>(AImage->Width(), AImage->Height());
+  if (AMaskColor == clNone) list->Add(AImage, nullptr);
+  else list->AddMasked(AImage, AMaskColor);
+  list->SetDragImage(0, AHotSpot.X, AHotSpot.Y);
+  if (!list->BeginDrag(nullptr, P.X, P.Y)) return nullptr;
+  return list;
 }
 
 } // namespace
@@ -158,32 +164,40 @@ void TcxCustomGridMovingObject::InitDragImage() {
   }
 }
 
-TcxCanvas* TcxCustomGridMovingObject::SiteCanvas() const {
+TPoint TcxCustomGridMovingObject::SiteToScreen(const TPoint& P) const {
   TcxGridSite* site = Site();
-  return site && site->HandleAllocated() ? site->GetActiveCanvas() : nullptr;
+  return site && site->HandleAllocated() ? site->ClientToScreen(P) : P;
+}
+
+HWND TcxCustomGridMovingObject::DragImageWindow() const {
+  return FDragImageVisible && FDragImageWindow ? FDragImageWindow->DragWindow() : nullptr;
+}
+
+HWND TcxCustomGridMovingObject::ArrowWindow(TcxGridArrowPlace APlace) const {
+  return FArrowsVisible && FArrowWindows[APlace] ? FArrowWindows[APlace]->DragWindow() : nullptr;
 }
 
 void TcxCustomGridMovingObject::ShowArrows() {
   if (FArrowsVisible || !CanDrop()) return;
-  TcxCanvas* canvas = SiteCanvas();
-  if (!canvas) return;
-  if (!FArrowsBackground) {
-    FArrowsBackground = std::make_unique<TBitmap>();
-    FArrowsBackground->SetSize(2 * cxArrowLength, cxArrowLength);
-  }
+  TcxGridSite* site = Site();
+  if (!site || !site->HandleAllocated()) return;
   const bool vertical = GetVerticalArrows();
   for (int i = 0; i < 2; ++i) {
     const auto place = TcxGridArrowPlace(i);
-    FArrowRects[i] = GetArrowBounds(place);
-    CopyPixels(canvas, FArrowsBackground.get(), FArrowRects[i], TPoint(i * cxArrowLength, 0),
-               false);
-  }
-  for (int i = 0; i < 2; ++i) {
-    const std::array<TPoint, 7> points =
-        GetArrowPoints(FArrowRects[i], vertical, TcxGridArrowPlace(i));
-    canvas->Brush()->SetColor(cxArrowColor);
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Polygon(points);
+    const TRect r = GetArrowBounds(place);
+    FArrowRects[i] = r;
+    // The arrow drawn in a picture of its rectangle; what lies outside the polygon is cut away.
+    TBitmap arrow;
+    arrow.SetSize(r.Width(), r.Height());
+    arrow.Canvas()->Brush()->SetColor(clFuchsia);
+    arrow.Canvas()->FillRect(TRect(0, 0, r.Width(), r.Height()));
+    std::array<TPoint, 7> points = GetArrowPoints(r, vertical, place);
+    for (TPoint& q : points) q = TPoint(q.X - r.Left, q.Y - r.Top);
+    arrow.Canvas()->Brush()->SetColor(cxArrowColor);
+    arrow.Canvas()->Pen()->SetColor(clBlack);
+    arrow.Canvas()->Polygon(points.data(), int(points.size()));
+    FArrowWindows[i] =
+        ShowInWindow(&arrow, clFuchsia, TPoint(0, 0), SiteToScreen(TPoint(r.Left, r.Top)));
   }
   FArrowsVisible = true;
 }
@@ -191,30 +205,30 @@ void TcxCustomGridMovingObject::ShowArrows() {
 void TcxCustomGridMovingObject::HideArrows() {
   if (!FArrowsVisible) return;
   FArrowsVisible = false;
-  TcxCanvas* canvas = SiteCanvas();
-  if (!canvas) return;
-  for (int i = 1; i >= 0; --i)
-    CopyPixels(canvas, FArrowsBackground.get(), FArrowRects[i], TPoint(i * cxArrowLength, 0), true);
+  for (auto& w : FArrowWindows) w.reset();
 }
 
 void TcxCustomGridMovingObject::ShowDragImage() {
   if (FDragImageVisible || !FDragImage || FDragImage->Empty()) return;
-  TcxCanvas* canvas = SiteCanvas();
-  if (!canvas) return;
-  DragImagePos = CurMousePos;
-  FDragImageRect = GetDragImageBounds(DragImagePos);
-  FDragImageBackground = std::make_unique<TBitmap>();
-  FDragImageBackground->SetSize(FDragImage->Width(), FDragImage->Height());
-  CopyPixels(canvas, FDragImageBackground.get(), FDragImageRect, TPoint(0, 0), false);
-  canvas->Draw(FDragImageRect.Left, FDragImageRect.Top, FDragImage.get());
-  FDragImageVisible = true;
+  TcxGridSite* site = Site();
+  if (!site || !site->HandleAllocated()) return;
+  PlaceDragImage(CurMousePos);
+  if (FDragImageWindow) FDragImageWindow->ShowDragImage();
+  FDragImageVisible = FDragImageWindow != nullptr;
+}
+
+void TcxCustomGridMovingObject::PlaceDragImage(const TPoint& P) {
+  DragImagePos = P;
+  FDragImageRect = GetDragImageBounds(P);
+  const TPoint s = SiteToScreen(P);
+  if (!FDragImageWindow) FDragImageWindow = ShowInWindow(FDragImage.get(), clNone, HotSpot, s);
+  else FDragImageWindow->DragMove(s.X, s.Y);
 }
 
 void TcxCustomGridMovingObject::HideDragImage() {
   if (!FDragImageVisible) return;
   FDragImageVisible = false;
-  if (TcxCanvas* canvas = SiteCanvas())
-    CopyPixels(canvas, FDragImageBackground.get(), FDragImageRect, TPoint(0, 0), true);
+  if (FDragImageWindow) FDragImageWindow->HideDragImage();
 }
 
 void TcxCustomGridMovingObject::FeedbackHiddenChanged() {
@@ -240,16 +254,18 @@ void TcxCustomGridMovingObject::BeginDragAndDrop() {
 }
 
 void TcxCustomGridMovingObject::DragAndDrop(const TPoint& P, bool& Accepted) {
-  // The image follows the mouse: put back what it covered, then draw it at the new place.
-  if (FDragImageVisible && P != DragImagePos) HideDragImage();
   TcxGridDragAndDropObject::DragAndDrop(P, Accepted);
+  // The image's window follows the mouse.
+  if (FDragImageVisible && P != DragImagePos) PlaceDragImage(P);
   if (!FeedbackHidden()) ShowDragImage();
 }
 
 void TcxCustomGridMovingObject::EndDragAndDrop(bool Accepted) {
   TcxGridDragAndDropObject::EndDragAndDrop(Accepted);
+  HideDragImage();
+  HideArrows();
+  FDragImageWindow.reset();
   FDragImage.reset();
-  FDragImageBackground.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
+#include "platform/user/X11Shape.h"
 
 namespace {
 using namespace detail;
@@ -23,7 +24,47 @@ struct TSdlWindow {
   bool Dirty = true;
   double Opacity = 1.0;
   bool HasSurface = false;
+  TXWindow X;               // the X window behind it (none on other desktops)
+  bool PassThrough = false; // shown, moved and raised on X directly (see InputTransparent)
+  bool ShapeDirty = true;   // the window region or colour key changed
+  bool Shaped = false;      // the X window shows less than its rectangle
+  bool Keyed = false;       // shaped by a colour key at the last present
+  bool HasRegion = false;   // the window region last seen
+  std::vector<TRect> Region;
+  std::vector<TRect> Shape; // what it shows, when Shaped
 };
+
+// A window that the pointer passes through: a layered, transparent one (a drag image).
+bool InputTransparent(const TWnd* W) {
+  return (W->ExStyle & WS_EX_TRANSPARENT) && (W->ExStyle & WS_EX_LAYERED);
+}
+
+// The rectangles of a surface's pixels that are not of colour Rgb (0xRRGGBB), as bands of rows
+// with equal runs.
+std::vector<TRect> OpaqueRects(const unsigned char* Data, int Width, int Height, int Stride,
+                               uint32_t Rgb) {
+  std::vector<TRect> out;
+  std::vector<std::pair<int, int>> runs, prev;
+  size_t bandStart = 0; // the first rectangle of the band prev belongs to
+  for (int y = 0; y < Height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(Data + size_t(y) * Stride);
+    runs.clear();
+    for (int x = 0; x < Width;) {
+      while (x < Width && (row[x] & 0xFFFFFF) == Rgb) ++x;
+      const int start = x;
+      while (x < Width && (row[x] & 0xFFFFFF) != Rgb) ++x;
+      if (x > start) runs.emplace_back(start, x);
+    }
+    if (y > 0 && runs == prev) {
+      for (size_t i = bandStart; i < out.size(); ++i) out[i].Bottom = y + 1;
+      continue;
+    }
+    bandStart = out.size();
+    for (auto [l, r] : runs) out.push_back(TRect(l, y, r, y + 1));
+    prev = runs;
+  }
+  return out;
+}
 
 int VirtualKeyOf(const SDL_Keysym& K) {
   SDL_Scancode s = K.scancode;
@@ -113,6 +154,10 @@ public:
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   const char* Name() const override { return "SDL2"; }
+  TXWindow NativeWindow(HWND Wnd) override {
+    auto it = FWindows.find(Wnd);
+    return it == FWindows.end() ? TXWindow() : it->second.X;
+  }
   int MaxWaitMs() override { return 10; }
   bool DeliversText() override { return true; }
 
@@ -135,10 +180,14 @@ public:
         return;
       }
       Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+      const bool passThrough = InputTransparent(w);
       // Owned popups (menus, drop-downs, hints) and windows that are never activated float
       // above the others and take no focus.
       // (A dialog frame without a border, as a menu's, is no caption.)
-      if ((w->Owner || (w->ExStyle & WS_EX_NOACTIVATE)) && (w->Style & WS_CAPTION) != WS_CAPTION)
+      // A window the pointer passes through is shown as a tooltip, which never takes the focus.
+      if (passThrough) flags |= SDL_WINDOW_TOOLTIP;
+      else if ((w->Owner || (w->ExStyle & WS_EX_NOACTIVATE)) &&
+               (w->Style & WS_CAPTION) != WS_CAPTION)
         flags |= SDL_WINDOW_POPUP_MENU;
       else if (w->ExStyle & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
       if (w->ExStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -151,19 +200,29 @@ public:
         return;
       }
       SDL_SetWindowData(s.Window, "hwnd", Wnd);
+      s.PassThrough = passThrough;
+      AdoptXWindow(s);
       if (w->Style & (WS_CAPTION | WS_THICKFRAME))
         SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
       s.Shown = r;
       w->BackendData = &s;
     }
     if (!(r == s.Shown)) {
-      if (r.Left != s.Shown.Left || r.Top != s.Shown.Top)
-        SDL_SetWindowPosition(s.Window, r.Left, r.Top);
+      if (r.Left != s.Shown.Left || r.Top != s.Shown.Top) {
+        if (s.PassThrough) XMove(s.X, r.Left, r.Top);
+        else SDL_SetWindowPosition(s.Window, r.Left, r.Top);
+      }
       if (r.Width() != s.Shown.Width() || r.Height() != s.Shown.Height())
         SDL_SetWindowSize(s.Window, r.Width(), r.Height());
       s.Shown = r;
       s.Dirty = true;
     }
+    if (w->WindowRgn != nullptr) {
+      std::vector<TRect> region = RegionRects(w->WindowRgn).Rects();
+      if (!s.HasRegion || region != s.Region) s.ShapeDirty = true;
+      s.Region = std::move(region);
+    } else if (s.HasRegion) s.ShapeDirty = true;
+    s.HasRegion = w->WindowRgn != nullptr;
     if (title != FTitles[Wnd]) {
       SDL_SetWindowTitle(s.Window, title.c_str());
       FTitles[Wnd] = title;
@@ -175,7 +234,14 @@ public:
       SDL_SetWindowOpacity(s.Window, float(opacity));
       s.Opacity = opacity;
     }
-    if (visible != s.Visible) {
+    if (visible != s.Visible && s.PassThrough) {
+      // SDL would hand the window the input focus on a display without a window manager, and
+      // with it the pointer's capture: the motion of a drag would come relative to this window.
+      XShowRaised(s.X, visible);
+      s.Visible = visible;
+      s.Dirty = true;
+    } else if (visible && s.PassThrough) XShowRaised(s.X, true); // stays above what was raised
+    else if (visible != s.Visible) {
       if (visible) SDL_ShowWindow(s.Window);
       else SDL_HideWindow(s.Window);
       s.Visible = visible;
@@ -378,7 +444,7 @@ private:
 
   void Present() {
     for (auto& [h, s] : FWindows) {
-      if (!s.Dirty || !s.Visible || !s.Window) continue;
+      if ((!s.Dirty && !s.ShapeDirty) || !s.Visible || !s.Window) continue;
       TWnd* w = FromHandle(h);
       if (!w) continue;
       s.Dirty = false;
@@ -392,6 +458,7 @@ private:
       // Making the first surface may make the desktop window again (for a framebuffer through
       // the renderer), and the new one starts opaque.
       if (!s.HasSurface && s.Opacity != 1.0) SDL_SetWindowOpacity(s.Window, float(s.Opacity));
+      if (!s.HasSurface) AdoptXWindow(s);
       s.HasSurface = true;
       if (src && dst) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
@@ -399,7 +466,62 @@ private:
         SDL_UpdateWindowSurface(s.Window);
       }
       if (src) SDL_FreeSurface(src);
+      UpdateShape(w, s, cs);
     }
+  }
+
+  // Takes the X window behind the SDL window (made again by SDL with the first surface on some
+  // framebuffers). A window the pointer passes through is left out of the window manager's
+  // hands and of X's pointer delivery, so that the pointer's events keep going to the window
+  // beneath (a drag image under the pointer would otherwise take them, and a drop on another
+  // window would never arrive).
+  static void AdoptXWindow(TSdlWindow& S) {
+    const TXWindow x = XWindowOf(S.Window);
+    if (x.Window == S.X.Window && x.Display == S.X.Display) return;
+    S.X = x;
+    S.Shaped = false;
+    S.ShapeDirty = true;
+    if (!S.X) S.PassThrough = false;
+    if (!S.PassThrough) return;
+    XSetOverrideRedirect(S.X, true);
+    XSetInputTransparent(S.X);
+    if (S.Visible) XShowRaised(S.X, true);
+  }
+
+  // The X window shows what the window region keeps and, for a layered window with a colour
+  // key, only the pixels not of that colour (rebuilt from every repaint).
+  static void UpdateShape(TWnd* W, TSdlWindow& S, cairo_surface_t* Surface) {
+    if (!S.X) return;
+    const bool keyed = (W->ExStyle & WS_EX_LAYERED) && (W->LayeredFlags & LWA_COLORKEY);
+    if (!keyed && !S.ShapeDirty && !S.Keyed) return;
+    S.Keyed = keyed;
+    S.ShapeDirty = false;
+    if (!keyed && !W->WindowRgn) {
+      if (S.Shaped) XSetBoundingShape(S.X, {}, true);
+      S.Shaped = false;
+      return;
+    }
+    const int w = cairo_image_surface_get_width(Surface),
+              h = cairo_image_surface_get_height(Surface);
+    std::vector<TRect> shape;
+    if (keyed) {
+      const COLORREF k = W->LayeredKey;
+      const uint32_t rgb =
+          (uint32_t(GetRValue(k)) << 16) | (uint32_t(GetGValue(k)) << 8) | uint32_t(GetBValue(k));
+      shape = OpaqueRects(cairo_image_surface_get_data(Surface), w, h,
+                          cairo_image_surface_get_stride(Surface), rgb);
+    } else shape = {Bounds(0, 0, w, h)};
+    if (W->WindowRgn) {
+      // The key's bands are disjoint already; only a region needs the set's arithmetic.
+      TRectSet shown;
+      for (const TRect& r : shape) shown.Add(r);
+      shown.Intersect(RegionRects(W->WindowRgn));
+      shape = shown.Rects();
+    }
+    if (S.Shaped && shape == S.Shape) return;
+    S.Shape = std::move(shape);
+    S.Shaped = true;
+    XSetBoundingShape(S.X, S.Shape, false);
   }
 };
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/user/WinUser.h"
+#include "platform/user/X11Shape.h"
 
 struct TMonitorDesc {
   TRect Bounds;   // screen coordinates
@@ -37,6 +38,9 @@ public:
   virtual bool SetClipboardText(const AnsiString&) { return false; } // false: keep it in memory
   virtual bool GetClipboardText(AnsiString*) { return false; }
   virtual std::vector<TMonitorDesc> Monitors() = 0;
+  // The X window showing a top-level window (none when the desktop is not X11 or the window is
+  // not shown).
+  virtual detail::TXWindow NativeWindow(HWND) { return {}; }
 };
 
 // The current backend: headless until another one is installed.

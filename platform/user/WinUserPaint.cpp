@@ -11,6 +11,20 @@
 
 namespace detail {
 
+// What a window covers of its parent, in screen coordinates: its window rectangle, or only the
+// part its window region keeps (an empty region covers nothing, and the parent paints wherever
+// a child's region leaves out).
+static TRectSet ScreenCover(TWnd* C) {
+  TRectSet cover(ScreenWindowRect(C));
+  if (C->WindowRgn) {
+    TRectSet rgn = RegionRects(C->WindowRgn);
+    const TPoint o = WindowOrigin(C);
+    rgn.Offset(o.X, o.Y);
+    cover.Intersect(rgn);
+  }
+  return cover;
+}
+
 // The visible part of W in W's window coordinates (client coordinates when ClientOnly): inside
 // every ancestor's client area, outside the visible siblings above W and above each ancestor,
 // inside the window regions; without the visible children when ClipChildren.
@@ -19,12 +33,7 @@ TRectSet VisibleRegion(TWnd* W, bool ClientOnly, bool ClipChildren) {
   if (!IsVisibleChain(W)) return vis;
   TRect own = ClientOnly ? ScreenClientRect(W) : ScreenWindowRect(W);
   vis.Add(own);
-  if (W->WindowRgn) {
-    TRectSet rgn = RegionRects(W->WindowRgn);
-    TPoint o = WindowOrigin(W);
-    rgn.Offset(o.X, o.Y);
-    vis.Intersect(rgn);
-  }
+  if (W->WindowRgn) vis.Intersect(ScreenCover(W));
   for (TWnd* x = W; x && !IsTopLevel(x); x = x->Parent) {
     TWnd* p = x->Parent;
     TRect pc = ScreenClientRect(p);
@@ -40,23 +49,13 @@ TRectSet VisibleRegion(TWnd* W, bool ClientOnly, bool ClipChildren) {
       if (q.Left >= bounds.Right || q.Right <= bounds.Left || q.Top >= bounds.Bottom ||
           q.Bottom <= bounds.Top || q.IsEmpty())
         continue;
-      TRect sr = sib->Rect;
-      OffsetRect(sr, pc.Left, pc.Top);
-      vis.Subtract(sr);
+      vis.Subtract(ScreenCover(sib));
     }
-    if (p->WindowRgn) {
-      TRectSet rgn = RegionRects(p->WindowRgn);
-      TPoint o = WindowOrigin(p);
-      rgn.Offset(o.X, o.Y);
-      vis.Intersect(rgn);
-    }
+    if (p->WindowRgn) vis.Intersect(ScreenCover(p));
   }
-  // A child whose window region is empty covers nothing: the parent paints where it stands.
   if (ClipChildren)
     for (TWnd* c : W->Children)
-      if ((c->Style & WS_VISIBLE) && !c->Utility &&
-          !(c->WindowRgn && RegionRects(c->WindowRgn).IsEmpty()))
-        vis.Subtract(ScreenWindowRect(c));
+      if ((c->Style & WS_VISIBLE) && !c->Utility) vis.Subtract(ScreenCover(c));
   TPoint o = ClientOnly ? ClientOrigin(W) : WindowOrigin(W);
   vis.Offset(-o.X, -o.Y);
   return vis;
@@ -374,6 +373,8 @@ int SetWindowRgn(HWND Wnd, HRGN Rgn, bool Redraw) {
   TRect old = IsVisibleChain(w) ? ScreenWindowRect(w) : TRect();
   if (w->WindowRgn && w->WindowRgn != Rgn) DestroyRegion(w->WindowRgn);
   w->WindowRgn = Rgn;
+  // A top-level window's shape on the desktop follows its region.
+  if (IsTopLevel(w) && !w->Utility) UserBackend().WindowChanged(Wnd);
   if (Redraw && !old.IsEmpty()) {
     InvalidateForMove(w, old);
     RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

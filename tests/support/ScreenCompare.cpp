@@ -55,3 +55,12 @@ TScreenDiff CompareScreenWithCapture(const TXvfb& X, const TRect& Where,
   }
   return d;
 }
+
+std::string ScreenPixel(const std::string& Display, TPoint Where) {
+  const std::string said = RunCommand("import -display " + Display + " -window root -crop 1x1+" +
+                                      std::to_string(Where.X) + "+" + std::to_string(Where.Y) +
+                                      " -depth 8 txt:- 2>/dev/null");
+  // A header line, then "0,0: (r,g,b)  #RRGGBB  srgb(...)".
+  const size_t at = said.find("  #");
+  return at == std::string::npos ? said : said.substr(at + 2, 7);
+}

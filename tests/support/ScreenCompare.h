@@ -50,3 +50,7 @@ struct TScreenDiff {
 // -1, Said says why, and the current backend is unchanged.
 TScreenDiff CompareScreenWithCapture(const TXvfb& X, const TRect& Where,
                                      const std::string& HeadlessPng);
+
+// The colour the screen of the X display Display (":N") shows at a screen point, as "#RRGGBB"
+// (what import said when it failed).
+std::string ScreenPixel(const std::string& Display, TPoint Where);

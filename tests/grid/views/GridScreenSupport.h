@@ -73,13 +73,7 @@ protected:
   }
   // The colour the X screen shows at P of C's client area, as "#RRGGBB".
   std::string ScreenPixel(TControl* C, TPoint P) {
-    const TPoint s = C->ClientToScreen(P);
-    const std::string said =
-        RunCommand("import -display " + Display + " -window root -crop 1x1+" + std::to_string(s.X) +
-                   "+" + std::to_string(s.Y) + " -depth 8 txt:- 2>/dev/null");
-    // A header line, then "0,0: (r,g,b)  #RRGGBB  srgb(...)".
-    const size_t at = said.find("  #");
-    return at == std::string::npos ? said : said.substr(at + 2, 7);
+    return ::ScreenPixel(Display, C->ClientToScreen(P));
   }
   static std::string Hex(TColor AColor) {
     const COLORREF c = ColorToRGB(AColor);
@@ -111,14 +105,16 @@ protected:
   static TPoint Centre(const TRect& R) {
     return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
-  // The screen shows what the headless backend draws of the form now.
-  void ExpectScreenMatches(const char* AStep) {
+  // The screen shows what the headless backend draws of the form (or of the top-level window
+  // AWindow) now.
+  void ExpectScreenMatches(const char* AStep, HWND AWindow = nullptr) {
     SCOPED_TRACE(AStep);
+    if (!AWindow) AWindow = Form->Handle();
     TempDir dir;
     const std::string shot = dir.File("headless.png");
-    ASSERT_TRUE(CaptureWindowToPng(Form->Handle(), shot));
+    ASSERT_TRUE(CaptureWindowToPng(AWindow, shot));
     TRect r;
-    GetWindowRect(Form->Handle(), &r);
+    GetWindowRect(AWindow, &r);
     const TScreenDiff d = CompareScreenWithCapture(XServer(), r, shot);
     ASSERT_GE(d.Differing, 0) << "compare failed: " << d.Said;
     EXPECT_LE(d.Differing, d.Allowed) << d.Said;

@@ -69,12 +69,13 @@ protected:
     return nullptr;
   }
   // Pixels of a rectangle of the site in the colour (or, with AOther, in any other colour), on
-  // the headless backend.
-  int Count(const TRect& R, TColor AColor, bool AOther = false) {
+  // the headless backend: as the form shows them, or as the top-level window AWindow does.
+  int Count(const TRect& R, TColor AColor, bool AOther = false, HWND AWindow = nullptr) {
+    if (!AWindow) AWindow = Form->Handle();
     int w = 0, h = 0;
-    const std::vector<uint32_t> px = WindowPixels(Form->Handle(), &w, &h);
+    const std::vector<uint32_t> px = WindowPixels(AWindow, &w, &h);
     TRect form;
-    GetWindowRect(Form->Handle(), &form);
+    GetWindowRect(AWindow, &form);
     const COLORREF c = ColorToRGB(AColor);
     const uint32_t want = (uint32_t(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     int n = 0;
@@ -86,6 +87,18 @@ protected:
         if (((px[size_t(fy * w + fx)] & 0xFFFFFFu) == want) != AOther) ++n;
       }
     return n;
+  }
+  // Whether P (window coordinates) lies in the window region of a top-level window.
+  static bool PtInRegionOf(HWND AWindow, TPoint P) {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const bool in = GetWindowRgn(AWindow, rgn) != ERROR && PtInRegion(rgn, P.X, P.Y);
+    DeleteObject(rgn);
+    return in;
+  }
+  // A colour as 0xRRGGBB.
+  static int RgbOf(TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
   }
   void Mouse(TInjectMouse AAction, TPoint P) {
     const TPoint s = View->GetSite()->ClientToScreen(P);
@@ -153,14 +166,42 @@ TEST_F(HeadersPaintTest, ADraggedHeaderLeavesNoTraceOfItsImageOrArrows) {
   ASSERT_NE(object, nullptr);
   ASSERT_TRUE(object->DragImageVisible());
   ASSERT_TRUE(object->ArrowsVisible());
-  // The arrow below the drop place, pointing up at it (the one above lies outside the site
-  // while the header is the view's top part).
-  const TRect arrow = object->GetArrowBounds(gapRight);
-  EXPECT_GT(Count(TRect(arrow.Left + 4, arrow.Bottom - 3, arrow.Left + 7, arrow.Bottom - 1),
-                  TColor(0x00FF00)),
-            0)
-      << "no green arrow below the drop place";
-  EXPECT_NE(WindowPixels(Form->Handle(), &w, &h), before) << "nothing of the drag is shown";
+  // Each arrow in a window of its own at its place, the one below the drop place pointing up at
+  // it, the one above (outside the site while the header is the view's top part) down.
+  for (TcxGridArrowPlace place : {gapLeft, gapRight}) {
+    SCOPED_TRACE(place == gapLeft ? "the arrow above" : "the arrow below");
+    const HWND window = object->ArrowWindow(place);
+    ASSERT_NE(window, nullptr);
+    const TRect arrow = object->GetArrowBounds(place);
+    const int tipTop = place == gapLeft ? arrow.Top : arrow.Bottom - 3;
+    EXPECT_GT(Count(TRect(arrow.Left + 4, tipTop, arrow.Left + 7, tipTop + 2), TColor(0x00FF00),
+                    false, window),
+              0)
+        << "no green arrow at the drop place";
+    // Cut to the arrow's shape: its corners show what lies beneath.
+    EXPECT_FALSE(PtInRegionOf(window, TPoint(0, place == gapLeft ? arrow.Height() - 1 : 0)));
+  }
+  // The image in its window with the hot spot under the pointer, as the header looks.
+  const HWND image = object->DragImageWindow();
+  ASSERT_NE(image, nullptr);
+  TRect shown;
+  GetWindowRect(image, &shown);
+  const TPoint pointer = View->GetSite()->ClientToScreen(over);
+  EXPECT_EQ(TPoint(shown.Left, shown.Top),
+            TPoint(pointer.X - object->HotSpot.X, pointer.Y - object->HotSpot.Y));
+  // Pixel for pixel the third header as the form showed it before the drag.
+  const TRect source = Cell(2)->Bounds;
+  ASSERT_EQ(TSize(shown.Width(), shown.Height()), TSize(source.Width(), source.Height()));
+  TRect form;
+  GetWindowRect(Form->Handle(), &form);
+  const TPoint origin = View->GetSite()->ClientToScreen(TPoint(source.Left, source.Top));
+  int iw = 0, ih = 0, same = 0;
+  const std::vector<uint32_t> imagePixels = WindowPixels(image, &iw, &ih);
+  for (int y = 0; y < ih; ++y)
+    for (int x = 0; x < iw; ++x)
+      same += imagePixels[size_t(y * iw + x)] ==
+              before[size_t((origin.Y - form.Top + y) * w + origin.X - form.Left + x)];
+  EXPECT_EQ(same, iw * ih) << "the window does not show the header's picture";
   // A repaint of the whole view while the drag goes on, then back where it started.
   View->GetSite()->Invalidate();
   PumpPending();
@@ -170,6 +211,7 @@ TEST_F(HeadersPaintTest, ADraggedHeaderLeavesNoTraceOfItsImageOrArrows) {
   PumpPending();
   EXPECT_EQ(View->VisibleColumns(2)->Caption(), "Amount") << "the column moved";
   EXPECT_EQ(WindowPixels(Form->Handle(), &w, &h), before) << "the drag left traces";
+  EXPECT_FALSE(IsWindow(image)) << "the image's window outlives the drag";
 }
 
 TEST_F(HeadersPaintTest, AHeaderClickedOnTheScreenSortsAndShowsItsMark) {
@@ -214,17 +256,122 @@ protected:
     Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
     EXPECT_TRUE(LeftButton(true)) << "the press did not arrive";
     PumpPending();
-    const TPoint a = AFromControl->ClientToScreen(AFrom), b = AToControl->ClientToScreen(ATo);
+    MoveInSteps(AFromControl->ClientToScreen(AFrom), AToControl->ClientToScreen(ATo));
+    EXPECT_TRUE(LeftButton(false)) << "the release did not arrive";
+  }
+  // The X pointer moved from A to B (screen points) in five steps, each arriving before the next.
+  void MoveInSteps(TPoint A, TPoint B) {
     for (int i = 1; i <= 5; ++i) {
-      const TPoint p(a.X + (b.X - a.X) * i / 5, a.Y + (b.Y - a.Y) * i / 5);
+      const TPoint p(A.X + (B.X - A.X) * i / 5, A.Y + (B.Y - A.Y) * i / 5);
       Xdo("mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y));
       EXPECT_TRUE(PumpUntil([&] { return GetMouseCursorPos() == p; }, nullptr, 5000))
           << "the move to " << p.X << "," << p.Y << " did not arrive";
       PumpPending();
     }
-    EXPECT_TRUE(LeftButton(false)) << "the release did not arrive";
+  }
+  // The colour the X screen shows at a screen point, as "#RRGGBB".
+  std::string ScreenPixelAt(TPoint AScreen) {
+    return ScreenPixel(Form, Form->ScreenToClient(AScreen));
+  }
+  // The colour a top-level window's capture holds at a screen point, as "#RRGGBB".
+  static std::string CapturePixelAt(HWND AWindow, TPoint AScreen) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(AWindow, &w, &h);
+    TRect r;
+    GetWindowRect(AWindow, &r);
+    const int x = AScreen.X - r.Left, y = AScreen.Y - r.Top;
+    if (x < 0 || y < 0 || x >= w || y >= h) return "outside";
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", unsigned(px[size_t(y * w + x)] & 0xFFFFFFu));
+    return text;
   }
 };
+
+TEST_F(ColumnMovingPaintTest, ADraggedHeaderShowsItsImageAndArrowsOverTheCustomizationForm) {
+  SKIP_WITHOUT_SCREEN();
+  MakeView();
+  Form->SetBounds(20, 40, 360, 300);
+  Grid->SetBounds(10, 10, 300, 260);
+  ShowForm();
+  ExpectScreenMatches("shown");
+  ASSERT_STREQ(UserBackend().Name(), "SDL2");
+  TcxGridSite* site = View->GetSite();
+  // The customization form over the grid right below the header, from left of the first
+  // column: the drop arrows at the first column fall on it, the header stays free.
+  const TRect header = Cell(0)->Bounds;
+  const TPoint under = site->ClientToScreen(TPoint(header.Left, header.Bottom + 1));
+  Controller()->CustomizationFormBounds =
+      TRect(under.X - 40, under.Y, under.X + 160, under.Y + 200);
+  Controller()->SetCustomization(true);
+  TcxGridTableCustomizationForm* form = Controller()->CustomizationForm();
+  ASSERT_NE(form, nullptr);
+  PumpPending();
+  ExpectScreenMatches("the form shown", form->Handle());
+  TcxGridTableColumnsListBox* list = form->ColumnsListBox();
+  TcxGridColumn* amount = View->Columns(2);
+
+  // "Amount" held over the left half of "Firma": the arrow below the drop place shows on the
+  // screen over the form.
+  MoveTo(site, Centre(Cell(2)->Bounds));
+  Clock.Advance(UInt64(GetDoubleClickTime()) + 1);
+  ASSERT_TRUE(LeftButton(true)) << "the press did not arrive";
+  PumpPending();
+  MoveInSteps(site->ClientToScreen(Centre(Cell(2)->Bounds)),
+              site->ClientToScreen(TPoint(header.Left + 4, Centre(header).Y)));
+  auto* object =
+      dynamic_cast<TcxGridColumnHeaderMovingObject*>(Controller()->GetDragAndDropObject());
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->ArrowsVisible());
+  const TRect arrow = object->GetArrowBounds(gapRight);
+  const TPoint shaft = site->ClientToScreen(TPoint(arrow.Left + 5, arrow.Bottom - 2));
+  ASSERT_TRUE(PtInRect(form->BoundsRect(), shaft)) << "the arrow does not lie over the form";
+  EXPECT_EQ(ScreenPixelAt(shaft), "#00FF00") << "the arrow is hidden by the form";
+
+  // The windows that show the arrows and the image let the pointer through on the X server:
+  // they take no part of the pointer's events and the window manager leaves them alone.
+  for (HWND shown : {object->ArrowWindow(gapRight), object->DragImageWindow()}) {
+    ASSERT_NE(shown, nullptr);
+    const detail::TXWindow xw = UserBackend().NativeWindow(shown);
+    ASSERT_TRUE(bool(xw));
+    std::vector<TRect> input;
+    ASSERT_TRUE(detail::XShapeRects(xw, true, input)) << "the server has no shape extension";
+    EXPECT_TRUE(input.empty()) << "the window takes the pointer";
+    EXPECT_NE(RunCommand("xwininfo -display " + Display + " -id " + std::to_string(xw.Window))
+                  .find("Override Redirect State: yes"),
+              std::string::npos);
+  }
+
+  // Over the form's list (no drop place there, so no arrows): the image shows over the list.
+  MoveInSteps(site->ClientToScreen(TPoint(header.Left + 4, Centre(header).Y)),
+              list->ClientToScreen(TPoint(list->ClientWidth() / 2, 30)));
+  EXPECT_FALSE(object->ArrowsVisible());
+  const HWND image = object->DragImageWindow();
+  ASSERT_NE(image, nullptr);
+  TRect over;
+  GetWindowRect(image, &over);
+  const TRect formBounds = form->BoundsRect();
+  TRect inForm;
+  ASSERT_TRUE(IntersectRect(&inForm, &over, &formBounds) && inForm == over)
+      << "the image does not lie over the form";
+  // The image differs from what the form shows there, and the screen shows the image.
+  int differing = 0;
+  for (int y = over.Top; y < over.Bottom; y += 2)
+    for (int x = over.Left; x < over.Right; x += 2)
+      differing +=
+          CapturePixelAt(image, TPoint(x, y)) != CapturePixelAt(form->Handle(), TPoint(x, y));
+  ASSERT_GT(differing, 10);
+  ExpectScreenMatches("the image over the form", image);
+
+  // The release over the form reaches the program: the column is hidden and listed there.
+  ASSERT_TRUE(LeftButton(false)) << "the release did not arrive";
+  ASSERT_TRUE(PumpUntil([&] { return !amount->Visible(); }, nullptr, 10000))
+      << "the drop on the form did not hide the column";
+  ASSERT_EQ(list->Items()->Count(), 1);
+  EXPECT_EQ(list->Items()->Strings(0), "Amount");
+  PumpPending();
+  // Nothing of the drag is left on the grid's form.
+  ExpectScreenMatches("hidden");
+}
 
 TEST_F(ColumnMovingPaintTest, AColumnIsMovedSizedHiddenAndShownAgainWithTheMouse) {
   SKIP_WITHOUT_SCREEN();

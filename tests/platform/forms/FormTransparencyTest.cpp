@@ -7,8 +7,10 @@
 
 #include "FormsTestSupport.h"
 #include "platform/classes/Filer.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
 
@@ -119,6 +121,83 @@ TEST_F(FormsTest, ATranslucentFormSetsTheWindowOpacityOnTheDisplay) {
   })) << said;
   Owned.erase(std::find(Owned.begin(), Owned.end(), f));
   delete f;
+  Pump();
+  SetUserBackend(nullptr);
+}
+
+namespace {
+// Whether a point (window coordinates) lies in the bounding shape the X server holds for the
+// window showing Wnd.
+bool InShape(HWND Wnd, TPoint P) {
+  std::vector<TRect> rects;
+  if (!detail::XShapeRects(UserBackend().NativeWindow(Wnd), false, rects)) return false;
+  for (const TRect& r : rects)
+    if (PtInRect(r, P)) return true;
+  return false;
+}
+} // namespace
+
+// A form's transparent colour is cut out of its window on the display: the window beneath shows
+// through, the shape follows the form's repaints, and switching the colour off closes the hole.
+TEST_F(FormsTest, ATransparentColourIsCutOutOfTheFormOnTheDisplay) {
+  TXvfb x;
+  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the shape is not checked on a display";
+  if (RunCommand("command -v import").empty()) GTEST_SKIP() << "ImageMagick is not installed";
+  TDisplayScope display(x.Display());
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler systemLibraries;
+#endif
+  AnsiString error;
+  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  SetUserBackend(std::move(backend));
+  // A blue form beneath, and over it a fuchsia one keyed on fuchsia with a white panel inside.
+  TForm* beneath = MakeForm(20, 20, 240, 180);
+  beneath->SetColor(clBlue);
+  beneath->Show();
+  // On the screen, and activated, before the other one comes over it.
+  const TPoint blue = beneath->ClientToScreen(TPoint(10, 10));
+  ASSERT_TRUE(WaitOnDisplay([&] { return ScreenPixel(x.Display(), blue) == "#0000FF"; }));
+  TForm* f = MakeForm(40, 40, 180, 120, bsSingle);
+  f->SetColor(clFuchsia);
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(clWhite);
+  panel->SetBounds(20, 20, 60, 40);
+  f->SetTransparentColorValue(clFuchsia);
+  f->SetTransparentColor(true);
+  f->Show();
+  const TPoint hole = f->ClientToScreen(TPoint(120, 60)),
+               solid = panel->ClientToScreen(TPoint(30, 20));
+  TRect frame;
+  GetWindowRect(f->Handle(), &frame);
+  auto windowPoint = [&](TPoint S) { return TPoint(S.X - frame.Left, S.Y - frame.Top); };
+  EXPECT_TRUE(WaitOnDisplay([&] {
+    return ScreenPixel(x.Display(), hole) == "#0000FF" &&
+           ScreenPixel(x.Display(), solid) == "#FFFFFF";
+  })) << "the hole shows "
+      << ScreenPixel(x.Display(), hole) << ", the panel " << ScreenPixel(x.Display(), solid);
+  EXPECT_FALSE(InShape(f->Handle(), windowPoint(hole)));
+  EXPECT_TRUE(InShape(f->Handle(), windowPoint(solid)));
+  // The frame and caption are not of the key: they stay.
+  EXPECT_TRUE(InShape(f->Handle(), TPoint(frame.Width() / 2, 2)));
+
+  // Repainted in the key, the panel's place becomes part of the hole.
+  panel->SetColor(clFuchsia);
+  EXPECT_TRUE(WaitOnDisplay([&] { return ScreenPixel(x.Display(), solid) == "#0000FF"; }))
+      << "the panel's place shows " << ScreenPixel(x.Display(), solid);
+  EXPECT_FALSE(InShape(f->Handle(), windowPoint(solid)));
+
+  // Without the key the whole window shows again.
+  f->SetTransparentColor(false);
+  EXPECT_TRUE(WaitOnDisplay([&] { return ScreenPixel(x.Display(), hole) == "#FF00FF"; }))
+      << "the hole still shows " << ScreenPixel(x.Display(), hole);
+  EXPECT_TRUE(InShape(f->Handle(), windowPoint(hole)));
+  for (TForm* form : {f, beneath}) {
+    Owned.erase(std::find(Owned.begin(), Owned.end(), form));
+    delete form;
+  }
   Pump();
   SetUserBackend(nullptr);
 }

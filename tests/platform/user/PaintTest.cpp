@@ -304,6 +304,47 @@ TEST_F(UserTest, ClippingChildrenLeavesOutAChildWithAnEmptyRegion) {
   EXPECT_EQ(PixelAt(parent, 45, 10), Argb(RGB(0, 0, 255))) << "the shown child";
 }
 
+// What a child's window region leaves out of the child is painted by what lies beneath it: the
+// parent clipping its children, or the sibling below it.
+TEST_F(UserTest, WhatAChildsRegionLeavesOutShowsWhatLiesBeneath) {
+  struct TCase {
+    const char* Name;
+    TRect Region; // of the top child (window coordinates); empty: an ellipse filling it
+    TPoint Inside, Outside;
+  };
+  const TCase cases[] = {
+      {"the left half", TRect(0, 0, 15, 30), TPoint(5, 10), TPoint(20, 10)},
+      {"a band inside", TRect(5, 10, 25, 20), TPoint(15, 15), TPoint(15, 5)},
+      {"an ellipse", TRect(), TPoint(15, 15), TPoint(1, 1)},
+  };
+  for (const TCase& c : cases)
+    for (bool sibling : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (sibling ? " over a sibling" : " over the parent"));
+      HWND parent = Make("P", nullptr, Bounds(0, 0, 60, 30), WS_VISIBLE | WS_CLIPCHILDREN);
+      // The top child at the parent's left; with a sibling, one below it under the same place.
+      HWND top = Make("T", parent, Bounds(0, 0, 30, 30), WS_VISIBLE | WS_CLIPSIBLINGS);
+      HWND below =
+          sibling ? Make("B", parent, Bounds(0, 0, 30, 30), WS_VISIBLE | WS_CLIPSIBLINGS) : nullptr;
+      SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      TPainter painter;
+      painter.Colors[parent] = RGB(0, 128, 0);
+      painter.Colors[top] = RGB(255, 0, 0);
+      if (below) painter.Colors[below] = RGB(0, 0, 255);
+      Trace.Handler = std::ref(painter);
+      SetWindowRgn(top,
+                   c.Region.IsEmpty() ? CreateEllipticRgn(0, 0, 30, 30)
+                                      : CreateRectRgnIndirect(&c.Region),
+                   true);
+      RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      Pump();
+      const COLORREF beneath = sibling ? RGB(0, 0, 255) : RGB(0, 128, 0);
+      EXPECT_EQ(PixelAt(parent, c.Inside.X, c.Inside.Y), Argb(RGB(255, 0, 0))) << "in the region";
+      EXPECT_EQ(PixelAt(parent, c.Outside.X, c.Outside.Y), Argb(beneath)) << "left out of it";
+      Trace.Handler = nullptr;
+      DestroyWindow(parent);
+    }
+}
+
 TEST_F(UserTest, CapturedWindowTreeMatchesGoldenPng) {
   // A framed, captioned window with a scroll bar, a sunken child and two coloured children.
   HWND top = Make("Top", nullptr, Bounds(50, 60, 120, 90),
