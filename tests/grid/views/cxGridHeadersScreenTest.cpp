@@ -289,6 +289,7 @@ protected:
 
 TEST_F(ColumnMovingPaintTest, ADraggedHeaderShowsItsImageAndArrowsOverTheCustomizationForm) {
   SKIP_WITHOUT_SCREEN();
+  TScopeExit headless([this] { LeaveScreen(); });
   MakeView();
   Form->SetBounds(20, 40, 360, 300);
   Grid->SetBounds(10, 10, 300, 260);
