@@ -26,11 +26,11 @@ namespace {
 struct TSizingState {
   TcxCustomEditPopupWindow* Window = nullptr; // the window being sized; nil while none is
   bool CursorShown = false;
-  int Horz = 0, Vert = 0; // -1, 0, +1
-  TPoint Grab;            // the pointer's screen position at the grab
-  TRect GrabBounds;       // the window's bounds at the grab
-  TRect Frame;            // the sizing frame's bounds last asked for (screen coordinates)
-  bool Releasing = false; // the button's release is handled (it takes the capture first)
+  int Horz = 0, Vert = 0;  // -1, 0, +1
+  TPoint Grab;             // the pointer's screen position at the grab
+  TRect GrabBounds;        // the window's bounds at the grab
+  TRect Frame;             // the sizing frame's bounds last asked for (screen coordinates)
+  bool Releasing = false;  // the button's release is handled (it takes the capture first)
   HWND FrameWnd = nullptr; // the window showing the sizing frame; 0 while it is hidden
   int FrameWidth = 0;      // the frame's band, in pixels
 };
@@ -86,10 +86,10 @@ void ShowSizingFrame(const TRect& R, int AWidth) {
   (void)registered;
   GSizing.FrameWidth = AWidth;
   if (!GSizing.FrameWnd) {
-    GSizing.FrameWnd = CreateWindowEx(
-        WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-        SizingFrameClass, "", WS_POPUP, R.Left, R.Top, R.Width(), R.Height(), nullptr, nullptr,
-        nullptr, nullptr);
+    GSizing.FrameWnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TRANSPARENT |
+                                          WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                      SizingFrameClass, "", WS_POPUP, R.Left, R.Top, R.Width(),
+                                      R.Height(), nullptr, nullptr, nullptr, nullptr);
     if (!GSizing.FrameWnd) return;
   } else {
     SetWindowPos(GSizing.FrameWnd, HWND_TOPMOST, R.Left, R.Top, R.Width(), R.Height(),

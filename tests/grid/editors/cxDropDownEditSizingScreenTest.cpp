@@ -147,10 +147,10 @@ TEST_F(PopupSizingScreenTest, OnTheDisplayTheSizingFrameFollowsTheGripAndGoesAtT
   std::vector<TRect> input;
   ASSERT_TRUE(detail::XShapeRects(xw, true, input)) << "the server has no shape extension";
   EXPECT_TRUE(input.empty()) << "the frame's window takes the pointer";
-  EXPECT_NE(RunCommand("xwininfo -display " + Screen.X.Display() + " -id " +
-                       std::to_string(xw.Window))
-                .find("Override Redirect State: yes"),
-            std::string::npos);
+  EXPECT_NE(
+      RunCommand("xwininfo -display " + Screen.X.Display() + " -id " + std::to_string(xw.Window))
+          .find("Override Redirect State: yes"),
+      std::string::npos);
 
   // Every step of the pointer moves the frame, and the popup keeps getting the drag.
   for (int i = 1; i <= 4; ++i) {
@@ -159,7 +159,8 @@ TEST_F(PopupSizingScreenTest, OnTheDisplayTheSizingFrameFollowsTheGripAndGoesAtT
     const TRect want = FrameFor(TRect(old.Left, old.Top, old.Right + x, old.Bottom + y));
     EXPECT_TRUE(WaitFor([&] {
       return popup->SizingFrameWindow() == frameWnd && WindowBounds(frameWnd) == want;
-    })) << "step " << i << ": the frame did not follow the pointer";
+    })) << "step "
+        << i << ": the frame did not follow the pointer";
   }
   EXPECT_EQ(popup->BoundsRect(), old) << "the popup sizes only at the release";
   EXPECT_TRUE(Edit->DroppedDown());
