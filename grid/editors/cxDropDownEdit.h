@@ -237,6 +237,8 @@ public:
   int GetSysPanelHeight() const { return GetViewInfo()->Frame.MinSysPanelHeight; }
   void SetSysPanelHeight(int Value) { GetViewInfo()->Frame.MinSysPanelHeight = Value; }
   bool IsSizing() const;
+  // The top-level window showing the sizing frame while the user sizes this popup (0 otherwise).
+  HWND SizingFrameWindow() const;
 
   void CalculatePosition(TPoint& P) override;
   void CalculateSize() override;
@@ -269,7 +271,10 @@ protected:
 private:
   void InvalidateCloseButton();
   void SetCloseButtonState(int Value);
+  // The sizing frame shown at R (the window's would-be bounds), moved there when shown already.
   void DrawSizingFrame(const TRect& R);
+  // The sizing ends without a new size: the frame goes, the cursor is the default one again.
+  void CancelSizing();
   // The new bounds for the pointer at screen point P while sizing; false when they stay.
   bool SizingBounds(const TPoint& P, TRect& R);
   TCursor SizingCursor(int AHorz, int AVert) const;

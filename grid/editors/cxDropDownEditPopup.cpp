@@ -6,6 +6,7 @@
 // user sizing and the close button); the popup's look-and-feel.
 
 #include <algorithm>
+#include <utility>
 
 #include "grid/editors/cxDropDownEdit.h"
 #include "grid/editors/cxEditUtils.h"
@@ -25,13 +26,85 @@ namespace {
 struct TSizingState {
   TcxCustomEditPopupWindow* Window = nullptr; // the window being sized; nil while none is
   bool CursorShown = false;
-  int Horz = 0, Vert = 0; // -1, 0, +1
-  TPoint Grab;            // the pointer's screen position at the grab
-  TRect GrabBounds;       // the window's bounds at the grab
-  TRect Frame;            // the sizing frame drawn last (screen coordinates)
-  bool FrameShown = false;
+  int Horz = 0, Vert = 0;  // -1, 0, +1
+  TPoint Grab;             // the pointer's screen position at the grab
+  TRect GrabBounds;        // the window's bounds at the grab
+  TRect Frame;             // the sizing frame's bounds last asked for (screen coordinates)
+  bool Releasing = false;  // the button's release is handled (it takes the capture first)
+  HWND FrameWnd = nullptr; // the window showing the sizing frame; 0 while it is hidden
+  int FrameWidth = 0;      // the frame's band, in pixels
 };
 TSizingState GSizing;
+
+// The sizing frame shows in a top-level window of its own above every other: its region keeps
+// the frame's band only, and the pointer passes through it, so the popup beneath goes on
+// getting the drag's mouse messages. (The screen's device context draws on no window.)
+const char* const SizingFrameClass = "TcxSizingFrameWindow";
+
+LRESULT SizingFrameWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  switch (Msg) {
+  case WM_NCHITTEST: return HTTRANSPARENT;
+  case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+  case WM_ERASEBKGND: return 1;
+  case WM_PAINT: {
+    // Nested dotted rectangles on white: black and white pixels alternate, so the frame shows
+    // on any colour beneath.
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Wnd, &ps);
+    TRect r;
+    GetClientRect(Wnd, &r);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    for (int i = 0; i < GSizing.FrameWidth && r.Width() > 0 && r.Height() > 0; ++i) {
+      DrawFocusRect(dc, &r);
+      InflateRect(r, -1, -1);
+    }
+    EndPaint(Wnd, &ps);
+    return 0;
+  }
+  default: return DefWindowProc(Wnd, Msg, WParam, LParam);
+  }
+}
+
+void HideSizingFrame() {
+  if (HWND wnd = std::exchange(GSizing.FrameWnd, nullptr)) DestroyWindow(wnd);
+}
+
+// The frame's window made, moved and sized to R (screen coordinates) with a band of AWidth
+// pixels, and shown.
+void ShowSizingFrame(const TRect& R, int AWidth) {
+  if (R.IsEmpty()) {
+    HideSizingFrame();
+    return;
+  }
+  static const bool registered = [] {
+    WNDCLASS wc;
+    wc.lpfnWndProc = &SizingFrameWndProc;
+    wc.lpszClassName = SizingFrameClass;
+    RegisterClass(wc);
+    return true;
+  }();
+  (void)registered;
+  GSizing.FrameWidth = AWidth;
+  if (!GSizing.FrameWnd) {
+    GSizing.FrameWnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_LAYERED | WS_EX_TRANSPARENT |
+                                          WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                      SizingFrameClass, "", WS_POPUP, R.Left, R.Top, R.Width(),
+                                      R.Height(), nullptr, nullptr, nullptr, nullptr);
+    if (!GSizing.FrameWnd) return;
+  } else {
+    SetWindowPos(GSizing.FrameWnd, HWND_TOPMOST, R.Left, R.Top, R.Width(), R.Height(),
+                 SWP_NOACTIVATE);
+  }
+  HRGN band = CreateRectRgn(0, 0, R.Width(), R.Height());
+  if (R.Width() > 2 * AWidth && R.Height() > 2 * AWidth) {
+    HRGN inner = CreateRectRgn(AWidth, AWidth, R.Width() - AWidth, R.Height() - AWidth);
+    CombineRgn(band, band, inner, RGN_DIFF);
+    DeleteObject(inner);
+  }
+  SetWindowRgn(GSizing.FrameWnd, band, true);
+  InvalidateRect(GSizing.FrameWnd, nullptr, false);
+  ShowWindow(GSizing.FrameWnd, SW_SHOWNA);
+}
 
 } // namespace
 
@@ -137,7 +210,10 @@ TcxCustomEditPopupWindow::TcxCustomEditPopupWindow(TcxCustomDropDownEdit* AOwner
 }
 
 TcxCustomEditPopupWindow::~TcxCustomEditPopupWindow() {
-  if (GSizing.Window == this) GSizing = TSizingState();
+  if (GSizing.Window == this) {
+    HideSizingFrame();
+    GSizing = TSizingState();
+  }
 }
 
 TcxCustomEditPopupWindowViewInfo* TcxCustomEditPopupWindow::GetViewInfo() const {
@@ -147,6 +223,10 @@ TcxCustomEditPopupWindowViewInfo* TcxCustomEditPopupWindow::GetViewInfo() const 
 }
 
 bool TcxCustomEditPopupWindow::IsSizing() const { return GSizing.Window == this; }
+
+HWND TcxCustomEditPopupWindow::SizingFrameWindow() const {
+  return GSizing.Window == this ? GSizing.FrameWnd : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Popup window: size and position
@@ -269,6 +349,7 @@ void TcxCustomEditPopupWindow::PopupControlKey(char AKey) {
 
 void TcxCustomEditPopupWindow::DoClosed() {
   if (GSizing.Window == this) {
+    HideSizingFrame();
     GSizing.Window = nullptr;
     GSizing.CursorShown = false;
   }
@@ -277,10 +358,7 @@ void TcxCustomEditPopupWindow::DoClosed() {
 
 void TcxCustomEditPopupWindow::DoClosing() {
   TcxCustomPopupWindow::DoClosing();
-  if (GSizing.FrameShown) {
-    DrawSizingFrame(GSizing.Frame);
-    GSizing.FrameShown = false;
-  }
+  if (GSizing.Window == this) HideSizingFrame();
 }
 
 void TcxCustomEditPopupWindow::Resize() {
@@ -291,6 +369,20 @@ void TcxCustomEditPopupWindow::Resize() {
 
 void TcxCustomEditPopupWindow::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+  case WM_LBUTTONUP: {
+    // The release takes the capture before MouseUp applies the size: that is no loss of it.
+    const bool releasing = std::exchange(GSizing.Releasing, GSizing.Window == this);
+    TScopeExit restore([releasing] { GSizing.Releasing = releasing; });
+    TcxCustomPopupWindow::Dispatch(Message);
+    return;
+  }
+  case WM_CAPTURECHANGED:
+    TcxCustomPopupWindow::Dispatch(Message);
+    // Another window took the mouse: the sizing ends and the window keeps its size.
+    if (GSizing.Window == this && !GSizing.Releasing &&
+        (!HandleAllocated() || GetCapture() != Handle()))
+      CancelSizing();
+    return;
   case CXM_POPUPCONTROLKEY:
     if (IsShown()) PopupControlKey(char(Message.WParam));
     return;
@@ -329,21 +421,22 @@ TCursor TcxCustomEditPopupWindow::SizingCursor(int AHorz, int AVert) const {
 }
 
 void TcxCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
-  // Dotted focus rectangles on the screen: drawing the same frame again erases it.
-  HDC dc = GetDC(nullptr);
-  if (!dc) return;
+  // The frame's band is as wide as the border, at least 2; the shadow stays outside it.
   TRect r = R;
   if (Shadow()) {
     r.Right -= 3;
     r.Bottom -= 3;
   }
   TcxPopupFrameInfo f = GetViewInfo()->Frame;
-  const int n = std::max(2, GetPopupBorderWidth(f, false));
-  for (int i = 0; i < n && r.Width() > 0 && r.Height() > 0; ++i) {
-    DrawFocusRect(dc, &r);
-    InflateRect(r, -1, -1);
-  }
-  ReleaseDC(nullptr, dc);
+  ShowSizingFrame(r, std::max(2, GetPopupBorderWidth(f, false)));
+}
+
+void TcxCustomEditPopupWindow::CancelSizing() {
+  if (GSizing.Window != this) return;
+  HideSizingFrame();
+  GSizing.Window = nullptr;
+  if (GSizing.CursorShown) SetCursor(crDefault);
+  GSizing.CursorShown = false;
 }
 
 void TcxCustomEditPopupWindow::SetCloseButtonState(int Value) {
@@ -381,7 +474,6 @@ void TcxCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   GSizing.CursorShown = true;
   GSizing.Frame = BoundsRect();
   DrawSizingFrame(GSizing.Frame);
-  GSizing.FrameShown = true;
 }
 
 bool TcxCustomEditPopupWindow::SizingBounds(const TPoint& P, TRect& R) {
@@ -444,10 +536,8 @@ void TcxCustomEditPopupWindow::MouseMove(TShiftState Shift, int X, int Y) {
   TRect r;
   if (!SizingBounds(ClientToScreen(Point(X, Y)), r) || r == GSizing.Frame) return;
   if (r != BoundsRect()) FEdit->SetPopupResized(true);
-  if (GSizing.FrameShown) DrawSizingFrame(GSizing.Frame);
   GSizing.Frame = r;
   DrawSizingFrame(r);
-  GSizing.FrameShown = true;
 }
 
 void TcxCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -455,10 +545,9 @@ void TcxCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, i
   if (Button != mbLeft) return;
   TcxCustomEditPopupWindowViewInfo* vi = GetViewInfo();
   if (GSizing.Window == this) {
-    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     GSizing.Window = nullptr;
-    if (GSizing.FrameShown) DrawSizingFrame(GSizing.Frame);
-    GSizing.FrameShown = false;
+    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+    HideSizingFrame();
     const TRect r = GSizing.Frame;
     SetBounds(r.Left, r.Top, r.Width(), r.Height());
     Relayout();
