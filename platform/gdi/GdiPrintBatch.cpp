@@ -1,9 +1,10 @@
 // Drawing gathered on surfaces without pixels (printer pages). A printed report paints thousands
 // of small solid rectangles and short texts a page; made one by one, each is a fill or a text
 // object in the document, and the document writer's cost (and the document's size) grows with
-// their count. The DC holds them back instead, in batches of one colour (fills) or of one font,
-// scale and colour (texts), and draws each batch at once: the rectangles of a fill batch merged
-// where they line up, the glyph runs of a text batch in one run.
+// their count. The DC holds them back instead, in batches of one colour (fills), of one pattern
+// tile at one phase (pattern fills) or of one font, scale and colour (texts), and draws each
+// batch at once: the rectangles of a fill batch merged where they line up, those of a pattern
+// batch as one path filled with one pattern, the glyph runs of a text batch in one run.
 //
 // What is painted stays what the calls painted: a new rectangle or run joins the latest batch of
 // its kind only when nothing drawn after that batch began, in another colour or font, overlaps
@@ -37,6 +38,8 @@ struct TPrintBatch {
     bool Text = false;
     uint32_t Color = 0;                  // 0xRRGGBB
     cairo_scaled_font_t* Font = nullptr; // texts: a held reference
+    cairo_surface_t* Tile = nullptr;     // pattern fills: a held reference
+    TPoint Phase;                        // pattern fills: the origin within the tile
     double Sx = 1, Sy = 1;               // texts: the mapping's scale
     std::vector<TRect> Rects;            // fills: surface pixels
     std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
@@ -58,7 +61,9 @@ struct TPrintBatch {
     for (size_t i = 0; i < Used; ++i) {
       TBatch& b = Batches[i];
       if (b.Font) cairo_scaled_font_destroy(b.Font);
+      if (b.Tile) cairo_surface_destroy(b.Tile);
       b.Font = nullptr;
+      b.Tile = nullptr;
       b.Rects.clear();
       b.Glyphs.clear();
     }
@@ -91,11 +96,12 @@ struct TPrintBatch {
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
   // begun after it meets Box; a new one then.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
-                   double Sx, double Sy) {
+                   double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {}) {
     size_t target = Used;
     for (size_t i = Used; i-- > 0;) {
       const TBatch& b = Batches[i];
-      if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy) {
+      if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy &&
+          b.Tile == Tile && b.Phase == Phase) {
         target = i;
         break;
       }
@@ -109,6 +115,8 @@ struct TPrintBatch {
       b.Font = Font ? cairo_scaled_font_reference(Font) : nullptr;
       b.Sx = Sx;
       b.Sy = Sy;
+      b.Tile = Tile ? cairo_surface_reference(Tile) : nullptr;
+      b.Phase = Phase;
     }
     // Items of the first batch are never looked for: nothing is drawn before them.
     if (target > 0 && !Box.IsEmpty())
@@ -213,6 +221,11 @@ void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
   BatchOf(DC).BatchFor(R, false, Rgb & 0xFFFFFF, nullptr, 1, 1).Rects.push_back(R);
 }
 
+void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase) {
+  if (R.IsEmpty()) return;
+  BatchOf(DC).BatchFor(R, false, 0, nullptr, 1, 1, Tile, Phase).Rects.push_back(R);
+}
+
 bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
                  const cairo_glyph_t* Glyphs, int Count, COLORREF Color) {
   if (!Font.Scaled || Sx == 0 || Sy == 0) return false;
@@ -247,6 +260,18 @@ void FlushBatch(TDC& DC) {
     cairo_t* cr = UnclippedContext(DC);
     for (size_t i = 0; i < held.Used; ++i) {
       TPrintBatch::TBatch& b = held.Batches[i];
+      if (b.Tile) {
+        // One path, one fill of one pattern; rectangles that overlap fill their union.
+        MergeRects(b.Rects);
+        SetTileSource(cr, b.Tile, b.Phase);
+        cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_new_path(cr);
+        for (const TRect& r : b.Rects) cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, rule);
+        continue;
+      }
       SetColor(cr, b.Color);
       if (!b.Text) {
         // One fill a rectangle: the document then holds plain rectangles, which viewers and
