@@ -9,8 +9,9 @@
 // What is painted stays what the calls painted: a new rectangle or run joins the latest batch of
 // its kind only when nothing drawn after that batch began, in another colour or font, overlaps
 // it (batches are drawn in the order they began); otherwise it begins a new batch. Overlaps are
-// found through a grid of buckets over the page. Fills come already cut to the clip and texts
-// are gathered only when they lie inside it, so batches draw without a clip. Every other drawing
+// found through a grid of buckets over the page. Fills come already cut to the clip; texts that
+// lie inside it draw without one, and those a one-rectangle clip cuts (a row at the page's edge)
+// are held with that rectangle, in batches of their own drawn under it. Every other drawing
 // takes the context through ContextOf, which draws the batches first.
 
 #include <algorithm>
@@ -40,6 +41,7 @@ struct TPrintBatch {
     cairo_scaled_font_t* Font = nullptr; // texts: a held reference
     cairo_surface_t* Tile = nullptr;     // pattern fills: a held reference
     TPoint Phase;                        // pattern fills: the origin within the tile
+    TRect Clip;                          // texts: the rectangle they are cut to, or empty
     double Sx = 1, Sy = 1;               // texts: the mapping's scale
     std::vector<TRect> Rects;            // fills: surface pixels
     std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
@@ -96,12 +98,13 @@ struct TPrintBatch {
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
   // begun after it meets Box; a new one then.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
-                   double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {}) {
+                   double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {},
+                   const TRect& Clip = TRect()) {
     size_t target = Used;
     for (size_t i = Used; i-- > 0;) {
       const TBatch& b = Batches[i];
       if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy &&
-          b.Tile == Tile && b.Phase == Phase) {
+          b.Tile == Tile && b.Phase == Phase && b.Clip == Clip) {
         target = i;
         break;
       }
@@ -117,6 +120,7 @@ struct TPrintBatch {
       b.Sy = Sy;
       b.Tile = Tile ? cairo_surface_reference(Tile) : nullptr;
       b.Phase = Phase;
+      b.Clip = Clip;
     }
     // Items of the first batch are never looked for: nothing is drawn before them.
     if (target > 0 && !Box.IsEmpty())
@@ -231,7 +235,7 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
   if (!Font.Scaled || Sx == 0 || Sy == 0) return false;
   cairo_text_extents_t e;
   cairo_scaled_font_glyph_extents(Font.Scaled, Glyphs, Count, &e);
-  TRect box;
+  TRect box, clip;
   if (e.width > 0 && e.height > 0) {
     // The ink in surface pixels, rounded out by a pixel.
     const double x0 = Origin.X + Sx * e.x_bearing, x1 = Origin.X + Sx * (e.x_bearing + e.width);
@@ -243,10 +247,17 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
       return c.Left <= box.Left && c.Top <= box.Top && box.Right <= c.Right &&
              box.Bottom <= c.Bottom;
     });
-    if (!inside) return false;
+    if (!inside) {
+      // Cut by the clip: held with it when it is one rectangle, and then only what shows of it
+      // meets what is drawn later.
+      if (DC.ClipRects.size() != 1) return false;
+      clip = DC.ClipRects[0];
+      if (!IntersectRect(&box, &box, &clip)) return true; // nothing of it shows
+    }
   }
   const uint32_t rgb = ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
-  TPrintBatch::TBatch& batch = BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy);
+  TPrintBatch::TBatch& batch =
+      BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy, nullptr, TPoint(), clip);
   const double ox = Origin.X / Sx, oy = Origin.Y / Sy;
   for (int i = 0; i < Count; ++i)
     batch.Glyphs.push_back({Glyphs[i].index, ox + Glyphs[i].x, oy + Glyphs[i].y});
@@ -284,6 +295,10 @@ void FlushBatch(TDC& DC) {
         continue;
       }
       cairo_save(cr);
+      if (!b.Clip.IsEmpty()) {
+        cairo_rectangle(cr, b.Clip.Left, b.Clip.Top, b.Clip.Width(), b.Clip.Height());
+        cairo_clip(cr);
+      }
       cairo_scale(cr, b.Sx, b.Sy);
       cairo_set_scaled_font(cr, b.Font);
       cairo_show_glyphs(cr, b.Glyphs.data(), int(b.Glyphs.size()));

@@ -237,7 +237,8 @@ cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
 // clip (surface pixels) in 0xRRGGBB, BatchTileFill one to be filled with Tile repeated from Phase
 // (surface pixels, within the tile; the batch keeps its own reference); BatchGlyphs a run whose
 // glyphs are placed relative to Origin (surface pixels) in a frame scaled by Sx, Sy, and says false
-// when the run is not inside the clip (it must then be drawn with the clip). FlushBatch draws what
+// when the run is neither inside the clip nor cut by a clip of one rectangle (it must then be
+// drawn with the clip). FlushBatch draws what
 // is held, DropBatch forgets it (the page it was for is gone).
 void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb);
 void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase);

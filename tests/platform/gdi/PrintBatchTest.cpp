@@ -158,6 +158,19 @@ const TOrderCase OrderCases[] = {
        DeleteObject(hatch);
        Fill(DC, 20, 15, 46, 30, Red);
      }},
+    {"texts cut by clips that change, a fill between them",
+     [](HDC DC) {
+       IntersectClipRect(DC, 8, 8, 40, 30);
+       Text(DC, 2, 4, "WWWWW", 0);
+       SelectClipRgn(DC, nullptr);
+       Fill(DC, 20, 10, 50, 40, Yellow);
+       IntersectClipRect(DC, 20, 0, 60, 20);
+       Text(DC, 14, 2, "WWW", Blue);
+       SelectClipRgn(DC, nullptr);
+       IntersectClipRect(DC, 8, 8, 40, 30);
+       Text(DC, 4, 16, "AWA", 0); // the first clip again, over the yellow
+       SelectClipRgn(DC, nullptr);
+     }},
     {"fills of one pattern at one phase with a fill of a colour over the first, under the second",
      [](HDC DC) {
        HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, Blue);
@@ -232,9 +245,9 @@ TEST(PrinterDCBatching, TheJudgedPicturesShowTheOverlaps) {
   const std::vector<COLORREF> text = OnPrinterDC(OrderCases[2].Draw);
   EXPECT_GT(Count(text, Blue) + Count(text, 0), 20);
   // The second hatched fill lies over the red one; the recoloured hatch shows both grounds.
-  const std::vector<COLORREF> over = OnMemoryDC(OrderCases[5].Draw);
+  const std::vector<COLORREF> over = OnMemoryDC(OrderCases[6].Draw);
   EXPECT_GT(Count(std::vector<COLORREF>(over.begin() + 30 * W, over.begin() + 31 * W), Yellow), 4);
-  const std::vector<COLORREF> recoloured = OnMemoryDC(OrderCases[7].Draw);
+  const std::vector<COLORREF> recoloured = OnMemoryDC(OrderCases[8].Draw);
   EXPECT_GT(Count(recoloured, Yellow), 100);
   EXPECT_GT(Count(recoloured, Red), 100);
 }
@@ -316,6 +329,26 @@ TEST(PrinterDCBatching, ATableReachesTheDocumentAsItsLines) {
   EXPECT_EQ(Operators(page, "BT"), 1) << page;
   EXPECT_EQ(Operators(page, "Tf"), 1) << page;
   EXPECT_EQ(Operators(page, "TJ") + Operators(page, "Tj"), 4) << page;
+}
+
+// The grid under a clip that cuts the last row's texts: those are held with the clip, and the
+// lines stay whole; four horizontal lines and six vertical ones are left of the clipped grid.
+TEST(PrinterDCBatching, TextsCutByTheClipLeaveTheLinesWhole) {
+  const std::string page = PageOperators([](HDC DC) {
+    IntersectClipRect(DC, 0, 0, 300, 10 + 3 * 20 + 10);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c) {
+        const int l = 10 + c * 40, t = 10 + r * 20;
+        Text(DC, l + 3, t + 3, "R0C0", 0);
+        Fill(DC, l, t, l + 1, t + 21, 0);
+        Fill(DC, l, t, l + 41, t + 1, 0);
+        Fill(DC, l + 40, t, l + 41, t + 21, 0);
+        Fill(DC, l, t + 20, l + 41, t + 21, 0);
+      }
+  });
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(Operators(page, "re"), 10 + 1) << page; // and the cut texts' clip
+  EXPECT_EQ(Operators(page, "BT"), 2) << page;
 }
 
 // Cells of one hatch brush, its pattern started at each cell's corner: cells whose corners lie a
