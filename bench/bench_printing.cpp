@@ -18,7 +18,9 @@
 // BM_ReportToPdf/10000 beside BM_CairoReportLoop/10000 (goal: no slower): the grid-free table
 // link of the engine's tests with 10,000 rows of 10 columns built, paginated and printed page by
 // page to a PDF file through the print device, against a plain cairo loop that draws the same
-// texts (cairo_show_text) and cell borders on the same A4 pages of a cairo PDF surface.
+// texts (cairo_show_text) and cell borders on the same A4 pages of a cairo PDF surface, and
+// (the pair's peer, goal: no slower) BM_CairoReportBatched/10000, the same pages with each
+// page's cell borders as one path and one fill and its texts as one glyph run.
 // BM_Paginate at 1,000, 10,000 and 100,000 rows: the pagination alone (goal: linear, 100,000
 // within 11 times 10,000), the page count kept as a counter.
 // BM_PrintAll at 1,000 and 10,000 pages: the component printer printing every page of a
@@ -34,6 +36,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -194,6 +197,12 @@ BENCHMARK(BM_PangoLayout)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------------------------
 // Report pages
 
+// A PDF file of this process in the temporary directory.
+std::string TempPdf(const char* Prefix) {
+  return (std::filesystem::temp_directory_path() / (Prefix + std::to_string(getpid()) + ".pdf"))
+      .string();
+}
+
 // Ten columns fit the width of A4's printable area (697 pixels).
 constexpr int ReportColumns = 10, ReportColumnWidth = 69, ReportRowHeight = 20;
 
@@ -205,7 +214,7 @@ void SetUpTable(TTableReportLink& Link, int Rows) {
 
 void BM_ReportToPdf(benchmark::State& State) {
   detail::SetPrintBackend(std::make_unique<TOnePrinter>(600));
-  const std::string file = "/tmp/bench_report_" + std::to_string(getpid()) + ".pdf";
+  const std::string file = TempPdf("bench_report_");
   int pages = 0;
   for (auto _ : State) {
     TTableReportLink link;
@@ -237,7 +246,7 @@ void BM_CairoReportLoop(benchmark::State& State) {
   const double pageW = 595.28, pageH = 841.89, margin = 36, px = 72.0 / 96;
   const double cellW = ReportColumnWidth * px, cellH = ReportRowHeight * px, line = 0.75;
   const int perPage = int((pageH - 2 * margin) / cellH);
-  const std::string file = "/tmp/bench_cairo_report_" + std::to_string(getpid()) + ".pdf";
+  const std::string file = TempPdf("bench_cairo_report_");
   int pages = 0;
   for (auto _ : State) {
     cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pageW, pageH);
@@ -271,6 +280,61 @@ void BM_CairoReportLoop(benchmark::State& State) {
   std::remove(file.c_str());
 }
 BENCHMARK(BM_CairoReportLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The batched peer: the same pages drawn the fastest plain cairo way, each page's cell borders
+// as one path filled once and its texts as one glyph run (the glyphs of every cell, laid out by
+// the font, shown by one cairo_show_glyphs).
+void BM_CairoReportBatched(benchmark::State& State) {
+  const int rows = int(State.range(0));
+  const double pageW = 595.28, pageH = 841.89, margin = 36, px = 72.0 / 96;
+  const double cellW = ReportColumnWidth * px, cellH = ReportRowHeight * px, line = 0.75;
+  const int perPage = int((pageH - 2 * margin) / cellH);
+  const std::string file = TempPdf("bench_cairo_batched_");
+  int pages = 0;
+  std::vector<cairo_glyph_t> run;
+  for (auto _ : State) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pageW, pageH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Times New Roman", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 8);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    pages = 0;
+    for (int first = 0; first < rows; first += perPage, ++pages) {
+      if (first > 0) cairo_show_page(cr);
+      run.clear();
+      cairo_new_path(cr);
+      for (int r = first; r < std::min(rows, first + perPage); ++r) {
+        const double y = margin + (r - first) * cellH;
+        for (int c = 0; c < ReportColumns; ++c) {
+          const double x = margin + c * cellW;
+          cairo_rectangle(cr, x, y, line, cellH);
+          cairo_rectangle(cr, x, y, cellW, line);
+          cairo_rectangle(cr, x + cellW - line, y, line, cellH);
+          cairo_rectangle(cr, x, y + cellH - line, cellW, line);
+          const std::string text = TTableReportLink::CellText(r, c);
+          cairo_glyph_t* glyphs = nullptr;
+          int count = 0;
+          if (cairo_scaled_font_text_to_glyphs(font, x + 2, y + cellH - 4, text.data(),
+                                               int(text.size()), &glyphs, &count, nullptr, nullptr,
+                                               nullptr) == CAIRO_STATUS_SUCCESS) {
+            run.insert(run.end(), glyphs, glyphs + count);
+            cairo_glyph_free(glyphs);
+          }
+        }
+      }
+      cairo_fill(cr);
+      cairo_show_glyphs(cr, run.data(), int(run.size()));
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+  }
+  State.counters["pages"] = pages;
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_CairoReportBatched)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_Paginate(benchmark::State& State) {
   TTableReportLink link;

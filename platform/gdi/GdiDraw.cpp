@@ -65,47 +65,61 @@ void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
 }
 
 // Surfaces without pixels (printer pages): copy only, through cairo.
+// The tile of a pattern source (a new reference): the brush's own when it was coloured alike.
+cairo_surface_t* PatternTile(const TPaintSource& Src) {
+  int w = Src.PatternWidth, h = Src.PatternHeight;
+  TBrushObj* brush = Src.Brush;
+  cairo_surface_t* tile = nullptr;
+  if (brush && brush->Tile && brush->TileFg == Src.Fg && brush->TileBg == Src.Bg) {
+    tile = cairo_surface_reference(brush->Tile);
+  } else {
+    bool holes = false;
+    for (size_t i = 0, n = size_t(w) * size_t(h); i < n && !holes; ++i)
+      holes = (Src.Pattern[i] >> 24) == 0;
+    // An opaque pattern is an opaque image, which a document takes without a mask.
+    tile = cairo_image_surface_create(holes ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
+    cairo_surface_flush(tile);
+    unsigned char* data = cairo_image_surface_get_data(tile);
+    int stride = cairo_image_surface_get_stride(tile);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = Src.Pattern[size_t(y) * size_t(w) + size_t(x)];
+        // Premultiplied: a hole is all zeros, every other pixel is opaque.
+        reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
+      }
+    cairo_surface_mark_dirty(tile);
+    if (brush) {
+      if (brush->Tile) cairo_surface_destroy(brush->Tile);
+      brush->Tile = cairo_surface_reference(tile);
+      brush->TileFg = Src.Fg;
+      brush->TileBg = Src.Bg;
+    }
+  }
+  return tile;
+}
+
+} // namespace
+
+void SetTileSource(cairo_t* Cr, cairo_surface_t* Tile, TPoint Org) {
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(Tile);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, -Org.X, -Org.Y);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_set_source(Cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+namespace {
+
 // What a source paints with on a surface without pixels: its colour, or its whole pattern as one
 // repeating fill from the brush origin (pixels of zero alpha are holes).
 void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
   if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) {
-    int w = Src.PatternWidth, h = Src.PatternHeight;
-    TBrushObj* brush = Src.Brush;
-    cairo_surface_t* tile = nullptr;
-    if (brush && brush->Tile && brush->TileFg == Src.Fg && brush->TileBg == Src.Bg) {
-      tile = cairo_surface_reference(brush->Tile);
-    } else {
-      bool holes = false;
-      for (size_t i = 0, n = size_t(w) * size_t(h); i < n && !holes; ++i)
-        holes = (Src.Pattern[i] >> 24) == 0;
-      // An opaque pattern is an opaque image, which a document takes without a mask.
-      tile = cairo_image_surface_create(holes ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
-      cairo_surface_flush(tile);
-      unsigned char* data = cairo_image_surface_get_data(tile);
-      int stride = cairo_image_surface_get_stride(tile);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          uint32_t p = Src.Pattern[size_t(y) * size_t(w) + size_t(x)];
-          // Premultiplied: a hole is all zeros, every other pixel is opaque.
-          reinterpret_cast<uint32_t*>(data + y * stride)[x] = (p >> 24) ? (p | 0xFF000000) : 0;
-        }
-      cairo_surface_mark_dirty(tile);
-      if (brush) {
-        if (brush->Tile) cairo_surface_destroy(brush->Tile);
-        brush->Tile = cairo_surface_reference(tile);
-        brush->TileFg = Src.Fg;
-        brush->TileBg = Src.Bg;
-      }
-    }
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_surface_t* tile = PatternTile(Src);
+    SetTileSource(Cr, tile, Src.Org);
     cairo_surface_destroy(tile);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, -Src.Org.X, -Src.Org.Y);
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_set_source(Cr, pattern);
-    cairo_pattern_destroy(pattern);
     return;
   }
   uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
@@ -115,7 +129,7 @@ void SetCairoSource(cairo_t* Cr, const TPaintSource& Src) {
 }
 
 // The colour a source without a pattern paints with on a surface without pixels (0xRRGGBB), as
-// SetCairoSource sets it; false for a pattern, which is drawn at once.
+// SetCairoSource sets it; false for a pattern, which is held by its tile.
 bool SolidColorOf(const TPaintSource& Src, uint32_t& Rgb) {
   if (Src.Pattern && Src.Rop2 != R2_WHITE && Src.Rop2 != R2_BLACK) return false;
   uint32_t p = Src.Pattern ? Src.Pattern[0] : Src.Pixel;
@@ -139,15 +153,24 @@ void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
   bool pixels = HasPixels(DC);
   if (pixels) cairo_surface_flush(DC.Surface);
   uint32_t rgb = 0;
-  const bool held = !pixels && SolidColorOf(Src, rgb);
+  const bool solid = !pixels && SolidColorOf(Src, rgb);
+  // A pattern is held with its tile and its origin within the tile: fills of one brush at the
+  // same phase then become one fill of one pattern in the document.
+  cairo_surface_t* tile = pixels || solid ? nullptr : PatternTile(Src);
+  TPoint phase;
+  if (tile) {
+    const int w = Src.PatternWidth, h = Src.PatternHeight;
+    phase = TPoint((Src.Org.X % w + w) % w, (Src.Org.Y % h + h) % h);
+  }
   for (const TRect& c : DC.ClipRects) {
     if (c.Top >= R.Bottom) break; // bands are sorted by top
     TRect i;
     if (!IntersectRect(&i, &R, &c)) continue;
     if (pixels) PaintRectPixels(DC, i, Src);
-    else if (held) BatchFill(DC, i, rgb);
-    else PaintRectCairo(DC, i, Src);
+    else if (solid) BatchFill(DC, i, rgb);
+    else BatchTileFill(DC, i, tile, phase);
   }
+  if (tile) cairo_surface_destroy(tile);
   if (pixels) cairo_surface_mark_dirty(DC.Surface);
 }
 

@@ -1,15 +1,17 @@
 // Drawing gathered on surfaces without pixels (printer pages). A printed report paints thousands
 // of small solid rectangles and short texts a page; made one by one, each is a fill or a text
 // object in the document, and the document writer's cost (and the document's size) grows with
-// their count. The DC holds them back instead, in batches of one colour (fills) or of one font,
-// scale and colour (texts), and draws each batch at once: the rectangles of a fill batch merged
-// where they line up, the glyph runs of a text batch in one run.
+// their count. The DC holds them back instead, in batches of one colour (fills), of one pattern
+// tile at one phase (pattern fills) or of one font, scale and colour (texts), and draws each
+// batch at once: the rectangles of a fill batch merged where they line up, those of a pattern
+// batch as one path filled with one pattern, the glyph runs of a text batch in one run.
 //
 // What is painted stays what the calls painted: a new rectangle or run joins the latest batch of
 // its kind only when nothing drawn after that batch began, in another colour or font, overlaps
 // it (batches are drawn in the order they began); otherwise it begins a new batch. Overlaps are
-// found through a grid of buckets over the page. Fills come already cut to the clip and texts
-// are gathered only when they lie inside it, so batches draw without a clip. Every other drawing
+// found through a grid of buckets over the page. Fills come already cut to the clip; texts that
+// lie inside it draw without one, and those a one-rectangle clip cuts (a row at the page's edge)
+// are held with that rectangle, in batches of their own drawn under it. Every other drawing
 // takes the context through ContextOf, which draws the batches first.
 
 #include <algorithm>
@@ -37,6 +39,9 @@ struct TPrintBatch {
     bool Text = false;
     uint32_t Color = 0;                  // 0xRRGGBB
     cairo_scaled_font_t* Font = nullptr; // texts: a held reference
+    cairo_surface_t* Tile = nullptr;     // pattern fills: a held reference
+    TPoint Phase;                        // pattern fills: the origin within the tile
+    TRect Clip;                          // texts: the rectangle they are cut to, or empty
     double Sx = 1, Sy = 1;               // texts: the mapping's scale
     std::vector<TRect> Rects;            // fills: surface pixels
     std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
@@ -58,7 +63,9 @@ struct TPrintBatch {
     for (size_t i = 0; i < Used; ++i) {
       TBatch& b = Batches[i];
       if (b.Font) cairo_scaled_font_destroy(b.Font);
+      if (b.Tile) cairo_surface_destroy(b.Tile);
       b.Font = nullptr;
+      b.Tile = nullptr;
       b.Rects.clear();
       b.Glyphs.clear();
     }
@@ -91,11 +98,13 @@ struct TPrintBatch {
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
   // begun after it meets Box; a new one then.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
-                   double Sx, double Sy) {
+                   double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {},
+                   const TRect& Clip = TRect()) {
     size_t target = Used;
     for (size_t i = Used; i-- > 0;) {
       const TBatch& b = Batches[i];
-      if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy) {
+      if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy &&
+          b.Tile == Tile && b.Phase == Phase && b.Clip == Clip) {
         target = i;
         break;
       }
@@ -109,6 +118,9 @@ struct TPrintBatch {
       b.Font = Font ? cairo_scaled_font_reference(Font) : nullptr;
       b.Sx = Sx;
       b.Sy = Sy;
+      b.Tile = Tile ? cairo_surface_reference(Tile) : nullptr;
+      b.Phase = Phase;
+      b.Clip = Clip;
     }
     // Items of the first batch are never looked for: nothing is drawn before them.
     if (target > 0 && !Box.IsEmpty())
@@ -213,12 +225,17 @@ void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
   BatchOf(DC).BatchFor(R, false, Rgb & 0xFFFFFF, nullptr, 1, 1).Rects.push_back(R);
 }
 
+void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase) {
+  if (R.IsEmpty()) return;
+  BatchOf(DC).BatchFor(R, false, 0, nullptr, 1, 1, Tile, Phase).Rects.push_back(R);
+}
+
 bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
                  const cairo_glyph_t* Glyphs, int Count, COLORREF Color) {
   if (!Font.Scaled || Sx == 0 || Sy == 0) return false;
   cairo_text_extents_t e;
   cairo_scaled_font_glyph_extents(Font.Scaled, Glyphs, Count, &e);
-  TRect box;
+  TRect box, clip;
   if (e.width > 0 && e.height > 0) {
     // The ink in surface pixels, rounded out by a pixel.
     const double x0 = Origin.X + Sx * e.x_bearing, x1 = Origin.X + Sx * (e.x_bearing + e.width);
@@ -230,10 +247,17 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
       return c.Left <= box.Left && c.Top <= box.Top && box.Right <= c.Right &&
              box.Bottom <= c.Bottom;
     });
-    if (!inside) return false;
+    if (!inside) {
+      // Cut by the clip: held with it when it is one rectangle, and then only what shows of it
+      // meets what is drawn later.
+      if (DC.ClipRects.size() != 1) return false;
+      clip = DC.ClipRects[0];
+      if (!IntersectRect(&box, &box, &clip)) return true; // nothing of it shows
+    }
   }
   const uint32_t rgb = ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
-  TPrintBatch::TBatch& batch = BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy);
+  TPrintBatch::TBatch& batch =
+      BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy, nullptr, TPoint(), clip);
   const double ox = Origin.X / Sx, oy = Origin.Y / Sy;
   for (int i = 0; i < Count; ++i)
     batch.Glyphs.push_back({Glyphs[i].index, ox + Glyphs[i].x, oy + Glyphs[i].y});
@@ -247,6 +271,18 @@ void FlushBatch(TDC& DC) {
     cairo_t* cr = UnclippedContext(DC);
     for (size_t i = 0; i < held.Used; ++i) {
       TPrintBatch::TBatch& b = held.Batches[i];
+      if (b.Tile) {
+        // One path, one fill of one pattern; rectangles that overlap fill their union.
+        MergeRects(b.Rects);
+        SetTileSource(cr, b.Tile, b.Phase);
+        cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_new_path(cr);
+        for (const TRect& r : b.Rects) cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, rule);
+        continue;
+      }
       SetColor(cr, b.Color);
       if (!b.Text) {
         // One fill a rectangle: the document then holds plain rectangles, which viewers and
@@ -259,6 +295,10 @@ void FlushBatch(TDC& DC) {
         continue;
       }
       cairo_save(cr);
+      if (!b.Clip.IsEmpty()) {
+        cairo_rectangle(cr, b.Clip.Left, b.Clip.Top, b.Clip.Width(), b.Clip.Height());
+        cairo_clip(cr);
+      }
       cairo_scale(cr, b.Sx, b.Sy);
       cairo_set_scaled_font(cr, b.Font);
       cairo_show_glyphs(cr, b.Glyphs.data(), int(b.Glyphs.size()));

@@ -357,7 +357,8 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   }
   const double sx = mapped ? double(DC.S.VpExt.cx) / DC.S.WinExt.cx : 1.0;
   const double sy = mapped ? double(DC.S.VpExt.cy) / DC.S.WinExt.cy : 1.0;
-  // On a printer page a run inside the clip joins the runs held back in its font and colour.
+  // On a printer page a run inside the clip, or cut by a clip of one rectangle, joins the runs
+  // held back in its font and colour (and that rectangle).
   if (!HasPixels(DC) && BatchGlyphs(DC, Font, origin, sx, sy, g, n, Color)) return;
   cairo_t* cr = ContextOf(DC);
   cairo_save(cr);

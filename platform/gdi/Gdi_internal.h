@@ -234,11 +234,16 @@ void RoundRectSpans(int L, int T, int R, int B, int W, int H, std::vector<TSpan>
 cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
 
 // Drawing held back on surfaces without pixels. BatchFill takes a rectangle already cut to the
-// clip (surface pixels) in 0xRRGGBB; BatchGlyphs a run whose glyphs are placed relative to
-// Origin (surface pixels) in a frame scaled by Sx, Sy, and says false when the run is not inside
-// the clip (it must then be drawn with the clip). FlushBatch draws what is held, DropBatch
-// forgets it (the page it was for is gone).
+// clip (surface pixels) in 0xRRGGBB, BatchTileFill one to be filled with Tile repeated from Phase
+// (surface pixels, within the tile; the batch keeps its own reference); BatchGlyphs a run whose
+// glyphs are placed relative to Origin (surface pixels) in a frame scaled by Sx, Sy, and says false
+// when the run is neither inside the clip nor cut by a clip of one rectangle (it must then be
+// drawn with the clip). FlushBatch draws what
+// is held, DropBatch forgets it (the page it was for is gone).
 void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb);
+void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase);
+// The repeating source of Tile from Org (surface pixels), as pattern brushes paint.
+void SetTileSource(cairo_t* Cr, cairo_surface_t* Tile, TPoint Org);
 bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
                  const cairo_glyph_t* Glyphs, int Count, COLORREF Color);
 void FlushBatch(TDC& DC);

@@ -364,8 +364,10 @@ int EndDoc(HDC DC) {
     return SP_ERROR;
   }
   if (c->File) {
+    // Replaced whole, as the exported documents are: the name keeps its old file until the new
+    // one is complete, without waiting for the disk.
     try {
-      c->File->Commit(true);
+      c->File->Commit(false);
     } catch (const EStreamError& E) {
       CloseDocument(*c, true);
       Fail(ERROR_ACCESS_DENIED, Cp1254ToUtf8(E.Message()));

@@ -102,6 +102,15 @@ int Count(const std::vector<COLORREF>& Px, COLORREF Color) {
   return int(std::count(Px.begin(), Px.end(), Color));
 }
 
+// A fill with Brush, its pattern starting at (OrgX, OrgY).
+void PatternFill(HDC DC, int L, int T, int R, int B, HBRUSH Brush, int OrgX = 0, int OrgY = 0) {
+  TPoint old;
+  SetBrushOrgEx(DC, OrgX, OrgY, &old);
+  const TRect r(L, T, R, B);
+  FillRect(DC, &r, Brush);
+  SetBrushOrgEx(DC, old.X, old.Y, nullptr);
+}
+
 struct TOrderCase {
   const char* Name;
   TDraw Draw;
@@ -149,6 +158,63 @@ const TOrderCase OrderCases[] = {
        DeleteObject(hatch);
        Fill(DC, 20, 15, 46, 30, Red);
      }},
+    {"texts cut by clips that change, a fill between them",
+     [](HDC DC) {
+       IntersectClipRect(DC, 8, 8, 40, 30);
+       Text(DC, 2, 4, "WWWWW", 0);
+       SelectClipRgn(DC, nullptr);
+       Fill(DC, 20, 10, 50, 40, Yellow);
+       IntersectClipRect(DC, 20, 0, 60, 20);
+       Text(DC, 14, 2, "WWW", Blue);
+       SelectClipRgn(DC, nullptr);
+       IntersectClipRect(DC, 8, 8, 40, 30);
+       Text(DC, 4, 16, "AWA", 0); // the first clip again, over the yellow
+       SelectClipRgn(DC, nullptr);
+     }},
+    {"fills of one pattern at one phase with a fill of a colour over the first, under the second",
+     [](HDC DC) {
+       HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, Blue);
+       SetBkColor(DC, Yellow);
+       PatternFill(DC, 0, 0, 30, 30, hatch);
+       Fill(DC, 10, 10, 50, 40, Red);
+       PatternFill(DC, 20, 20, 60, 46, hatch);
+       PatternFill(DC, 50, 0, 64, 10, hatch); // apart from the red: joins the first
+       DeleteObject(hatch);
+     }},
+    {"overlapping fills of one pattern, at two phases, crossing each other",
+     [](HDC DC) {
+       HBRUSH hatch = CreateHatchBrush(HS_CROSS, Red);
+       SetBkColor(DC, RGB(255, 255, 255));
+       PatternFill(DC, 0, 0, 40, 30, hatch);
+       PatternFill(DC, 10, 10, 50, 40, hatch); // the overlap filled once, not cut out
+       PatternFill(DC, 20, 5, 64, 25, hatch, 3, 5);
+       PatternFill(DC, 4, 20, 30, 48, hatch, 0, 0);
+       DeleteObject(hatch);
+     }},
+    {"one hatch brush recoloured between fills: each keeps the colours it was drawn with",
+     [](HDC DC) {
+       HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, Blue);
+       SetBkColor(DC, Yellow);
+       PatternFill(DC, 0, 0, 40, 30, hatch);
+       SetBkColor(DC, Red);
+       PatternFill(DC, 20, 15, 64, 48, hatch);
+       SetBkColor(DC, Yellow);
+       PatternFill(DC, 44, 0, 64, 10, hatch);
+       DeleteObject(hatch);
+     }},
+    {"pattern fills under a clip that changes between them",
+     [](HDC DC) {
+       HBRUSH hatch = CreateHatchBrush(HS_BDIAGONAL, Blue);
+       SetBkColor(DC, Yellow);
+       IntersectClipRect(DC, 5, 5, 30, 30);
+       PatternFill(DC, 0, 0, W, H, hatch);
+       SelectClipRgn(DC, nullptr);
+       IntersectClipRect(DC, 25, 20, 60, 44);
+       PatternFill(DC, 0, 0, W, H, hatch);
+       SelectClipRgn(DC, nullptr);
+       Fill(DC, 28, 0, 34, H, Red);
+       DeleteObject(hatch);
+     }},
     {"a transparent copy over a fill: the fill shows where the source holds the key colour",
      [](HDC DC) {
        Fill(DC, 0, 0, W, H, Yellow);
@@ -178,6 +244,12 @@ TEST(PrinterDCBatching, TheJudgedPicturesShowTheOverlaps) {
   EXPECT_EQ(first[size_t(25 * W + 25)], Blue); // the blue one below it
   const std::vector<COLORREF> text = OnPrinterDC(OrderCases[2].Draw);
   EXPECT_GT(Count(text, Blue) + Count(text, 0), 20);
+  // The second hatched fill lies over the red one; the recoloured hatch shows both grounds.
+  const std::vector<COLORREF> over = OnMemoryDC(OrderCases[6].Draw);
+  EXPECT_GT(Count(std::vector<COLORREF>(over.begin() + 30 * W, over.begin() + 31 * W), Yellow), 4);
+  const std::vector<COLORREF> recoloured = OnMemoryDC(OrderCases[8].Draw);
+  EXPECT_GT(Count(recoloured, Yellow), 100);
+  EXPECT_GT(Count(recoloured, Red), 100);
 }
 
 // What is held reaches the surface before anyone else gets at it, and never a surface it was
@@ -203,22 +275,13 @@ TEST(PrinterDCBatching, HeldDrawingReachesOnlyItsOwnSurface) {
   cairo_surface_destroy(second);
 }
 
-// Draws a grid of Rows x Columns cells as a report does: each cell its four one-pixel borders
-// (neighbours draw the same lines) and its text; the page's content operators as qpdf lists them.
-std::string GridPageOperators(int Rows, int Columns) {
+// The content operators, as qpdf lists them, of a 300 x 200 page Draw draws.
+std::string PageOperators(const TDraw& Draw) {
   TempDir tmp;
   const std::string file = tmp.File("grid.pdf");
   cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), 300, 200);
   HDC dc = CreatePrinterDCForSurface(pdf, 72, TSize(300, 200));
-  for (int r = 0; r < Rows; ++r)
-    for (int c = 0; c < Columns; ++c) {
-      const int l = 10 + c * 40, t = 10 + r * 20;
-      Text(dc, l + 3, t + 3, "R0C0", 0);
-      Fill(dc, l, t, l + 1, t + 21, 0);
-      Fill(dc, l, t, l + 41, t + 1, 0);
-      Fill(dc, l + 40, t, l + 41, t + 21, 0);
-      Fill(dc, l, t + 20, l + 41, t + 21, 0);
-    }
+  Draw(dc);
   FlushPrinterDC(dc);
   cairo_surface_show_page(pdf);
   DeleteDC(dc);
@@ -232,6 +295,22 @@ std::string GridPageOperators(int Rows, int Columns) {
   const size_t begin = all.find("stream\n", contents), end = all.find("endstream", contents);
   return begin < end && end != std::string::npos ? all.substr(begin + 7, end - begin - 7)
                                                  : std::string();
+}
+
+// Draws a grid of Rows x Columns cells as a report does: each cell its four one-pixel borders
+// (neighbours draw the same lines) and its text.
+std::string GridPageOperators(int Rows, int Columns) {
+  return PageOperators([&](HDC DC) {
+    for (int r = 0; r < Rows; ++r)
+      for (int c = 0; c < Columns; ++c) {
+        const int l = 10 + c * 40, t = 10 + r * 20;
+        Text(DC, l + 3, t + 3, "R0C0", 0);
+        Fill(DC, l, t, l + 1, t + 21, 0);
+        Fill(DC, l, t, l + 41, t + 1, 0);
+        Fill(DC, l + 40, t, l + 41, t + 21, 0);
+        Fill(DC, l, t + 20, l + 41, t + 21, 0);
+      }
+  });
 }
 
 int Operators(const std::string& Content, const char* Op) {
@@ -250,6 +329,44 @@ TEST(PrinterDCBatching, ATableReachesTheDocumentAsItsLines) {
   EXPECT_EQ(Operators(page, "BT"), 1) << page;
   EXPECT_EQ(Operators(page, "Tf"), 1) << page;
   EXPECT_EQ(Operators(page, "TJ") + Operators(page, "Tj"), 4) << page;
+}
+
+// The grid under a clip that cuts the last row's texts: those are held with the clip, and the
+// lines stay whole; four horizontal lines and six vertical ones are left of the clipped grid.
+TEST(PrinterDCBatching, TextsCutByTheClipLeaveTheLinesWhole) {
+  const std::string page = PageOperators([](HDC DC) {
+    IntersectClipRect(DC, 0, 0, 300, 10 + 3 * 20 + 10);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 5; ++c) {
+        const int l = 10 + c * 40, t = 10 + r * 20;
+        Text(DC, l + 3, t + 3, "R0C0", 0);
+        Fill(DC, l, t, l + 1, t + 21, 0);
+        Fill(DC, l, t, l + 41, t + 1, 0);
+        Fill(DC, l + 40, t, l + 41, t + 21, 0);
+        Fill(DC, l, t + 20, l + 41, t + 21, 0);
+      }
+  });
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(Operators(page, "re"), 10 + 1) << page; // and the cut texts' clip
+  EXPECT_EQ(Operators(page, "BT"), 2) << page;
+}
+
+// Cells of one hatch brush, its pattern started at each cell's corner: cells whose corners lie a
+// whole number of pattern cells apart share one pattern fill, those at another phase another.
+TEST(PrinterDCBatching, PatternFillsReachTheDocumentAsOneFillAPhase) {
+  const std::string page = PageOperators([](HDC DC) {
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 128));
+    for (int i = 0; i < 12; ++i) {
+      // Columns 36 pixels apart (8 x 4 + 4): two phases across, rows 24 apart (8 x 3): one down.
+      const int l = 10 + (i % 6) * 36, t = 10 + (i / 6) * 24;
+      PatternFill(DC, l, t, l + 30, t + 20, hatch, l, t);
+    }
+    Fill(DC, 0, 150, 300, 151, 0);
+    DeleteObject(hatch);
+  });
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(Operators(page, "scn"), 2) << page;
+  EXPECT_EQ(Operators(page, "f"), 3) << page;
 }
 
 } // namespace

@@ -304,4 +304,71 @@ TEST(dxBkGndPrinted, TiledBrushBitmapAndHatchOnAPrintedPage) {
   EXPECT_EQ(yellow, 42);
 }
 
+// Cells filled with the printer item of the 50% gray pattern, each from its own corner, as the
+// report engine fills cells, with a red fill between them: the printed page shows every cell's
+// pattern from its corner, and what was drawn later on top, whichever cells share a pattern.
+TEST(dxBkGndPrinted, PatternCellsKeepTheirOriginAndOrderOnAPrintedPage) {
+  detail::SetPrintBackend(std::make_shared<TOnePrinter>(600));
+  GetFillPatternFactory()->ResetPrintItems();
+  TdxPrintDevice device;
+  TempDir dir;
+  device.SetOutputFileName(dir.File("cells.pdf"));
+  ASSERT_GT(device.BeginDoc(), 0);
+  HDC dc = device.GetCanvas()->Handle();
+  TdxPSFillPatternItem* gray =
+      GetFillPatternFactory()->GetItem(TdxPSFillPatternClass::Of<TdxPSGray50FillPattern>(), true);
+  HBRUSH brush = gray->Brush()->Handle();
+  const int tileW = gray->Bitmap()->Width(), tileH = gray->Bitmap()->Height();
+  ASSERT_GT(tileW, 1);
+  auto cell = [&](int L, int T, int R, int B) {
+    TPoint old;
+    SetBrushOrgEx(dc, L % tileW, T % tileH, &old);
+    const TRect r(L, T, R, B);
+    FillRect(dc, &r, brush);
+    SetBrushOrgEx(dc, old.X, old.Y, nullptr);
+  };
+  SetTextColor(dc, 0x000000);
+  SetBkColor(dc, 0xFFFFFF);
+  // A and B at other phases; C a whole number of tiles right of A, over the red that covers A's
+  // right part.
+  const int top = 1000, bottom = 1300;
+  const TRect a(1000, top, 1400, bottom), b(1000 + 3 * tileW / 2 + 3, 1500, 1400, 1800);
+  const TRect c(a.Left + 2 * tileW * ((400 + 2 * tileW - 1) / (2 * tileW)), top,
+                a.Left + 2 * tileW * ((400 + 2 * tileW - 1) / (2 * tileW)) + 400, bottom);
+  cell(a.Left, a.Top, a.Right, a.Bottom);
+  cell(b.Left, b.Top, b.Right, b.Bottom);
+  HBRUSH red = CreateSolidBrush(0x0000FF);
+  const TRect over(a.Left + 200, top, c.Left + 200, bottom);
+  FillRect(dc, &over, red);
+  DeleteObject(red);
+  cell(c.Left, c.Top, c.Right, c.Bottom);
+  device.EndDoc();
+  GetFillPatternFactory()->ResetPrintItems();
+  detail::SetPrintBackend(nullptr);
+
+  RunCommand("pdftoppm -r 600 -f 1 -l 1 -x 900 -y 900 -W 2600 -H 1000 -singlefile '" +
+             dir.File("cells.pdf") + "' '" + dir.File("cells") + "'");
+  TPpm page = ReadPpm(dir.File("cells.ppm"));
+  ASSERT_EQ(page.H, 1000);
+  auto at = [&](int X, int Y) { return page.At(X - 900, Y - 900); };
+  auto gray_ = [](TColor C) { return C == 0 || C == 0xFFFFFF; };
+  // Each cell's first 150 x 100 pixels from its corner alike, black and white both present.
+  int black = 0, differ = 0, red_ = 0;
+  for (int y = 4; y < 100; y += 3)
+    for (int x = 4; x < 150; x += 2) {
+      const TColor pa = at(a.Left + x, a.Top + y), pb = at(b.Left + x, b.Top + y),
+                   pc = at(c.Left + x, c.Top + y);
+      black += pa == 0;
+      differ += pa != pb || pa != pc || !gray_(pa);
+    }
+  EXPECT_GT(black, 500);
+  EXPECT_EQ(differ, 0);
+  // The red lies over A's right part and under C.
+  for (int x = a.Left + 220; x < a.Right - 20; x += 17) red_ += at(x, top + 150) == 0x0000FF;
+  EXPECT_EQ(red_, (a.Right - 20 - (a.Left + 220) + 16) / 17);
+  int redOnC = 0;
+  for (int x = c.Left + 20; x < c.Left + 180; x += 7) redOnC += at(x, top + 150) == 0x0000FF;
+  EXPECT_EQ(redOnC, 0);
+}
+
 } // namespace
