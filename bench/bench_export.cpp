@@ -81,10 +81,19 @@ const std::string& OutputDir() {
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
 
-// Heap in use: small blocks and the large ones the allocator maps separately.
+// Heap in use: small blocks and the large ones the allocator maps separately, and the
+// anonymous memory in use beside the allocator's (the cell store the workbook writer maps
+// itself).
 double HeapMB() {
   const auto m = mallinfo2();
-  return double(m.uordblks + m.hblkhd) / 1e6;
+  long size = 0, resident = 0, shared = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) != 3) resident = shared = 0;
+    std::fclose(f);
+  }
+  const double anonymous = double(resident - shared) * double(::sysconf(_SC_PAGESIZE));
+  const double beside = std::max(0.0, anonymous - double(m.arena + m.hblkhd));
+  return (double(m.uordblks + m.hblkhd) + beside) / 1e6;
 }
 
 // The table: row r, column c. Texts in UTF-8 for the peers, Windows-1254 for us.
