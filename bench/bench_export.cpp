@@ -10,7 +10,7 @@
 // BM_XlsWriteFull/C: C columns x 65,536 rows of numbers (C = 256 is the full sheet, about
 // 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes, both timed by the
 // wall clock (much of a write is waiting for the disk): the same bytes per second means the
-// writer is bound by the disk (the goal is 0.8 of it), and the two sizes show it linear.
+// writer is bound by the disk (the goal is 0.85 of it), and the two sizes show it linear.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
 // BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a hidden key
 // column that groups it into 1,000 groups, all expanded, walked into a workbook with typed values

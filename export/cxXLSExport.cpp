@@ -13,6 +13,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -110,24 +111,30 @@ struct TcxXLSExportProvider::TCellBlock {
   void Mark(Byte AFlags) { Plains |= 1u << ((AFlags >> 3) & 0x0F); }
 };
 
-// The values and flags of every cell block of the range, in one reservation of address space
-// that takes memory only where cells are set (the pages a block's cells touch), in large pages
-// where the system gives them: a full sheet is millions of cells, and small pages would cost a
-// fault each few hundred cells, on filling and again on freeing.
+// The values and flags of every cell block of the range, zeros at first. A large store (a sheet
+// of millions of cells) is a reservation of address space of its own that takes memory only
+// where cells are set (the pages a block's cells touch), in large pages where the system gives
+// them: small pages would cost a fault each few hundred cells, on filling and again on freeing.
+// A smaller one comes from the heap, which hands the memory of one export to the next.
 class TcxXLSExportProvider::TCellStore {
 public:
+  static constexpr size_t LargeStore = size_t(32) << 20;
   TCellStore(size_t ABlocks, size_t ABlockBytes) : FSize(ABlocks * ABlockBytes) {
     if (FSize == 0) return;
-    void* p = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    FMapped = FSize >= LargeStore;
+    void* p = FMapped ? ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                      : std::calloc(1, FSize);
+    if (p == (FMapped ? MAP_FAILED : nullptr)) throw std::bad_alloc();
     FBase = static_cast<char*>(p);
 #ifdef MADV_HUGEPAGE
-    ::madvise(FBase, FSize, MADV_HUGEPAGE); // a hint: small pages work the same
+    if (FMapped) ::madvise(FBase, FSize, MADV_HUGEPAGE); // a hint: small pages work the same
 #endif
   }
   ~TCellStore() {
-    if (FBase) ::munmap(FBase, FSize);
+    if (!FBase) return;
+    if (FMapped) ::munmap(FBase, FSize);
+    else std::free(FBase);
   }
   TCellStore(const TCellStore&) = delete;
   TCellStore& operator=(const TCellStore&) = delete;
@@ -136,6 +143,7 @@ public:
 private:
   char* FBase = nullptr;
   size_t FSize;
+  bool FMapped = false;
 };
 
 namespace detail {
