@@ -204,8 +204,7 @@ size_t TcxXLSExportProvider::BlockBytes() const {
   return size_t(CellBlockRows) * size_t(FColCount) * (sizeof(uint64_t) + 1);
 }
 
-[[gnu::noinline]] TcxXLSExportProvider::TCellBlock&
-TcxXLSExportProvider::MakeBlock(size_t ABlock) {
+[[gnu::noinline]] TcxXLSExportProvider::TCellBlock& TcxXLSExportProvider::MakeBlock(size_t ABlock) {
   const Integer first = Integer(ABlock) << CellBlockShift;
   FBlocks[ABlock] = std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first),
                                                  FColCount, FCellStore->At(ABlock * BlockBytes()));

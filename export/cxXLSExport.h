@@ -131,14 +131,16 @@ private:
 
   // The cell store, by blocks of rows (CellBlockRows, the last one shorter), each made when one
   // of its cells is first set, its values and flags in FCellStore (made for the range: from the
-  // heap under 32 MB, else address space that takes memory where cells are set, so that a
-  // large table takes memory as its rows are filled and rows never set take none). Inside a block, column-major (index = column *
-  // block rows + row in the block): per cell its flags (kind in bits 0-2, merged block in bit 3,
-  // pending number format 0..4 in bits 4-6, style set in bit 7), its style index once set
-  // (until Commit resolves it to the XF index; style 0 otherwise) and its value (double bits,
-  // Boolean, string table index or label index; set only with a kind that has one).
+  // heap under 32 MB, else address space that takes memory where cells are set, so that a large
+  // table takes memory as its rows are filled and rows never set take none). Inside a block,
+  // column-major (index = column * block rows + row in the block): per cell its flags (kind in
+  // bits 0-2, merged block in bit 3, pending number format 0..4 in bits 4-6, style set in bit
+  // 7), its style index once set (until Commit resolves it to the XF index; style 0 otherwise)
+  // and its value (double bits, Boolean, string table index or label index; set only with a
+  // kind that has one).
   std::vector<std::unique_ptr<TCellBlock>> FBlocks;
   std::unique_ptr<TCellStore> FCellStore; // the blocks' values and flags
+
   Word FBlankXF = 0;                // the XF of the cells of blocks never made, once resolved
   Word FPlainXF[16]{};              // the XFs of style 0 by merge flag and format, once resolved
   Int64 FCellBytes = 0;             // the cell records' bytes, once resolved

@@ -184,8 +184,8 @@ TEST_F(XLSWriter, RowsNeverSetAreBlankAndTheFillOrderChangesNoByte) {
 
 // Cells of more than a megabyte of records, so that they go out in several blocks: numbers,
 // dates whose format is first met in a later row block and column, short texts, Booleans and
-// columns whose first row block is styled before its values are set. Every cell is there, in order, with its
-// value and format, whichever order the table is filled in.
+// columns whose first row block is styled before its values are set. Every cell is there, in
+// order, with its value and format, whichever order the table is filled in.
 TEST_F(XLSWriter, ManyBlocksOfCellsAreWrittenWholeInOrderWithTheirFormats) {
   constexpr int Cols = 40, Rows = 3000;
   auto fill = [&](bool Backwards) {
