@@ -13,7 +13,6 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -89,16 +88,21 @@ std::string WideLabelBody(const WideString& W) {
 // style words are made with the block's first style set (StyledFlag), values are written with
 // the kind that has one, and each is read only then.
 struct TcxXLSExportProvider::TCellBlock {
-  // AStore: the block's part of the cell store (its values, then its flags), zeros.
+  // AStore: the block's part of the cell store (its values, then its flags), zeros; without a
+  // store the block takes its own memory from the heap.
   TCellBlock(Integer ARows, Integer ACols, char* AStore)
       : Rows(size_t(ARows)), Count(Rows * size_t(ACols)),
-        Values(reinterpret_cast<uint64_t*>(AStore)),
-        Flags(reinterpret_cast<Byte*>(AStore) + Count * sizeof(uint64_t)) {}
+        Own(AStore ? nullptr : new char[Count * (sizeof(uint64_t) + 1)]),
+        Values(reinterpret_cast<uint64_t*>(AStore ? AStore : Own.get())),
+        Flags(reinterpret_cast<Byte*>(Values + Count)) {
+    if (Own) std::memset(Flags, 0, Count);
+  }
   size_t Index(Integer ACol, Integer ARow) const {
     return size_t(ACol) * Rows + (size_t(ARow) & (CellBlockRows - 1));
   }
   size_t Rows;
   size_t Count;
+  std::unique_ptr<char[]> Own;
   uint64_t* Values;
   Byte* Flags;
   std::unique_ptr<Cardinal[]> XF; // made with the block's first style
@@ -111,39 +115,31 @@ struct TcxXLSExportProvider::TCellBlock {
   void Mark(Byte AFlags) { Plains |= 1u << ((AFlags >> 3) & 0x0F); }
 };
 
-// The values and flags of every cell block of the range, zeros at first. A large store (a sheet
-// of millions of cells) is a reservation of address space of its own that takes memory only
-// where cells are set (the pages a block's cells touch), in large pages where the system gives
-// them: small pages would cost a fault each few hundred cells, on filling and again on freeing.
-// A smaller one comes from the heap, which hands the memory of one export to the next.
+// The values and flags of every cell block of a large range (a sheet of millions of cells),
+// zeros at first: a reservation of address space of its own that takes memory only where cells
+// are set (the pages a block's cells touch), in large pages where the system gives them; small
+// pages would cost a fault each few hundred cells, on filling and again on freeing. The blocks
+// of a smaller range take their memory from the heap, which hands one export's to the next.
 class TcxXLSExportProvider::TCellStore {
 public:
   static constexpr size_t LargeStore = size_t(32) << 20;
-  TCellStore(size_t ABlocks, size_t ABlockBytes) : FSize(ABlocks * ABlockBytes) {
-    if (FSize == 0) return;
-    FMapped = FSize >= LargeStore;
-    void* p = FMapped ? ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE,
-                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
-                      : std::calloc(1, FSize);
-    if (p == (FMapped ? MAP_FAILED : nullptr)) throw std::bad_alloc();
+  explicit TCellStore(size_t ASize) : FSize(ASize) {
+    void* p = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
     FBase = static_cast<char*>(p);
 #ifdef MADV_HUGEPAGE
-    if (FMapped) ::madvise(FBase, FSize, MADV_HUGEPAGE); // a hint: small pages work the same
+    ::madvise(FBase, FSize, MADV_HUGEPAGE); // a hint: small pages work the same
 #endif
   }
-  ~TCellStore() {
-    if (!FBase) return;
-    if (FMapped) ::munmap(FBase, FSize);
-    else std::free(FBase);
-  }
+  ~TCellStore() { ::munmap(FBase, FSize); }
   TCellStore(const TCellStore&) = delete;
   TCellStore& operator=(const TCellStore&) = delete;
   char* At(size_t AOffset) const { return FBase + AOffset; }
 
 private:
-  char* FBase = nullptr;
+  char* FBase;
   size_t FSize;
-  bool FMapped = false;
 };
 
 namespace detail {
@@ -193,7 +189,8 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   FBlocks.clear();
   FBlocks.resize(size_t((FRowCount + CellBlockRows - 1) / CellBlockRows));
   FCellStore.reset();
-  FCellStore = std::make_unique<TCellStore>(FBlocks.size(), BlockBytes());
+  if (FBlocks.size() * BlockBytes() >= TCellStore::LargeStore)
+    FCellStore = std::make_unique<TCellStore>(FBlocks.size() * BlockBytes());
   FLabels.clear();
   // Every new cell has style 0: make sure there is one (the default style, when the file has
   // none yet), so that a table without styles can be written.
@@ -206,8 +203,9 @@ size_t TcxXLSExportProvider::BlockBytes() const {
 
 [[gnu::noinline]] TcxXLSExportProvider::TCellBlock& TcxXLSExportProvider::MakeBlock(size_t ABlock) {
   const Integer first = Integer(ABlock) << CellBlockShift;
-  FBlocks[ABlock] = std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first),
-                                                 FColCount, FCellStore->At(ABlock * BlockBytes()));
+  FBlocks[ABlock] =
+      std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first), FColCount,
+                                   FCellStore ? FCellStore->At(ABlock * BlockBytes()) : nullptr);
   return *FBlocks[ABlock];
 }
 

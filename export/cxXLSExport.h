@@ -130,9 +130,9 @@ private:
   std::vector<Word> FXFCache; // (style, format, merged) -> XF index; 0: not resolved yet
 
   // The cell store, by blocks of rows (CellBlockRows, the last one shorter), each made when one
-  // of its cells is first set, its values and flags in FCellStore (made for the range: from the
-  // heap under 32 MB, else address space that takes memory where cells are set, so that a large
-  // table takes memory as its rows are filled and rows never set take none). Inside a block,
+  // of its cells is first set, its values and flags in FCellStore for a range of 32 MB and more
+  // (address space that takes memory where cells are set), else from the heap: the table takes
+  // memory as its rows are filled, and rows never set take none. Inside a block,
   // column-major (index = column * block rows + row in the block): per cell its flags (kind in
   // bits 0-2, merged block in bit 3, pending number format 0..4 in bits 4-6, style set in bit
   // 7), its style index once set (until Commit resolves it to the XF index; style 0 otherwise)

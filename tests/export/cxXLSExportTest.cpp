@@ -264,6 +264,59 @@ TEST_F(XLSWriter, ManyBlocksOfCellsAreWrittenWholeInOrderWithTheirFormats) {
   EXPECT_EQ(dateXF, plain + 2);
 }
 
+// A range of over 32 MB of cells keeps them in a mapping of its own: cells set in every fourth
+// row block (a date format first met in a late one) among rows never set, read back record by
+// record from a stream of about 38 MB.
+TEST_F(XLSWriter, ALargeRangeKeepsItsCellsInOrderWithTheirFormats) {
+  constexpr int Cols = 256, Rows = 15000; // 59 row blocks of 256 x 256 cells
+  auto expected = [](int C, int R) { return R % 1024 == 7 ? C * 100000.0 + R : -1.0; };
+  Write([&](IcxExportProvider* p) {
+    p->SetRange(Cols, Rows, false);
+    for (int r = 7; r < Rows; r += 1024)
+      for (int c = 0; c < Cols; ++c) {
+        if (r > 14000 && c == 200) p->SetCellValue(c, r, Variant::FromDateTime(45000));
+        else p->SetCellDataDouble(c, r, expected(c, r));
+      }
+  });
+  const std::string stream = WorkbookStream(ReadFileBytes(Path));
+  ASSERT_GT(stream.size(), size_t(36) << 20);
+  // The XF of every record; the cells in column-major order.
+  size_t at = 0, cells = 0;
+  std::set<int> numberXFs;
+  std::vector<std::string> xfs;
+  int dateXF = -1;
+  bool ordered = true, values = true;
+  while (at + 4 <= stream.size()) {
+    const int id = Word16(stream, at), length = Word16(stream, at + 2);
+    const size_t body = at + 4;
+    at = body + size_t(length);
+    if (id == xlsXF) xfs.push_back(stream.substr(body, size_t(length)));
+    if (id != xlsBLANK && id != xlsNUMBER) continue;
+    const int r = Word16(stream, body), c = Word16(stream, body + 2), xf = Word16(stream, body + 4);
+    ordered = ordered && c == int(cells / Rows) && r == int(cells % Rows);
+    ++cells;
+    const bool set = expected(c, r) >= 0;
+    if ((id == xlsNUMBER) != set) values = false;
+    if (id != xlsNUMBER) continue;
+    double v;
+    std::memcpy(&v, stream.data() + body + 6, 8);
+    if (r > 14000 && c == 200) {
+      values = values && v == 45000;
+      dateXF = xf;
+    } else {
+      values = values && v == expected(c, r);
+      numberXFs.insert(xf);
+    }
+  }
+  EXPECT_EQ(cells, size_t(Cols) * Rows);
+  EXPECT_TRUE(ordered);
+  EXPECT_TRUE(values);
+  EXPECT_EQ(numberXFs.size(), 1u);
+  EXPECT_EQ(dateXF, xlsFirstStyleXF + 1);
+  ASSERT_LT(size_t(dateXF), xfs.size());
+  EXPECT_EQ(Word16(xfs[size_t(dateXF)], 2), xlsFormatDate);
+}
+
 TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
   TBook book(Write([](IcxExportProvider*) {}));
   EXPECT_TRUE(book.Cells().empty());
