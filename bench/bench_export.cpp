@@ -10,7 +10,7 @@
 // BM_XlsWriteFull/C: C columns x 65,536 rows of numbers (C = 256 is the full sheet, about
 // 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes, both timed by the
 // wall clock (much of a write is waiting for the disk): the same bytes per second means the
-// writer is bound by the disk (the goal is 0.8 of it), and the two sizes show it linear.
+// writer is bound by the disk (the goal is 0.85 of it), and the two sizes show it linear.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
 // BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a hidden key
 // column that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
@@ -81,10 +81,19 @@ const std::string& OutputDir() {
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
 
-// Heap in use: small blocks and the large ones the allocator maps separately.
+// Heap in use: small blocks and the large ones the allocator maps separately, and the
+// anonymous memory in use beside the allocator's (the cell store the workbook writer maps
+// itself).
 double HeapMB() {
   const auto m = mallinfo2();
-  return double(m.uordblks + m.hblkhd) / 1e6;
+  long size = 0, resident = 0, shared = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) != 3) resident = shared = 0;
+    std::fclose(f);
+  }
+  const double anonymous = double(resident - shared) * double(::sysconf(_SC_PAGESIZE));
+  const double beside = std::max(0.0, anonymous - double(m.arena + m.hblkhd));
+  return (double(m.uordblks + m.hblkhd) + beside) / 1e6;
 }
 
 // The table: row r, column c. Texts in UTF-8 for the peers, Windows-1254 for us.

@@ -14,6 +14,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "export/cxExport_internal.h"
 #include "export/cxXLSExport_internal.h"
@@ -85,17 +88,58 @@ std::string WideLabelBody(const WideString& W) {
 // style words are made with the block's first style set (StyledFlag), values are written with
 // the kind that has one, and each is read only then.
 struct TcxXLSExportProvider::TCellBlock {
-  TCellBlock(Integer ARows, Integer ACols)
-      : Rows(size_t(ARows)), Flags(new Byte[Rows * size_t(ACols)]()), Count(Rows * size_t(ACols)),
-        Values(new uint64_t[Rows * size_t(ACols)]) {}
+  // AStore: the block's part of the cell store (its values, then its flags), zeros; without a
+  // store the block takes its own memory from the heap.
+  TCellBlock(Integer ARows, Integer ACols, char* AStore)
+      : Rows(size_t(ARows)), Count(Rows * size_t(ACols)),
+        Own(AStore ? nullptr : new char[Count * (sizeof(uint64_t) + 1)]),
+        Values(reinterpret_cast<uint64_t*>(AStore ? AStore : Own.get())),
+        Flags(reinterpret_cast<Byte*>(Values + Count)) {
+    if (Own) std::memset(Flags, 0, Count);
+  }
   size_t Index(Integer ACol, Integer ARow) const {
     return size_t(ACol) * Rows + (size_t(ARow) & (CellBlockRows - 1));
   }
   size_t Rows;
-  std::unique_ptr<Byte[]> Flags;
   size_t Count;
+  std::unique_ptr<char[]> Own;
+  uint64_t* Values;
+  Byte* Flags;
   std::unique_ptr<Cardinal[]> XF; // made with the block's first style
-  std::unique_ptr<uint64_t[]> Values;
+  // A cell of the block has a style or is merged: setting a value keeps those flags. Until
+  // then a value is stored without reading the flags first (a block is filled once, mostly).
+  bool HasKeptFlags = false;
+  // Bit m is set when a cell of the block may have the merge flag and format m (bits 3 to 6 of
+  // its flags); blank cells have 0.
+  unsigned Plains = 1;
+  void Mark(Byte AFlags) { Plains |= 1u << ((AFlags >> 3) & 0x0F); }
+};
+
+// The values and flags of every cell block of a large range (a sheet of millions of cells),
+// zeros at first: a reservation of address space of its own that takes memory only where cells
+// are set (the pages a block's cells touch), in large pages where the system gives them; small
+// pages would cost a fault each few hundred cells, on filling and again on freeing. The blocks
+// of a smaller range take their memory from the heap, which hands one export's to the next.
+class TcxXLSExportProvider::TCellStore {
+public:
+  static constexpr size_t LargeStore = size_t(32) << 20;
+  explicit TCellStore(size_t ASize) : FSize(ASize) {
+    void* p = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    FBase = static_cast<char*>(p);
+#ifdef MADV_HUGEPAGE
+    ::madvise(FBase, FSize, MADV_HUGEPAGE); // a hint: small pages work the same
+#endif
+  }
+  ~TCellStore() { ::munmap(FBase, FSize); }
+  TCellStore(const TCellStore&) = delete;
+  TCellStore& operator=(const TCellStore&) = delete;
+  char* At(size_t AOffset) const { return FBase + AOffset; }
+
+private:
+  char* FBase;
+  size_t FSize;
 };
 
 namespace detail {
@@ -124,9 +168,16 @@ AnsiString TcxXLSExportProvider::ExportName() { return cxGetResString(&scxExport
 // ---------------------------------------------------------------------------------------------
 // Range and styles
 
-bool TcxXLSExportProvider::CheckCell(Integer ACol, Integer ARow) {
-  if (FColCount < 0) throw EcxExportData(cxGetResString(&scxInvalidCellDimension));
-  return ACol >= 0 && ACol < FColCount && ARow >= 0 && ARow < FRowCount;
+namespace {
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseNoRange() {
+  throw EcxExportData(cxGetResString(&scxInvalidCellDimension));
+}
+} // namespace
+
+// Every cell call starts here: inline, the failure out of the way.
+inline bool TcxXLSExportProvider::CheckCell(Integer ACol, Integer ARow) {
+  if (FColCount < 0) RaiseNoRange();
+  return Cardinal(ACol) < Cardinal(FColCount) && Cardinal(ARow) < Cardinal(FRowCount);
 }
 
 void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool IsVisible) {
@@ -137,16 +188,24 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   FGridLines = IsVisible;
   FBlocks.clear();
   FBlocks.resize(size_t((FRowCount + CellBlockRows - 1) / CellBlockRows));
+  FCellStore.reset();
+  if (FBlocks.size() * BlockBytes() >= TCellStore::LargeStore)
+    FCellStore = std::make_unique<TCellStore>(FBlocks.size() * BlockBytes());
   FLabels.clear();
   // Every new cell has style 0: make sure there is one (the default style, when the file has
   // none yet), so that a table without styles can be written.
   if (FStyleManager->StyleCount() == 0) FStyleManager->RegisterStyle(cxExportDefaultStyle());
 }
 
-TcxXLSExportProvider::TCellBlock& TcxXLSExportProvider::MakeBlock(size_t ABlock) {
+size_t TcxXLSExportProvider::BlockBytes() const {
+  return size_t(CellBlockRows) * size_t(FColCount) * (sizeof(uint64_t) + 1);
+}
+
+[[gnu::noinline]] TcxXLSExportProvider::TCellBlock& TcxXLSExportProvider::MakeBlock(size_t ABlock) {
   const Integer first = Integer(ABlock) << CellBlockShift;
   FBlocks[ABlock] =
-      std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first), FColCount);
+      std::make_unique<TCellBlock>(std::min(CellBlockRows, FRowCount - first), FColCount,
+                                   FCellStore ? FCellStore->At(ABlock * BlockBytes()) : nullptr);
   return *FBlocks[ABlock];
 }
 
@@ -163,6 +222,7 @@ void TcxXLSExportProvider::SetStyleWord(TCell ACell, Integer AStyleIndex) {
   if (!block.XF) block.XF.reset(new Cardinal[block.Count]);
   block.XF[ACell.Index] = Cardinal(AStyleIndex + StyleBias);
   ACell.Flags |= StyledFlag;
+  block.HasKeptFlags = true;
 }
 
 Integer TcxXLSExportProvider::CellStyleIndex(Integer ACol, Integer ARow) const {
@@ -210,13 +270,16 @@ void TcxXLSExportProvider::SetCellStyleRecord(Integer ACol, Integer ARow,
 // Values
 
 void TcxXLSExportProvider::SetNumber(TCell ACell, double AValue, Byte APendingFormat) {
-  ACell.Flags = Byte(ckNumber | (ACell.Flags & KeptFlags) | (APendingFormat << FormatShift));
+  const Byte kept = ACell.Block.HasKeptFlags ? Byte(ACell.Flags & KeptFlags) : Byte(0);
+  ACell.Flags = Byte(ckNumber | kept | (APendingFormat << FormatShift));
+  ACell.Block.Mark(ACell.Flags);
   std::memcpy(&ACell.Value, &AValue, sizeof AValue);
 }
 
 void TcxXLSExportProvider::SetLabel(TCell ACell, const std::string& ABody, Byte AKind) {
   const bool hadLabel = (ACell.Flags & KindMask) == ckLabel;
   ACell.Flags = Byte(AKind | (ACell.Flags & KeptFlags));
+  ACell.Block.Mark(ACell.Flags);
   if (AKind != ckLabel) return;
   if (hadLabel) FLabels[size_t(ACell.Value)] = ABody;
   else {
@@ -275,6 +338,7 @@ void TcxXLSExportProvider::SetCellDataBoolean(Integer ACol, Integer ARow, bool A
   if (!CheckCell(ACol, ARow)) return;
   const TCell cell = Cell(ACol, ARow);
   cell.Flags = Byte(ckBoolErr | (cell.Flags & KeptFlags));
+  cell.Block.Mark(cell.Flags);
   cell.Value = AValue ? 1 : 0;
 }
 
@@ -455,6 +519,8 @@ void TcxXLSExportProvider::SetCellUnionStyled(Integer ACol, Integer ARow, Intege
     for (Integer r = ARow; r < ARow + AHeight; ++r) {
       const TCell cell = Cell(c, r);
       cell.Flags |= MergedFlag;
+      cell.Block.HasKeptFlags = true;
+      cell.Block.Mark(cell.Flags);
       SetStyleWord(cell, AStyleIndex);
     }
 }
@@ -495,11 +561,12 @@ Word TcxXLSExportProvider::ResolveXF(Integer AStyleIndex, Byte APendingFormat, b
 
 void TcxXLSExportProvider::ResolveCellXFs() {
   // In the order the cells are written (column by column), so that the font and XF records
-  // come in the order of first use. The cell records' size is summed on the way.
+  // come in the order of first use; a column of a block without styles whose merge flags and
+  // formats are all resolved already is passed by.
   uint64_t lastKey = ~uint64_t(0);
   Word lastXF = 0;
-  Int64 bytes = 0;
   bool blankResolved = false;
+  unsigned plainSeen = 0; // the FPlainXF slots resolved
   auto resolve = [&](Cardinal AStyle, Byte AFlags) {
     AFlags &= Byte(~(KindMask | StyledFlag)); // the XF depends on the format and the merge
     const uint64_t key = (uint64_t(AStyle) << 8) | AFlags;
@@ -517,19 +584,35 @@ void TcxXLSExportProvider::ResolveCellXFs() {
       if (!block) {
         if (!blankResolved) FBlankXF = resolve(StyleBias, ckBlank);
         blankResolved = true;
-        bytes += RecordSizes[ckBlank] * rows;
         continue;
       }
+      if (!block->XF && (block->Plains & ~plainSeen) == 0) continue;
       const size_t first = size_t(c) * size_t(rows);
       for (size_t i = first; i < first + size_t(rows); ++i) {
         const Byte flags = block->Flags[i];
         if (flags & StyledFlag) block->XF[i] = resolve(block->XF[i], flags);
-        else FPlainXF[(flags >> 3) & 0x0F] = resolve(StyleBias, flags);
-        const Byte kind = flags & KindMask;
-        bytes += kind == ckLabel ? 10 + Int64(FLabels[size_t(block->Values[i])].size())
-                                 : RecordSizes[kind];
+        else if (const unsigned plain = (flags >> 3) & 0x0F; !(plainSeen & (1u << plain))) {
+          // Style 0 has one XF per merge flag and format: resolved at its first cell.
+          FPlainXF[plain] = resolve(StyleBias, flags);
+          plainSeen |= 1u << plain;
+        }
       }
     }
+  // The cell records' size, block by block (in the order of the store).
+  Int64 bytes = 0;
+  for (size_t b = 0; b < FBlocks.size(); ++b) {
+    const Integer rows = std::min(CellBlockRows, FRowCount - Integer(b) * CellBlockRows);
+    const TCellBlock* block = FBlocks[b].get();
+    if (!block) {
+      bytes += RecordSizes[ckBlank] * rows * FColCount;
+      continue;
+    }
+    for (size_t i = 0; i < block->Count; ++i) {
+      const Byte kind = block->Flags[i] & KindMask;
+      bytes += kind == ckLabel ? 10 + Int64(FLabels[size_t(block->Values[i])].size())
+                               : RecordSizes[kind];
+    }
+  }
   FCellBytes = bytes;
 }
 
@@ -544,11 +627,13 @@ Int64 TcxXLSExportProvider::GetStreamSize() {
 
 void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   // The cells are most of the stream: their records are built straight into a block of bytes
-  // that is handed over whole when nearly full (a record is at most 268 bytes).
-  constexpr size_t BlockSize = size_t(1) << 20, Margin = 1024;
-  const std::unique_ptr<char[]> block(new char[BlockSize]);
-  char* p = block.get();
-  char* const limit = block.get() + BlockSize - Margin;
+  // that is handed to the output's writing thread when nearly full, and the next block is built
+  // meanwhile. Room for a column of a row block is made before it (a record is at most 268
+  // bytes).
+  constexpr size_t Margin = size_t(CellBlockRows) * 268;
+  char* block = AOut.FreeBlock();
+  char* p = block;
+  char* limit = block + TcxXLSOutput::BlockSize - Margin;
   auto put16 = [&p](unsigned AValue) {
     if constexpr (std::endian::native == std::endian::little) {
       const uint16_t w = uint16_t(AValue);
@@ -561,8 +646,9 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   };
   auto flush = [&] {
     if (p >= limit) {
-      AOut.Write(block.get(), size_t(p - block.get()));
-      p = block.get();
+      AOut.WriteBlock(size_t(p - block));
+      block = p = AOut.FreeBlock();
+      limit = block + TcxXLSOutput::BlockSize - Margin;
     }
   };
   for (Integer c = 0; c < FColCount; ++c)
@@ -577,16 +663,13 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
         put16(unsigned(c));
         put16(AXF);
       };
+      flush();
       if (!cells) {
-        for (Integer r = firstRow; r < firstRow + rows; ++r) {
-          flush();
-          head(xlsBLANK, 6, r, FBlankXF);
-        }
+        for (Integer r = firstRow; r < firstRow + rows; ++r) head(xlsBLANK, 6, r, FBlankXF);
         continue;
       }
       const size_t column = size_t(c) * size_t(rows);
       for (Integer k = 0; k < rows; ++k) {
-        flush();
         const size_t i = column + size_t(k);
         const Integer r = firstRow + k;
         const Byte flags = cells->Flags[i];
@@ -624,7 +707,7 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
         }
       }
     }
-  AOut.Write(block.get(), size_t(p - block.get()));
+  AOut.WriteBlock(size_t(p - block));
 }
 
 void TcxXLSExportProvider::WriteWorkbook(TcxXLSOutput& AOut) {

@@ -93,6 +93,7 @@ private:
   bool CheckCell(Integer ACol, Integer ARow); // false outside the range; raises before SetRange
   // One cell's record in its row block (made when it is missing).
   struct TCellBlock;
+  class TCellStore;
   struct TCell {
     Byte& Flags;
     uint64_t& Value;
@@ -102,6 +103,7 @@ private:
   void SetStyleWord(TCell ACell, Integer AStyleIndex);
   TCell Cell(Integer ACol, Integer ARow);
   TCellBlock& MakeBlock(size_t ABlock);
+  size_t BlockBytes() const; // of a block's values and flags in the cell store
   void SetNumber(TCell ACell, double AValue, Byte APendingFormat);
   void SetLabel(TCell ACell, const std::string& ABody, Byte AKind);
   void SetText(Integer ACol, Integer ARow, const AnsiString& AText);
@@ -128,13 +130,17 @@ private:
   std::vector<Word> FXFCache; // (style, format, merged) -> XF index; 0: not resolved yet
 
   // The cell store, by blocks of rows (CellBlockRows, the last one shorter), each made when one
-  // of its cells is first set: the table takes memory as its rows are filled, and rows never
-  // set (blank cells of style 0) take none. Inside a block, column-major (index = column *
-  // block rows + row in the block): per cell its flags (kind in bits 0-2, merged block in bit 3,
-  // pending number format 0..4 in bits 4-6, style set in bit 7), its style index once set
-  // (until Commit resolves it to the XF index; style 0 otherwise) and its value (double bits,
-  // Boolean, string table index or label index; set only with a kind that has one).
+  // of its cells is first set, its values and flags in FCellStore for a range of 32 MB and more
+  // (address space that takes memory where cells are set), else from the heap: the table takes
+  // memory as its rows are filled, and rows never set take none. Inside a block,
+  // column-major (index = column * block rows + row in the block): per cell its flags (kind in
+  // bits 0-2, merged block in bit 3, pending number format 0..4 in bits 4-6, style set in bit
+  // 7), its style index once set (until Commit resolves it to the XF index; style 0 otherwise)
+  // and its value (double bits, Boolean, string table index or label index; set only with a
+  // kind that has one).
   std::vector<std::unique_ptr<TCellBlock>> FBlocks;
+  std::unique_ptr<TCellStore> FCellStore; // the blocks' values and flags
+
   Word FBlankXF = 0;                // the XF of the cells of blocks never made, once resolved
   Word FPlainXF[16]{};              // the XFs of style 0 by merge flag and format, once resolved
   Int64 FCellBytes = 0;             // the cell records' bytes, once resolved

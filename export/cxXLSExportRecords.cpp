@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "export/cxXLSExport_internal.h"
 #include "platform/gdi/Gdi.h"
@@ -670,7 +671,69 @@ Int64 TcxXLSWorkBookWriter::Padding() const { return FSectors * SectorSize - FSt
 // ---------------------------------------------------------------------------------------------
 // Output
 
+TcxXLSOutput::TcxXLSOutput(TStream* AStream) : FStream(AStream) {
+  FBuffer.reserve(BufferSize);
+  FBlocks[0].reset(new char[BlockSize]);
+}
+
+TcxXLSOutput::~TcxXLSOutput() {
+  if (!FThread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FStop = true;
+  }
+  FChanged.notify_all();
+  FThread.join();
+}
+
+void TcxXLSOutput::Run() {
+  std::unique_lock<std::mutex> lock(FLock);
+  for (;;) {
+    FChanged.wait(lock, [this] { return FStop || FJob; });
+    if (!FJob) return;
+    const char* data = FJob;
+    const size_t size = FJobSize;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      FStream->WriteBuffer(data, Integer(size));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    FJob = nullptr;
+    FBusy = false;
+    if (failure && !FFailure) FFailure = failure;
+    FChanged.notify_all();
+  }
+}
+
+void TcxXLSOutput::Wait() {
+  if (!FThread.joinable()) return;
+  std::unique_lock<std::mutex> lock(FLock);
+  FChanged.wait(lock, [this] { return !FBusy; });
+  if (FFailure) std::rethrow_exception(std::exchange(FFailure, nullptr));
+}
+
+void TcxXLSOutput::WriteBlock(size_t ASize) {
+  if (!FBuffer.empty()) Flush(); // what came before the block goes first
+  Wait();
+  if (ASize == 0) return;
+  if (!FThread.joinable()) FThread = std::thread([this] { Run(); });
+  if (!FBlocks[1 - FFree]) FBlocks[1 - FFree].reset(new char[BlockSize]);
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FJob = FBlocks[FFree].get();
+    FJobSize = ASize;
+    FBusy = true;
+  }
+  FChanged.notify_all();
+  FFlushed += Int64(ASize);
+  FFree = 1 - FFree;
+}
+
 void TcxXLSOutput::Flush() {
+  Wait();
   if (FBuffer.empty()) return;
   FStream->WriteBuffer(FBuffer.data(), Integer(FBuffer.size()));
   FFlushed += Int64(FBuffer.size());

@@ -3,7 +3,12 @@
 // the palette, the shared string table, the compound-file container and the buffered output.
 // The writer (cxXLSExport.cpp) uses them; the tests check their bytes.
 
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -208,22 +213,48 @@ private:
   std::string FBlock;
 };
 
-// Output of the workbook stream: a buffer over the file stream that counts what went through.
+// Output of the workbook stream: a buffer over the file stream that counts what went through,
+// and blocks of cell records handed to a writing thread, so that the file system copies one
+// block while the next is built. The stream is used by one thread at a time: every write of the
+// calling thread waits for the block in flight first. A failure of the writing thread is raised
+// by the next call that waits (at the latest Flush).
 class TcxXLSOutput {
 public:
-  explicit TcxXLSOutput(TStream* AStream) : FStream(AStream) { FBuffer.reserve(BufferSize); }
+  static constexpr size_t BlockSize = size_t(1) << 20;
+  explicit TcxXLSOutput(TStream* AStream);
+  ~TcxXLSOutput(); // waits for the block in flight; its failure is dropped
+  TcxXLSOutput(const TcxXLSOutput&) = delete;
+  TcxXLSOutput& operator=(const TcxXLSOutput&) = delete;
   std::string& Buffer() { return FBuffer; } // append, then call Written
   void Written() {
     if (FBuffer.size() >= BufferSize) Flush();
   }
+  // Writes the buffer and waits for the block in flight.
   void Flush();
-  // Hands over a block of bytes (after what the buffer holds).
+  // Hands over a block of bytes (after what the buffer holds), written before it returns.
   void Write(const char* AData, size_t ASize);
+  // A block of BlockSize bytes to build records in, not in flight.
+  char* FreeBlock() { return FBlocks[FFree].get(); }
+  // Hands the free block over with its first ASize bytes (after what the buffer holds) to the
+  // writing thread; the other block becomes the free one once its write is done.
+  void WriteBlock(size_t ASize);
   Int64 Count() const { return FFlushed + Int64(FBuffer.size()); }
 
 private:
   static constexpr size_t BufferSize = 1 << 20;
+  void Wait(); // for the block in flight; raises its failure
+  void Run();  // the writing thread
   TStream* FStream;
   std::string FBuffer;
   Int64 FFlushed = 0;
+  std::unique_ptr<char[]> FBlocks[2];
+  int FFree = 0;
+  // The writing thread (started with the first block) and its one job.
+  std::thread FThread;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  const char* FJob = nullptr;
+  size_t FJobSize = 0;
+  bool FBusy = false, FStop = false;
+  std::exception_ptr FFailure;
 };

@@ -180,12 +180,14 @@ void TcxConditionViewInfo::ResetValues(bool Keep) {
 TcxCustomFilterControlModel::TcxCustomFilterControlModel(TComponent* AOwner)
     : TComponent(AOwner), FRoot(std::make_unique<TcxGroupViewInfo>(this, nullptr)) {
   FRows.push_back(FRoot.get());
+  FRowIndexes.emplace(FRoot.get(), 0);
   FFocusedRow = FRoot.get();
   FNullString = FDefaultNullString = cxFilterControlText(cxSFilterControlNullString);
 }
 
 TcxCustomFilterControlModel::~TcxCustomFilterControlModel() {
   FRows.clear();
+  FRowIndexes.clear();
   FRoot.reset();
   FCriteria.reset();
   FDefaultProperties.reset();
@@ -255,8 +257,8 @@ TcxCustomRowViewInfo* TcxCustomFilterControlModel::Rows(int RowIndex) const {
 }
 
 int TcxCustomFilterControlModel::IndexOfRow(TcxCustomRowViewInfo* Row) const {
-  auto it = std::find(FRows.begin(), FRows.end(), Row);
-  return it == FRows.end() ? -1 : int(it - FRows.begin());
+  const auto it = FRowIndexes.find(Row);
+  return it == FRowIndexes.end() ? -1 : it->second;
 }
 
 void TcxCustomFilterControlModel::SetFocus(TcxCustomRowViewInfo* Row,
@@ -305,6 +307,8 @@ void TcxCustomFilterControlModel::LoadCaptions() {
 void TcxCustomFilterControlModel::ClearRows() {
   FRoot->ClearRows();
   FRows.assign(1, FRoot.get());
+  FRowIndexes.clear();
+  FRowIndexes.emplace(FRoot.get(), 0);
   FRoot->SetBoolOperator(fboAnd);
   SetFocus(FRoot.get(), fhtBoolOperator);
   SetHot(nullptr, fhtNone);
@@ -327,6 +331,9 @@ void TcxCustomFilterControlModel::RefreshRowList() {
     FRows.push_back(row);
     if (row->IsGroup()) stack.push_back({static_cast<TcxGroupViewInfo*>(row), 0});
   }
+  FRowIndexes.clear();
+  FRowIndexes.reserve(FRows.size());
+  for (size_t i = 0; i < FRows.size(); ++i) FRowIndexes.emplace(FRows[i], int(i));
 }
 
 void TcxCustomFilterControlModel::Clear() {

@@ -28,6 +28,7 @@
 // The classes are the GUI thread's.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/filter/cxFilterControl.h"
@@ -307,6 +308,9 @@ private:
   std::unique_ptr<TcxCustomEditProperties> FDefaultProperties; // made on first use
   std::unique_ptr<TcxGroupViewInfo> FRoot;
   std::vector<TcxCustomRowViewInfo*> FRows; // the flat list, not owning
+  // Each listed row's index in FRows, kept with it: the view finds a row's layout (and its
+  // ancestors' for the level lines) by row while painting, at any number of rows.
+  std::unordered_map<const TcxCustomRowViewInfo*, int> FRowIndexes;
   TcxCustomRowViewInfo* FFocusedRow = nullptr;
   TcxFilterControlHitTest FFocusedElement = fhtBoolOperator;
   int FFocusedValueIndex = -1;

@@ -159,8 +159,16 @@ TcxButtonState TcxFilterControlViewInfo::CalcAddConditionState() const {
   return cxbsNormal;
 }
 
-void TcxFilterControlViewInfo::Calculate() {
+void TcxFilterControlViewInfo::Calculate() { CalculateRows(true); }
+
+void TcxFilterControlViewInfo::CalculateScrolled() {
+  CalculateRows(int(FRows.size()) != FControl->Model()->RowCount());
+}
+
+void TcxFilterControlViewInfo::CalculateRows(bool AMeasureAll) {
   TcxCustomFilterControlModel* m = FControl->Model();
+  const int oldRowHeight = FRowHeight, oldMinValueWidth = FMinValueWidth;
+  const bool oldEnabled = FEnabled;
   FBitmap->SetWidth(std::max(1, FControl->Width()));
   FBitmap->SetHeight(std::max(1, FControl->Height()));
   FEnabled = FControl->HasItems() && FControl->Enabled();
@@ -173,15 +181,27 @@ void TcxFilterControlViewInfo::Calculate() {
   h = std::max(h, EditSize(m->GetDefaultProperties(), Variant("Yy")).cy);
   FRowHeight = MulDiv(h, 3, 2);
   FMinValueWidth = 12 * TextWidth(FControl->Font(), "0");
+  // Widths kept from the last measuring hold for the same metrics only.
+  if (FRowHeight != oldRowHeight || FMinValueWidth != oldMinValueWidth || FEnabled != oldEnabled)
+    AMeasureAll = true;
   const TRect client = FControl->ContentRect();
   TRect band(client.Left - m->LeftOffset(), client.Top, client.Right, client.Top + FRowHeight);
   band.Top -= m->TopRowIndex() * FRowHeight;
   band.Bottom -= m->TopRowIndex() * FRowHeight;
-  FRows.assign(m->RowCount(), TcxFilterControlRowLayout());
+  FRows.resize(size_t(m->RowCount()));
   FMaxRowWidth = 0;
   for (int i = 0; i < m->RowCount(); ++i) {
-    CalcRow(i, band);
-    FMaxRowWidth = std::max(FMaxRowWidth, FRows[i].Width);
+    TcxFilterControlRowLayout& L = FRows[size_t(i)];
+    if (band.Bottom > client.Top && band.Top < client.Bottom) CalcRow(i, band, L);
+    else {
+      int width = L.Width;
+      if (AMeasureAll) {
+        CalcRow(i, band, FMeasured);
+        width = FMeasured.Width;
+      }
+      CalcRowFrame(i, band, width);
+    }
+    FMaxRowWidth = std::max(FMaxRowWidth, L.Width);
     band.Top += FRowHeight;
     band.Bottom += FRowHeight;
   }
@@ -197,7 +217,7 @@ void TcxFilterControlViewInfo::RecalculateRow(TcxCustomRowViewInfo* Row) {
   const int index = FControl->Model()->IndexOfRow(Row);
   if (index < 0 || index >= int(FRows.size())) return;
   const TRect band = FRows[size_t(index)].RowRect;
-  CalcRow(index, band);
+  CalcRow(index, band, FRows[size_t(index)]);
   const int lastIndent = FRows.back().Indent;
   FMaxRowWidth = FAddConditionRect.Width() + lastIndent + 4;
   for (const TcxFilterControlRowLayout& row : FRows)
@@ -212,10 +232,27 @@ bool TcxFilterControlViewInfo::RefreshAddConditionState() {
   return true;
 }
 
-void TcxFilterControlViewInfo::CalcRow(int RowIndex, const TRect& Band) {
-  ++FRowLayoutCount;
+void TcxFilterControlViewInfo::CalcRowFrame(int RowIndex, const TRect& Band, int AWidth) {
   TcxCustomRowViewInfo* row = FControl->Model()->Rows(RowIndex);
-  TcxFilterControlRowLayout& L = FRows[RowIndex];
+  TcxFilterControlRowLayout& L = FRows[size_t(RowIndex)];
+  if (L.Whole) L = TcxFilterControlRowLayout();
+  L.RowRect = Band;
+  L.Indent = row->Level() * FRowHeight;
+  // The button as CalcRow places it: the level lines of the rows below start at it.
+  const int buttonWidth = row == FControl->Model()->Root()
+                              ? TextWidth(FControl->Font(), row->ButtonText() + "00")
+                              : FMinValueWidth / 12 * int(row->ButtonText().size()); // "0"s
+  L.ButtonRect = Centred(Band.Left + L.Indent + 4, buttonWidth, FRowHeight - 4, Band);
+  L.ButtonState = ButtonState(row, fhtButton);
+  L.Width = AWidth;
+}
+
+void TcxFilterControlViewInfo::CalcRow(int RowIndex, const TRect& Band,
+                                       TcxFilterControlRowLayout& L) {
+  if (&L != &FMeasured) ++FRowLayoutCount;
+  TcxCustomRowViewInfo* row = FControl->Model()->Rows(RowIndex);
+  L = TcxFilterControlRowLayout();
+  L.Whole = true;
   L.RowRect = Band;
   L.Indent = row->Level() * FRowHeight;
   const bool root = row == FControl->Model()->Root();
@@ -716,13 +753,16 @@ bool TcxCustomFilterControl::HasFocusInside() const {
   return Focused() || (FListBox && FListBox->Focused()) || (FEdit && FEdit->IsFocused());
 }
 
-void TcxCustomFilterControl::LayoutChanged() {
+void TcxCustomFilterControl::LayoutChanged() { Relayout(false); }
+
+void TcxCustomFilterControl::Relayout(bool AScrolled) {
   if (FModel->LockCount() > 0 || FCalculating) return;
   if (IsDestroying() || IsLoading() || !HandleAllocated()) return;
   if (FListBox->Visible()) return;
   TRestoreOnExit<bool> calculating(FCalculating);
   FCalculating = true;
-  FViewInfo->Calculate();
+  if (AScrolled) FViewInfo->CalculateScrolled();
+  else FViewInfo->Calculate();
   ScrollBack();
   UpdateScrollBars();
   Invalidate();
@@ -734,13 +774,13 @@ void TcxCustomFilterControl::ScrollBack() {
   while (FModel->TopRowIndex() > 0 &&
          client.Bottom - FViewInfo->AddConditionRect().Bottom >= rowHeight + 2) {
     FModel->SetTopRowIndex(FModel->TopRowIndex() - 1);
-    FViewInfo->Calculate();
+    FViewInfo->CalculateScrolled();
   }
   const int rightGap =
       client.Right - (client.Left - FModel->LeftOffset() + FViewInfo->MaxRowWidth());
   if (FModel->LeftOffset() > 0 && rightGap > 2) {
     FModel->SetLeftOffset(std::max(0, FModel->LeftOffset() - rightGap));
-    FViewInfo->Calculate();
+    FViewInfo->CalculateScrolled();
   }
 }
 
@@ -762,7 +802,7 @@ void TcxCustomFilterControl::MakeFocusVisible() {
     };
     while (bottom() > client.Bottom && FModel->TopRowIndex() < FModel->RowCount()) {
       FModel->SetTopRowIndex(FModel->TopRowIndex() + 1);
-      FViewInfo->Calculate();
+      FViewInfo->CalculateScrolled();
     }
   }
   TRect r = FViewInfo->ElementRect(FModel->FocusedRow(), FModel->FocusedElement(),
@@ -772,7 +812,7 @@ void TcxCustomFilterControl::MakeFocusVisible() {
   if (r.Right > client.Right - 2) shift = r.Right - (client.Right - 2);
   if (r.Left - shift < client.Left) shift = r.Left - client.Left;
   if (shift != 0) FModel->SetLeftOffset(std::max(0, FModel->LeftOffset() + shift));
-  FViewInfo->Calculate();
+  FViewInfo->CalculateScrolled();
   UpdateScrollBars();
   Invalidate();
 }
@@ -812,7 +852,7 @@ void TcxCustomFilterControl::Scroll(TScrollBarKind Kind, TScrollCode Code, int& 
   if (value == (vertical ? FModel->TopRowIndex() : FModel->LeftOffset())) return;
   if (vertical) FModel->SetTopRowIndex(value);
   else FModel->SetLeftOffset(value);
-  LayoutChanged();
+  Relayout(true);
 }
 
 void TcxCustomFilterControl::Paint() { FViewInfo->Paint(Canvas()->Canvas()); }

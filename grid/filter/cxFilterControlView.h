@@ -7,7 +7,9 @@
 // The control owns its row model (TcxCustomFilterControlModel) and follows it: the model's
 // layout and focus-visibility events relayout, scroll and repaint the control. Geometry is in
 // pixels of the client area; the view info keeps one layout record per row of the model's flat
-// row list, rebuilt by Calculate.
+// row list, rebuilt by Calculate. Only the rows in the client area are laid out whole; every
+// other row has its band, indent, button and width (the widest row sets the horizontal scroll
+// range). Scrolling lays out the rows that come into view and keeps the others' widths.
 //
 // Painting goes through one off-screen bitmap per control copied in one transfer; rows outside
 // the clip region are skipped and the loop stops at the first row below the client area.
@@ -71,6 +73,9 @@ struct TcxFilterControlRowLayout {
   // Each value as its editor shows it, laid out in its rectangle (null outside the client
   // area); painted by the painter.
   std::vector<std::shared_ptr<TcxCustomEditViewInfo>> ValueViewInfos;
+  // Laid out whole: a row in the client area, or one laid out again on its own. Any other row
+  // has only RowRect, Indent, ButtonRect, ButtonState and Width.
+  bool Whole = false;
 };
 
 // The value check of a filter value typed for Operator on an item of ValueType (nothing without
@@ -99,8 +104,12 @@ public:
   explicit TcxFilterControlViewInfo(TcxCustomFilterControl* AControl);
   ~TcxFilterControlViewInfo() override;
 
-  // Lays out every row and the add-condition button, then the focus rectangle.
+  // Measures every row (its width), lays out the rows in the client area and the add-condition
+  // button, then the focus rectangle.
   virtual void Calculate();
+  // Calculate after a scroll alone (nothing the rows show changed): the rows that come into
+  // view are laid out, the others keep their widths. A full Calculate when the rows changed.
+  void CalculateScrolled();
   virtual void CalcFocusRect();
   virtual void HitTest(const TPoint& P, TShiftState Shift, TcxFilterControlHitInfo& Info);
   // Paints into the off-screen bitmap and copies it to ACanvas at (0, 0).
@@ -130,11 +139,16 @@ public:
   void RecalculateRow(TcxCustomRowViewInfo* Row);
   // The add-condition button takes its state anew; True when it changed.
   bool RefreshAddConditionState();
-  // Rows laid out since construction (a full calculation lays out every row).
+  // Rows laid out whole since construction (a calculation lays out the rows in the client
+  // area).
   int RowLayoutCount() const { return FRowLayoutCount; }
 
 private:
-  void CalcRow(int RowIndex, const TRect& Band);
+  void CalculateRows(bool AMeasureAll);
+  // Lays Row out whole in L.
+  void CalcRow(int RowIndex, const TRect& Band, TcxFilterControlRowLayout& L);
+  // The layout of a row outside the client area: band, indent, button and AWidth.
+  void CalcRowFrame(int RowIndex, const TRect& Band, int AWidth);
   void CalcValues(TcxConditionViewInfo* Condition, TcxFilterControlRowLayout& L, int Bottom);
   TcxButtonState ButtonState(TcxCustomRowViewInfo* Row, TcxFilterControlHitTest Element) const;
   TRect Centred(int Left, int Width, int Height, const TRect& Band) const;
@@ -149,6 +163,7 @@ private:
   std::unique_ptr<TcxFilterControlPainter> FPainter;
   std::unique_ptr<TcxCustomEditStyle> FEditStyle; // the values' style
   std::vector<TcxFilterControlRowLayout> FRows;
+  TcxFilterControlRowLayout FMeasured; // a row outside the client area, while it is measured
   int FRowLayoutCount = 0;
   bool FEnabled = false;
   int FRowHeight = 0, FMinValueWidth = 0, FMaxRowWidth = 0;
@@ -278,6 +293,8 @@ private:
   void ShowList(TcxFilterControlPopupMode Mode, TFont* Font, TStrings* Items,
                 const AnsiString& Current);
   void ActivateElement(TcxFilterControlHitTest Element, int Activation, char Key);
+  // LayoutChanged; after a scroll alone (AScrolled) the rows' widths are kept.
+  void Relayout(bool AScrolled);
   void ScrollBack();
   void FocusRow(TcxCustomRowViewInfo* Row, bool Last, bool ButtonFirst);
   TcxConditionViewInfo* FocusedCondition() const;

@@ -182,6 +182,141 @@ TEST_F(XLSWriter, RowsNeverSetAreBlankAndTheFillOrderChangesNoByte) {
   EXPECT_EQ(NumberOf(book.Cell(2, 699)), 45000.5);
 }
 
+// Cells of more than a megabyte of records, so that they go out in several blocks: numbers,
+// dates whose format is first met in a later row block and column, short texts, Booleans and
+// columns whose first row block is styled before its values are set. Every cell is there, in
+// order, with its value and format, whichever order the table is filled in.
+TEST_F(XLSWriter, ManyBlocksOfCellsAreWrittenWholeInOrderWithTheirFormats) {
+  constexpr int Cols = 40, Rows = 3000;
+  auto fill = [&](bool Backwards) {
+    return [Backwards](IcxExportProvider* p) {
+      p->SetRange(Cols, Rows, false);
+      const Integer bold = p->RegisterStyle(MakeStyle("Arial", cxFontBold));
+      for (int k = 0; k < Cols * Rows; ++k) {
+        const int i = Backwards ? Cols * Rows - 1 - k : k;
+        const int c = i / Rows, r = i % Rows;
+        switch (c % 5) {
+        case 0: p->SetCellDataDouble(c, r, r * 0.25 + c); break;
+        case 1:
+          if (c > 1 && r >= 2000) p->SetCellValue(c, r, Variant::FromDateTime(45000 + r));
+          else p->SetCellDataDouble(c, r, -r);
+          break;
+        case 2: p->SetCellDataString(c, r, "c" + IntToStr(c) + "r" + IntToStr(r)); break;
+        case 3: p->SetCellValue(c, r, Variant(r % 3 == 0)); break;
+        case 4:
+          if (r < 256) p->SetCellStyle(c, r, bold); // the first row block only
+          p->SetCellDataDouble(c, r, r);
+          break;
+        }
+      }
+    };
+  };
+  Write(fill(true));
+  const std::string backwards = ReadFileBytes(Path);
+  TBook book(Write(fill(false)));
+  EXPECT_TRUE(book.File == backwards) << "the fill order changed the file";
+  const auto cells = book.Cells();
+  ASSERT_EQ(cells.size(), size_t(Cols * Rows));
+  const int plain = Word16(cells[0].Body, 4);
+  int dateXF = -1;
+  for (int c = 0; c < Cols; ++c)
+    for (int r = 0; r < Rows; ++r) {
+      const TRecord& cell = cells[size_t(c * Rows + r)];
+      ASSERT_EQ(Word16(cell.Body, 2), c);
+      ASSERT_EQ(Word16(cell.Body, 0), r);
+      const int xf = Word16(cell.Body, 4);
+      switch (c % 5) {
+      case 0:
+        ASSERT_EQ(cell.Id, xlsNUMBER);
+        ASSERT_EQ(NumberOf(cell), r * 0.25 + c);
+        ASSERT_EQ(xf, plain);
+        break;
+      case 1:
+        ASSERT_EQ(cell.Id, xlsNUMBER);
+        if (c > 1 && r >= 2000) {
+          ASSERT_EQ(NumberOf(cell), 45000 + r) << c << "," << r;
+          ASSERT_EQ(book.NumberFormat(cell), xlsFormatDate) << c << "," << r;
+          if (dateXF < 0) dateXF = xf;
+          ASSERT_EQ(xf, dateXF);
+        } else {
+          ASSERT_EQ(NumberOf(cell), -r);
+          ASSERT_EQ(xf, plain) << c << "," << r;
+        }
+        break;
+      case 2:
+        ASSERT_EQ(cell.Id, xlsLABEL);
+        ASSERT_EQ(cell.Body.substr(9), "c" + std::to_string(c) + "r" + std::to_string(r));
+        ASSERT_EQ(xf, plain);
+        break;
+      case 3:
+        ASSERT_EQ(cell.Id, xlsBOOLERR);
+        ASSERT_EQ(Hex(cell.Body.substr(6)), r % 3 == 0 ? "01 00" : "00 00");
+        ASSERT_EQ(xf, plain);
+        break;
+      case 4:
+        ASSERT_EQ(cell.Id, xlsNUMBER);
+        ASSERT_EQ(NumberOf(cell), r);
+        ASSERT_EQ(xf, r < 256 ? plain + 1 : plain) << "the bold style, met after style 0";
+        break;
+      }
+    }
+  // The date XF was met after the bold one (column 4 comes before column 6's dates).
+  EXPECT_EQ(dateXF, plain + 2);
+}
+
+// A range of over 32 MB of cells keeps them in a mapping of its own: cells set in every fourth
+// row block (a date format first met in a late one) among rows never set, read back record by
+// record from a stream of about 38 MB.
+TEST_F(XLSWriter, ALargeRangeKeepsItsCellsInOrderWithTheirFormats) {
+  constexpr int Cols = 256, Rows = 15000; // 59 row blocks of 256 x 256 cells
+  auto expected = [](int C, int R) { return R % 1024 == 7 ? C * 100000.0 + R : -1.0; };
+  Write([&](IcxExportProvider* p) {
+    p->SetRange(Cols, Rows, false);
+    for (int r = 7; r < Rows; r += 1024)
+      for (int c = 0; c < Cols; ++c) {
+        if (r > 14000 && c == 200) p->SetCellValue(c, r, Variant::FromDateTime(45000));
+        else p->SetCellDataDouble(c, r, expected(c, r));
+      }
+  });
+  const std::string stream = WorkbookStream(ReadFileBytes(Path));
+  ASSERT_GT(stream.size(), size_t(36) << 20);
+  // The XF of every record; the cells in column-major order.
+  size_t at = 0, cells = 0;
+  std::set<int> numberXFs;
+  std::vector<std::string> xfs;
+  int dateXF = -1;
+  bool ordered = true, values = true;
+  while (at + 4 <= stream.size()) {
+    const int id = Word16(stream, at), length = Word16(stream, at + 2);
+    const size_t body = at + 4;
+    at = body + size_t(length);
+    if (id == xlsXF) xfs.push_back(stream.substr(body, size_t(length)));
+    if (id != xlsBLANK && id != xlsNUMBER) continue;
+    const int r = Word16(stream, body), c = Word16(stream, body + 2), xf = Word16(stream, body + 4);
+    ordered = ordered && c == int(cells / Rows) && r == int(cells % Rows);
+    ++cells;
+    const bool set = expected(c, r) >= 0;
+    if ((id == xlsNUMBER) != set) values = false;
+    if (id != xlsNUMBER) continue;
+    double v;
+    std::memcpy(&v, stream.data() + body + 6, 8);
+    if (r > 14000 && c == 200) {
+      values = values && v == 45000;
+      dateXF = xf;
+    } else {
+      values = values && v == expected(c, r);
+      numberXFs.insert(xf);
+    }
+  }
+  EXPECT_EQ(cells, size_t(Cols) * Rows);
+  EXPECT_TRUE(ordered);
+  EXPECT_TRUE(values);
+  EXPECT_EQ(numberXFs.size(), 1u);
+  EXPECT_EQ(dateXF, xlsFirstStyleXF + 1);
+  ASSERT_LT(size_t(dateXF), xfs.size());
+  EXPECT_EQ(Word16(xfs[size_t(dateXF)], 2), xlsFormatDate);
+}
+
 TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
   TBook book(Write([](IcxExportProvider*) {}));
   EXPECT_TRUE(book.Cells().empty());
@@ -761,16 +896,28 @@ TEST_F(XLSWriter, CellStylesByIndexRecordAndExample) {
 
 TEST_F(XLSWriter, AFailedWriteLeavesTheOldFileAndNoOther) {
   WriteFileBytes(Path, "old workbook");
-  {
-    FileSizeLimit full(64 * 1024);
-    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
-    p->SetRange(10, 2000, true);
-    for (int r = 0; r < 2000; ++r) p->SetCellDataDouble(0, r, r);
-    EXPECT_THROW(p->Commit(), EWriteError);
-    EXPECT_THROW(p->Commit(), EcxExportData) << "a failed Commit is not repeated";
+  // The file ends within the first block of cells, or within a later one (written by the
+  // output's thread while the next is built).
+  struct {
+    const char* Name;
+    rlim_t Limit;
+    int Cols, Rows;
+  } cases[] = {{"in the first block", 64 * 1024, 10, 2000},
+               {"in a later block", 1536 * 1024, 40, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      FileSizeLimit full(c.Limit);
+      TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+      p->SetRange(c.Cols, c.Rows, true);
+      for (int col = 0; col < c.Cols; ++col)
+        for (int r = 0; r < c.Rows; ++r) p->SetCellDataDouble(col, r, r);
+      EXPECT_THROW(p->Commit(), EWriteError);
+      EXPECT_THROW(p->Commit(), EcxExportData) << "a failed Commit is not repeated";
+    }
+    EXPECT_EQ(ReadFileBytes(Path), "old workbook");
+    EXPECT_EQ(Listing(Dir.Path()), "Tüketim.xls ");
   }
-  EXPECT_EQ(ReadFileBytes(Path), "old workbook");
-  EXPECT_EQ(Listing(Dir.Path()), "Tüketim.xls ");
 
   {
     TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));

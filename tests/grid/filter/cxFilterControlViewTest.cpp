@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors/cxCheckBox.h"
@@ -18,6 +19,7 @@
 #include "grid/filter/cxFilterControlView.h"
 #include "grid/foundation/cxGraphics.h"
 #include "platform/forms/Menus.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/data/DataTestSupport.h"
@@ -431,6 +433,150 @@ TEST_F(FilterControlViewTest, DeletingRowsAtTheBottomScrollsBack) {
   const int space = FC->ContentRect().Bottom - VI()->AddConditionRect().Bottom;
   EXPECT_TRUE(M()->TopRowIndex() == 0 || space < h + 2) << space;
   EXPECT_GE(space, 0);
+}
+
+// A filter of 408 rows (eight groups of 50 conditions, each with its own value) scrolled into
+// its middle: the rows in view are laid out whole and show their own values, the others only
+// as far as painting and the scroll range need them; what a scroll lays out, hits and paints
+// is what a layout of the whole control gives.
+TEST_F(FilterControlViewTest, AScrolledLargeFilterLaysOutHitsAndPaintsTheRowsInView) {
+  M()->BeginUpdate();
+  for (int g = 0; g < 8; ++g) {
+    M()->SetFocus(M()->Root(), fhtBoolOperator);
+    M()->AddGroup();
+    for (int i = 1; i < 50; ++i) M()->AddCondition(nullptr);
+  }
+  for (int r = 0; r < M()->RowCount(); ++r)
+    if (!M()->Rows(r)->IsGroup() && Condition(r)->HasValues()) {
+      TcxValueInfo* v = Condition(r)->Values()->Items(0);
+      v->Value = Variant("r" + IntToStr(r) + AnsiString(size_t(r % 7), 'w'));
+      v->ValueText = VarToStr(v->Value);
+    }
+  M()->SetFocus(M()->Rows(1), fhtItem);
+  M()->EndUpdate();
+  ASSERT_EQ(M()->RowCount(), 409);
+  M()->SetTopRowIndex(200);
+  FC->LayoutChanged();
+  const int laid = VI()->RowLayoutCount();
+  for (int i = 0; i < 3; ++i) FC->ScrollContent(4); // three lines down
+  ASSERT_EQ(M()->TopRowIndex(), 203);
+  const TRect client = FC->ContentRect();
+  const int h = VI()->RowHeight();
+  const int inView = (client.Height() + h - 1) / h; // the last one in part
+  // Each line down lays out the rows in view, not the 409.
+  EXPECT_LE(VI()->RowLayoutCount() - laid, 3 * (inView + 1));
+
+  auto shown = [&](int R) {
+    const TRect& band = VI()->RowLayout(R).RowRect;
+    return band.Bottom > client.Top && band.Top < client.Bottom;
+  };
+  int first = -1, last = -1;
+  for (int r = 0; r < M()->RowCount(); ++r) {
+    const TcxFilterControlRowLayout& L = VI()->RowLayout(r);
+    EXPECT_EQ(L.RowRect.Top, client.Top + (r - 203) * h) << r;
+    EXPECT_EQ(L.Whole, shown(r)) << r;
+    if (!shown(r)) continue;
+    if (first < 0) first = r;
+    last = r;
+    if (M()->Rows(r)->IsGroup()) continue;
+    ASSERT_EQ(L.ValueTexts.size(), 1u) << r;
+    EXPECT_EQ(L.ValueTexts[0], VarToStr(Condition(r)->Values()->Items(0)->Value)) << r;
+    EXPECT_TRUE(L.ValueViewInfos.at(0)) << r;
+  }
+  EXPECT_EQ(first, 203);
+  EXPECT_EQ(last, 203 + inView - 1);
+
+  // Hits: every row in view by its field or bool operator, the part of the last row in view,
+  // and nothing below the client area.
+  for (int r = first; r <= last; ++r) {
+    const TcxFilterControlRowLayout& L = VI()->RowLayout(r);
+    const bool group = M()->Rows(r)->IsGroup();
+    const TPoint p = Centre(group ? L.BoolOperatorRect : L.ItemRect);
+    if (p.Y >= client.Bottom) continue;
+    TcxFilterControlHitInfo info;
+    VI()->HitTest(p, TShiftState(), info);
+    EXPECT_EQ(M()->IndexOfRow(info.Row), r);
+    EXPECT_EQ(info.HitTest, group ? fhtBoolOperator : fhtItem) << r;
+  }
+  struct {
+    const char* Name;
+    TPoint P;
+    int Row;
+  } cases[] = {
+      {"the last line of the client area", TPoint(client.Left + 1, client.Bottom - 1), last},
+      {"just below the client area", TPoint(client.Left + 1, client.Bottom + 1), 1},
+      {"far below", TPoint(client.Left + 1, client.Bottom + 50 * h), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TcxFilterControlHitInfo info;
+    VI()->HitTest(c.P, TShiftState(), info);
+    EXPECT_EQ(info.HitTest, fhtNone);
+    EXPECT_EQ(M()->IndexOfRow(info.Row), c.Row); // the focused row outside any row
+  }
+
+  // The rows above and below the view: band, indent, button and width as a whole layout has
+  // them (the level lines of the rows in view start at their ancestors' buttons).
+  for (int r : {0, 1, 151, 202, last + 1, M()->RowCount() - 1}) {
+    SCOPED_TRACE(r);
+    const TcxFilterControlRowLayout frame = VI()->RowLayout(r);
+    EXPECT_FALSE(frame.Whole);
+    VI()->RecalculateRow(M()->Rows(r));
+    const TcxFilterControlRowLayout& whole = VI()->RowLayout(r);
+    EXPECT_EQ(frame.RowRect, whole.RowRect);
+    EXPECT_EQ(frame.Indent, whole.Indent);
+    EXPECT_EQ(frame.ButtonRect, whole.ButtonRect);
+    EXPECT_EQ(frame.ButtonState, whole.ButtonState);
+    EXPECT_EQ(frame.Width, whole.Width);
+  }
+
+  // The scrolled layout and picture against those of a whole calculation.
+  auto paint = [&] {
+    auto b = std::make_unique<TBitmap>();
+    b->SetWidth(FC->Width());
+    b->SetHeight(FC->Height());
+    VI()->Paint(b->Canvas());
+    return b;
+  };
+  FC->ScrollContent(4);
+  ASSERT_EQ(M()->TopRowIndex(), 204);
+  std::vector<TcxFilterControlRowLayout> scrolled;
+  for (int r = 0; r < M()->RowCount(); ++r) scrolled.push_back(VI()->RowLayout(r));
+  const int maxWidth = VI()->MaxRowWidth();
+  const auto before = paint();
+  VI()->Calculate();
+  EXPECT_EQ(VI()->MaxRowWidth(), maxWidth);
+  for (int r = 0; r < M()->RowCount(); ++r) {
+    const TcxFilterControlRowLayout& a = scrolled[size_t(r)];
+    const TcxFilterControlRowLayout& b = VI()->RowLayout(r);
+    EXPECT_EQ(a.RowRect, b.RowRect) << r;
+    EXPECT_EQ(a.ButtonRect, b.ButtonRect) << r;
+    EXPECT_EQ(a.Width, b.Width) << r;
+    EXPECT_EQ(a.Whole, b.Whole) << r;
+    EXPECT_EQ(a.ItemRect, b.ItemRect) << r;
+    EXPECT_EQ(a.OperatorRect, b.OperatorRect) << r;
+    EXPECT_EQ(a.ValueRects, b.ValueRects) << r;
+    EXPECT_EQ(a.ValueTexts, b.ValueTexts) << r;
+  }
+  const auto after = paint();
+  int differing = 0;
+  for (int y = 0; y < FC->Height(); ++y)
+    for (int x = 0; x < FC->Width(); ++x)
+      differing += before->Canvas()->Pixels(x, y) != after->Canvas()->Pixels(x, y);
+  EXPECT_EQ(differing, 0);
+
+  // At the end: the add-condition button and nothing below it.
+  M()->SetTopRowIndex(M()->RowCount());
+  FC->LayoutChanged();
+  const TRect add = VI()->AddConditionRect();
+  ASSERT_LE(add.Bottom, client.Bottom);
+  TcxFilterControlHitInfo info;
+  VI()->HitTest(Centre(add), TShiftState(), info);
+  EXPECT_EQ(info.HitTest, fhtAddCondition);
+  if (add.Bottom + 1 < client.Bottom) {
+    VI()->HitTest(TPoint(client.Left + 1, add.Bottom + 1), TShiftState(), info);
+    EXPECT_EQ(info.HitTest, fhtNone);
+  }
 }
 
 TEST_F(FilterControlViewTest, ListsChooseTheFieldTheOperatorAndTheBoolOperator) {
