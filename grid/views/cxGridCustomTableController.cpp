@@ -402,7 +402,15 @@ void TcxCustomGridRecord::SetFocused(bool Value) {
 }
 
 TcxCustomGridTableController* TcxCustomGridTableView::TableController() {
-  return dynamic_cast<TcxCustomGridTableController*>(Controller());
+  TcxCustomGridController* controller = Controller();
+  // Keyed by object and class: a controller made anew in the same place may be of another class.
+  const TClass cls = controller ? controller->ClassType() : nullptr;
+  if (controller != FTableControllerOf || cls != FTableControllerClass) {
+    FTableControllerOf = controller;
+    FTableControllerClass = cls;
+    FTableController = dynamic_cast<TcxCustomGridTableController*>(controller);
+  }
+  return FTableController;
 }
 
 TcxCustomGridTableOptionsSelection* TcxCustomGridTableView::OptionsSelection() {

@@ -1009,6 +1009,8 @@ public:
   TcxValueTypeClass GetItemValueType(int Index) override;
 
   // --- Controller, behaviour, data and selection options, focus reactions ---
+  // The controller as a table controller (nil if it is not one); the class check is made once a
+  // controller, not on every call of the layout and paint loops.
   TcxCustomGridTableController* TableController();
   TcxCustomGridTableOptionsBehavior* OptionsBehavior() { return FOptionsBehavior.get(); }
   TcxCustomGridTableOptionsCustomize* OptionsCustomize() const { return FOptionsCustomize.get(); }
@@ -1059,6 +1061,9 @@ protected:
   std::vector<TcxCustomGridTableItem*>& VisibleItemList() { return FVisibleItems; }
 
 private:
+  TcxCustomGridController* FTableControllerOf = nullptr;
+  TClass FTableControllerClass = nullptr;
+  TcxCustomGridTableController* FTableController = nullptr;
   std::unique_ptr<TcxCustomGridTableOptionsBehavior> FOptionsBehavior;
   std::unique_ptr<TcxCustomGridTableOptionsCustomize> FOptionsCustomize;
   std::unique_ptr<TcxCustomGridTableOptionsData> FOptionsData;
