@@ -113,6 +113,32 @@ void TdxReportItem::SetParent(TdxReportCell* Value) {
   if (Value) Value->InsertItem(this);
 }
 
+TdxReportItemCreator TdxReportItem::Creator() const {
+  TdxReportItemCreator c;
+  c.Kind = FCreatorKind;
+  switch (FCreatorKind) {
+  case TdxReportItemCreator::ckObject:
+    c.Object = static_cast<TObject*>(const_cast<void*>(FCreatorRef));
+    break;
+  case TdxReportItemCreator::ckClass: c.Class = static_cast<TClass>(FCreatorRef); break;
+  case TdxReportItemCreator::ckNumber: c.Number = FCreatorNumber; break;
+  case TdxReportItemCreator::ckNone: break;
+  }
+  return c;
+}
+
+// Only what the kind names is kept: the full form holds nothing else for any kind made by its
+// OfObject, OfClass and OfNumber.
+void TdxReportItem::SetCreator(const TdxReportItemCreator& Value) {
+  FCreatorKind = Value.Kind;
+  switch (Value.Kind) {
+  case TdxReportItemCreator::ckObject: FCreatorRef = Value.Object; break;
+  case TdxReportItemCreator::ckClass: FCreatorRef = Value.Class; break;
+  case TdxReportItemCreator::ckNumber: FCreatorNumber = Value.Number; break;
+  case TdxReportItemCreator::ckNone: FCreatorRef = nullptr; break;
+  }
+}
+
 TdxReportCells* TdxReportItem::GetReportCells() const {
   return FParent ? FParent->GetReportCells() : nullptr;
 }
@@ -168,12 +194,8 @@ void TdxReportCell::RemoveItem(TdxReportItem* Item) {
   // no longer of its own class. Searched from the end: a cell frees its children from the last,
   // so freeing a report of many rows stays linear.
   auto drop = [Item](auto& List) {
-    if (!List) return;
-    auto it = std::find_if(List->rbegin(), List->rend(),
-                           [Item](TdxReportItem* Entry) { return Entry == Item; });
-    if (it == List->rend()) return;
-    List->erase(std::next(it).base());
-    if (List->empty()) List.reset();
+    const int index = List.LastIndexOf(Item);
+    if (index >= 0) List.Delete(size_t(index));
   };
   drop(FCells);
   drop(FDataItems);
@@ -483,51 +505,42 @@ TdxReportCell::~TdxReportCell() {
 TdxReportCell* TdxReportCell::GetCell(int Index) const {
   if (Index < 0 || Index >= GetCellCount())
     throw EListError(::Format("List index out of bounds (%d)", {Index}));
-  return (*FCells)[size_t(Index)];
+  return FCells[size_t(Index)];
 }
 
 TAbstractdxReportCellData* TdxReportCell::GetDataItem(int Index) const {
   if (Index < 0 || Index >= GetDataItemCount())
     throw EListError(::Format("List index out of bounds (%d)", {Index}));
-  return (*FDataItems)[size_t(Index)];
+  return FDataItems[size_t(Index)];
 }
 
-int TdxReportCell::IndexOfCell(const TdxReportCell* Cell) const {
-  if (!FCells) return -1;
-  auto it = std::find(FCells->begin(), FCells->end(), Cell);
-  return it == FCells->end() ? -1 : int(it - FCells->begin());
-}
+int TdxReportCell::IndexOfCell(const TdxReportCell* Cell) const { return FCells.IndexOf(Cell); }
 
 int TdxReportCell::IndexOfDataItem(const TdxReportItem* Item) const {
-  if (!FDataItems) return -1;
-  for (size_t i = 0; i < FDataItems->size(); ++i)
-    if ((*FDataItems)[i] == Item) return int(i);
-  return -1;
+  return FDataItems.IndexOf(Item);
 }
 
 void TdxReportCell::AddCell(TdxReportCell* Cell) {
-  if (!FCells) FCells = std::make_unique<std::vector<TdxReportCell*>>();
-  FCells->push_back(Cell);
+  FCells.Add(Cell);
   if (Cell->FReportCells != FReportCells) Cell->SetReportCells(FReportCells);
 }
 
-void TdxReportCell::AddDataItem(TAbstractdxReportCellData* Item) {
-  if (!FDataItems) FDataItems = std::make_unique<std::vector<TAbstractdxReportCellData*>>();
-  FDataItems->push_back(Item);
-}
+void TdxReportCell::AddDataItem(TAbstractdxReportCellData* Item) { FDataItems.Add(Item); }
 
 void TdxReportCell::SetCellCapacity(int Value) {
-  if (Value <= 0) return;
-  if (!FCells) FCells = std::make_unique<std::vector<TdxReportCell*>>();
-  FCells->reserve(size_t(Value));
+  if (Value > 0) FCells.Reserve(size_t(Value));
+}
+
+void TdxReportCell::SetDataItemCapacity(int Value) {
+  if (Value > 0) FDataItems.Reserve(size_t(Value));
 }
 
 void TdxReportCell::ClearCells() {
-  while (GetCellCount() > 0) delete FCells->back(); // the child removes itself
+  while (GetCellCount() > 0) delete FCells.Last(); // the child removes itself
 }
 
 void TdxReportCell::ClearDataItems() {
-  while (GetDataItemCount() > 0) delete FDataItems->back();
+  while (GetDataItemCount() > 0) delete FDataItems.Last();
 }
 
 TRect TdxReportCell::GetBounds() const { return TRect(0, 0, Width(), Height()); }
