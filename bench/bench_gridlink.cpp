@@ -14,8 +14,12 @@
 // expanded), every tenth reading in the order shown selected and the link printing the selection
 // with the rows below a printed group row; one pass rebuilds the link's report: the selected rows
 // with their group rows, then the view's rows of report cells made by the table view's builder and
-// its producers, converted and paginated. Goal: linear, 100,000 within 11 times 10,000, so that
-// finding a row's parent group row and whether it is printed stays constant per row.
+// its producers, converted and paginated. Goal: linear, 100,000 within 10.5 times 10,000, so
+// that finding a row's parent group row and whether it is printed stays constant per row. After
+// the timed passes one more build from no report is measured: its peak resident growth over the
+// view's records is the counter "bytes". BM_KilobyteRecords/N: the same measure around N KiB
+// allocated and written, the budget. Goal: a build's "bytes" within the budget's, at most 1 KiB
+// of peak memory a record.
 //
 // BM_BuildCardsReport/N: the N readings of BM_FormatItemsCards printed as cards: one pass
 // rebuilds the link's report, every card made with its rows, measured, laid out in rows of

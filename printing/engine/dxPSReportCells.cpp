@@ -191,14 +191,15 @@ void TdxReportCell::InsertItem(TdxReportItem* Item) {
 void TdxReportCell::RemoveItem(TdxReportItem* Item) {
   if (Item->FParent != this) return;
   // Compared as report items: a data item leaves its list from its base destructor, when it is
-  // no longer of its own class. Searched from the end: a cell frees its children from the last,
-  // so freeing a report of many rows stays linear.
+  // no longer of its own class (and no cell: a cell leaves from its own destructor, still a
+  // cell). Only the item's own list is searched, from the end: a cell frees its children from
+  // the last, so freeing a report of many rows stays linear.
   auto drop = [Item](auto& List) {
     const int index = List.LastIndexOf(Item);
     if (index >= 0) List.Delete(size_t(index));
   };
-  drop(FCells);
-  drop(FDataItems);
+  if (Item->IsCell()) drop(FCells);
+  else drop(FDataItems);
   Item->FParent = nullptr;
 }
 
