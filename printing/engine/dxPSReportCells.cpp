@@ -536,12 +536,24 @@ void TdxReportCell::SetDataItemCapacity(int Value) {
   if (Value > 0) FDataItems.Reserve(size_t(Value));
 }
 
+// The last child is taken off its list and freed until none is left: no search, and the list
+// stays right whatever a child's destructor does.
 void TdxReportCell::ClearCells() {
-  while (GetCellCount() > 0) delete FCells.Last(); // the child removes itself
+  while (GetCellCount() > 0) {
+    TdxReportCell* child = FCells.Last();
+    FCells.Delete(size_t(GetCellCount() - 1));
+    child->FParent = nullptr;
+    delete child;
+  }
 }
 
 void TdxReportCell::ClearDataItems() {
-  while (GetDataItemCount() > 0) delete FDataItems.Last();
+  while (GetDataItemCount() > 0) {
+    TAbstractdxReportCellData* item = FDataItems.Last();
+    FDataItems.Delete(size_t(GetDataItemCount() - 1));
+    item->FParent = nullptr;
+    delete item;
+  }
 }
 
 TRect TdxReportCell::GetBounds() const { return TRect(0, 0, Width(), Height()); }
