@@ -14,8 +14,12 @@
 // expanded), every tenth reading in the order shown selected and the link printing the selection
 // with the rows below a printed group row; one pass rebuilds the link's report: the selected rows
 // with their group rows, then the view's rows of report cells made by the table view's builder and
-// its producers, converted and paginated. Goal: linear, 100,000 within 11 times 10,000, so that
-// finding a row's parent group row and whether it is printed stays constant per row.
+// its producers, converted and paginated. Goal: linear, 100,000 within 10.5 times 10,000, so
+// that finding a row's parent group row and whether it is printed stays constant per row. After
+// the timed passes one more build from no report is measured: its peak resident growth over the
+// view's records is the counter "bytes". BM_KilobyteRecords/N: the same measure around N KiB
+// allocated and written, the budget. Goal: a build's "bytes" within the budget's, at most 1 KiB
+// of peak memory a record.
 //
 // BM_BuildCardsReport/N: the N readings of BM_FormatItemsCards printed as cards: one pass
 // rebuilds the link's report, every card made with its rows, measured, laid out in rows of
@@ -31,10 +35,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -199,7 +206,36 @@ TReadingsGrid& SelectionGridOf(int ARecords) {
   return *slot;
 }
 
-// Rebuilds the link's report once per pass.
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
+double StatusBytes(const char* AField) {
+  std::ifstream status("/proc/self/status");
+  const std::string key = std::string(AField) + ":";
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, key.size(), key) == 0) return std::atof(line.c_str() + key.size()) * 1024;
+  return -1;
+}
+
+// The peak resident growth of running AWork, as /usr/bin/time counts a program's peak: what the
+// allocator holds free is handed back first, the kernel's high-water mark is brought down to
+// the resident size (writing "5" to clear_refs), AWork runs, and the new mark less the resident
+// size before is the growth. -1 where the marks cannot be read or reset.
+template <class F> double PeakGrowth(F AWork) {
+  malloc_trim(0);
+  const double before = StatusBytes("VmRSS");
+  {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    reset.flush();
+    if (!reset || before < 0) return -1;
+  }
+  AWork();
+  const double peak = StatusBytes("VmHWM");
+  return peak < 0 ? -1 : std::max(0.0, peak - before);
+}
+
+// Rebuilds the link's report once per pass. After the timed passes one more build is measured
+// from no report at all: its peak resident growth over the view's records is the counter
+// "bytes" (per record; "peak_mb" is the whole growth).
 void RebuildReports(benchmark::State& State, TdxGridReportLink* ALink) {
   for (auto _ : State) {
     ALink->RebuildReport();
@@ -208,10 +244,31 @@ void RebuildReports(benchmark::State& State, TdxGridReportLink* ALink) {
   State.counters["rows"] = ALink->ReportCells() ? ALink->ReportCells()->Cells()->GetCellCount() : 0;
   State.counters["pages"] = ALink->GetPageCount();
   State.SetItemsProcessed(State.iterations() * State.range(0));
+  ALink->DestroyReport();
+  const double growth = PeakGrowth([ALink] { ALink->RebuildReport(); });
+  if (growth < 0) return;
+  State.counters["bytes"] = growth / double(State.range(0));
+  State.counters["peak_mb"] = growth / (1024.0 * 1024.0);
 }
 
 void BM_BuildReport(benchmark::State& State) {
   RebuildReports(State, SelectionGridOf(int(State.range(0))).Link());
+}
+
+// The budget the report's build is held to, measured the same way: 1 KiB a record allocated,
+// written and alive at the peak. BM_BuildReport's "bytes" over this one's is within 1 when a
+// record's build costs at most 1 KiB of peak resident memory.
+void BM_KilobyteRecords(benchmark::State& State) {
+  const size_t bytes = size_t(State.range(0)) * 1024;
+  double growth = 0;
+  for (auto _ : State) {
+    growth = PeakGrowth([bytes] {
+      std::unique_ptr<char[]> block(new char[bytes]);
+      std::memset(block.get(), 1, bytes);
+      benchmark::DoNotOptimize(block.get());
+    });
+  }
+  if (growth >= 0) State.counters["bytes"] = growth / double(State.range(0));
 }
 
 void BM_BuildCardsReport(benchmark::State& State) {
@@ -373,6 +430,7 @@ BENCHMARK(BM_FormatItemsCards)->Arg(10000)->Iterations(10)->Unit(benchmark::kMil
 BENCHMARK(BM_FormatItemsCards)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildReport)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildReport)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KilobyteRecords)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCardsReport)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildCardsReport)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportTabPrint)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);

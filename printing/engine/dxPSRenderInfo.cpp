@@ -151,14 +151,19 @@ void TdxPSReportRenderInfo::CollectBreakCandidates() {
   FRowBounds.clear(); // a new build: the rows are read again
   if (FReportLink->UseHorzDelimiters() || FReportLink->UseVertDelimiters())
     FReportLink->AddHardPageBreaks(FReportLink->ReportCells(), FHorzCandidates, FVertCandidates);
-  FHorzCandidates.push_back(0);
-  FHorzCandidates.push_back(FReportLink->GetReportWidth());
-  FVertCandidates.push_back(0);
-  FVertCandidates.push_back(FReportLink->GetReportHeight());
-  for (std::vector<int>* list : {&FHorzCandidates, &FVertCandidates}) {
-    std::sort(list->begin(), list->end());
-    list->erase(std::unique(list->begin(), list->end()), list->end());
-  }
+  // A link hands its breaks in the order of its rows, sorted already: they are sorted only when
+  // they are not, and the report's two edges merged in, so that a long report's breaks (two a
+  // row) cost a pass and not a sort.
+  auto arrange = [](std::vector<int>& List, int Far) {
+    const auto hard = std::ptrdiff_t(List.size());
+    if (!std::is_sorted(List.begin(), List.end())) std::sort(List.begin(), List.end());
+    List.push_back(std::min(0, Far));
+    List.push_back(std::max(0, Far));
+    std::inplace_merge(List.begin(), List.begin() + hard, List.end());
+    List.erase(std::unique(List.begin(), List.end()), List.end());
+  };
+  arrange(FHorzCandidates, FReportLink->GetReportWidth());
+  arrange(FVertCandidates, FReportLink->GetReportHeight());
 }
 
 void TdxPSReportRenderInfo::Clear() {

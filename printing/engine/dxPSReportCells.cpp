@@ -113,6 +113,32 @@ void TdxReportItem::SetParent(TdxReportCell* Value) {
   if (Value) Value->InsertItem(this);
 }
 
+TdxReportItemCreator TdxReportItem::Creator() const {
+  TdxReportItemCreator c;
+  c.Kind = FCreatorKind;
+  switch (FCreatorKind) {
+  case TdxReportItemCreator::ckObject:
+    c.Object = static_cast<TObject*>(const_cast<void*>(FCreatorRef));
+    break;
+  case TdxReportItemCreator::ckClass: c.Class = static_cast<TClass>(FCreatorRef); break;
+  case TdxReportItemCreator::ckNumber: c.Number = FCreatorNumber; break;
+  case TdxReportItemCreator::ckNone: break;
+  }
+  return c;
+}
+
+// Only what the kind names is kept: the full form holds nothing else for any kind made by its
+// OfObject, OfClass and OfNumber.
+void TdxReportItem::SetCreator(const TdxReportItemCreator& Value) {
+  FCreatorKind = Value.Kind;
+  switch (Value.Kind) {
+  case TdxReportItemCreator::ckObject: FCreatorRef = Value.Object; break;
+  case TdxReportItemCreator::ckClass: FCreatorRef = Value.Class; break;
+  case TdxReportItemCreator::ckNumber: FCreatorNumber = Value.Number; break;
+  case TdxReportItemCreator::ckNone: FCreatorRef = nullptr; break;
+  }
+}
+
 TdxReportCells* TdxReportItem::GetReportCells() const {
   return FParent ? FParent->GetReportCells() : nullptr;
 }
@@ -165,18 +191,15 @@ void TdxReportCell::InsertItem(TdxReportItem* Item) {
 void TdxReportCell::RemoveItem(TdxReportItem* Item) {
   if (Item->FParent != this) return;
   // Compared as report items: a data item leaves its list from its base destructor, when it is
-  // no longer of its own class. Searched from the end: a cell frees its children from the last,
-  // so freeing a report of many rows stays linear.
+  // no longer of its own class (and no cell: a cell leaves from its own destructor, still a
+  // cell). Only the item's own list is searched, from the end: a cell frees its children from
+  // the last, so freeing a report of many rows stays linear.
   auto drop = [Item](auto& List) {
-    if (!List) return;
-    auto it = std::find_if(List->rbegin(), List->rend(),
-                           [Item](TdxReportItem* Entry) { return Entry == Item; });
-    if (it == List->rend()) return;
-    List->erase(std::next(it).base());
-    if (List->empty()) List.reset();
+    const int index = List.LastIndexOf(Item);
+    if (index >= 0) List.Delete(size_t(index));
   };
-  drop(FCells);
-  drop(FDataItems);
+  if (Item->IsCell()) drop(FCells);
+  else drop(FDataItems);
   Item->FParent = nullptr;
 }
 
@@ -483,51 +506,54 @@ TdxReportCell::~TdxReportCell() {
 TdxReportCell* TdxReportCell::GetCell(int Index) const {
   if (Index < 0 || Index >= GetCellCount())
     throw EListError(::Format("List index out of bounds (%d)", {Index}));
-  return (*FCells)[size_t(Index)];
+  return FCells[size_t(Index)];
 }
 
 TAbstractdxReportCellData* TdxReportCell::GetDataItem(int Index) const {
   if (Index < 0 || Index >= GetDataItemCount())
     throw EListError(::Format("List index out of bounds (%d)", {Index}));
-  return (*FDataItems)[size_t(Index)];
+  return FDataItems[size_t(Index)];
 }
 
-int TdxReportCell::IndexOfCell(const TdxReportCell* Cell) const {
-  if (!FCells) return -1;
-  auto it = std::find(FCells->begin(), FCells->end(), Cell);
-  return it == FCells->end() ? -1 : int(it - FCells->begin());
-}
+int TdxReportCell::IndexOfCell(const TdxReportCell* Cell) const { return FCells.IndexOf(Cell); }
 
 int TdxReportCell::IndexOfDataItem(const TdxReportItem* Item) const {
-  if (!FDataItems) return -1;
-  for (size_t i = 0; i < FDataItems->size(); ++i)
-    if ((*FDataItems)[i] == Item) return int(i);
-  return -1;
+  return FDataItems.IndexOf(Item);
 }
 
 void TdxReportCell::AddCell(TdxReportCell* Cell) {
-  if (!FCells) FCells = std::make_unique<std::vector<TdxReportCell*>>();
-  FCells->push_back(Cell);
+  FCells.Add(Cell);
   if (Cell->FReportCells != FReportCells) Cell->SetReportCells(FReportCells);
 }
 
-void TdxReportCell::AddDataItem(TAbstractdxReportCellData* Item) {
-  if (!FDataItems) FDataItems = std::make_unique<std::vector<TAbstractdxReportCellData*>>();
-  FDataItems->push_back(Item);
-}
+void TdxReportCell::AddDataItem(TAbstractdxReportCellData* Item) { FDataItems.Add(Item); }
 
 void TdxReportCell::SetCellCapacity(int Value) {
-  if (Value <= 0) return;
-  if (!FCells) FCells = std::make_unique<std::vector<TdxReportCell*>>();
-  FCells->reserve(size_t(Value));
+  if (Value > 0) FCells.Reserve(size_t(Value));
 }
 
+void TdxReportCell::SetDataItemCapacity(int Value) {
+  if (Value > 0) FDataItems.Reserve(size_t(Value));
+}
+
+// The last child is taken off its list and freed until none is left: no search, and the list
+// stays right whatever a child's destructor does.
 void TdxReportCell::ClearCells() {
-  while (GetCellCount() > 0) delete FCells->back(); // the child removes itself
+  while (GetCellCount() > 0) {
+    TdxReportCell* child = FCells.Last();
+    FCells.Delete(size_t(GetCellCount() - 1));
+    child->FParent = nullptr;
+    delete child;
+  }
 }
 
 void TdxReportCell::ClearDataItems() {
-  while (GetDataItemCount() > 0) delete FDataItems->back();
+  while (GetDataItemCount() > 0) {
+    TAbstractdxReportCellData* item = FDataItems.Last();
+    FDataItems.Delete(size_t(GetDataItemCount() - 1));
+    item->FParent = nullptr;
+    delete item;
+  }
 }
 
 TRect TdxReportCell::GetBounds() const { return TRect(0, 0, Width(), Height()); }

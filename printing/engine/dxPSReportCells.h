@@ -26,6 +26,8 @@
 // Files: dxPSReportCells.cpp (items, cells, report cells, stream form), dxPSReportCellData.cpp
 // (the data items).
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -134,7 +136,8 @@ public:
 
 // What made a report item, tagged with its kind, so that the link that built the item tells an
 // object from a class or a small number when it meets the item again (custom drawing). Kept
-// with the item in memory only; a stream does not carry it.
+// with the item in memory only; a stream does not carry it. The item keeps it packed (its kind
+// and one word for whichever of the three it is) and hands out this full form.
 struct TdxReportItemCreator {
   enum TKind : unsigned char { ckNone, ckObject, ckClass, ckNumber };
   TKind Kind = ckNone;
@@ -180,8 +183,8 @@ public:
   void SetParent(TdxReportCell* Value);
   int Data() const { return FData; }
   void SetData(int Value) { FData = Value; }
-  const TdxReportItemCreator& Creator() const { return FCreator; }
-  void SetCreator(const TdxReportItemCreator& Value) { FCreator = Value; }
+  TdxReportItemCreator Creator() const;
+  void SetCreator(const TdxReportItemCreator& Value);
   virtual TdxReportCells* GetReportCells() const;
   virtual bool IsCell() const { return false; }
   // Position in the parent's cell list or data-item list; -1 without a parent.
@@ -201,7 +204,12 @@ private:
   friend class TdxReportCell; // keeps FParent in step with its lists
   TdxReportCell* FParent = nullptr;
   int FData = 0;
-  TdxReportItemCreator FCreator;
+  // The creator, packed: a report holds several items a row, each with its creator.
+  TdxReportItemCreator::TKind FCreatorKind = TdxReportItemCreator::ckNone;
+  union {
+    const void* FCreatorRef = nullptr; // the object or the class
+    int FCreatorNumber;
+  };
 };
 using TdxReportItemClass = TClassRef<TdxReportItem, TdxReportCell>;
 
@@ -288,6 +296,75 @@ private:
 TRect SnapToDevicePixels(HDC DC, const TRect& R);
 
 // ---------------------------------------------------------------------------------------------
+// The pointers of a cell's child cells or of its data items, in order: 16 bytes in the cell, a
+// single item held in place and more in an array of exactly the capacity reserved (doubling
+// when full), freed when the list empties. A report has two cells and several data items a row,
+// most cells with one child or a handful of items.
+template <class T> class TdxReportItemList {
+public:
+  TdxReportItemList() = default;
+  ~TdxReportItemList() { Release(); }
+  TdxReportItemList(const TdxReportItemList&) = delete;
+  TdxReportItemList& operator=(const TdxReportItemList&) = delete;
+
+  int Count() const { return int(FCount); }
+  T* operator[](size_t Index) const { return Items()[Index]; }
+  T* const* begin() const { return Items(); }
+  T* const* end() const { return Items() + FCount; }
+  T* Last() const { return Items()[FCount - 1]; }
+  void Add(T* Item) {
+    if (FCount == FCapacity) Grow(FCapacity < 4 ? 4 : size_t(FCapacity) * 2);
+    Items()[FCount++] = Item;
+  }
+  // Room for Capacity items in all.
+  void Reserve(size_t Capacity) {
+    if (Capacity > FCapacity) Grow(Capacity);
+  }
+  // Removes the entry at Index, keeping the order; the last one leaving frees the array.
+  void Delete(size_t Index) {
+    T** items = Items();
+    for (size_t i = Index + 1; i < FCount; ++i) items[i - 1] = items[i];
+    if (--FCount == 0) Release();
+  }
+  // Index of Item searched from the end; -1 when absent.
+  int LastIndexOf(const void* Item) const {
+    for (size_t i = FCount; i-- > 0;)
+      if (Items()[i] == Item) return int(i);
+    return -1;
+  }
+  int IndexOf(const void* Item) const {
+    for (size_t i = 0; i < FCount; ++i)
+      if (Items()[i] == Item) return int(i);
+    return -1;
+  }
+
+private:
+  bool OnHeap() const { return FCapacity > 1; }
+  T** Items() { return OnHeap() ? FArray : &FOne; }
+  T* const* Items() const { return OnHeap() ? FArray : &FOne; }
+  void Grow(size_t Capacity) {
+    if (Capacity > UINT32_MAX) throw EOutOfMemory("Too many report items in one cell");
+    T** array = new T*[Capacity];
+    std::copy(Items(), Items() + FCount, array);
+    if (OnHeap()) delete[] FArray;
+    FArray = array;
+    FCapacity = uint32_t(Capacity);
+  }
+  void Release() {
+    if (OnHeap()) delete[] FArray;
+    FOne = nullptr;
+    FCount = 0;
+    FCapacity = 1;
+  }
+
+  union {
+    T* FOne = nullptr; // while the capacity is 1
+    T** FArray;
+  };
+  uint32_t FCount = 0, FCapacity = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
 class TdxReportCell : public TdxReportVisualItem {
   DECLARE_CLASS(TdxReportCell, TdxReportVisualItem)
 public:
@@ -299,15 +376,17 @@ public:
   void SetReportCells(TdxReportCells* Value);
   bool IsCell() const override { return true; }
 
-  int GetCellCount() const { return FCells ? int(FCells->size()) : 0; }
+  int GetCellCount() const { return FCells.Count(); }
   TdxReportCell* GetCell(int Index) const; // EListError when out of range
-  int GetDataItemCount() const { return FDataItems ? int(FDataItems->size()) : 0; }
+  int GetDataItemCount() const { return FDataItems.Count(); }
   TAbstractdxReportCellData* GetDataItem(int Index) const; // EListError when out of range
   int IndexOfCell(const TdxReportCell* Cell) const;
   int IndexOfDataItem(const TdxReportItem* Item) const;
   void InsertItem(TdxReportItem* Item);
   void RemoveItem(TdxReportItem* Item);
   void SetCellCapacity(int Value);
+  // Room for Value data items in all: a producer that knows how many it makes reserves them.
+  void SetDataItemCapacity(int Value);
   void ClearCells();
   void ClearDataItems();
 
@@ -331,8 +410,8 @@ private:
   void CopyChildrenOf(const TdxReportCell& Source);
 
   TdxReportCells* FReportCells = nullptr;
-  std::unique_ptr<std::vector<TdxReportCell*>> FCells;
-  std::unique_ptr<std::vector<TAbstractdxReportCellData*>> FDataItems;
+  TdxReportItemList<TdxReportCell> FCells;
+  TdxReportItemList<TAbstractdxReportCellData> FDataItems;
 };
 
 // ---------------------------------------------------------------------------------------------

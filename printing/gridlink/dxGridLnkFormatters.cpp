@@ -1,7 +1,6 @@
 #include "printing/gridlink/dxGridLnkFormatters.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "grid/views/cxGridTableView.h"
 #include "platform/gdi/Graphics.h"
@@ -294,11 +293,14 @@ void TdxGridCustomTableViewFormatter::BuildSelectedRows() {
   TdxCustomGridTableViewAdapter* adapter = GetTableAdapter();
   const bool exact = GetReportLink()->OptionsSelection()->ProcessExactSelection();
   const int count = adapter->GetRowCount();
-  // The rows taken so far, and the group rows that enclose the current row, outermost first
-  // (levels strictly rising): the parent group row of a row is the innermost of them on a
-  // level below the row's, found without scanning back over the rows.
-  std::unordered_set<TcxCustomGridRecord*> taken;
-  std::vector<TcxCustomGridRecord*> groups;
+  // The group rows that enclose the current row, outermost first (levels strictly rising),
+  // each with whether it was taken: the parent group row of a row is the innermost of them on
+  // a level below the row's, found without scanning back over the rows.
+  struct TGroup {
+    int Level;
+    bool Taken;
+  };
+  std::vector<TGroup> groups;
   for (int i = 0; i < count; ++i) {
     TcxCustomGridRecord* row = adapter->GetRow(i);
     const int level = row->Level();
@@ -306,22 +308,19 @@ void TdxGridCustomTableViewFormatter::BuildSelectedRows() {
     TdxCustomGridRecordHelper* helper = adapter->GetRecordHelper(row);
     if (!take && helper) take = helper->HasSelectedChildren();
     if (!take && !exact && helper) {
-      TcxCustomGridRecord* parent = nullptr;
+      const TGroup* parent = nullptr;
       for (auto g = groups.rbegin(); g != groups.rend(); ++g)
-        if ((*g)->Level() < level) {
-          parent = *g;
+        if (g->Level < level) {
+          parent = &*g;
           break;
         }
-      take = parent && taken.count(parent) != 0;
+      take = parent && parent->Taken;
     }
     if (row->Is<TcxGridGroupRow>() && row->GetIsParent()) {
-      while (!groups.empty() && groups.back()->Level() >= level) groups.pop_back();
-      groups.push_back(row);
+      while (!groups.empty() && groups.back().Level >= level) groups.pop_back();
+      groups.push_back({level, take});
     }
-    if (take) {
-      FSelectedRows.push_back(row);
-      taken.insert(row);
-    }
+    if (take) FSelectedRows.push_back(row);
   }
 }
 

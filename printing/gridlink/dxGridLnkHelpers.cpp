@@ -35,9 +35,8 @@ TdxRecordHelpersFactory::TdxRecordHelpersFactory(TInstanceKey Key) : TBasedxPSSi
 // ---------------------------------------------------------------------------------------------
 TClass TdxCustomGridViewHelper::ViewClass() { return TcxCustomGridView::StaticClass(); }
 
-const TdxReportItemCreator& TdxCustomGridViewHelper::CreatorOf(const TdxReportItem* AItem) {
-  static const TdxReportItemCreator none;
-  return AItem ? AItem->Creator() : none;
+TdxReportItemCreator TdxCustomGridViewHelper::CreatorOf(const TdxReportItem* AItem) {
+  return AItem ? AItem->Creator() : TdxReportItemCreator();
 }
 
 TObject* TdxCustomGridViewHelper::CreatorObjectOf(const TdxReportItem* AItem) {

@@ -107,7 +107,7 @@ public:
 protected:
   virtual void FillAttributeInfo(TdxReportItem* AItem, TdxGridAttributeInfo& AInfo);
   // The item's creator; an empty one for nil.
-  static const TdxReportItemCreator& CreatorOf(const TdxReportItem* AItem);
+  static TdxReportItemCreator CreatorOf(const TdxReportItem* AItem);
   // The object the item's creator names when it is a T; nil otherwise.
   template <class T> static T* CreatorObject(const TdxReportItem* AItem) {
     return dynamic_cast<T*>(CreatorObjectOf(AItem));

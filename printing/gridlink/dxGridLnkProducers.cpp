@@ -313,6 +313,10 @@ int TdxGridTableViewRowSubItemsProducer::GetSubItemCount() {
 
 void TdxGridTableViewRowSubItemsProducer::CreateSubItems(TdxReportCell* AParent) {
   FSubItems.assign(size_t(std::max(0, GetSubItemCount())), nullptr);
+  // The parent's items held in one array of the size they need, as there is one a row.
+  int made = 0;
+  for (int i = 0; i < int(FSubItems.size()); ++i) made += HasSubItem(i);
+  AParent->SetDataItemCapacity(AParent->GetDataItemCount() + made);
   for (int i = 0; i < int(FSubItems.size()); ++i) {
     if (!HasSubItem(i)) continue;
     auto* item = static_cast<TdxReportVisualItem*>(GetSubItemClass(i).Create(AParent).release());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -806,6 +807,52 @@ TEST(ReportLink, DialogsEditACopyKeptOnlyWhenConfirmed) {
 } // namespace
 
 namespace {
+
+// A link's hard breaks as given, both ways.
+class TGivenBreaksLink : public TTableReportLink {
+public:
+  std::vector<int> Horz, Vert;
+  void AddHardPageBreaks(TdxReportCells*, std::vector<int>& AHorz,
+                         std::vector<int>& AVert) override {
+    AHorz = Horz;
+    AVert = Vert;
+  }
+};
+
+// The break candidates are the link's breaks and the report's two edges, ascending, each once,
+// whether the link gives them in order (as a link gives its rows' edges), out of order, repeated
+// or beyond the report.
+TEST(ReportPagination, BreakCandidatesAscendOnceWithTheReportEdges) {
+  struct TCase {
+    const char* Name;
+    std::vector<int> Given;
+  } cases[] = {
+      {"none", {}},
+      {"in row order, each row's bottom the next one's top", {0, 50, 50, 100, 100, 150}},
+      {"out of order, repeated", {300, 20, 300, 7, 20}},
+      {"beyond the report on both sides", {-40, 10, 1000000}},
+      {"the report's own edges", {0, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGivenBreaksLink link;
+    link.SetRows(10, 20);
+    link.Horz = c.Given;
+    link.Vert = c.Given;
+    link.RebuildReport();
+    TdxPSReportRenderInfo* info = link.GetRenderInfo();
+    for (const auto& [got, far] :
+         {std::pair(info->HorzBreakCandidates(), link.GetReportWidth()),
+          std::pair(info->VertBreakCandidates(), link.GetReportHeight())}) {
+      std::vector<int> want = c.Given;
+      want.push_back(0);
+      want.push_back(far);
+      std::sort(want.begin(), want.end());
+      want.erase(std::unique(want.begin(), want.end()), want.end());
+      EXPECT_EQ(got, want);
+    }
+  }
+}
 
 class TScaleAdjustingLink : public TTableReportLink {
 public:

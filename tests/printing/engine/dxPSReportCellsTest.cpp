@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/rtl/Streams.h"
 #include "printing/engine/dxPSReportCellData.h"
@@ -112,6 +113,120 @@ TEST(ReportCells, ChildListsComeAndGoWithTheirItems) {
   TdxReportVisualItem loose(nullptr);
   EXPECT_THROW(loose.SetParent(body), EInvalidOperation);
   EXPECT_EQ(loose.Parent(), nullptr);
+}
+
+// A cell's lists hold one item in place and more in an array: each step of a sequence of
+// additions, reservations and removals (first, middle, last, down to empty and back) is checked
+// against a plain vector of what the list should hold, for the cells and the data items.
+TEST(ReportCells, ChildListsKeepTheirOrderThroughGrowthAndRemoval) {
+  TdxReportCells cells;
+  TdxReportCell* host = cells.Cells();
+  std::vector<TdxReportItem*> wantCells, wantItems;
+  auto check = [&](const char* AStep) {
+    SCOPED_TRACE(AStep);
+    ASSERT_EQ(host->GetCellCount(), int(wantCells.size()));
+    ASSERT_EQ(host->GetDataItemCount(), int(wantItems.size()));
+    for (size_t i = 0; i < wantCells.size(); ++i) {
+      EXPECT_EQ(host->GetCell(int(i)), wantCells[i]);
+      EXPECT_EQ(wantCells[i]->GetIndex(), int(i));
+    }
+    for (size_t i = 0; i < wantItems.size(); ++i) {
+      EXPECT_EQ(host->GetDataItem(int(i)), wantItems[i]);
+      EXPECT_EQ(wantItems[i]->GetIndex(), int(i));
+    }
+    EXPECT_THROW(host->GetCell(int(wantCells.size())), EListError);
+    EXPECT_THROW(host->GetDataItem(int(wantItems.size())), EListError);
+  };
+  auto addCell = [&] { wantCells.push_back(new TdxReportCell(host)); };
+  auto addItem = [&] { wantItems.push_back(new TdxReportCellString(host)); };
+  auto drop = [&](std::vector<TdxReportItem*>& AList, size_t AIndex) {
+    delete AList[AIndex];
+    AList.erase(AList.begin() + std::ptrdiff_t(AIndex));
+  };
+  addCell();
+  check("one cell, held in place");
+  addCell();
+  check("a second cell, moved to an array");
+  addItem();
+  host->SetDataItemCapacity(3);
+  addItem();
+  addItem();
+  check("items within the capacity reserved");
+  addItem();
+  check("an item past the capacity reserved");
+  for (int i = 0; i < 7; ++i) addCell();
+  check("cells grown twice");
+  drop(wantCells, 0);
+  check("the first cell removed");
+  drop(wantCells, 3);
+  check("a middle cell removed");
+  drop(wantCells, wantCells.size() - 1);
+  check("the last cell removed");
+  drop(wantItems, 1);
+  drop(wantItems, 0);
+  check("items removed from the front");
+  while (!wantCells.empty()) drop(wantCells, wantCells.size() / 2);
+  check("every cell removed");
+  host->SetCellCapacity(2);
+  addCell();
+  check("a cell after the list emptied, with room for two");
+  // Moving items between cells keeps both lists.
+  TdxReportCell* other = new TdxReportCell(host);
+  wantCells.push_back(other);
+  wantItems.front()->SetParent(other);
+  wantItems.erase(wantItems.begin());
+  check("an item moved to another cell");
+  EXPECT_EQ(other->GetDataItemCount(), 1);
+  host->ClearDataItems();
+  wantItems.clear();
+  host->ClearCells();
+  wantCells.clear();
+  check("cleared");
+  addItem();
+  check("an item after clearing");
+}
+
+// The item keeps its creator packed: each kind reads back as it was made, with nothing of the
+// other kinds.
+TEST(ReportCells, CreatorsReadBackAsMade) {
+  TdxReportCells cells;
+  TdxReportCell owner(nullptr);
+  struct TCase {
+    const char* Name;
+    TdxReportItemCreator Made;
+    TdxReportItemCreator::TKind Kind;
+    TObject* Object;
+    TClass Class;
+    int Number;
+  } cases[] = {
+      {"none", TdxReportItemCreator(), TdxReportItemCreator::ckNone, nullptr, nullptr, 0},
+      {"object", TdxReportItemCreator::OfObject(&owner), TdxReportItemCreator::ckObject, &owner,
+       nullptr, 0},
+      {"no object", TdxReportItemCreator::OfObject(nullptr), TdxReportItemCreator::ckNone, nullptr,
+       nullptr, 0},
+      {"class", TdxReportItemCreator::OfClass(TdxReportCell::StaticClass()),
+       TdxReportItemCreator::ckClass, nullptr, TdxReportCell::StaticClass(), 0},
+      {"number", TdxReportItemCreator::OfNumber(-7), TdxReportItemCreator::ckNumber, nullptr,
+       nullptr, -7},
+      {"number 0", TdxReportItemCreator::OfNumber(0), TdxReportItemCreator::ckNumber, nullptr,
+       nullptr, 0},
+  };
+  auto* item = new TdxReportCellString(cells.Cells());
+  // Each case follows another kind, so that what the last one left is seen.
+  item->SetCreator(TdxReportItemCreator::OfNumber(0x5A5A5A5));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    item->SetCreator(c.Made);
+    const TdxReportItemCreator got = item->Creator();
+    EXPECT_EQ(got.Kind, c.Kind);
+    EXPECT_EQ(got.Object, c.Object);
+    EXPECT_EQ(got.Class, c.Class);
+    EXPECT_EQ(got.Number, c.Number);
+    EXPECT_EQ(got.IsObject(), c.Kind == TdxReportItemCreator::ckObject);
+    EXPECT_EQ(got.IsNumber(), c.Kind == TdxReportItemCreator::ckNumber);
+    EXPECT_EQ(got.IsClass(TdxReportCell::StaticClass()), c.Class != nullptr);
+    item->SetCreator(TdxReportItemCreator::OfObject(item));
+  }
 }
 
 TEST(ReportCells, RootsTopLevelCellsAndSizes) {
