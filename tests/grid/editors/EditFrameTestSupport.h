@@ -18,6 +18,7 @@
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
 #include "tests/grid/foundation/FoundationTestSupport.h"
+#include "tests/platform/forms/FormsTestSupport.h"
 
 // Ring colours: 'o' the form, 'b' the border colour, 'S' clBtnShadow, 'H' clBtnHighlight, 'F'
 // clBtnFace, 'D' cl3DDkShadow, 'L' cl3DLight, 'I' clHighlight, 'W' clWindow (the editor's
@@ -124,4 +125,63 @@ inline void ExpectEditFrame(TForm* Form, TControl* Edit, const TEditFrameCase& C
   const std::string right = Buttons ? rb.substr(0, rb.find('W')) : rb;
   EXPECT_EQ(rings.Left.substr(0, left.size()), left) << "left side";
   EXPECT_EQ(rings.Right.substr(0, right.size()), right) << "right side";
+}
+
+// A fixture that lends the forms fixture's form making to ExpectEditFramesOnAForm.
+class EditFrameFormsTest : public FormsTest {
+public:
+  TForm* NewForm(int X, int Y, int W, int H) { return MakeForm(X, Y, W, H); }
+  template <class T> T* NewEdit(TWinControl* Parent, const std::string& Name, TRect R) {
+    return Add<T>(Parent, Name.c_str(), R);
+  }
+  void PumpMessages() { Pump(); }
+};
+
+// One editor of kind T per case on a form of EditFrameFormColor, four to a row: the unfocused
+// cases with the pointer away, the hot-tracked ones lit by the pointer over them, then each
+// focused case in turn. Buttons: the kind has buttons beside its text.
+template <class T> void ExpectEditFramesOnAForm(EditFrameFormsTest& Test, bool Buttons) {
+  TDistinctSysColors colors;
+  InjectMouse(790, 590); // the pointer far from every editor: none is hot
+  const std::vector<TEditFrameCase>& cases = EditFrameCases();
+  TForm* form = Test.NewForm(20, 20, 4 * 110 + 10, int(cases.size() + 3) / 4 * 40 + 10);
+  form->SetColor(EditFrameFormColor);
+  std::vector<T*> edits;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int x = 10 + int(i % 4) * 110, y = 10 + int(i / 4) * 40;
+    T* e = Test.template NewEdit<T>(form, "E" + std::to_string(i), Bounds(x, y, 100, 30));
+    ApplyEditFrameCase(e, cases[i]);
+    edits.push_back(e);
+  }
+  form->Show();
+  Test.PumpMessages();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (cases[i].Focused) continue;
+    SCOPED_TRACE(EditFrameCaseName(cases[i]));
+    ASSERT_FALSE(edits[i]->IsFocused());
+    ExpectEditFrame(form, edits[i], cases[i], Buttons);
+  }
+  // The pointer over a hot-tracked editor lights its frame as the focus does.
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (!cases[i].Focused || !cases[i].HotTrack) continue;
+    SCOPED_TRACE(EditFrameCaseName(cases[i]) + " (hot, by the pointer)");
+    const TPoint p = edits[i]->ClientToScreen(Point(edits[i]->Width() / 2, 3));
+    InjectMouse(p.X, p.Y);
+    Test.PumpMessages();
+    ASSERT_FALSE(edits[i]->IsFocused());
+    ExpectEditFrame(form, edits[i], cases[i], Buttons);
+  }
+  InjectMouse(790, 590);
+  Test.PumpMessages();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (!cases[i].Focused) continue;
+    SCOPED_TRACE(EditFrameCaseName(cases[i]));
+    edits[i]->SetFocus();
+    Test.PumpMessages();
+    ASSERT_TRUE(edits[i]->IsFocused());
+    // The caret stands just inside the frame at the left: hidden, the left side reads the frame.
+    HideCaret(GetFocus());
+    Test.PumpMessages();
+    ExpectEditFrame(form, edits[i], cases[i], Buttons);
+  }
 }
