@@ -76,14 +76,19 @@ inline void ApplyEditFrameCase(TcxCustomEdit* Edit, const TEditFrameCase& C) {
 }
 
 inline char EditFrameLetter(uint32_t Pixel) {
-  const std::pair<TColor, char> legend[] = {
-      {EditFrameFormColor, 'o'}, {EditFrameBorderColor, 'b'}, {clBtnShadow, 'S'},
-      {clBtnHighlight, 'H'},     {clBtnFace, 'F'},            {cl3DDkShadow, 'D'},
-      {cl3DLight, 'L'},          {clHighlight, 'I'},          {clWindow, 'W'}};
+  const std::pair<TColor, char> legend[] = {{EditFrameFormColor, 'o'},
+                                            {EditFrameBorderColor, 'b'},
+                                            {clBtnShadow, 'S'},
+                                            {clBtnHighlight, 'H'},
+                                            {clBtnFace, 'F'},
+                                            {cl3DDkShadow, 'D'},
+                                            {cl3DLight, 'L'},
+                                            {clHighlight, 'I'},
+                                            {clWindow, 'W'}};
   for (const auto& [color, letter] : legend) {
     const COLORREF c = ColorToRGB(color);
-    const uint32_t rgb = (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
-                         uint32_t(GetBValue(c));
+    const uint32_t rgb =
+        (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | uint32_t(GetBValue(c));
     if ((Pixel & 0xFFFFFF) == rgb) return letter;
   }
   return '?';
@@ -100,8 +105,9 @@ inline TEditFrameRings ReadEditFrameRings(TForm* Form, TControl* Edit, size_t Co
   const std::vector<uint32_t> px = WindowPixels(Form->Handle(), &w, &h);
   const TRect r = Edit->BoundsRect();
   auto at = [&](int X, int Y) {
-    return X >= 0 && Y >= 0 && X < w && Y < h ? EditFrameLetter(px[size_t(Y) * size_t(w) + size_t(X)])
-                                              : '?';
+    return X >= 0 && Y >= 0 && X < w && Y < h
+               ? EditFrameLetter(px[size_t(Y) * size_t(w) + size_t(X)])
+               : '?';
   };
   const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
   TEditFrameRings rings;
