@@ -773,7 +773,11 @@ public:
   int HostOptions = 0;
   TcxEditPopupBorderStyle PopupBorderStyle = epbsDefault;
   int PressedButton = -1, HotButton = -1;
-  TRect TextRect;
+  // The text area: the bounds inside the editor's border extent. The window region is built
+  // from it, so it is kept apart from TextRect, which the text kinds narrow to where their text
+  // is laid out.
+  TRect TextAreaRect;
+  TRect TextRect; // where the text is drawn; the text area until a kind lays its text out
   TColor TextColor = clWindowText;
   bool Transparent = false;
   bool HasContentOffsets = false; // the margins flag of the frame calculation

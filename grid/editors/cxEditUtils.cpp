@@ -173,8 +173,9 @@ void CalculateEditFrame(TcxCustomEditViewData* AViewData, TcxCustomEditViewInfo*
   AViewInfo->BorderExtent = extent;
   AViewInfo->BorderRect = AViewInfo->Bounds;
   DeflateRectByMargins(AViewInfo->BorderRect, extent);
-  AViewInfo->TextRect = AViewInfo->Bounds;
-  DeflateRectByMargins(AViewInfo->TextRect, GetEditBorderExtent(AViewData));
+  AViewInfo->TextAreaRect = AViewInfo->Bounds;
+  DeflateRectByMargins(AViewInfo->TextAreaRect, GetEditBorderExtent(AViewData));
+  AViewInfo->TextRect = AViewInfo->TextAreaRect;
   if (!AViewData->IsInplace()) {
     if (AViewData->BorderStyle == ebsUltraFlat) {
       const bool lit = (AViewData->EditState & evsFocused) ||
@@ -842,7 +843,7 @@ void DrawPopupWindow(TcxCanvas* ACanvas, const TcxPopupFrameInfo& AInfo,
 }
 
 void UpdateEditWindowRegion(TcxCustomEditViewInfo* AViewInfo, HWND AWindow, const TRect* AArea) {
-  TRect r = AArea ? *AArea : AViewInfo->TextRect;
+  TRect r = AArea ? *AArea : AViewInfo->TextAreaRect;
   const int w = GetEditBorderWidth(AViewInfo->BorderStyle);
   const TcxBorders e = AViewInfo->Edges;
   if (e.Contains(bLeft)) r.Left -= w;

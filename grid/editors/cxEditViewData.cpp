@@ -71,6 +71,7 @@ std::unique_ptr<TcxRegion> TcxCustomEditViewInfo::GetUpdateRegion(TcxContainerVi
 void TcxCustomEditViewInfo::Offset(int DX, int DY) {
   TcxContainerViewInfo::Offset(DX, DY);
   OffsetRect(InnerEditRect, DX, DY);
+  OffsetRect(TextAreaRect, DX, DY);
   OffsetRect(TextRect, DX, DY);
   for (auto& b : ButtonsInfo) {
     OffsetRect(b->Bounds, DX, DY);
