@@ -1475,7 +1475,11 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   if (ComponentState().Contains(csDestroying)) return;
   // A handler of the events fired below may free the view.
   TcxGridViewDestroyGuard guard(this);
-  if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
+  if (auto* info = dynamic_cast<TcxDataChangedInfo*>(AInfo);
+      info && info->RowsKept && ViewInfoCache()->Count() == DataController()->GetRowCount()) {
+    // One record's values changed and every row stayed where it was: that record is shown anew.
+    RecordChanged(info->RecordIndex);
+  } else if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
     for (TcxCustomGridTableItem* item : FItems) item->DataChanged();
     AddChange(std::make_unique<TcxGridDataChange>(this));
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
