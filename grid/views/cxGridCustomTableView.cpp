@@ -1476,7 +1476,8 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   // A handler of the events fired below may free the view.
   TcxGridViewDestroyGuard guard(this);
   if (auto* info = dynamic_cast<TcxDataChangedInfo*>(AInfo);
-      info && info->RowsKept && ViewInfoCache()->Count() == DataController()->GetRowCount()) {
+      info && info->RowsKept && ViewInfoCache()->Count() == DataController()->GetRowCount() &&
+      !RecordSizeFollowsValues()) {
     // One record's values changed and every row stayed where it was: that record is shown anew.
     RecordChanged(info->RecordIndex);
   } else if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
@@ -1512,6 +1513,11 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
 void TcxCustomGridTableView::SearchChanged() {
   // The match is drawn in the focused record: its cells are recalculated with the new text.
   if (TcxCustomGridRecord* record = TableController()->FocusedRecord()) record->Invalidate();
+}
+
+bool TcxCustomGridTableView::RecordSizeFollowsValues() {
+  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(OptionsView());
+  return options && options->CellAutoHeight();
 }
 
 void TcxCustomGridTableView::LayoutChangedByController() {
