@@ -39,10 +39,11 @@ public:
     const int fd = mkstemp(FPath);
     if (fd < 0) throw std::runtime_error("cannot make a temporary database file");
     close(fd);
-    Exec("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20) UNIQUE, "
-         "v INTEGER CHECK (v >= 0), team VARCHAR(5));"
-         "INSERT INTO people VALUES (1, 'Ali', 10, 'A'), (2, 'Banu', 20, 'A'), "
-         "(3, 'Cem', 30, 'B'), (4, 'Dilek', 40, 'B')");
+    Exec(
+        "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20) UNIQUE, "
+        "v INTEGER CHECK (v >= 0), team VARCHAR(5));"
+        "INSERT INTO people VALUES (1, 'Ali', 10, 'A'), (2, 'Banu', 20, 'A'), "
+        "(3, 'Cem', 30, 'B'), (4, 'Dilek', 40, 'B')");
   }
   ~TPeopleFile() { std::remove(FPath); }
   TPeopleFile(const TPeopleFile&) = delete;
@@ -143,9 +144,8 @@ TEST(DBDataPost, ThePostedValueIsShownSortedFilteredGroupedAndSummedAndStored) {
       {"sorted by the edited name",
        [](TcxDBDataController& C) { C.SetSortOrderOf(1, soAscending); }, 0, 1, "Zafer",
        "Banu Cem Dilek Zafer", "1:Zafer:10:A 2:Banu:20:A 3:Cem:30:B 4:Dilek:40:B", -1},
-      {"sorted by another item",
-       [](TcxDBDataController& C) { C.SetSortOrderOf(2, soDescending); }, 3, 1, "Deniz",
-       "Deniz Cem Banu Ali", "1:Ali:10:A 2:Banu:20:A 3:Cem:30:B 4:Deniz:40:B", -1},
+      {"sorted by another item", [](TcxDBDataController& C) { C.SetSortOrderOf(2, soDescending); },
+       3, 1, "Deniz", "Deniz Cem Banu Ali", "1:Ali:10:A 2:Banu:20:A 3:Cem:30:B 4:Deniz:40:B", -1},
       {"filtered out by the new value",
        [](TcxDBDataController& C) {
          C.Filter()->AddCondition(nullptr, C.Fields()->Items(2), foLess, 25, "25");
