@@ -869,7 +869,7 @@ bool TcxCustomDataController::SendUpdateInfo(std::unique_ptr<TcxUpdateControlInf
   return watch.Alive();
 }
 
-void TcxCustomDataController::SendDataNotification(bool& Alive) {
+void TcxCustomDataController::SendDataNotification(bool& Alive, bool RowsKept) {
   TcxDataChangeKind kind = FPendingKind;
   const int item = FPendingItemIndex, record = FPendingRecordIndex;
   if (kind == dckValue && item == -1) kind = dckRecord;
@@ -880,9 +880,11 @@ void TcxCustomDataController::SendDataNotification(bool& Alive) {
     if (!watch.Alive()) return;
     FPendingKind = dckAll;
     FPendingItemIndex = FPendingRecordIndex = -1;
-    FDataChangePending = false;
+    FDataChangePending = FPendingRowsKept = false;
   });
-  Alive = SendUpdateInfo(std::make_unique<TcxDataChangedInfo>(kind, item, record));
+  auto info = std::make_unique<TcxDataChangedInfo>(kind, item, record);
+  info->RowsKept = RowsKept && FDataChangePending && FPendingRowsKept && kind != dckAll;
+  Alive = SendUpdateInfo(std::move(info));
   if (Alive) NotifyDataChanged();
   Alive = watch.Alive();
 }
@@ -892,7 +894,9 @@ void TcxCustomDataController::SendPendingNotifications() {
   FChanges = TcxDataControllerChanges();
   TcxCustomDataControllerInfo* info = DataControllerInfo();
   bool alive = true;
-  if (changes.Contains(dccData)) SendDataNotification(alive);
+  if (changes.Contains(dccData))
+    SendDataNotification(alive, !changes.Contains(dccLayout) && !changes.Contains(dccDetails) &&
+                                    !changes.Contains(dccSummary));
   else if (changes.Contains(dccLayout) || changes.Contains(dccDetails) ||
            changes.Contains(dccSummary))
     alive = SendUpdateInfo(std::make_unique<TcxLayoutChangedInfo>());
@@ -1017,11 +1021,17 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind Kind, int ItemIndex,
     FPendingKind = dckRecord;
     FPendingItemIndex = -1;
   }
+  const bool kept = (Kind == dckValue || Kind == dckRecord) && RecordChangeKeepsRows(RecordIndex);
+  // (Rows made again since the last notification are not kept.)
+  FPendingRowsKept = kept && (FDataChangePending ? FPendingRowsKept : !FChanges.Contains(dccData));
   FDataChangePending = true;
 
   TDestroyWatch watch(this);
   if (Kind == dckAll) UpdateStructure(false);
-  else {
+  else if (kept) {
+    // The record list stays as it is: the change is only told (the rows are not made again).
+    Changed({dccData});
+  } else {
     if (Kind == dckNewRecord || Kind == dckDeleteRecord)
       DataControllerInfo()->FocusedRecordChanged(false);
     TcxDataControllerUpdate update(this);
@@ -1032,6 +1042,22 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind Kind, int ItemIndex,
     const TcxDataControllerEditState state = GetEditState();
     if (!state.Contains(dceInsert) && !state.Contains(dceEdit)) master->ResetHasChildrenFlags();
   }
+}
+
+bool TcxCustomDataController::RecordChangeKeepsRows(int RecordIndex) {
+  if (RecordIndex < 0 || RecordIndex >= GetRecordCount() || IsGridMode() || IsProviderMode())
+    return false;
+  TcxCustomDataControllerInfo* info = DataControllerInfo();
+  if (info->SortingFieldList->Count() > 0 || info->GroupingFieldList->Count() > 0 ||
+      HasIncrementalFilter() || (Filter() && Filter()->IsFiltering()))
+    return false;
+  // A detail level hangs on its master's values; a summary sums them.
+  if (HasRelations() && Relations()->Count() > 0) return false;
+  if (HasSummary() && (Summary()->FooterSummaryItems()->Count() > 0 ||
+                       Summary()->DefaultGroupSummaryItems()->Count() > 0 ||
+                       Summary()->SummaryGroups()->Count() > 0))
+    return false;
+  return true;
 }
 
 void TcxCustomDataController::DataScrolled(int) { SyncFocused(); }

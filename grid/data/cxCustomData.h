@@ -904,6 +904,9 @@ public:
       : Kind(AKind), ItemIndex(AItemIndex), RecordIndex(ARecordIndex) {}
   TcxDataChangeKind Kind;
   int ItemIndex, RecordIndex;
+  // The change touched the values of RecordIndex alone and left every row where it was (no
+  // sorting, filtering, grouping or summary depends on it): only that record is shown anew.
+  bool RowsKept = false;
 };
 
 class TcxBookmarkChangedInfo : public TcxUpdateControlInfo {
@@ -1217,6 +1220,9 @@ public:
   virtual void UpdateInfo(bool View);
   virtual void ActiveChanged(bool Active);
   virtual void DataChanged(TcxDataChangeKind Kind, int ItemIndex, int RecordIndex);
+  // Whether a change of one record's values leaves every row in place and every summary as it
+  // was: nothing sorts, filters, groups or sums the records.
+  bool RecordChangeKeepsRows(int RecordIndex);
   virtual void DataScrolled(int Distance);
   virtual void LayoutChanged(int Kind);
   virtual void BeforeFocusedRowChange(int RowIndex);
@@ -1553,7 +1559,7 @@ private:
   int StringCompare(const Variant& V1, const Variant& V2);
   int RawCompare(int RecordIndex1, int RecordIndex2, TcxValueDef* ValueDef);
   bool SendUpdateInfo(std::unique_ptr<TcxUpdateControlInfo> Info); // False: the controller went
-  void SendDataNotification(bool& Alive);
+  void SendDataNotification(bool& Alive, bool RowsKept);
 
   // Created in the constructor in this order, freed in the destructor's order.
   std::vector<TcxDataChangedEvent> FDataChangedListeners;
@@ -1610,6 +1616,7 @@ private:
   TNotifyEvent FOnSortingChanged;
   TcxUpdateControlEvent FOnUpdateControl;
   bool FDataChangePending = false; // a data change was merged since the last notification
+  bool FPendingRowsKept = false;   // ... and every merged change left the rows as they were
   TcxDataChangeKind FPendingKind = dckAll;
   int FPendingItemIndex = -1, FPendingRecordIndex = -1;
 };

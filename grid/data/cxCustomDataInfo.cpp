@@ -1247,6 +1247,8 @@ void TcxCustomDataControllerInfo::ReportChanges(TcxControllerInfoChanges Done) {
   if (Done.Contains(icSorting) || Done.Contains(icView)) bits.Include(dccLayout);
   if (Done.Contains(icLoad) || Done.Contains(icGrouping) || Done.Contains(icExpanding))
     bits.Include(dccData);
+  // Rows made again or moved: a pending change of one record's values no longer tells it all.
+  if (bits.Contains(dccData) || Done.Contains(icSorting)) FDataController->FPendingRowsKept = false;
   if (Done.Contains(icFocusedRow) || Done.Contains(icResetFocusedRow) ||
       Done.Contains(icFocusedRecord))
     bits.Include(dccFocus);

@@ -722,6 +722,8 @@ void TcxDBDataLink::ActiveChanged() {
 }
 
 void TcxDBDataLink::DataEvent(TDataEvent Event, intptr_t Info) {
+  TRestoreOnExit<bool> restore(FRecordPostedInPlace);
+  FRecordPostedInPlace = Event == deDataSetChange && Info == dsciRecordPostedInPlace;
   TDataLink::DataEvent(Event, Info);
   if (Event == deDisabledStateChange && Info == 0) FLayoutChanged = true;
 }
@@ -759,7 +761,9 @@ void TcxDBDataLink::DataSetChanged() {
     if (provider->IsSmartRefresh()) {
       provider->SmartRefreshEditedRecord();
       provider->DataScrolled(0);
-    } else provider->DataChanged(dckAll, -1, -1);
+    } else if (!FRecordPostedInPlace || !provider->RefreshPostedRecord()) {
+      provider->DataChanged(dckAll, -1, -1);
+    }
     provider->ResetSmartRefresh();
     return;
   }
@@ -1343,6 +1347,29 @@ void TcxDBDataProvider::SmartRefreshEditedRecord() {
   controller->DataRefreshed();
   controller->UpdateInfo(false);
   FRefreshPending = false;
+}
+
+bool TcxDBDataProvider::RefreshPostedRecord() {
+  TcxDBDataController* controller = DBDataController();
+  TDataSet* dataSet = GetDataSet();
+  // The records were loaded one a dataset row, in its order, and none was added or dropped
+  // since: the dataset's current row is the record of that index. A detail level, or a
+  // controller that shares the dataset, loads otherwise.
+  if (!dataSet || controller->GetMasterRelation() || controller->IsDetailMode() ||
+      FEditedRecordIndex == cxNullRecordIndex || FEditedRecordInserted || LockCount() > 0 ||
+      controller->GetRecordCount() != dataSet->RecordCount())
+    return false;
+  const int record = dataSet->RecNo() - 1;
+  if (record != FEditedRecordIndex || record < 0 || record >= controller->GetRecordCount())
+    return false;
+  {
+    TcxDataControllerUpdate update(controller); // one notification for the two
+    controller->RefreshRecordFromDataSet(record);
+    ResetSmartRefresh();
+    controller->DataChanged(dckRecord, -1, record);
+  }
+  DataScrolled(0);
+  return true;
 }
 
 void TcxDBDataProvider::Delete() {

@@ -269,6 +269,7 @@ private:
   void InsertingSync();
   TcxDBDataProvider* FProvider; // the owner
   bool FLayoutChanged = false;
+  bool FRecordPostedInPlace = false; // the dataset change being told is such a post
 };
 
 // Reads the dataset's current record for the storage. A data field whose value type is the one
@@ -381,6 +382,9 @@ public:
   void SetCurrentRecordIndex(int Value) { FCurrentRecordIndex = Value; }
   // Smart refresh after a post: re-reads the edited record (or drops it when its key changed).
   void SmartRefreshEditedRecord();
+  // The dataset posted its current record in place: that record is read again into the record
+  // it was loaded as. False (nothing done) when that record is not known to be it.
+  bool RefreshPostedRecord();
   void ResetSmartRefresh();
   // Once the dataset left its insertion of the new-item row's record: a real record of the
   // controller takes that record's values (remembered for smart refresh).

@@ -1475,7 +1475,12 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
   if (ComponentState().Contains(csDestroying)) return;
   // A handler of the events fired below may free the view.
   TcxGridViewDestroyGuard guard(this);
-  if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
+  if (auto* info = dynamic_cast<TcxDataChangedInfo*>(AInfo);
+      info && info->RowsKept && ViewInfoCache()->Count() == DataController()->GetRowCount() &&
+      !RecordSizeFollowsValues()) {
+    // One record's values changed and every row stayed where it was: that record is shown anew.
+    RecordChanged(info->RecordIndex);
+  } else if (dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
     for (TcxCustomGridTableItem* item : FItems) item->DataChanged();
     AddChange(std::make_unique<TcxGridDataChange>(this));
   } else if (dynamic_cast<TcxLayoutChangedInfo*>(AInfo)) {
@@ -1508,6 +1513,11 @@ void TcxCustomGridTableView::UpdateControl(TcxUpdateControlInfo* AInfo) {
 void TcxCustomGridTableView::SearchChanged() {
   // The match is drawn in the focused record: its cells are recalculated with the new text.
   if (TcxCustomGridRecord* record = TableController()->FocusedRecord()) record->Invalidate();
+}
+
+bool TcxCustomGridTableView::RecordSizeFollowsValues() {
+  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(OptionsView());
+  return options && options->CellAutoHeight();
 }
 
 void TcxCustomGridTableView::LayoutChangedByController() {

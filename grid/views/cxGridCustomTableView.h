@@ -1049,6 +1049,9 @@ protected:
   void DestroyHandlers() override;
   void DoDataChanged() override;
   virtual void LayoutChangedByController();
+  // Whether a record's size follows its values (cells of automatic height), so that a change of
+  // one record's values may move the records after it.
+  virtual bool RecordSizeFollowsValues();
   TcxCustomGridOptionsClass GetOptionsSelectionClass() override;
   // The classes of the behaviour, customization and data options.
   virtual TcxCustomGridOptionsClass GetOptionsBehaviorClass();

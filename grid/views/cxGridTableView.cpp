@@ -733,6 +733,11 @@ TcxGridColumn* TcxGridTableView::GroupedColumns(int Index) {
   return Columns(DataController()->Groups()->GetGroupingItemIndex(Index));
 }
 
+bool TcxGridTableView::RecordSizeFollowsValues() {
+  return TcxCustomGridTableView::RecordSizeFollowsValues() ||
+         (Preview()->Visible() && Preview()->AutoHeight());
+}
+
 TcxGridPreview* TcxGridTableView::Preview() {
   EnsureHandlers();
   return FPreview.get();

@@ -697,6 +697,7 @@ protected:
   TcxCustomGridOptionsClass GetBackgroundBitmapsClass() override;
   TcxCustomGridViewStylesClass GetStylesClass() override;
   virtual TcxGridPreviewClass GetPreviewClass();
+  bool RecordSizeFollowsValues() override; // the preview's automatic height too
   TcxCustomGridOptionsClass GetOptionsBehaviorClass() override;
   TcxCustomGridOptionsClass GetOptionsCustomizeClass() override;
   void CreateOptions() override;

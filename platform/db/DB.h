@@ -102,6 +102,10 @@ enum TDataEvent {
   deDisabledStateChange
 };
 
+// The Info of a deDataSetChange that follows the post of an edited record which kept its place:
+// only the current record's values changed (every other record, and the order, are as they were).
+constexpr intptr_t dsciRecordPostedInPlace = 1;
+
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
 enum class TLocateOption { loCaseInsensitive, loPartialKey };
@@ -730,7 +734,7 @@ private:
   Variant ValueAt(int VRow, int Column) const;
   int VirtualCount() const;              // rows plus the pending inserted one
   void MoveToRow(int VRow, bool Center); // the cursor to VRow, the window moved minimally
-  void Resync();
+  void Resync(intptr_t ChangeInfo = 0);
   void BeginInsertAppend();
   void EndInsertAppend();
   void AddField(TField* Field);

@@ -356,10 +356,10 @@ void TDataSet::UpdateBufferCount() {
     for (TDataLink* l : s->FDataLinks) l->UpdateRange();
 }
 
-void TDataSet::Resync() {
+void TDataSet::Resync(intptr_t ChangeInfo) {
   FFirstRow = FCurrentRow - FCurrentRecord;
   FitWindow();
-  DataEvent(deDataSetChange, 0);
+  DataEvent(deDataSetChange, ChangeInfo);
 }
 
 void TDataSet::MoveToRow(int VRow, bool Center) {
@@ -570,6 +570,8 @@ void TDataSet::Post() {
     if (f->FieldKind() == fkData && f->Required() && FEditValues[size_t(f->FFieldNo - 1)].IsNull())
       DatabaseError(Format(LoadResString(&SFieldRequired), {f->DisplayName()}), this);
   int store;
+  const bool edited = FState == dsEdit;
+  const int row = FCurrentRow, rows = ViewCount();
   if (FState == dsInsert) {
     store = InsertPosition(FInsertRow);
     InternalInsertRow(store, FEditValues);
@@ -585,8 +587,11 @@ void TDataSet::Post() {
     FCurrentRow = ViewAtOrAfter(store);
     if (FCurrentRow < 0) FBof = FEof = true;
   }
+  // An edited row still at its place: the links learn that only its values changed.
+  const bool inPlace =
+      edited && FCurrentRow == row && ViewCount() == rows && row >= 0 && StoreRow(row) == store;
   SetState(dsBrowse);
-  Resync();
+  Resync(inPlace ? dsciRecordPostedInPlace : 0);
   Fire(AfterPost);
 }
 
