@@ -4,8 +4,11 @@
 // taken from the medians of the benchmark JSON by a script, never in this program.
 //
 // BM_FilterLike: 1,000,000 records of five 12-character texts in the record storage, filtered by
-// five LIKE '%abc%' conditions (one per column, AND) through the criteria's own evaluation, the
-// conditions reading the stored texts in place (RecordTextRef) as the controller's do.
+// five LIKE '%abc%' conditions (one per column, AND) as the data controller filters its records:
+// one filter pass over the record list (KeepMatchingRecords), the conditions reading the stored
+// texts through the storage's text source (RecordTextSource) as the controller's items do.
+// BM_FilterLikeEach: the same conditions matched record by record outside a pass (MatchesRecord),
+// each match reading its text through RecordTextRef.
 // BM_FilterLikeSqlite: SQLite evaluating the criteria's expression text over the same rows in an
 // in-memory table (case-sensitive LIKE).
 // BM_LikePathological/N: '%a%a%a%a%a%a%b' against N 'a's, which the recursive rules take
@@ -98,6 +101,9 @@ public:
     return Table().Storage.GetTextRef(RecordIndex, static_cast<TColumn*>(LinkedObject())->Def,
                                       Text);
   }
+  bool RecordTextSource(TcxFilterTextSource& Source) override {
+    return FilterTextSourceOf(&Table().Storage, static_cast<TColumn*>(LinkedObject())->Def, Source);
+  }
   AnsiString FieldCaption() override { return static_cast<TColumn*>(LinkedObject())->Name; }
   AnsiString ExpressionFieldName() override { return FieldCaption(); }
 };
@@ -158,6 +164,18 @@ void BM_FilterLikeSqlite(benchmark::State& State) {
 void BM_FilterLike(benchmark::State& State) {
   Table();
   auto criteria = MakeCriteria();
+  std::vector<int> records(RecordCount);
+  size_t matches = 0;
+  for (auto _ : State) {
+    for (int r = 0; r < RecordCount; ++r) records[size_t(r)] = r; // the controller's DoLoad
+    matches = criteria->KeepMatchingRecords(records.data(), records.size(), -1);
+  }
+  State.counters["matches"] = double(matches);
+}
+
+void BM_FilterLikeEach(benchmark::State& State) {
+  Table();
+  auto criteria = MakeCriteria();
   int matches = 0;
   for (auto _ : State) {
     matches = 0;
@@ -178,6 +196,7 @@ void BM_LikePathological(benchmark::State& State) {
 
 BENCHMARK(BM_FilterLikeSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterLike)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterLikeEach)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikePathological)->Arg(40)->Arg(400)->Arg(4000);
 
 // ---------------------------------------------------------------------------------------------

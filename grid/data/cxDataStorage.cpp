@@ -831,7 +831,16 @@ bool TcxValueDefReader::ReadData(TcxValueDef*, TFieldData&) { return false; }
 // ---------------------------------------------------------------------------------------------
 // Storage
 
-TcxDataStorage::TcxDataStorage() {
+namespace {
+uint64_t NewChangeStamp() {
+  static uint64_t stamps = 0;
+  return ++stamps;
+}
+} // namespace
+
+void TcxDataStorage::Changed() { FChangeStamp = NewChangeStamp(); }
+
+TcxDataStorage::TcxDataStorage() : FChangeStamp(NewChangeStamp()) {
   FInternalDefs = std::make_unique<TcxInternalValueDefs>(this);
   FDefs = std::make_unique<TcxValueDefs>(this);
 }
@@ -843,9 +852,13 @@ TcxDataStorage::~TcxDataStorage() {
   FInternalDefs->Clear();
 }
 
-void TcxDataStorage::LayoutFamily(TcxValueDefs* Family) { Family->LayoutFrom(1); }
+void TcxDataStorage::LayoutFamily(TcxValueDefs* Family) {
+  Changed();
+  Family->LayoutFrom(1);
+}
 
 void TcxDataStorage::StorageValueDefChanged(TcxValueDef* ValueDef, int Kind) {
+  Changed();
   if (FDestroying) return;
   // The twin follows every change, also one made while the layout is already stale: otherwise a
   // second definition switched before CheckLayout would leave its twin without the text slot and
@@ -894,6 +907,7 @@ void TcxDataStorage::ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer) {
 
 template <class TMove>
 void TcxDataStorage::Relayout(TcxValueDefs* Family, size_t NewLength, TMove Move) {
+  Changed();
   auto arena = std::make_unique<TcxRecordArena>(NewLength);
   for (Byte*& buffer : BuffersOf(Family)) {
     if (!buffer) continue;
@@ -905,28 +919,33 @@ void TcxDataStorage::Relayout(TcxValueDefs* Family, size_t NewLength, TMove Move
 }
 
 int TcxDataStorage::AppendRecord() {
+  Changed();
   FBuffers.emplace_back();
   return int(FBuffers.size()) - 1;
 }
 
 void TcxDataStorage::InsertRecord(int RecordIndex) {
+  Changed();
   if (RecordIndex < 0 || RecordIndex > RecordCount())
     throw EListError(Format("List index out of bounds (%d)", {RecordIndex}));
   FBuffers.emplace(FBuffers.begin() + RecordIndex);
 }
 
 void TcxDataStorage::SetRecordCount(int Count) {
+  Changed();
   if (Count < 0) Count = 0;
   if (Count > RecordCount()) FBuffers.resize(size_t(Count));
   while (RecordCount() > Count) DeleteRecord(RecordCount() - 1);
 }
 
 void TcxDataStorage::DeleteRecord(int RecordIndex) {
+  Changed();
   ReleaseBuffer(FamilyOf(RecordIndex), Entry(RecordIndex));
   if (RecordIndex >= 0) FBuffers.erase(FBuffers.begin() + RecordIndex);
 }
 
 int TcxDataStorage::AddInternalRecord() {
+  Changed();
   size_t e = 0;
   while (e < FInternalBuffers.size() && FInternalBuffers[e] &&
          IsRecordFlagSet(FInternalBuffers[e], cxRecordInternalInUse))
@@ -938,28 +957,33 @@ int TcxDataStorage::AddInternalRecord() {
 }
 
 void TcxDataStorage::ClearRecords(bool KeepInternal) {
+  Changed();
   if (!KeepInternal) ClearInternalRecords();
   FreeRecordBuffers(true);
 }
 
 void TcxDataStorage::ClearInternalRecords() {
+  Changed();
   for (auto& buffer : FInternalBuffers) ReleaseBuffer(FInternalDefs.get(), buffer);
   FInternalBuffers.clear();
   if (FOnInternalRecordsCleared) FOnInternalRecordsCleared(this);
 }
 
 void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
+  Changed();
   for (auto& buffer : FBuffers) ReleaseBuffer(FDefs.get(), buffer);
   if (EmptyList) FBuffers.clear();
 }
 
 TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {
+  Changed();
   Byte*& buffer = Entry(RecordIndex);
   if (!buffer) buffer = NewBuffer(FamilyOf(RecordIndex));
   return buffer;
 }
 
 void TcxDataStorage::SetRecordBuffer(int RecordIndex, std::unique_ptr<Byte[]> Buffer) {
+  Changed();
   Byte*& entry = Entry(RecordIndex);
   TcxValueDefs* family = FamilyOf(RecordIndex);
   ReleaseBuffer(family, entry);
@@ -994,11 +1018,13 @@ AnsiString TcxDataStorage::GetValueText(int RecordIndex, TcxValueDef* ValueDef) 
 }
 
 void TcxDataStorage::SetValue(int RecordIndex, TcxValueDef* ValueDef, const Variant& Value) {
+  Changed();
   if (TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef))
     def->SetRecordValue(RecordBufferOrNew(RecordIndex), Value);
 }
 
 void TcxDataStorage::SetValueText(int RecordIndex, TcxValueDef* ValueDef, const AnsiString& Text) {
+  Changed();
   TcxValueDef* def = MapToInternalDef(RecordIndex, ValueDef);
   if (!def) return;
   Byte* buffer = RecordBufferOrNew(RecordIndex);
@@ -1022,6 +1048,45 @@ bool ReadFilterText(const TcxFilterTextSource& Source, int RecordIndex, const An
   Text = buffer && buffer[Source.Position] != 0
              ? TextCells().Get(HandleAt(buffer + Source.Position + 1))
              : nullptr;
+  return true;
+}
+
+bool TcxFilterTextColumn::Holds(const TcxFilterTextSource& Source) const {
+  return !FEnds.empty() && FSource.Storage == Source.Storage &&
+         FSource.Position == Source.Position && FStamp == Source.Storage->ChangeStamp();
+}
+
+void TcxFilterTextColumn::Clear() {
+  FSource = {};
+  FStamp = 0;
+  std::vector<uint32_t>().swap(FEnds);
+  std::vector<char>().swap(FBytes);
+}
+
+bool TcxFilterTextColumn::Gather(const TcxFilterTextSource& Source) {
+  Clear();
+  const TcxDataStorage* storage = Source.Storage;
+  const size_t count = size_t(storage->RecordCount());
+  FEnds.resize(count + 1);
+  FEnds[0] = 0;
+  size_t end = 0;
+  for (size_t r = 0; r < count; ++r) {
+    const Byte* buffer = storage->RecordBufferOf(int(r));
+    const AnsiString* text = buffer && buffer[Source.Position] != 0
+                                 ? TextCells().Get(HandleAt(buffer + Source.Position + 1))
+                                 : nullptr;
+    if (text) {
+      if (text->size() >= NullBit - end) {
+        Clear();
+        return false;
+      }
+      FBytes.insert(FBytes.end(), text->begin(), text->end());
+      end += text->size();
+    }
+    FEnds[r + 1] = uint32_t(end) | (text ? 0 : NullBit);
+  }
+  FSource = Source;
+  FStamp = storage->ChangeStamp();
   return true;
 }
 
@@ -1051,6 +1116,7 @@ int TcxDataStorage::CompareRecords(int RecordIndexA, int RecordIndexB,
 
 void TcxDataStorage::FillRecord(int RecordIndex, TcxValueDefReader* Reader,
                                 bool KeepInternalValues) {
+  Changed();
   Byte* buffer = RecordBufferOrNew(RecordIndex);
   TcxValueDefs* family = FamilyOf(RecordIndex);
   TFieldData data;
@@ -1067,12 +1133,14 @@ void TcxDataStorage::FillRecord(int RecordIndex, TcxValueDefReader* Reader,
 void TcxDataStorage::ForEachValueDef(int RecordIndex, TcxForEachValueDefProc Proc,
                                      TObject* Controller, TcxValueDefReader* Reader,
                                      void* Argument) {
+  Changed();
   TcxValueDefs* family = FamilyOf(RecordIndex);
   for (int i = 0; i < family->Count(); ++i)
     Proc(Controller, family->Items(i), RecordIndex, Reader, Argument);
 }
 
 void TcxDataStorage::CheckLayout() {
+  Changed();
   if (!FLayoutStale) return;
   // Buffers allocated since the change are still laid out the old way.
   FreeRecordBuffers(false);
@@ -1086,6 +1154,7 @@ void TcxDataStorage::BeginLoad() { CheckLayout(); }
 void TcxDataStorage::EndLoad() {}
 
 void TcxDataStorage::SetStoredOnly(bool Value) {
+  Changed();
   if (FStoredOnly == Value) return;
   FreeRecordBuffers(false);
   FStoredOnly = Value;
@@ -1093,6 +1162,7 @@ void TcxDataStorage::SetStoredOnly(bool Value) {
 }
 
 void TcxDataStorage::InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
+  Changed();
   if (Family == FDefs.get())
     FInternalDefs->Add(ValueDef->TypeClass(), true, ValueDef, ValueDef->KeepsText());
   const int slot = ValueDef->SlotSize();
@@ -1104,6 +1174,7 @@ void TcxDataStorage::InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
 }
 
 void TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
+  Changed();
   if (Family == FDefs.get()) FInternalDefs->RemoveByLink(ValueDef);
   if (!ValueDef->IsLaidOutKept()) return;
   TBuffers& buffers = BuffersOf(Family);

@@ -403,6 +403,10 @@ public:
   TcxValueDefs* ValueDefs() const { return FDefs.get(); }
   TcxInternalValueDefs* InternalValueDefs() const { return FInternalDefs.get(); }
   bool Destroying() const { return FDestroying; }
+  // Moves on with every change made through the storage (records, values, layout) to a value no
+  // storage of the process has had before: what was read from the storage at one stamp still
+  // stands while the stamp is the same.
+  uint64_t ChangeStamp() const { return FChangeStamp; }
 
   TcxInternalRecordsClearedEvent OnInternalRecordsCleared() const {
     return FOnInternalRecordsCleared;
@@ -443,6 +447,8 @@ private:
   std::unique_ptr<TcxValueDefs> FDefs;
   bool FLayoutStale = false;
   TcxInternalRecordsClearedEvent FOnInternalRecordsCleared;
+  uint64_t FChangeStamp;
+  void Changed(); // a new ChangeStamp
 };
 
 // ---------------------------------------------------------------------------------------------

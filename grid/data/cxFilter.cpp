@@ -334,14 +334,43 @@ bool TcxFilterCriteriaItem::DoMatch(int RecordIndex) {
   return Evaluate(RecordIndex, OwnerCriteria());
 }
 
+inline bool TcxFilterCriteriaItem::MatchTextView(std::string_view Text, bool IsNull) {
+  return FOperator->HasTextTest() ? FOperator->TestText(Text, IsNull)
+                                  : FOperator->MatchesText(Text, IsNull);
+}
+
 inline bool TcxFilterCriteriaItem::MatchText(const AnsiString* Text, TcxFilterCriteria* Criteria) {
-  if (!Text)
-    return FOperator->HasTextTest() ? FOperator->TestText(std::string_view(), true)
-                                    : FOperator->MatchesText(std::string_view(), true);
-  const std::string_view text =
-      FTextInPlace ? std::string_view(*Text) : Criteria->ComparableText(*Text, FFoldBuffer);
-  return FOperator->HasTextTest() ? FOperator->TestText(text, false)
-                                  : FOperator->MatchesText(text, false);
+  if (!Text) return MatchTextView(std::string_view(), true);
+  return MatchTextView(
+      FTextInPlace ? std::string_view(*Text) : Criteria->ComparableText(*Text, FFoldBuffer), false);
+}
+
+void TcxFilterCriteriaItem::PrepareColumn() {
+  // Gathering costs about as much as a pass that reads every record's text in order, and a read
+  // of a record here and there (a condition after others in an AND) about as much as sixteen
+  // read in order: a column is gathered for a condition that read a sixteenth of the records or
+  // more in the last pass, over the same contents. A column gone stale is dropped at once (it
+  // may be large).
+  FColumnReady = false;
+  const size_t reads = FColumnCandidateReads;
+  FColumnCandidateReads = 0;
+  if (!FHasTextSource || !FTextInPlace || !FTextSource.Storage) {
+    FColumn.Clear();
+    FColumnCandidate = nullptr;
+    return;
+  }
+  const TcxDataStorage* storage = FTextSource.Storage;
+  if (FColumn.Holds(FTextSource)) {
+    FColumnReady = true;
+    return;
+  }
+  FColumn.Clear();
+  const size_t count = size_t(std::max(storage->RecordCount(), 0));
+  if (FColumnCandidate == storage && FColumnCandidateStamp == storage->ChangeStamp() && count > 0 &&
+      reads >= (count + 15) / 16)
+    FColumnReady = FColumn.Gather(FTextSource);
+  FColumnCandidate = storage;
+  FColumnCandidateStamp = storage->ChangeStamp();
 }
 
 inline bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* Criteria) {
@@ -361,10 +390,18 @@ inline bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* 
     }
     if (FTextPath && FHasTextSource && FTextSourcePass != 0 &&
         FTextSourcePass == Criteria->Pass()) {
+      if (FColumnReady && size_t(unsigned(RecordIndex)) < FColumn.Count()) {
+        FTextSeen = true;
+        FNumberSeen = false;
+        bool isNull;
+        const std::string_view text = FColumn.Text(size_t(RecordIndex), isNull);
+        return MatchTextView(text, isNull);
+      }
       const AnsiString* text;
       if (ReadFilterText(FTextSource, RecordIndex, text)) {
         FTextSeen = true;
         FNumberSeen = false;
+        ++FColumnCandidateReads;
         return MatchText(text, Criteria);
       }
     }
@@ -382,6 +419,8 @@ bool TcxFilterCriteriaItem::EvaluateFully(int RecordIndex, TcxFilterCriteria* Cr
       FTextPath = FOperator->TakesText();
       FTextInPlace = criteria->TextsComparableInPlace();
       FNumberPath = FOperator->TakesNumbers() && criteria->NumbersComparableInPlace();
+      FTextSourcePass = 0; // the source and its column are asked again for the new settings
+      FColumnReady = false;
     }
     // A stored text is matched where it lies, folded into a reused buffer when the options ask:
     // read from the item's text source where it has one, else through RecordTextRef.
@@ -392,6 +431,8 @@ bool TcxFilterCriteriaItem::EvaluateFully(int RecordIndex, TcxFilterCriteria* Cr
       if (pass == 0 || pass != FTextSourcePass) {
         FHasTextSource = RecordTextSource(FTextSource);
         FTextSourcePass = pass;
+        if (pass != 0) PrepareColumn();
+        else FColumnReady = false;
       }
       if ((FHasTextSource && ReadFilterText(FTextSource, RecordIndex, text)) ||
           RecordTextRef(RecordIndex, text)) {

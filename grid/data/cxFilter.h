@@ -122,6 +122,34 @@ bool FilterTextSourceOf(const TcxDataStorage* Storage, const TcxValueDef* ValueD
 // value (or a record without buffer); false for an internal record.
 bool ReadFilterText(const TcxFilterTextSource& Source, int RecordIndex, const AnsiString*& Text);
 
+// A text source's texts of the storage's normal records gathered one after another, for filter
+// passes that read them again while the storage stays as it was (its ChangeStamp): a record's
+// text is then read from two offsets and its bytes, in record order, where the stored texts lie
+// in cells of their own (a record buffer, a handle and a string object a text).
+class TcxFilterTextColumn {
+public:
+  // Whether the column holds Source's texts as its storage has them now.
+  bool Holds(const TcxFilterTextSource& Source) const;
+  // Gathers them: false, and the column empty, when they do not fit (2 GB of text).
+  bool Gather(const TcxFilterTextSource& Source);
+  void Clear();
+  // The number of records gathered.
+  size_t Count() const { return FEnds.empty() ? 0 : FEnds.size() - 1; }
+  // Record Index's text (Index < Count()); IsNull for a Null value or a record without buffer.
+  [[gnu::always_inline]] std::string_view Text(size_t Index, bool& IsNull) const {
+    const uint32_t begin = FEnds[Index] & ~NullBit, end = FEnds[Index + 1];
+    IsNull = (end & NullBit) != 0;
+    return std::string_view(FBytes.data() + begin, (end & ~NullBit) - begin);
+  }
+
+private:
+  static constexpr uint32_t NullBit = 0x80000000u;
+  TcxFilterTextSource FSource;
+  uint64_t FStamp = 0;         // the storage's ChangeStamp when gathered
+  std::vector<uint32_t> FEnds; // 0, then the end of each record's text (NullBit: a Null)
+  std::vector<char> FBytes;
+};
+
 // The order that Variant comparison gives the two numbers' variants (-1, 0, 1): dates as doubles
 // when either is a date, two integers as integers, anything else in extended precision. Neither
 // may be of kind fnCurrency.
@@ -789,6 +817,16 @@ private:
   bool FHasTextSource = false;
   uint64_t FTextSourcePass = 0; // the filter pass FTextSource was asked in
   AnsiString FFoldBuffer;       // a record's text folded by ComparableText, reused between records
+  // The source's texts gathered (TcxFilterTextColumn) once a pass finds the storage as the last
+  // pass left it, and read from there in the passes while it stays so; only where the texts are
+  // compared in place.
+  TcxFilterTextColumn FColumn;
+  bool FColumnReady = false; // FColumn holds the source's texts in this pass
+  // The storage and stamp of the last pass, and the records it read through the source.
+  const TcxDataStorage* FColumnCandidate = nullptr;
+  uint64_t FColumnCandidateStamp = 0;
+  size_t FColumnCandidateReads = 0;
+  void PrepareColumn();
 
   friend class TcxFilterCriteriaItemList;
   // (Inlined in its group's evaluation: the number path of a pass is a few loads and tests.)
@@ -796,6 +834,7 @@ private:
   [[gnu::noinline]] bool EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria);
   // The match of a record's text (null: a Null) on the text path.
   [[gnu::always_inline]] inline bool MatchText(const AnsiString* Text, TcxFilterCriteria* Criteria);
+  [[gnu::always_inline]] inline bool MatchTextView(std::string_view Text, bool IsNull);
 };
 
 // ---------------------------------------------------------------------------------------------

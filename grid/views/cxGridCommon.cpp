@@ -65,34 +65,48 @@ void TcxGridChangeCompactor::Compact(std::vector<TcxGridChangePtr>& AQueue) {
   // Pass 1: the first of equal records survives. Equal records share a hash, so only kept
   // records of the same hash are compared. The table is open-addressed (linear probing, at most
   // half full) and, like the other buffers, kept from run to run: no allocation per record.
+  // A slot holds the kept record itself and its hash, so a probe reads the table and, for an
+  // equal hash, that record alone. The hashes are taken first, in queue order, so that the slot
+  // of a record some places ahead, and then the record it holds, are fetched while earlier
+  // records are looked up: a long queue's table and records are beyond the caches, and every
+  // duplicate compares with a record queued anywhere before it.
+  const size_t count = AQueue.size();
   size_t capacity = 16;
-  while (capacity < AQueue.size() * 2) capacity *= 2;
+  while (capacity < count * 2) capacity *= 2;
   const size_t mask = capacity - 1;
-  FSlots.assign(capacity, 0); // 1 + the index among the kept records; 0 is free
-  FHashes.clear();
-  size_t keptCount = 0;
-  for (auto& change : AQueue) {
-    const size_t hash = change->SameAsHash();
+  FSlots.assign(capacity, TSlot()); // a null record: free
+  FHashes.resize(count);
+  for (size_t i = 0; i < count; ++i) {
     // Spread the bits: view pointers and record indices are poor in the low ones.
-    size_t spread = hash * 0x9E3779B97F4A7C15ull;
+    uint64_t spread = uint64_t(AQueue[i]->SameAsHash()) * 0x9E3779B97F4A7C15ull;
     spread ^= spread >> 29;
-    size_t slot = spread & mask;
+    FHashes[i] = spread;
+  }
+  constexpr size_t SlotAhead = 16, RecordAhead = 8;
+  size_t keptCount = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + SlotAhead < count) __builtin_prefetch(&FSlots[FHashes[i + SlotAhead] & mask]);
+    if (i + RecordAhead < count) {
+      const uint64_t ahead = FHashes[i + RecordAhead];
+      const TSlot& home = FSlots[ahead & mask];
+      if (home.Change && home.Hash == ahead) __builtin_prefetch(home.Change);
+    }
+    TcxGridChangePtr& change = AQueue[i];
+    const uint64_t hash = FHashes[i];
+    size_t slot = hash & mask;
     bool found = false;
-    for (; FSlots[slot]; slot = (slot + 1) & mask) {
-      const uint32_t k = FSlots[slot] - 1;
-      if (FHashes[k] == hash && AQueue[k]->SameAs(*change)) {
+    for (; FSlots[slot].Change; slot = (slot + 1) & mask)
+      if (FSlots[slot].Hash == hash && FSlots[slot].Change->SameAs(*change)) {
         found = true;
         break;
       }
-    }
     if (found && change->MayDropDuplicate()) {
       change.reset();
       continue;
     }
     // An equal record that may not be dropped is kept, but its earlier equal stays the one the
     // table answers with (SameAs is an equivalence), so equal records make no probe chains.
-    if (!found) FSlots[slot] = static_cast<uint32_t>(keptCount + 1);
-    FHashes.push_back(hash);
+    if (!found) FSlots[slot] = {change.get(), hash};
     AQueue[keptCount++] = std::move(change);
   }
   AQueue.resize(keptCount);

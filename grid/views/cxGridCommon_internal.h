@@ -13,8 +13,12 @@ public:
   void Compact(std::vector<TcxGridChangePtr>& AQueue);
 
 private:
-  std::vector<uint32_t> FSlots;
-  std::vector<size_t> FHashes;
+  struct TSlot {
+    const TcxCustomGridChange* Change = nullptr; // a kept record (owned by the queue)
+    uint64_t Hash = 0;                           // its spread SameAsHash
+  };
+  std::vector<TSlot> FSlots;
+  std::vector<uint64_t> FHashes; // of the queue's records, in queue order
   std::vector<char> FCovered;
 };
 // The two compaction passes in linear time: what the grid runs.

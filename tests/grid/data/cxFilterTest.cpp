@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/data/cxDataStorage.h"
 #include "grid/data/cxFilter.h"
 #include "grid/data/cxFilterConsts.h"
 #include "grid/data/cxLike.h"
@@ -388,6 +389,176 @@ TEST(FilterCriteria, TextViewsGiveTheSameResults) {
           << "row " << r << ": " << plain->GetFilterExpression();
   }
   EXPECT_GT(skippable, 150);
+}
+
+// Conditions over a record storage that read its texts through the storage's text source,
+// beside the same conditions given the records' values.
+class TStoredColumn : public TObject {
+public:
+  TcxValueDef* Def = nullptr;
+  AnsiString Name;
+};
+
+class TStoredCondition : public TcxFilterCriteriaItem {
+public:
+  using TcxFilterCriteriaItem::TcxFilterCriteriaItem;
+  TcxDataStorage* Storage = nullptr;
+  bool Sourced = false; // reads texts through the text source
+  TStoredColumn* Column() const { return static_cast<TStoredColumn*>(LinkedObject()); }
+  Variant RecordValue(int RecordIndex) override {
+    return Storage->GetValue(RecordIndex, Column()->Def);
+  }
+  bool RecordTextSource(TcxFilterTextSource& Source) override {
+    return Sourced && FilterTextSourceOf(Storage, Column()->Def, Source);
+  }
+  AnsiString FieldCaption() override { return Column()->Name; }
+  AnsiString ExpressionFieldName() override { return Column()->Name; }
+};
+
+class TStoredCriteria : public TcxFilterCriteria {
+public:
+  TStoredCriteria(TcxDataStorage* AStorage, TStoredColumn* AColumns, bool ASourced)
+      : FStorage(AStorage), FColumns(AColumns), FSourced(ASourced) {}
+  Integer ItemLinkToID(TObject* Link) override {
+    return Integer(static_cast<TStoredColumn*>(Link) - FColumns);
+  }
+  TObject* IDToItemLink(Integer ID) override { return &FColumns[ID]; }
+  TcxFilterCriteriaItem* CreateCondition(TcxFilterCriteriaItemList* Parent,
+                                         const AnsiString& DisplayText, const Variant& Operand,
+                                         TcxFilterOperatorKind Kind,
+                                         TObject* LinkedObject) override {
+    auto* condition = new TStoredCondition(Parent, DisplayText, Operand, Kind, LinkedObject);
+    condition->Storage = FStorage;
+    condition->Sourced = FSourced;
+    return condition;
+  }
+  // The records of the storage that pass, in one filter pass.
+  std::vector<int> Kept() {
+    std::vector<int> records(size_t(FStorage->RecordCount()));
+    for (size_t r = 0; r < records.size(); ++r) records[r] = int(r);
+    records.resize(KeepMatchingRecords(records.data(), records.size(), -1));
+    return records;
+  }
+  // The same records matched one by one.
+  std::vector<int> Matching() {
+    std::vector<int> records;
+    for (int r = 0; r < FStorage->RecordCount(); ++r)
+      if (MatchesRecord(r)) records.push_back(r);
+    return records;
+  }
+
+private:
+  TcxDataStorage* FStorage;
+  TStoredColumn* FColumns;
+  bool FSourced;
+};
+
+// Passes over unchanged records read the texts gathered by an earlier pass, and a change of the
+// storage between passes (a value, a Null, a record inserted, deleted or appended, a record
+// without buffer) is seen by the next pass: random LIKE, NOT LIKE and equality conditions over
+// two text columns under random options and wildcards select, pass after pass, the records that
+// the same conditions given the values select.
+TEST(FilterCriteria, PassesOverStoredTextsFollowTheStorage) {
+  std::mt19937 rng(123);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  const AnsiString letters[] = {"a", "b", "A", "B", "i", "I", "ı"_a, "İ"_a, "%", "*", "_", "?"};
+  auto text = [&](int maxLength) {
+    AnsiString s;
+    for (int n = pick(maxLength + 1); n > 0; --n) s += letters[pick(12)];
+    return s;
+  };
+  auto value = [&]() { return pick(6) == 0 ? Null() : Variant(text(5)); };
+  TcxDataStorage storage;
+  TStoredColumn columns[2];
+  for (int c = 0; c < 2; ++c) {
+    columns[c].Def =
+        storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, &columns[c], false);
+    columns[c].Name = c == 0 ? "S" : "T";
+  }
+  storage.SetRecordCount(120);
+  for (int r = 0; r < 120; ++r)
+    if (r % 17 != 5) // some records keep no buffer
+      for (auto& column : columns) storage.SetValue(r, column.Def, value());
+
+  int gathered = 0;
+  for (int i = 0; i < 60; ++i) {
+    TStoredCriteria sourced(&storage, columns, true), plain(&storage, columns, false);
+    TcxFilterCriteriaOptions options;
+    if (pick(3) == 0) options.Include(fcoCaseInsensitive);
+    sourced.SetOptions(options);
+    if (pick(4) == 0) {
+      sourced.SetPercentWildcard('*');
+      sourced.SetUnderscoreWildcard('?');
+    }
+    sourced.Root()->SetBoolKind(TcxFilterBoolOperatorKind(pick(4)));
+    for (int n = 1 + pick(3); n > 0; --n) {
+      const int k = pick(6);
+      const TcxFilterOperatorKind kind = k < 3 ? foLike : k < 5 ? foNotLike : foEqual;
+      const AnsiString patterns[] = {"%" + text(2) + "%", text(3), "%" + text(2), text(2) + "%",
+                                     "_" + text(1) + "%"};
+      sourced.AddCondition(nullptr, &columns[pick(2)], kind, Variant(patterns[pick(5)]), "");
+    }
+    plain.Assign(&sourced);
+    ASSERT_EQ(plain.GetFilterExpression(), sourced.GetFilterExpression());
+    for (int step = 0; step < 8; ++step) {
+      SCOPED_TRACE(sourced.GetFilterExpression() + ", step " + std::to_string(step));
+      const std::vector<int> expected = plain.Matching();
+      ASSERT_EQ(sourced.Kept(), expected);
+      ASSERT_EQ(sourced.Kept(), expected); // a column of texts gathered
+      ASSERT_EQ(sourced.Kept(), expected); // and read
+      ASSERT_EQ(sourced.Matching(), expected);
+      gathered += !options.Contains(fcoCaseInsensitive);
+      const int r = pick(storage.RecordCount());
+      switch (pick(5)) {
+      case 0: storage.InsertRecord(r); break;
+      case 1: storage.DeleteRecord(r); break;
+      case 2: storage.SetValue(storage.AppendRecord(), columns[pick(2)].Def, value()); break;
+      default: storage.SetValue(r, columns[pick(2)].Def, value()); break;
+      }
+    }
+  }
+  EXPECT_GT(gathered, 200);
+}
+
+// The gathered texts of a column: each record's text, Nulls and records without buffer alike,
+// and whether they still stand for the storage as it is.
+TEST(FilterCriteria, GatheredTextColumn) {
+  TcxDataStorage storage;
+  TStoredColumn column, other;
+  column.Def =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxStringValueType>(), true, &column, false);
+  other.Def =
+      storage.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, &other, false);
+  storage.SetRecordCount(4);
+  storage.SetValue(0, column.Def, "first");
+  storage.SetValue(1, column.Def, Null());
+  storage.SetValue(2, column.Def, "");
+  storage.SetValue(2, other.Def, 7);
+  storage.SetValue(3, other.Def, 8); // its text never set
+  TcxFilterTextSource source, none;
+  ASSERT_TRUE(FilterTextSourceOf(&storage, column.Def, source));
+  EXPECT_FALSE(FilterTextSourceOf(&storage, other.Def, none));
+  TcxFilterTextColumn texts;
+  EXPECT_FALSE(texts.Holds(source));
+  ASSERT_TRUE(texts.Gather(source));
+  EXPECT_TRUE(texts.Holds(source));
+  ASSERT_EQ(texts.Count(), 4u);
+  const struct {
+    const char* Text;
+    bool IsNull;
+  } expected[] = {{"first", false}, {"", true}, {"", false}, {"", true}};
+  for (size_t r = 0; r < 4; ++r) {
+    bool isNull = false;
+    EXPECT_EQ(texts.Text(r, isNull), expected[r].Text) << r;
+    EXPECT_EQ(isNull, expected[r].IsNull) << r;
+  }
+  storage.SetValue(3, other.Def, 9); // any change of the storage
+  EXPECT_FALSE(texts.Holds(source));
+  ASSERT_TRUE(texts.Gather(source));
+  storage.SetRecordCount(5);
+  EXPECT_FALSE(texts.Holds(source));
+  TcxDataStorage another;
+  EXPECT_FALSE(texts.Holds({&another, source.Position}));
 }
 
 struct TTextFixture {

@@ -216,6 +216,50 @@ TEST_F(ChangeQueueTest, LinearCompactionMatchesTheNaivePasses) {
   EXPECT_GT(dropped, 1000u); // the queues exercise the dropping rules, not only keeping
 }
 
+// Long queues, whose lookups fetch table slots and records ahead, through one compactor whose
+// buffers serve run after run (a long run, a short one, a long one again): the survivors of the
+// record-against-record passes at the same positions. Records of a few hundred distinct ones
+// repeat, so that duplicates compare with records queued far before them.
+TEST_F(ChangeQueueTest, LongQueuesThroughOneCompactorMatchTheNaivePasses) {
+  TLogView* views[] = {&M, &D, &DD, &X};
+  auto make = [&](unsigned ASeed, int ACount, std::vector<const TcxCustomGridChange*>& AIds) {
+    std::mt19937 rng(ASeed);
+    std::vector<TcxGridChangePtr> queue;
+    for (int i = 0; i < ACount; ++i) {
+      TLogView* v = views[rng() % 4];
+      const unsigned kind = rng() % 100;
+      if (kind < 80) queue.push_back(Record(*v, static_cast<int>(rng() % 300)));
+      else if (kind < 90) queue.push_back(Paint(*v, static_cast<int>(rng() % 2)));
+      else if (kind < 94) queue.push_back(Size(rng() % 8 ? v : nullptr, rng() % 2));
+      else if (kind < 98) queue.push_back(Layout(rng() % 8 ? v : nullptr));
+      else queue.push_back(Data(*v));
+    }
+    for (auto& c : queue) AIds.push_back(c.get());
+    return queue;
+  };
+  auto positions = [](const std::vector<TcxGridChangePtr>& AList,
+                      const std::vector<const TcxCustomGridChange*>& AIds) {
+    std::vector<long> result;
+    for (const auto& c : AList)
+      result.push_back(std::find(AIds.begin(), AIds.end(), c.get()) - AIds.begin());
+    return result;
+  };
+  detail::TcxGridChangeCompactor compactor;
+  size_t survivors = 0;
+  const int counts[] = {1500, 40, 1200};
+  for (unsigned run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    std::vector<const TcxCustomGridChange*> fastIds, naiveIds;
+    auto fast = make(run, counts[run], fastIds);
+    compactor.Compact(fast);
+    auto naive = detail::CompactChangesNaive(make(run, counts[run], naiveIds));
+    ASSERT_EQ(positions(fast, fastIds), positions(naive, naiveIds));
+    survivors += fast.size();
+  }
+  EXPECT_GT(survivors, 20u);   // something is left to run
+  EXPECT_LT(survivors, 1500u); // and much was dropped
+}
+
 } // namespace
 
 namespace {
