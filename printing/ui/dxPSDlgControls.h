@@ -1,6 +1,7 @@
 #pragma once
 // The printing dialogs' control maker: a control made in code, owned, placed on its parent at
-// its bounds; every dialog built in code makes its controls with it.
+// its bounds; every dialog built in code makes its controls with it (the others read theirs
+// from stored form descriptions).
 
 #include "platform/forms/Controls.h"
 
@@ -14,12 +15,6 @@ T* Make(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, 
   c->SetParent(Parent);
   c->SetBounds(X, Y, W, H);
   return c;
-}
-
-// The same, owned by the owner of Parent, or by Parent itself when it has none (a form made
-// without an owner owns everything on it).
-template <class T> T* Make(TWinControl* Parent, const char* Name, int X, int Y, int W, int H) {
-  return Make<T>(Parent, Parent->Owner() ? Parent->Owner() : Parent, Name, X, Y, W, H);
 }
 
 } // namespace dxpsdlg

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
@@ -18,7 +21,143 @@
 #include "printing/ui/dxPSZoomBox.h"
 #include "printing/ui/dxPSZoomDlg.h"
 
-IMPLEMENT_CLASS_FACTORY(TdxfmStdPreview, TCustomdxPSPreviewWindow)
+BEGIN_PUBLISHED(TdxfmStdPreview, TCustomdxPSPreviewWindow)
+  PUBLISH_FIELD(MainMenu1)
+  PUBLISH_FIELD(ToolBar)
+  PUBLISH_FIELD(ilToolBarSmall)
+  PUBLISH_FIELD(ilToolBarSmallDisabled)
+  PUBLISH_FIELD(ilToolBarLarge)
+  PUBLISH_FIELD(ilToolBarLargeDisabled)
+  PUBLISH_FIELD(ilStub)
+  PUBLISH_FIELD(Timer1)
+  PUBLISH_FIELD(pnlZoomCbx)
+  PUBLISH_FIELD(pnlCurrentPage)
+  PUBLISH_FIELD(cbxPredefinedZoom)
+  PUBLISH_FIELD(seActivePage)
+  PUBLISH_FIELD(tbReportDesigner)
+  PUBLISH_FIELD(tbSeparator1)
+  PUBLISH_FIELD(tbPrint)
+  PUBLISH_FIELD(tbPrintDialog)
+  PUBLISH_FIELD(tbPageSetup)
+  PUBLISH_FIELD(tbSeparator2)
+  PUBLISH_FIELD(tbPageBackground)
+  PUBLISH_FIELD(tbShrinkToPageWidth)
+  PUBLISH_FIELD(tbSeparator3)
+  PUBLISH_FIELD(tbPercent100)
+  PUBLISH_FIELD(tbPageWidth)
+  PUBLISH_FIELD(tbOnePage)
+  PUBLISH_FIELD(tbTwoPage)
+  PUBLISH_FIELD(tbFourPage)
+  PUBLISH_FIELD(tbMultiplePages)
+  PUBLISH_FIELD(tbWidenToSourceWidth)
+  PUBLISH_FIELD(tbGotoFirstPage)
+  PUBLISH_FIELD(tbGotoPrevPage)
+  PUBLISH_FIELD(tbGotoNextPage)
+  PUBLISH_FIELD(tbGotoLastPage)
+  PUBLISH_FIELD(tbSeparator8)
+  PUBLISH_FIELD(tbHelp)
+  PUBLISH_FIELD(tbClose)
+  PUBLISH_FIELD(miFile)
+  PUBLISH_FIELD(miFileDesign)
+  PUBLISH_FIELD(miLine2)
+  PUBLISH_FIELD(miFilePrint)
+  PUBLISH_FIELD(miFilePageSetup)
+  PUBLISH_FIELD(miFilePrintStyles)
+  PUBLISH_FIELD(miLine3)
+  PUBLISH_FIELD(miFilePreferences)
+  PUBLISH_FIELD(miLine1)
+  PUBLISH_FIELD(miFileExit)
+  PUBLISH_FIELD(miEdit)
+  PUBLISH_FIELD(miEditFind)
+  PUBLISH_FIELD(miEditFindNext)
+  PUBLISH_FIELD(miEditReplace)
+  PUBLISH_FIELD(miView)
+  PUBLISH_FIELD(miViewMargins)
+  PUBLISH_FIELD(miViewFlatTBtns)
+  PUBLISH_FIELD(miViewLargeTBtns)
+  PUBLISH_FIELD(miViewToolBar)
+  PUBLISH_FIELD(miViewMarginBar)
+  PUBLISH_FIELD(miViewStatusBar)
+  PUBLISH_FIELD(miViewZoom)
+  PUBLISH_FIELD(miZoomPercent100)
+  PUBLISH_FIELD(miZoomPageWidth)
+  PUBLISH_FIELD(miZoomWholePage)
+  PUBLISH_FIELD(miZoomTwoPages)
+  PUBLISH_FIELD(miZoomFourPages)
+  PUBLISH_FIELD(miZoomWidenToSourceWidth)
+  PUBLISH_FIELD(miZoomSetup)
+  PUBLISH_FIELD(miViewPageHeaders)
+  PUBLISH_FIELD(miViewPageFooters)
+  PUBLISH_FIELD(miFormat)
+  PUBLISH_FIELD(miFormatAutoText)
+  PUBLISH_FIELD(miFormatDateTime)
+  PUBLISH_FIELD(miFormatPageNumbering)
+  PUBLISH_FIELD(miFormatShowHideEmptyPages)
+  PUBLISH_FIELD(miFormatShrinkToPageWidth)
+  PUBLISH_FIELD(miLine13)
+  PUBLISH_FIELD(miFormatPageBackground)
+  PUBLISH_FIELD(miGoToPage)
+  PUBLISH_FIELD(miGoToFirstPage)
+  PUBLISH_FIELD(miGoToPrevPage)
+  PUBLISH_FIELD(miGoToNextPage)
+  PUBLISH_FIELD(miGoToLastPage)
+  PUBLISH_FIELD(miHelp)
+  PUBLISH_FIELD(miHelpTopics)
+  PUBLISH_FIELD(miHelpAbout)
+  PUBLISH_FIELD(pmPreview)
+  PUBLISH_FIELD(pmToolBar)
+  PUBLISH_FIELD(pmPrintStyles)
+  PUBLISH_FIELD(pmDesigners)
+  PUBLISH_FIELD(pmiReportDesign)
+  PUBLISH_FIELD(miLine11)
+  PUBLISH_FIELD(pmiPageSetup)
+  PUBLISH_FIELD(pmiFilePrintStyles)
+  PUBLISH_FIELD(pmiReportShrinkToPageWidth)
+  PUBLISH_FIELD(pmiZoom)
+  PUBLISH_FIELD(pmiZoomPercent100)
+  PUBLISH_FIELD(pmiZoomPageWidth)
+  PUBLISH_FIELD(pmiZoomWholePage)
+  PUBLISH_FIELD(pmiZoomTwoPages)
+  PUBLISH_FIELD(pmiZoomFourPages)
+  PUBLISH_FIELD(pmiZoomWidenToSourceWidth)
+  PUBLISH_FIELD(pmiGoToFirstPage)
+  PUBLISH_FIELD(pmiGoToPrevPage)
+  PUBLISH_FIELD(pmiGoToNextPage)
+  PUBLISH_FIELD(pmiGoToLastPage)
+  PUBLISH_FIELD(pmiFlatBtns)
+  PUBLISH_FIELD(pmiLargeBtns)
+  PUBLISH_METHOD(Timer1Timer)
+  PUBLISH_METHOD(DesignClick)
+  PUBLISH_METHOD(PrintClick)
+  PUBLISH_METHOD(PageSetupClick)
+  PUBLISH_METHOD(ZoomClick)
+  PUBLISH_METHOD(GoToPageClick)
+  PUBLISH_METHOD(ShrinkToPageWidthClick)
+  PUBLISH_METHOD(CloseClick)
+  PUBLISH_METHOD(pmiFlatBtnsClick)
+  PUBLISH_METHOD(pmiLargeBtnsClick)
+  PUBLISH_METHOD(OptionsClick)
+  PUBLISH_METHOD(miViewMarginsClick)
+  PUBLISH_METHOD(miViewMarginBarClick)
+  PUBLISH_METHOD(miViewStatusBarClick)
+  PUBLISH_METHOD(miZoomSetupClick)
+  PUBLISH_METHOD(miViewPageHeadersClick)
+  PUBLISH_METHOD(miViewPageFootersClick)
+  PUBLISH_METHOD(miFormatAutoTextClick)
+  PUBLISH_METHOD(miFormatDateTimeClick)
+  PUBLISH_METHOD(miFormatPageNumberingClick)
+  PUBLISH_METHOD(miFormatShowHideEmptyPagesClick)
+  PUBLISH_METHOD(PageBackgroundClick)
+  PUBLISH_METHOD(HelpClick)
+  PUBLISH_METHOD(pmPreviewPopup)
+  PUBLISH_METHOD(pmToolBarPopup)
+  PUBLISH_METHOD(pmPrintStylesPopup)
+  PUBLISH_METHOD(tbMultiplePagesClick)
+  PUBLISH_METHOD(pnlZoomCbxResize)
+  PUBLISH_METHOD(pnlCurrentPageResize)
+END_PUBLISHED(TdxfmStdPreview, TCustomdxPSPreviewWindow)
+
+USE_FORM_RESOURCE(TdxfmStdPreview)
 
 RESOURCESTRING(sdxSPCaption, "Preview")
 RESOURCESTRING(sdxSPFile, "&File")
@@ -262,25 +401,6 @@ void DrawGlyph(TCanvas* C, int Index, int S, bool Disabled) {
   }
 }
 
-TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char* Name, int Tag = 0,
-                const char* ShortCutText = nullptr, TNotifyEvent Click = nullptr,
-                int Picture = -1) {
-  auto* m = new TMenuItem(Owner);
-  m->SetName(Name);
-  m->SetTag(Tag);
-  if (ShortCutText) m->SetShortCut(TextToShortCut(ShortCutText));
-  if (Click) m->SetOnClick(Click);
-  m->SetImageIndex(Picture);
-  Parent->Add(m);
-  return m;
-}
-
-TMenuItem* Line(TComponent* Owner, TMenuItem* Parent, const char* Name) {
-  TMenuItem* m = Item(Owner, Parent, Name);
-  m->SetCaption("-");
-  return m;
-}
-
 } // namespace
 
 void dxPSDrawPreviewGlyphs(TImageList* Images, int Size, bool Disabled) {
@@ -297,263 +417,18 @@ void dxPSDrawPreviewGlyphs(TImageList* Images, int Size, bool Disabled) {
   }
 }
 
+// The form, its image lists, timer, menus and toolbar come from the form's stored description
+// (dxPSPrVwStd.dfm); the pictures are drawn here, the caption is the resource text. The preview
+// window's own controls follow in CreateControls.
 TdxfmStdPreview::TdxfmStdPreview(TComponent* AOwner) : TCustomdxPSPreviewWindow(AOwner) {
-  BuildDescription();
-}
-
-// What a stored form description would hold: the form, its image lists, toolbar, menus and
-// timer. The preview window's own controls follow in CreateControls.
-void TdxfmStdPreview::BuildDescription() {
+  RegisterFormsClasses(); // the description names the forms layer's classes
+  ReadComponentRes(ClassName(), this);
   SetCaption(LoadResString(&sdxSPCaption));
-  SetBounds(0, 0, 848, 464);
-  Font()->SetName("Tahoma");
-  Font()->SetSize(8);
-  SetKeyPreview(true);
-  SetPosition(poDefault);
-
-  const struct {
-    TImageList** List;
-    const char* Name;
-    int Size;
-    bool Disabled;
-  } lists[] = {{&ilToolBarSmall, "ilToolBarSmall", 16, false},
-               {&ilToolBarSmallDisabled, "ilToolBarSmallDisabled", 16, true},
-               {&ilToolBarLarge, "ilToolBarLarge", 32, false},
-               {&ilToolBarLargeDisabled, "ilToolBarLargeDisabled", 32, true}};
-  for (const auto& l : lists) {
-    *l.List = new TImageList(this);
-    (*l.List)->SetName(l.Name);
-    dxPSDrawPreviewGlyphs(*l.List, l.Size, l.Disabled);
-  }
-  ilStub = new TImageList(this);
-  ilStub->SetName("ilStub");
+  dxPSDrawPreviewGlyphs(ilToolBarSmall, 16, false);
+  dxPSDrawPreviewGlyphs(ilToolBarSmallDisabled, 16, true);
+  dxPSDrawPreviewGlyphs(ilToolBarLarge, 32, false);
+  dxPSDrawPreviewGlyphs(ilToolBarLargeDisabled, 32, true);
   dxPSDrawPagesGlyph(ilStub);
-  Timer1 = new TTimer(this);
-  Timer1->SetName("Timer1");
-  Timer1->SetEnabled(false);
-  Timer1->SetOnTimer(MakeEvent<&TdxfmStdPreview::Timer1Timer>(this));
-
-  // Menus
-  MainMenu1 = new TMainMenu(this);
-  MainMenu1->SetName("MainMenu1");
-  MainMenu1->SetImages(ilToolBarSmall);
-  TMenuItem* root = MainMenu1->Items();
-  const TNotifyEvent design = MakeEvent<&TdxfmStdPreview::DesignClick>(this);
-  const TNotifyEvent print = MakeEvent<&TdxfmStdPreview::PrintClick>(this);
-  const TNotifyEvent pageSetup = MakeEvent<&TdxfmStdPreview::PageSetupClick>(this);
-  const TNotifyEvent zoom = MakeEvent<&TdxfmStdPreview::ZoomClick>(this);
-  const TNotifyEvent go = MakeEvent<&TdxfmStdPreview::GoToPageClick>(this);
-  const TNotifyEvent shrink = MakeEvent<&TdxfmStdPreview::ShrinkToPageWidthClick>(this);
-  const TNotifyEvent closeClick = MakeEvent<&TdxfmStdPreview::CloseClick>(this);
-  const TNotifyEvent flat = MakeEvent<&TdxfmStdPreview::pmiFlatBtnsClick>(this);
-  const TNotifyEvent large = MakeEvent<&TdxfmStdPreview::pmiLargeBtnsClick>(this);
-
-  miFile = Item(this, root, "miFile");
-  miFileDesign = Item(this, miFile, "miFileDesign", 0, "Ctrl+D", design, 0);
-  miLine2 = Line(this, miFile, "miLine2");
-  miFilePrint = Item(this, miFile, "miFilePrint", 1, "Ctrl+P", print, 2);
-  miFilePageSetup = Item(this, miFile, "miFilePageSetup", 2, nullptr, pageSetup, 3);
-  miFilePrintStyles = Item(this, miFile, "miFilePrintStyles");
-  miLine3 = Line(this, miFile, "miLine3");
-  miFilePreferences = Item(this, miFile, "miFilePreferences", 0, nullptr,
-                           MakeEvent<&TdxfmStdPreview::OptionsClick>(this));
-  miLine1 = Line(this, miFile, "miLine1");
-  miFileExit = Item(this, miFile, "miFileExit", 0, nullptr, closeClick);
-
-  miEdit = Item(this, root, "miEdit");
-  miEdit->SetVisible(false);
-  miEditFind = Item(this, miEdit, "miEditFind", 0, "Ctrl+F");
-  miEditFindNext = Item(this, miEdit, "miEditFindNext", 0, "F3");
-  miEditReplace = Item(this, miEdit, "miEditReplace", 0, "Ctrl+R");
-
-  miView = Item(this, root, "miView");
-  miViewMargins = Item(this, miView, "miViewMargins", 0, "Ctrl+M",
-                       MakeEvent<&TdxfmStdPreview::miViewMarginsClick>(this));
-  Line(this, miView, "miLine4");
-  miViewFlatTBtns = Item(this, miView, "miViewFlatTBtns", 0, nullptr, flat);
-  miViewLargeTBtns = Item(this, miView, "miViewLargeTBtns", 0, nullptr, large);
-  Line(this, miView, "miLine5");
-  miViewToolBar = Item(this, miView, "miViewToolBar");
-  miViewToolBar->SetVisible(false);
-  miViewMarginBar = Item(this, miView, "miViewMarginBar", 0, nullptr,
-                         MakeEvent<&TdxfmStdPreview::miViewMarginBarClick>(this));
-  miViewStatusBar = Item(this, miView, "miViewStatusBar", 0, nullptr,
-                         MakeEvent<&TdxfmStdPreview::miViewStatusBarClick>(this));
-  Line(this, miView, "miLine6");
-  miViewZoom = Item(this, miView, "miViewZoom");
-  miZoomPercent100 = Item(this, miViewZoom, "miZoomPercent100", 0, "Ctrl+\\", zoom, 5);
-  miZoomPageWidth = Item(this, miViewZoom, "miZoomPageWidth", 1, "Ctrl+0", zoom, 6);
-  miZoomWholePage = Item(this, miViewZoom, "miZoomWholePage", 2, "Ctrl+1", zoom, 7);
-  miZoomTwoPages = Item(this, miViewZoom, "miZoomTwoPages", 3, "Ctrl+2", zoom, 8);
-  miZoomFourPages = Item(this, miViewZoom, "miZoomFourPages", 4, "Ctrl+4", zoom, 9);
-  miZoomWidenToSourceWidth =
-      Item(this, miViewZoom, "miZoomWidenToSourceWidth", 5, "Ctrl+W", zoom, 11);
-  Line(this, miViewZoom, "miLine7");
-  miZoomSetup = Item(this, miViewZoom, "miZoomSetup", 0, nullptr,
-                     MakeEvent<&TdxfmStdPreview::miZoomSetupClick>(this));
-  Line(this, miView, "miLine8");
-  miViewPageHeaders = Item(this, miView, "miViewPageHeaders", 0, nullptr,
-                           MakeEvent<&TdxfmStdPreview::miViewPageHeadersClick>(this));
-  miViewPageFooters = Item(this, miView, "miViewPageFooters", 0, nullptr,
-                           MakeEvent<&TdxfmStdPreview::miViewPageFootersClick>(this));
-
-  miFormat = Item(this, root, "miFormat");
-  miFormatAutoText = Item(this, miFormat, "miFormatAutoText", 0, nullptr,
-                          MakeEvent<&TdxfmStdPreview::miFormatAutoTextClick>(this));
-  Line(this, miFormat, "miLine9");
-  miFormatDateTime = Item(this, miFormat, "miFormatDateTime", 0, nullptr,
-                          MakeEvent<&TdxfmStdPreview::miFormatDateTimeClick>(this));
-  miFormatPageNumbering = Item(this, miFormat, "miFormatPageNumbering", 0, nullptr,
-                               MakeEvent<&TdxfmStdPreview::miFormatPageNumberingClick>(this));
-  Line(this, miFormat, "miLine10");
-  miFormatShowHideEmptyPages =
-      Item(this, miFormat, "miFormatShowHideEmptyPages", 0, nullptr,
-           MakeEvent<&TdxfmStdPreview::miFormatShowHideEmptyPagesClick>(this));
-  miFormatShrinkToPageWidth =
-      Item(this, miFormat, "miFormatShrinkToPageWidth", 0, nullptr, shrink, 12);
-  miLine13 = Line(this, miFormat, "miLine13");
-  miFormatPageBackground = Item(this, miFormat, "miFormatPageBackground", 0, "Ctrl+K",
-                                MakeEvent<&TdxfmStdPreview::PageBackgroundClick>(this), 4);
-
-  miGoToPage = Item(this, root, "miGoToPage");
-  miGoToFirstPage = Item(this, miGoToPage, "miGoToFirstPage", 0, "Home", go, 13);
-  miGoToPrevPage = Item(this, miGoToPage, "miGoToPrevPage", 1, "PgUp", go, 14);
-  Line(this, miGoToPage, "miLine12");
-  miGoToNextPage = Item(this, miGoToPage, "miGoToNextPage", 2, "PgDn", go, 15);
-  miGoToLastPage = Item(this, miGoToPage, "miGoToLastPage", 3, "End", go, 16);
-
-  miHelp = Item(this, root, "miHelp");
-  miHelpTopics = Item(this, miHelp, "miHelpTopics", 0, nullptr,
-                      MakeEvent<&TdxfmStdPreview::HelpClick>(this), 17);
-  Line(this, miHelp, "miLine14")->SetVisible(false);
-  miHelpAbout = Item(this, miHelp, "miHelpAbout");
-  miHelpAbout->SetVisible(false);
-  for (TMenuItem* m : {miViewMargins, miViewFlatTBtns, miViewMarginBar, miViewStatusBar,
-                       miViewPageHeaders, miViewPageFooters})
-    m->SetChecked(true);
-
-  pmPreview = new TPopupMenu(this);
-  pmPreview->SetName("pmPreview");
-  pmPreview->SetImages(ilToolBarSmall);
-  pmPreview->SetOnPopup(MakeEvent<&TdxfmStdPreview::pmPreviewPopup>(this));
-  TMenuItem* pr = pmPreview->Items();
-  pmiReportDesign = Item(this, pr, "pmiReportDesign", 0, "Ctrl+D", design, 0);
-  pmiReportDesign->SetDefault(true);
-  miLine11 = Line(this, pr, "miLine11");
-  pmiPageSetup = Item(this, pr, "pmiPageSetup", 2, nullptr, pageSetup, 3);
-  pmiFilePrintStyles = Item(this, pr, "pmiFilePrintStyles");
-  pmiReportShrinkToPageWidth = Item(this, pr, "pmiReportShrinkToPageWidth", 0, nullptr, shrink, 12);
-  Line(this, pr, "miLine15");
-  pmiZoom = Item(this, pr, "pmiZoom");
-  pmiZoomPercent100 = Item(this, pmiZoom, "pmiZoomPercent100", 0, "Ctrl+\\", zoom, 5);
-  pmiZoomPageWidth = Item(this, pmiZoom, "pmiZoomPageWidth", 1, "Ctrl+0", zoom, 6);
-  pmiZoomWholePage = Item(this, pmiZoom, "pmiZoomWholePage", 2, "Ctrl+1", zoom, 7);
-  pmiZoomTwoPages = Item(this, pmiZoom, "pmiZoomTwoPages", 3, "Ctrl+2", zoom, 8);
-  pmiZoomFourPages = Item(this, pmiZoom, "pmiZoomFourPages", 4, "Ctrl+4", zoom, 9);
-  Line(this, pmiZoom, "miLine16");
-  pmiZoomWidenToSourceWidth =
-      Item(this, pmiZoom, "pmiZoomWidenToSourceWidth", 5, "Ctrl+W", zoom, 11);
-  Line(this, pr, "miLine17");
-  pmiGoToFirstPage = Item(this, pr, "pmiGoToFirstPage", 0, "Home", go, 13);
-  pmiGoToPrevPage = Item(this, pr, "pmiGoToPrevPage", 1, "PgUp", go, 14);
-  pmiGoToNextPage = Item(this, pr, "pmiGoToNextPage", 2, "PgDn", go, 15);
-  pmiGoToLastPage = Item(this, pr, "pmiGoToLastPage", 3, "End", go, 16);
-
-  pmToolBar = new TPopupMenu(this);
-  pmToolBar->SetName("pmToolBar");
-  pmToolBar->SetOwnerDraw(true);
-  pmToolBar->SetImages(ilToolBarSmall);
-  pmToolBar->SetOnPopup(MakeEvent<&TdxfmStdPreview::pmToolBarPopup>(this));
-  pmiFlatBtns = Item(this, pmToolBar->Items(), "pmiFlatBtns", 0, nullptr, flat);
-  pmiLargeBtns = Item(this, pmToolBar->Items(), "pmiLargeBtns", 0, nullptr, large);
-  pmPrintStyles = new TPopupMenu(this);
-  pmPrintStyles->SetName("pmPrintStyles");
-  pmPrintStyles->SetOwnerDraw(true);
-  pmPrintStyles->SetImages(ilToolBarSmall);
-  pmPrintStyles->SetOnPopup(MakeEvent<&TdxfmStdPreview::pmPrintStylesPopup>(this));
-  pmDesigners = new TPopupMenu(this);
-  pmDesigners->SetName("pmDesigners");
-  pmDesigners->SetOwnerDraw(true);
-  pmDesigners->SetImages(ilToolBarSmall);
-  SetMenu(MainMenu1);
-
-  // Toolbar
-  ToolBar = new TToolBar(this);
-  ToolBar->SetName("ToolBar");
-  ToolBar->SetParent(this);
-  ToolBar->SetAlign(alTop);
-  ToolBar->SetButtonWidth(28);
-  ToolBar->SetButtonHeight(24);
-  ToolBar->SetFlat(true);
-  ToolBar->SetIndent(4);
-  ToolBar->SetShowHint(true);
-  ToolBar->SetWrapable(false);
-  ToolBar->SetPopupMenu(pmToolBar);
-  ToolBar->SetImages(ilToolBarSmall);
-  ToolBar->SetDisabledImages(ilToolBarSmallDisabled);
-  int left = 0;
-  auto button = [&](TToolButton*& B, const char* Name, int Tag, int Picture, TNotifyEvent Click,
-                    TToolButtonStyle Style = tbsButton) {
-    B = new TToolButton(this);
-    B->SetName(Name);
-    B->SetStyle(Style);
-    B->SetTag(Tag);
-    B->SetImageIndex(Picture);
-    if (Click) B->SetOnClick(Click);
-    B->SetLeft(left += 100);
-    B->SetParent(ToolBar);
-  };
-  auto separator = [&](TToolButton*& B, const char* Name) {
-    button(B, Name, 0, -1, nullptr, tbsSeparator);
-    B->SetWidth(8);
-  };
-  auto panel = [&](TPanel*& P, const char* Name, int Width) {
-    P = new TPanel(this);
-    P->SetName(Name);
-    P->SetBevelOuter(bvNone);
-    P->SetBevelInner(bvNone);
-    P->SetCaption("");
-    P->SetWidth(Width);
-    P->SetLeft(left += 100);
-    P->SetParent(ToolBar);
-  };
-  TToolButton* sep = nullptr;
-  button(tbReportDesigner, "tbReportDesigner", 0, 0, design);
-  separator(tbSeparator1, "tbSeparator1");
-  button(tbPrint, "tbPrint", 0, 1, print);
-  button(tbPrintDialog, "tbPrintDialog", 1, 2, print);
-  button(tbPageSetup, "tbPageSetup", 2, 3, pageSetup, tbsDropDown);
-  tbPageSetup->SetDropdownMenu(pmPrintStyles);
-  separator(tbSeparator2, "tbSeparator2");
-  button(tbPageBackground, "tbPageBackground", 0, 4,
-         MakeEvent<&TdxfmStdPreview::PageBackgroundClick>(this));
-  button(tbShrinkToPageWidth, "tbShrinkToPageWidth", 0, 12, shrink, tbsCheck);
-  tbShrinkToPageWidth->SetGrouped(true);
-  tbShrinkToPageWidth->SetAllowAllUp(true);
-  separator(tbSeparator3, "tbSeparator3");
-  button(tbPercent100, "tbPercent100", 0, 5, zoom);
-  button(tbPageWidth, "tbPageWidth", 1, 6, zoom);
-  button(tbOnePage, "tbOnePage", 2, 7, zoom);
-  button(tbTwoPage, "tbTwoPage", 3, 8, zoom);
-  button(tbFourPage, "tbFourPage", 4, 9, zoom);
-  button(tbMultiplePages, "tbMultiplePages", 0, 10,
-         MakeEvent<&TdxfmStdPreview::tbMultiplePagesClick>(this));
-  button(tbWidenToSourceWidth, "tbWidenToSourceWidth", 5, 11, shrink);
-  separator(sep, "tbSeparator4");
-  panel(pnlZoomCbx, "pnlZoomCbx", SmallButtons.ZoomPanelWidth);
-  separator(sep, "tbSeparator5");
-  button(tbGotoFirstPage, "tbGotoFirstPage", 0, 13, go);
-  button(tbGotoPrevPage, "tbGotoPrevPage", 1, 14, go);
-  separator(sep, "tbSeparator6");
-  panel(pnlCurrentPage, "pnlCurrentPage", 50);
-  separator(sep, "tbSeparator7");
-  button(tbGotoNextPage, "tbGotoNextPage", 2, 15, go);
-  button(tbGotoLastPage, "tbGotoLastPage", 3, 16, go);
-  separator(tbSeparator8, "tbSeparator8");
-  button(tbHelp, "tbHelp", 0, 17, MakeEvent<&TdxfmStdPreview::HelpClick>(this));
-  button(tbClose, "tbClose", 0, 18, closeClick);
-  pnlZoomCbx->SetOnResize(MakeEvent<&TdxfmStdPreview::pnlZoomCbxResize>(this));
-  pnlCurrentPage->SetOnResize(MakeEvent<&TdxfmStdPreview::pnlCurrentPageResize>(this));
 }
 
 void TdxfmStdPreview::AfterConstruction() {

@@ -136,7 +136,6 @@ protected:
   void Dispatch(TMessage& Message) override;
 
 private:
-  void BuildDescription();
   void ApplyButtonSize();
   void ShowZoomText();
   void SetPrintButtonHint();

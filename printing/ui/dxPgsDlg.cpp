@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
@@ -24,7 +27,7 @@
 #include "printing/engine/dxPrnPage.h"
 #include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSDlgBuilders.h"
-#include "printing/ui/dxPSDlgControls.h"
+#include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
 #include "printing/ui/dxPreVw.h"
 
@@ -43,7 +46,98 @@ BEGIN_PUBLISHED(TdxPageSetupDialog, TComponent)
   PUBLISH_EVENT_FIELD(OnCustomDrawPreview)
   PUBLISH_EVENT_FIELD(OnShow)
 END_PUBLISHED(TdxPageSetupDialog, TComponent)
-IMPLEMENT_CLASS(TdxfmPageSetupDialog, TCustomdxPSForm)
+BEGIN_PUBLISHED(TdxfmPageSetupDialog, TCustomdxPSForm)
+  PUBLISH_FIELD(edStyleName)
+  PUBLISH_FIELD(btnOptions)
+  PUBLISH_FIELD(btnPrint)
+  PUBLISH_FIELD(btnPreview)
+  PUBLISH_FIELD(btnOK)
+  PUBLISH_FIELD(btnCancel)
+  PUBLISH_FIELD(btnHelp)
+  PUBLISH_FIELD(btnFix)
+  PUBLISH_FIELD(btnRestoreOriginalMargins)
+  PUBLISH_FIELD(pgctrlMain)
+  PUBLISH_FIELD(tshPage)
+  PUBLISH_FIELD(tshMargins)
+  PUBLISH_FIELD(tshHeaderFooter)
+  PUBLISH_FIELD(tshScaling)
+  PUBLISH_FIELD(lbxPaperType)
+  PUBLISH_FIELD(cbxPaperSource)
+  PUBLISH_FIELD(rBtnPortrait)
+  PUBLISH_FIELD(rBtnLandscape)
+  PUBLISH_FIELD(rbtnDownThenOver)
+  PUBLISH_FIELD(rbtnOverThenDown)
+  PUBLISH_FIELD(rbtnAdjustTo)
+  PUBLISH_FIELD(rbtnFitTo)
+  PUBLISH_FIELD(pbxPageOrder)
+  PUBLISH_FIELD(chbxShading)
+  PUBLISH_FIELD(chbxCenterHorz)
+  PUBLISH_FIELD(chbxCenterVert)
+  PUBLISH_FIELD(chbxReverseOnEvenPages)
+  PUBLISH_FIELD(gbxPaper)
+  PUBLISH_FIELD(gbxOrientation)
+  PUBLISH_FIELD(gbxPrintOrder)
+  PUBLISH_FIELD(gbxShading)
+  PUBLISH_FIELD(gbxMargins)
+  PUBLISH_FIELD(gbxFunctions)
+  PUBLISH_FIELD(gbxVertAlignment)
+  PUBLISH_FIELD(tbPredefined)
+  PUBLISH_FIELD(tbTAVert)
+  PUBLISH_FIELD(btnHeaderFont)
+  PUBLISH_FIELD(btnFooterFont)
+  PUBLISH_FIELD(btnHeaderBackground)
+  PUBLISH_FIELD(btnFooterBackground)
+  PUBLISH_FIELD(edHeaderFontInfo)
+  PUBLISH_FIELD(edFooterFontInfo)
+  PUBLISH_FIELD(sePaperWidth)
+  PUBLISH_FIELD(sePaperHeight)
+  PUBLISH_FIELD(seScaleFactor)
+  PUBLISH_FIELD(sePagesWide)
+  PUBLISH_FIELD(sePagesTall)
+  PUBLISH_FIELD(prvOrientation)
+  PUBLISH_FIELD(prvMargins)
+  PUBLISH_FIELD(wpMargins)
+  PUBLISH_METHOD(StyleNameChange)
+  PUBLISH_METHOD(StyleNameExit)
+  PUBLISH_METHOD(OptionsClick)
+  PUBLISH_METHOD(PageChanging)
+  PUBLISH_METHOD(PageChange)
+  PUBLISH_METHOD(PrintClick)
+  PUBLISH_METHOD(PreviewClick)
+  PUBLISH_METHOD(PaperClick)
+  PUBLISH_METHOD(DrawPaperItem)
+  PUBLISH_METHOD(ScaleEditChange)
+  PUBLISH_METHOD(PaperSizeChanged)
+  PUBLISH_METHOD(PaperSizeButton)
+  PUBLISH_METHOD(PaperSourceChange)
+  PUBLISH_METHOD(CalcPageCount)
+  PUBLISH_METHOD(OrientationClick)
+  PUBLISH_METHOD(RadioDblClick)
+  PUBLISH_METHOD(PageOrderClick)
+  PUBLISH_METHOD(PageOrderPaint)
+  PUBLISH_METHOD(PageOrderDblClick)
+  PUBLISH_METHOD(ShadingClick)
+  PUBLISH_METHOD(MarginChange)
+  PUBLISH_METHOD(MarginExit)
+  PUBLISH_METHOD(MarginButton)
+  PUBLISH_METHOD(FixClick)
+  PUBLISH_METHOD(RestoreClick)
+  PUBLISH_METHOD(CenterClick)
+  PUBLISH_METHOD(DrawSample)
+  PUBLISH_METHOD(AfterDragMargin)
+  PUBLISH_METHOD(FontClick)
+  PUBLISH_METHOD(BackgroundClick)
+  PUBLISH_METHOD(MemoChange)
+  PUBLISH_METHOD(MemoEnter)
+  PUBLISH_METHOD(MemoExit)
+  PUBLISH_METHOD(MemoKeyDown)
+  PUBLISH_METHOD(AlignmentClick)
+  PUBLISH_METHOD(ReverseClick)
+  PUBLISH_METHOD(ScaleEditExit)
+  PUBLISH_METHOD(ScaleModeClick)
+END_PUBLISHED(TdxfmPageSetupDialog, TCustomdxPSForm)
+
+USE_FORM_RESOURCE(TdxfmPageSetupDialog)
 
 TdxPageSetupDlgButtons dxDefaultPageSetupDlgButtons() {
   return {psbStyleOptions, psbPreview, psbPrint};
@@ -242,35 +336,6 @@ void RegisterPageSetupDialog() {
 
 namespace {
 
-// The form's measures at the default font: rows of 28 pixels, edits 21 high, buttons 75 x 23.
-constexpr int EditHeight = 21, ButtonHeight = 23, ButtonWidth = 80;
-
-using dxpsdlg::Make;
-
-TLabel* MakeLabel(TWinControl* Parent, const TResStringRec* Text, int X, int Y, int W,
-                  TWinControl* Focus = nullptr) {
-  auto* l = Make<TLabel>(Parent, "", X, Y, W, 13);
-  l->SetAutoSize(false);
-  l->SetBounds(X, Y, W, 13);
-  l->SetCaption(LoadResString(Text));
-  if (Focus) l->SetFocusControl(Focus);
-  return l;
-}
-
-TdxPSSpinEdit* MakeSpin(TWinControl* Parent, const char* Name, int X, int Y, int W, bool Float) {
-  auto* e = Make<TdxPSSpinEdit>(Parent, Name, X, Y, W, EditHeight);
-  e->SetValueType(Float ? svtFloat : svtInteger);
-  if (Float) {
-    e->SetDecimal(2);
-    e->SetIncrement(0.1);
-    e->SetPageIncrement(1.0);
-  } else {
-    e->SetIncrement(1);
-    e->SetPageIncrement(10);
-  }
-  return e;
-}
-
 AnsiString TitleText(TStrings* Title) {
   AnsiString t = Title->Text();
   while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
@@ -308,299 +373,104 @@ TdxfmPageSetupDialog::~TdxfmPageSetupDialog() {
   if (tbPredefined) tbPredefined->SetImages(nullptr);
 }
 
+// The controls and their places come from the form's stored description (dxPgsDlg.dfm); their
+// texts are the resource strings, set here, with what the description cannot hold: the
+// orientation picture's empty margins, the sample's drawing and the dragging of its margins.
 void TdxfmPageSetupDialog::CreateControls() {
-  SetClientWidth(456);
-  SetClientHeight(440);
-  FStyleRow = Make<TPanel>(this, "pnlStyleName", 0, 0, 456, 36);
-  FStyleRow->SetBevelOuter(bvNone);
-  FStyleRow->SetCaption("");
-  edStyleName = Make<TEdit>(FStyleRow, "edStyleName", 88, 8, 268, EditHeight);
-  edStyleName->SetMaxLength(31);
-  edStyleName->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::StyleNameChange>(this));
-  edStyleName->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::StyleNameExit>(this));
-  MakeLabel(FStyleRow, &sdxStyleName, 8, 12, 78, edStyleName);
-  btnOptions = Make<TButton>(FStyleRow, "btnOptions", 368, 7, ButtonWidth, ButtonHeight);
-  btnOptions->SetCaption(LoadResString(&sdxBtnOptions));
-  btnOptions->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::OptionsClick>(this));
-
-  pgctrlMain = Make<TPageControl>(this, "pgctrlMain", 8, 40, 440, 356);
-  pgctrlMain->SetOnChanging(MakeEvent<&TdxfmPageSetupDialog::PageChanging>(this));
-  pgctrlMain->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::PageChange>(this));
-  auto tab = [this](const char* Name, const TResStringRec* Caption) {
-    auto* t = new TTabSheet(this);
-    t->SetName(Name);
-    t->SetPageControl(pgctrlMain);
-    t->SetCaption(LoadResString(Caption));
-    return t;
-  };
-  tshPage = tab("tshPage", &sdxPageTab);
-  tshMargins = tab("tshMargins", &sdxMarginsTab);
-  tshHeaderFooter = tab("tshHeaderFooter", &sdxHeaderFooterTab);
-  tshScaling = tab("tshScaling", &sdxScalingTab);
-  CreatePageTab();
-  CreateMarginsTab();
-  CreateHeaderFooterTab();
-  CreateScalingTab();
-
-  const int y = 404;
-  btnPrint = Make<TButton>(this, "btnPrint", 8, y, ButtonWidth, ButtonHeight);
-  btnPrint->SetCaption(LoadResString(&sdxBtnPrint));
-  btnPrint->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PrintClick>(this));
-  btnPreview = Make<TButton>(this, "btnPreview", 96, y, 104, ButtonHeight);
-  btnPreview->SetCaption(LoadResString(&sdxBtnPreview));
-  btnPreview->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PreviewClick>(this));
-  btnOK = Make<TButton>(this, "btnOK", 200, y, ButtonWidth - 5, ButtonHeight);
-  btnOK->SetCaption(LoadResString(&sdxBtnOK));
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(mrOk);
-  btnCancel = Make<TButton>(this, "btnCancel", 200, y, ButtonWidth - 5, ButtonHeight);
-  btnCancel->SetCaption(LoadResString(&sdxBtnCancel));
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp = Make<TButton>(this, "btnHelp", 200, y, ButtonWidth - 5, ButtonHeight);
-  btnHelp->SetCaption(LoadResString(&sdxBtnHelp));
-}
-
-void TdxfmPageSetupDialog::CreatePageTab() {
-  TTabSheet* t = tshPage;
-  gbxPaper = Make<TGroupBox>(t, "gbxPaper", 8, 6, 416, 160);
-  gbxPaper->SetCaption(LoadResString(&sdxPaper));
-  lbxPaperType = Make<TListBox>(gbxPaper, "lbxPaperType", 10, 36, 200, 114);
-  lbxPaperType->SetStyle(lbOwnerDrawFixed);
-  lbxPaperType->SetItemHeight(18);
-  lbxPaperType->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PaperClick>(this));
-  lbxPaperType->SetOnDrawItem(MakeEvent<&TdxfmPageSetupDialog::DrawPaperItem>(this));
-  MakeLabel(gbxPaper, &sdxPaperType, 10, 18, 200, lbxPaperType);
-  MakeLabel(gbxPaper, &sdxPaperDimension, 224, 18, 180);
-  sePaperWidth = MakeSpin(gbxPaper, "sePaperWidth", 296, 34, 108, true);
-  sePaperHeight = MakeSpin(gbxPaper, "sePaperHeight", 296, 62, 108, true);
-  for (auto* e : {sePaperWidth, sePaperHeight}) {
-    e->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::ScaleEditChange>(this));
-    e->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::PaperSizeChanged>(this));
-    e->SetOnButtonClick(MakeEvent<&TdxfmPageSetupDialog::PaperSizeButton>(this));
+  // The description names the forms layer's classes and the printing dialogs' own.
+  RegisterFormsClasses();
+  RegisterClasses(
+      {TdxPSWarningPane::StaticClass(), TdxPSSpinEdit::StaticClass(), TdxPreview::StaticClass()});
+  ReadComponentRes(ClassName(), this);
+  FStyleRow = static_cast<TPanel*>(FindComponent("pnlStyleName"));
+  static const char* const marginEdits[6] = {"seTop",   "seBottom", "seLeft",
+                                             "seRight", "seHeader", "seFooter"};
+  static const char* const memos[6] = {"memHeaderLeft", "memHeaderCenter", "memHeaderRight",
+                                       "memFooterLeft", "memFooterCenter", "memFooterRight"};
+  for (int i = 0; i < 6; ++i) {
+    FMarginEdits[i] = static_cast<TdxPSSpinEdit*>(FindComponent(marginEdits[i]));
+    memHF[i] = static_cast<TMemo*>(FindComponent(memos[i]));
   }
-  MakeLabel(gbxPaper, &sdxPaperWidth, 232, 38, 62, sePaperWidth);
-  MakeLabel(gbxPaper, &sdxPaperHeight, 232, 66, 62, sePaperHeight);
-  cbxPaperSource = Make<TComboBox>(gbxPaper, "cbxPaperSource", 224, 118, 180, EditHeight);
-  cbxPaperSource->SetStyle(csOwnerDrawFixed);
-  cbxPaperSource->SetItemHeight(16);
-  cbxPaperSource->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::PaperSourceChange>(this));
-  cbxPaperSource->SetOnDrawItem(MakeEvent<&TdxfmPageSetupDialog::DrawPaperItem>(this));
-  MakeLabel(gbxPaper, &sdxPaperSource, 224, 100, 180, cbxPaperSource);
 
-  gbxOrientation = Make<TGroupBox>(t, "gbxOrientation", 8, 172, 204, 148);
-  gbxOrientation->SetCaption(LoadResString(&sdxOrientation));
-  prvOrientation = Make<TdxPreview>(gbxOrientation, "prvOrientation", 10, 20, 80, 118);
-  prvOrientation->SetEnabled(false);
-  prvOrientation->SetColor(clBtnFace);
-  prvOrientation->SetZoomMode(pzmPages);
-  prvOrientation->SetPageXYCount(1, 1);
-  prvOrientation->SetScrollBars(ssNone);
-  prvOrientation->SetOptionsHint({});
-  prvOrientation->SetOptionsView({});
-  prvOrientation->SetOptionsZoom({});
-  prvOrientation->SetLookAndFeel(plfFlat);
-  prvOrientation->SetMinHeaderSize(0);
-  prvOrientation->SetMinFooterSize(0);
+  const struct {
+    TControl* Control;
+    const TResStringRec* Text;
+  } captions[] = {{btnOptions, &sdxBtnOptions},
+                  {tshPage, &sdxPageTab},
+                  {tshMargins, &sdxMarginsTab},
+                  {tshHeaderFooter, &sdxHeaderFooterTab},
+                  {tshScaling, &sdxScalingTab},
+                  {gbxPaper, &sdxPaper},
+                  {gbxOrientation, &sdxOrientation},
+                  {rBtnPortrait, &sdxPortrait},
+                  {rBtnLandscape, &sdxLandscape},
+                  {gbxPrintOrder, &sdxPrintOrder},
+                  {rbtnDownThenOver, &sdxDownThenOver},
+                  {rbtnOverThenDown, &sdxOverThenDown},
+                  {gbxShading, &sdxShading},
+                  {chbxShading, &sdxPrintUsingGrayShading},
+                  {btnFix, &sdxFix},
+                  {btnRestoreOriginalMargins, &sdxRestoreOriginal},
+                  {chbxCenterHorz, &sdxHorizontally},
+                  {chbxCenterVert, &sdxVertically},
+                  {btnHeaderFont, &sdxHeaderFont},
+                  {btnHeaderBackground, &sdxHeaderBackground},
+                  {btnFooterFont, &sdxFooterFont},
+                  {btnFooterBackground, &sdxFooterBackground},
+                  {gbxFunctions, &sdxPredefinedFunctions},
+                  {gbxVertAlignment, &sdxVertAlignment},
+                  {chbxReverseOnEvenPages, &sdxReverseOnEvenPages},
+                  {rbtnAdjustTo, &sdxAdjustTo},
+                  {rbtnFitTo, &sdxFitTo},
+                  {btnPrint, &sdxBtnPrint},
+                  {btnPreview, &sdxBtnPreview},
+                  {btnOK, &sdxBtnOK},
+                  {btnCancel, &sdxBtnCancel},
+                  {btnHelp, &sdxBtnHelp}};
+  for (const auto& c : captions) c.Control->SetCaption(LoadResString(c.Text));
+  // The labels are unnamed: each parent's in their order.
+  const struct {
+    TWinControl* Parent;
+    std::initializer_list<const TResStringRec*> Texts;
+  } labels[] = {
+      {FStyleRow, {&sdxStyleName}},
+      {gbxPaper,
+       {&sdxPaperType, &sdxPaperDimension, &sdxPaperWidth, &sdxPaperHeight, &sdxPaperSource}},
+      {gbxMargins,
+       {&sdxTopMarginLabel, &sdxBottomMarginLabel, &sdxLeftMarginLabel, &sdxRightMarginLabel,
+        &sdxHeaderMarginLabel, &sdxFooterMarginLabel}},
+      {tshMargins, {&sdxCenterOnPage, &sdxPreviewLabel}},
+      {tshHeaderFooter, {&sdxHeaderLabel, &sdxFooterLabel}},
+      {tshScaling, {&sdxPercentOfNormalSize, &sdxPagesWideBy, &sdxTall}}};
+  for (const auto& l : labels) {
+    auto text = l.Texts.begin();
+    for (int i = 0; i < l.Parent->ControlCount() && text != l.Texts.end(); ++i)
+      if (auto* label = dynamic_cast<TLabel*>(l.Parent->Controls(i));
+          label && label->Name().empty())
+        label->SetCaption(LoadResString(*text++));
+  }
+  // The sample's heading is the last label of the margins tab: without its accelerator.
+  for (int i = tshMargins->ControlCount() - 1; i >= 0; --i)
+    if (auto* label = dynamic_cast<TLabel*>(tshMargins->Controls(i))) {
+      label->SetCaption(RemoveAccelChars(label->Caption()));
+      break;
+    }
+  // The vertical alignment buttons: the first letter of each alignment, the whole as the hint.
+  const TResStringRec* alignments[3] = {&sdxAlignTop, &sdxAlignCenter, &sdxAlignBottom};
+  for (int i = 0; i < 3; ++i) {
+    TControl* button = tbTAVert->Controls(i);
+    button->SetCaption(LoadResString(alignments[i]).substr(0, 1));
+    button->SetHint(LoadResString(alignments[i]));
+  }
+
+  // The orientation picture: a bare page.
   for (int k = pmLeft; k <= pmFooter; ++k)
     prvOrientation->Margins()->Margin(TdxPreviewMarginType(k))->SetValue(0);
   prvOrientation->SetMinUsefulSize(Point(0, 0));
-  prvOrientation->SetBorderStyle(bsNone);
-  prvOrientation->SetOnCalcPageCount(MakeEvent<&TdxfmPageSetupDialog::CalcPageCount>(this));
-  rBtnPortrait = Make<TRadioButton>(gbxOrientation, "rBtnPortrait", 100, 48, 96, 17);
-  rBtnPortrait->SetCaption(LoadResString(&sdxPortrait));
-  rBtnLandscape = Make<TRadioButton>(gbxOrientation, "rBtnLandscape", 100, 80, 96, 17);
-  rBtnLandscape->SetCaption(LoadResString(&sdxLandscape));
-  rBtnLandscape->SetTag(1);
-  for (auto* r : {rBtnPortrait, rBtnLandscape}) {
-    r->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::OrientationClick>(this));
-    r->SetOnDblClick(MakeEvent<&TdxfmPageSetupDialog::RadioDblClick>(this));
-  }
-
-  gbxPrintOrder = Make<TGroupBox>(t, "gbxPrintOrder", 220, 172, 204, 92);
-  gbxPrintOrder->SetCaption(LoadResString(&sdxPrintOrder));
-  rbtnDownThenOver = Make<TRadioButton>(gbxPrintOrder, "rbtnDownThenOver", 10, 26, 130, 17);
-  rbtnDownThenOver->SetCaption(LoadResString(&sdxDownThenOver));
-  rbtnDownThenOver->SetTag(1);
-  rbtnOverThenDown = Make<TRadioButton>(gbxPrintOrder, "rbtnOverThenDown", 10, 56, 130, 17);
-  rbtnOverThenDown->SetCaption(LoadResString(&sdxOverThenDown));
-  for (auto* r : {rbtnDownThenOver, rbtnOverThenDown})
-    r->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::PageOrderClick>(this));
-  pbxPageOrder = Make<TPaintBox>(gbxPrintOrder, "pbxPageOrder", 148, 22, 48, 60);
-  pbxPageOrder->SetOnPaint(MakeEvent<&TdxfmPageSetupDialog::PageOrderPaint>(this));
-  pbxPageOrder->SetOnDblClick(MakeEvent<&TdxfmPageSetupDialog::PageOrderDblClick>(this));
-
-  gbxShading = Make<TGroupBox>(t, "gbxShading", 220, 270, 204, 50);
-  gbxShading->SetCaption(LoadResString(&sdxShading));
-  chbxShading = Make<TCheckBox>(gbxShading, "chbxShading", 10, 22, 186, 17);
-  chbxShading->SetCaption(LoadResString(&sdxPrintUsingGrayShading));
-  chbxShading->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::ShadingClick>(this));
-}
-
-void TdxfmPageSetupDialog::CreateMarginsTab() {
-  TTabSheet* t = tshMargins;
-  gbxMargins = Make<TGroupBox>(t, "gbxMargins", 8, 6, 268, 152);
-  gbxMargins->SetCaption("");
-  struct {
-    TdxMarginEdit Edit;
-    const char* Name;
-    const TResStringRec* Caption;
-    int X, Y;
-    TdxPreviewMarginType Kind;
-  } const edits[] = {
-      {meTop, "seTop", &sdxTopMarginLabel, 0, 14, pmTop},
-      {meBottom, "seBottom", &sdxBottomMarginLabel, 1, 14, pmBottom},
-      {meLeft, "seLeft", &sdxLeftMarginLabel, 0, 44, pmLeft},
-      {meRight, "seRight", &sdxRightMarginLabel, 1, 44, pmRight},
-      {meHeader, "seHeader", &sdxHeaderMarginLabel, 0, 82, pmHeader},
-      {meFooter, "seFooter", &sdxFooterMarginLabel, 1, 82, pmFooter},
-  };
-  for (const auto& e : edits) {
-    const int x = e.X == 0 ? 10 : 136;
-    auto* spin = MakeSpin(gbxMargins, e.Name, x + 52, e.Y, 70, true);
-    spin->SetTag(int(e.Kind));
-    spin->SetTabOrder(int(e.Edit));
-    spin->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::MarginChange>(this));
-    spin->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::MarginExit>(this));
-    spin->SetOnButtonClick(MakeEvent<&TdxfmPageSetupDialog::MarginButton>(this));
-    MakeLabel(gbxMargins, e.Caption, x, e.Y + 4, 50, spin);
-    FMarginEdits[e.Edit] = spin;
-  }
-  btnFix = Make<TButton>(gbxMargins, "btnFix", 10, 118, 112, ButtonHeight);
-  btnFix->SetCaption(LoadResString(&sdxFix));
-  btnFix->SetTabOrder(6);
-  btnFix->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::FixClick>(this));
-  btnRestoreOriginalMargins =
-      Make<TButton>(gbxMargins, "btnRestoreOriginalMargins", 136, 118, 122, ButtonHeight);
-  btnRestoreOriginalMargins->SetCaption(LoadResString(&sdxRestoreOriginal));
-  btnRestoreOriginalMargins->SetTabOrder(7);
-  btnRestoreOriginalMargins->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::RestoreClick>(this));
-
-  wpMargins = Make<TdxPSWarningPane>(t, "wpMargins", 8, 164, 268, 44);
-  MakeLabel(t, &sdxCenterOnPage, 8, 220, 268);
-  chbxCenterHorz = Make<TCheckBox>(t, "chbxCenterHorz", 16, 240, 120, 17);
-  chbxCenterHorz->SetCaption(LoadResString(&sdxHorizontally));
-  chbxCenterVert = Make<TCheckBox>(t, "chbxCenterVert", 144, 240, 120, 17);
-  chbxCenterVert->SetCaption(LoadResString(&sdxVertically));
-  chbxCenterVert->SetTag(1);
-  for (auto* c : {chbxCenterHorz, chbxCenterVert})
-    c->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::CenterClick>(this));
-
-  auto* sample = MakeLabel(t, &sdxPreviewLabel, 288, 6, 136);
-  sample->SetCaption(RemoveAccelChars(sample->Caption()));
-  prvMargins = Make<TdxPreview>(t, "prvMargins", 288, 22, 136, 298);
-  prvMargins->SetOptionsZoom({});
-  prvMargins->SetOptionsView({povMargins});
-  prvMargins->SetMinHeaderSize(0);
-  prvMargins->SetMinFooterSize(0);
+  // The sample: its margins without the gutter, drawn and dragged here.
   prvMargins->Margins()->Gutter()->SetVisible(false);
-  prvMargins->SetScrollBars(ssNone);
-  prvMargins->SetZoomMode(pzmPages);
-  prvMargins->SetOnCalcPageCount(MakeEvent<&TdxfmPageSetupDialog::CalcPageCount>(this));
   prvMargins->OnDrawPageContent = MakeEvent<&TdxfmPageSetupDialog::DrawSample>(this);
   prvMargins->OnAfterDragMargin = MakeEvent<&TdxfmPageSetupDialog::AfterDragMargin>(this);
-}
-
-void TdxfmPageSetupDialog::CreateHeaderFooterTab() {
-  TTabSheet* t = tshHeaderFooter;
-  const TResStringRec* captions[2] = {&sdxHeaderLabel, &sdxFooterLabel};
-  const TResStringRec* fonts[2] = {&sdxHeaderFont, &sdxFooterFont};
-  const TResStringRec* backgrounds[2] = {&sdxHeaderBackground, &sdxFooterBackground};
-  for (int part = 0; part < 2; ++part) {
-    const int top = 4 + part * 112;
-    MakeLabel(t, captions[part], 8, top + 8, 48);
-    auto* font = Make<TButton>(t, part ? "btnFooterFont" : "btnHeaderFont", 58, top + 3,
-                               ButtonWidth, ButtonHeight);
-    font->SetCaption(LoadResString(fonts[part]));
-    font->SetTag(part);
-    font->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::FontClick>(this));
-    auto* info = Make<TEdit>(t, part ? "edFooterFontInfo" : "edHeaderFontInfo", 144, top + 4, 146,
-                             EditHeight);
-    info->SetReadOnly(true);
-    info->SetTabStop(false);
-    info->SetColor(clBtnFace);
-    // The glyph beside the caption shows the current background.
-    auto* background = Make<TBitBtn>(t, part ? "btnFooterBackground" : "btnHeaderBackground", 296,
-                                     top + 3, 128, ButtonHeight);
-    background->SetCaption(LoadResString(backgrounds[part]));
-    background->SetTag(part);
-    background->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::BackgroundClick>(this));
-    for (int i = 0; i < 3; ++i) {
-      static const char* names[6] = {"memHeaderLeft", "memHeaderCenter", "memHeaderRight",
-                                     "memFooterLeft", "memFooterCenter", "memFooterRight"};
-      auto* m = Make<TMemo>(t, names[part * 3 + i], 8 + i * 140, top + 32, 136, 72);
-      m->SetTag(part * 3 + i);
-      m->SetAlignment(i == 0 ? taLeftJustify : i == 1 ? taCenter : taRightJustify);
-      m->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::MemoChange>(this));
-      m->SetOnEnter(MakeEvent<&TdxfmPageSetupDialog::MemoEnter>(this));
-      m->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::MemoExit>(this));
-      m->SetOnKeyDown(MakeEvent<&TdxfmPageSetupDialog::MemoKeyDown>(this));
-      memHF[part * 3 + i] = m;
-    }
-    (part ? btnFooterFont : btnHeaderFont) = font;
-    (part ? edFooterFontInfo : edHeaderFontInfo) = info;
-    (part ? btnFooterBackground : btnHeaderBackground) = background;
-  }
-  gbxFunctions = Make<TGroupBox>(t, "gbxFunctions", 8, 228, 300, 56);
-  gbxFunctions->SetCaption(LoadResString(&sdxPredefinedFunctions));
-  tbPredefined = Make<TToolBar>(gbxFunctions, "tbPredefined", 4, 18, 292, 28);
-  tbPredefined->SetAlign(alNone);
-  tbPredefined->SetFlat(true);
-  tbPredefined->SetShowHint(true);
-  gbxVertAlignment = Make<TGroupBox>(t, "gbxVertAlignment", 316, 228, 108, 56);
-  gbxVertAlignment->SetCaption(LoadResString(&sdxVertAlignment));
-  tbTAVert = Make<TToolBar>(gbxVertAlignment, "tbTAVert", 16, 18, 76, 28);
-  tbTAVert->SetAlign(alNone);
-  tbTAVert->SetFlat(true);
-  tbTAVert->SetShowCaptions(true);
-  tbTAVert->SetButtonWidth(24);
-  const TResStringRec* hints[3] = {&sdxAlignTop, &sdxAlignCenter, &sdxAlignBottom};
-  for (int i = 0; i < 3; ++i) {
-    auto* b = new TToolButton(this);
-    b->SetParent(tbTAVert);
-    b->SetLeft(i * 24);
-    b->SetStyle(tbsCheck);
-    b->SetGrouped(true);
-    b->SetTag(i);
-    b->SetCaption(LoadResString(hints[i]).substr(0, 1));
-    b->SetHint(LoadResString(hints[i]));
-    b->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::AlignmentClick>(this));
-  }
-  chbxReverseOnEvenPages = Make<TCheckBox>(t, "chbxReverseOnEvenPages", 8, 296, 300, 17);
-  chbxReverseOnEvenPages->SetCaption(LoadResString(&sdxReverseOnEvenPages));
-  chbxReverseOnEvenPages->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::ReverseClick>(this));
-}
-
-void TdxfmPageSetupDialog::CreateScalingTab() {
-  TTabSheet* t = tshScaling;
-  rbtnAdjustTo = Make<TRadioButton>(t, "rbtnAdjustTo", 16, 22, 96, 17);
-  rbtnAdjustTo->SetCaption(LoadResString(&sdxAdjustTo));
-  seScaleFactor = MakeSpin(t, "seScaleFactor", 116, 20, 64, false);
-  seScaleFactor->SetMinValue(10);
-  seScaleFactor->SetMaxValue(500);
-  MakeLabel(t, &sdxPercentOfNormalSize, 188, 24, 120);
-  rbtnFitTo = Make<TRadioButton>(t, "rbtnFitTo", 16, 56, 96, 17);
-  rbtnFitTo->SetCaption(LoadResString(&sdxFitTo));
-  rbtnFitTo->SetTag(1);
-  sePagesWide = MakeSpin(t, "sePagesWide", 116, 54, 56, false);
-  MakeLabel(t, &sdxPagesWideBy, 180, 58, 100, sePagesWide);
-  sePagesTall = MakeSpin(t, "sePagesTall", 284, 54, 56, false);
-  MakeLabel(t, &sdxTall, 348, 58, 40, sePagesTall);
-  for (auto* e : {sePagesWide, sePagesTall}) {
-    e->SetMinValue(1);
-    e->SetMaxValue(100);
-  }
-  for (auto* e : {seScaleFactor, sePagesWide, sePagesTall}) {
-    e->SetOnChange(MakeEvent<&TdxfmPageSetupDialog::ScaleEditChange>(this));
-    e->SetOnExit(MakeEvent<&TdxfmPageSetupDialog::ScaleEditExit>(this));
-  }
-  for (auto* r : {rbtnAdjustTo, rbtnFitTo})
-    r->SetOnClick(MakeEvent<&TdxfmPageSetupDialog::ScaleModeClick>(this));
-  rbtnAdjustTo->SetTabOrder(0);
-  seScaleFactor->SetTabOrder(1);
-  rbtnFitTo->SetTabOrder(2);
-  sePagesWide->SetTabOrder(3);
-  sePagesTall->SetTabOrder(4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -647,7 +517,7 @@ void TdxfmPageSetupDialog::ApplyOptions() {
   FStyleRow->SetVisible(nameRow);
   const int shift = nameRow ? 0 : FStyleRow->Height();
   pgctrlMain->SetTop(40 - shift);
-  for (TButton* b : {btnPrint, btnPreview, btnOK, btnCancel, btnHelp}) b->SetTop(404 - shift);
+  for (TButton* b : {btnPrint, btnPreview}) b->SetTop(404 - shift);
   SetClientHeight(440 - shift);
   const bool userStyle = !FSourceStyle->BuiltInStyle();
   edStyleName->SetEnabled(userStyle);
@@ -771,16 +641,7 @@ void TdxfmPageSetupDialog::ApplyOptions() {
   pgctrlMain->SetActivePage(page);
 
   // Without a help context the help button goes and OK and Cancel move one place right.
-  const bool help = HelpContext() != 0;
-  btnHelp->SetVisible(help);
-  const int right = ClientWidth() - 8, w = btnOK->Width(), gap = 6;
-  TButton* order[3] = {btnHelp, btnCancel, btnOK};
-  int x = right;
-  for (TButton* b : order) {
-    if (!b->Visible()) continue;
-    b->SetLeft(x - w);
-    x -= w + gap;
-  }
+  dxpsdlg::PlaceDialogButtons(this, btnOK, btnCancel, btnHelp, ClientWidth() - 8, 404 - shift);
 }
 
 void TdxfmPageSetupDialog::LoadValues() {

@@ -274,10 +274,6 @@ protected:
 private:
   class TLoading;
   void CreateControls();
-  void CreatePageTab();
-  void CreateMarginsTab();
-  void CreateHeaderFooterTab();
-  void CreateScalingTab();
   void ApplyOptions();
   void SetModified();
   void UpdateControlsState();

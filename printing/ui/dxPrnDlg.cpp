@@ -7,9 +7,12 @@
 
 #include <unistd.h>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/ResStrings.h"
 #include "platform/forms/Buttons.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/gdi/Gdi.h"
@@ -37,7 +40,79 @@
 #include "printing/ui/dxPSPrinterProps.h"
 #include "printing/ui/dxPgsDlg.h"
 
-IMPLEMENT_CLASS(TdxfmPrintDialog, TCustomdxPSForm)
+BEGIN_PUBLISHED(TdxfmPrintDialog, TCustomdxPSForm)
+  PUBLISH_FIELD(gbxPrinter)
+  PUBLISH_FIELD(gbxPageRange)
+  PUBLISH_FIELD(gbxCopies)
+  PUBLISH_FIELD(gbxPrintStyles)
+  PUBLISH_FIELD(lblName)
+  PUBLISH_FIELD(lblStatusValue)
+  PUBLISH_FIELD(lblTypeValue)
+  PUBLISH_FIELD(lblWhereValue)
+  PUBLISH_FIELD(lblCommentValue)
+  PUBLISH_FIELD(lblDescription)
+  PUBLISH_FIELD(lblNumberOfPages)
+  PUBLISH_FIELD(lblCopies)
+  PUBLISH_FIELD(cbxPrinters)
+  PUBLISH_FIELD(cbxFileName)
+  PUBLISH_FIELD(cbxNumberOfPages)
+  PUBLISH_FIELD(btnProperties)
+  PUBLISH_FIELD(btnNetwork)
+  PUBLISH_FIELD(btnBrowse)
+  PUBLISH_FIELD(btnPageSetup)
+  PUBLISH_FIELD(btnStyleOptions)
+  PUBLISH_FIELD(btnDefineStyles)
+  PUBLISH_FIELD(btnPreview)
+  PUBLISH_FIELD(btnOK)
+  PUBLISH_FIELD(btnCancel)
+  PUBLISH_FIELD(btnHelp)
+  PUBLISH_FIELD(btnPrintStyles)
+  PUBLISH_FIELD(chbxPrintToFile)
+  PUBLISH_FIELD(chbxCollate)
+  PUBLISH_FIELD(rbtnAllPages)
+  PUBLISH_FIELD(rbtnCurrentPage)
+  PUBLISH_FIELD(rbtnSelection)
+  PUBLISH_FIELD(rbtnPageRanges)
+  PUBLISH_FIELD(edPageRanges)
+  PUBLISH_FIELD(wpPageRanges)
+  PUBLISH_FIELD(seCopies)
+  PUBLISH_FIELD(pbxCollate)
+  PUBLISH_FIELD(lbxPrintStyles)
+  PUBLISH_FIELD(pmPrintStyles)
+  PUBLISH_FIELD(miPageSetup)
+  PUBLISH_FIELD(miStyleOptions)
+  PUBLISH_FIELD(miDefineStyles)
+  PUBLISH_METHOD(PrinterChange)
+  PUBLISH_METHOD(DrawPrinterItem)
+  PUBLISH_METHOD(NameLabelClick)
+  PUBLISH_METHOD(PropertiesClick)
+  PUBLISH_METHOD(NetworkClick)
+  PUBLISH_METHOD(PrintToFileClick)
+  PUBLISH_METHOD(FileNameExit)
+  PUBLISH_METHOD(BrowseClick)
+  PUBLISH_METHOD(PageRangeClick)
+  PUBLISH_METHOD(PageRangesChange)
+  PUBLISH_METHOD(PageRangesKeyPress)
+  PUBLISH_METHOD(PageRangesExit)
+  PUBLISH_METHOD(NumberOfPagesChange)
+  PUBLISH_METHOD(NumberOfPagesLabelClick)
+  PUBLISH_METHOD(CopiesChange)
+  PUBLISH_METHOD(CopiesExit)
+  PUBLISH_METHOD(CollatePaint)
+  PUBLISH_METHOD(CollateDblClick)
+  PUBLISH_METHOD(CollateClick)
+  PUBLISH_METHOD(StyleClick)
+  PUBLISH_METHOD(StyleDblClick)
+  PUBLISH_METHOD(DrawStyleItem)
+  PUBLISH_METHOD(StylePageSetupClick)
+  PUBLISH_METHOD(StyleOptionsClick)
+  PUBLISH_METHOD(DefineStylesClick)
+  PUBLISH_METHOD(StylesPopup)
+  PUBLISH_METHOD(PrintStylesClick)
+  PUBLISH_METHOD(PreviewClick)
+END_PUBLISHED(TdxfmPrintDialog, TCustomdxPSForm)
+
+USE_FORM_RESOURCE(TdxfmPrintDialog)
 
 RESOURCESTRING(sdxPrinterGroup, " Printer ")
 RESOURCESTRING(sdxPrinterName, "&Name:")
@@ -263,24 +338,12 @@ TdxPageRangesCheck CheckPageRanges(const AnsiString& Ranges, int MinRange, int M
 // ---------------------------------------------------------------------------------------------
 // The form
 
-using dxpsdlg::Make;
-using dxpsdlg::MakeLabel;
-
 namespace {
 
-constexpr int ButtonWidth = 84, ButtonHeight = 23, EditHeight = 21, Margin = 8;
-// The form's width and the heights of its parts at the default font.
-constexpr int FormWidth = 448, PrinterGroupHeight = 154, FileRowHeight = 28, RangeGroupHeight = 176,
-              StylesGroupHeight = 112;
-// The copies allowed while the printer's own maximum is not known (a job's copies are a short).
-constexpr int MaxCopiesUnread = 32767;
-
-TButton* MakeButton(TWinControl* Parent, TComponent* Owner, const char* Name, int X, int Y, int W,
-                    const TResStringRec* Caption) {
-  auto* b = Make<TButton>(Parent, Owner, Name, X, Y, W, ButtonHeight);
-  b->SetCaption(LoadResString(Caption));
-  return b;
-}
+// The stored layout's measures that the code still needs: the bottom row's, the file row's
+// and the styles group's heights (dxPrnDlg.dfm). The copies edit allows 32767 copies while the
+// printer's own maximum is not known (a job's copies are a short).
+constexpr int ButtonHeight = 23, Margin = 8, FileRowHeight = 28, StylesGroupHeight = 112;
 
 bool Bit(Byte Set, Byte Mask) { return (Set & Mask) != 0; }
 
@@ -369,176 +432,62 @@ TdxfmPrintDialog::~TdxfmPrintDialog() {
   TdxPSPopupMenuController::Instance()->UnregisterControl(lbxPrintStyles);
 }
 
+// The controls and their places come from the form's stored description (dxPrnDlg.dfm); their
+// texts are the resource strings, set here, and the bottom row is placed by PlaceButtons.
 void TdxfmPrintDialog::CreateControls() {
-  const int inner = FormWidth - 2 * Margin;
-  // Printer
-  gbxPrinter = Make<TGroupBox>(this, this, "gbxPrinter", Margin, 6, inner, PrinterGroupHeight);
-  gbxPrinter->SetCaption(LoadResString(&sdxPrinterGroup));
-  cbxPrinters = Make<TComboBox>(gbxPrinter, this, "cbxPrinters", 76, 20, 238, EditHeight);
-  cbxPrinters->SetStyle(csOwnerDrawFixed);
-  cbxPrinters->SetItemHeight(18);
-  cbxPrinters->SetOnChange(MakeEvent<&TdxfmPrintDialog::PrinterChange>(this));
-  cbxPrinters->SetOnDrawItem(MakeEvent<&TdxfmPrintDialog::DrawPrinterItem>(this));
-  lblName = MakeLabel(gbxPrinter, this, "lblName", LoadResString(&sdxPrinterName), 10, 24, 62);
-  lblName->SetFocusControl(cbxPrinters);
-  lblName->SetOnClick(MakeEvent<&TdxfmPrintDialog::NameLabelClick>(this));
-  btnProperties = MakeButton(gbxPrinter, this, "btnProperties", inner - 10 - ButtonWidth, 19,
-                             ButtonWidth, &sdxBtnProperties);
-  btnProperties->SetOnClick(MakeEvent<&TdxfmPrintDialog::PropertiesClick>(this));
-  btnNetwork = MakeButton(gbxPrinter, this, "btnNetwork", inner - 10 - ButtonWidth, 90, ButtonWidth,
-                          &sdxBtnNetwork);
-  btnNetwork->SetOnClick(MakeEvent<&TdxfmPrintDialog::NetworkClick>(this));
-  struct {
-    TLabel*& Caption;
-    TLabel*& Value;
-    const char* Name;
-    const TResStringRec* Text;
-  } rows[] = {{lblStatus, lblStatusValue, "lblStatusValue", &sdxPrinterStatus},
-              {lblType, lblTypeValue, "lblTypeValue", &sdxPrinterType},
-              {lblWhere, lblWhereValue, "lblWhereValue", &sdxPrinterWhere},
-              {lblComment, lblCommentValue, "lblCommentValue", &sdxPrinterComment}};
-  int y = 50;
-  for (auto& r : rows) {
-    r.Caption = MakeLabel(gbxPrinter, this, "", LoadResString(r.Text), 10, y, 62);
-    r.Value = MakeLabel(gbxPrinter, this, r.Name, "", 76, y, 238);
-    r.Value->SetShowAccelChar(false);
-    y += 18;
-  }
-  chbxPrintToFile = Make<TCheckBox>(gbxPrinter, this, "chbxPrintToFile", 10, 124, 94, 17);
-  chbxPrintToFile->SetCaption(LoadResString(&sdxPrintToFile));
-  chbxPrintToFile->SetOnClick(MakeEvent<&TdxfmPrintDialog::PrintToFileClick>(this));
-  cbxFileName = Make<TComboBox>(gbxPrinter, this, "cbxFileName", 106, 122, 208, EditHeight);
-  cbxFileName->SetStyle(csDropDown);
-  cbxFileName->SetOnExit(MakeEvent<&TdxfmPrintDialog::FileNameExit>(this));
-  btnBrowse = MakeButton(gbxPrinter, this, "btnBrowse", inner - 10 - ButtonWidth, 121, ButtonWidth,
-                         &sdxBtnBrowse);
-  btnBrowse->SetOnClick(MakeEvent<&TdxfmPrintDialog::BrowseClick>(this));
-
-  // Page range
-  const int groupsTop = 6 + PrinterGroupHeight + 6, half = (inner - 6) / 2;
-  gbxPageRange =
-      Make<TGroupBox>(this, this, "gbxPageRange", Margin, groupsTop, half, RangeGroupHeight);
-  gbxPageRange->SetCaption(LoadResString(&sdxPageRangeGroup));
-  struct {
-    TRadioButton*& Radio;
-    const char* Name;
-    const TResStringRec* Text;
-    int Tag, Y, W;
-  } radios[] = {{rbtnAllPages, "rbtnAllPages", &sdxAllPages, pdrAll, 20, 190},
-                {rbtnCurrentPage, "rbtnCurrentPage", &sdxCurrentPage, pdrCurrentPage, 40, 190},
-                {rbtnSelection, "rbtnSelection", &sdxSelection, pdrSelection, 60, 190},
-                {rbtnPageRanges, "rbtnPageRanges", &sdxPageRanges, pdrRanges, 82, 60}};
-  for (auto& r : radios) {
-    r.Radio = Make<TRadioButton>(gbxPageRange, this, r.Name, 10, r.Y, r.W, 17);
-    r.Radio->SetCaption(LoadResString(r.Text));
-    r.Radio->SetTag(r.Tag);
-    r.Radio->SetOnClick(MakeEvent<&TdxfmPrintDialog::PageRangeClick>(this));
-  }
-  edPageRanges = Make<TEdit>(gbxPageRange, this, "edPageRanges", 72, 80, half - 82, EditHeight);
-  edPageRanges->SetOnChange(MakeEvent<&TdxfmPrintDialog::PageRangesChange>(this));
-  edPageRanges->SetOnKeyPress(MakeEvent<&TdxfmPrintDialog::PageRangesKeyPress>(this));
-  edPageRanges->SetOnExit(MakeEvent<&TdxfmPrintDialog::PageRangesExit>(this));
-  // The resource text breaks its line with a line feed and a carriage return.
-  AnsiString description = LoadResString(&sdxRangesDescription);
-  description = ReplaceSubStr(description, "\n\r", "\n");
-  lblDescription =
-      MakeLabel(gbxPageRange, this, "lblDescription", description, 10, 106, half - 20, 40);
-  lblDescription->SetWordWrap(true);
-  wpPageRanges = Make<TdxPSWarningPane>(gbxPageRange, this, "wpPageRanges", 10, 142, half - 20, 28);
-
-  // Copies
-  gbxCopies = Make<TGroupBox>(this, this, "gbxCopies", Margin + half + 6, groupsTop, half,
-                              RangeGroupHeight);
-  gbxCopies->SetCaption(LoadResString(&sdxCopiesGroup));
-  cbxNumberOfPages =
-      Make<TComboBox>(gbxCopies, this, "cbxNumberOfPages", 116, 20, half - 126, EditHeight);
-  cbxNumberOfPages->SetStyle(csDropDownList);
-  cbxNumberOfPages->SetOnChange(MakeEvent<&TdxfmPrintDialog::NumberOfPagesChange>(this));
-  lblNumberOfPages =
-      MakeLabel(gbxCopies, this, "lblNumberOfPages", LoadResString(&sdxNumberOfPages), 10, 24, 104);
-  lblNumberOfPages->SetFocusControl(cbxNumberOfPages);
-  lblNumberOfPages->SetOnClick(MakeEvent<&TdxfmPrintDialog::NumberOfPagesLabelClick>(this));
-  seCopies = Make<TdxPSSpinEdit>(gbxCopies, this, "seCopies", 116, 48, half - 126, EditHeight);
-  seCopies->SetValueType(svtInteger);
-  // At least one copy; the printer's maximum narrows the bounds once its state is read (a
-  // printer that cannot be read keeps the copies asked for).
-  seCopies->SetMaxValue(MaxCopiesUnread);
-  seCopies->SetMinValue(1);
-  seCopies->SetFlat(false);
-  seCopies->SetOnChange(MakeEvent<&TdxfmPrintDialog::CopiesChange>(this));
-  seCopies->SetOnExit(MakeEvent<&TdxfmPrintDialog::CopiesExit>(this));
-  lblCopies =
-      MakeLabel(gbxCopies, this, "lblCopies", LoadResString(&sdxNumberOfCopies), 10, 52, 104);
-  lblCopies->SetFocusControl(seCopies);
-  pbxCollate = Make<TPaintBox>(gbxCopies, this, "pbxCollate", 10, 78, half - 20, 64);
-  pbxCollate->SetOnPaint(MakeEvent<&TdxfmPrintDialog::CollatePaint>(this));
-  pbxCollate->SetOnDblClick(MakeEvent<&TdxfmPrintDialog::CollateDblClick>(this));
-  chbxCollate = Make<TCheckBox>(gbxCopies, this, "chbxCollate", 10, 148, half - 20, 17);
-  chbxCollate->SetCaption(LoadResString(&sdxCollateCopies));
-  chbxCollate->SetOnClick(MakeEvent<&TdxfmPrintDialog::CollateClick>(this));
-
-  // Print styles
-  gbxPrintStyles = Make<TGroupBox>(this, this, "gbxPrintStyles", Margin,
-                                   groupsTop + RangeGroupHeight + 6, inner, StylesGroupHeight);
-  gbxPrintStyles->SetCaption(LoadResString(&sdxPrintStylesGroup));
-  lbxPrintStyles = Make<TListBox>(gbxPrintStyles, this, "lbxPrintStyles", 10, 20,
-                                  inner - 30 - ButtonWidth - 16, StylesGroupHeight - 30);
-  lbxPrintStyles->SetStyle(lbOwnerDrawFixed);
-  lbxPrintStyles->SetItemHeight(34);
-  lbxPrintStyles->SetOnClick(MakeEvent<&TdxfmPrintDialog::StyleClick>(this));
-  lbxPrintStyles->SetOnDblClick(MakeEvent<&TdxfmPrintDialog::StyleDblClick>(this));
-  lbxPrintStyles->SetOnDrawItem(MakeEvent<&TdxfmPrintDialog::DrawStyleItem>(this));
-  const int bx = inner - 10 - ButtonWidth - 16, bw = ButtonWidth + 16;
-  btnPageSetup = MakeButton(gbxPrintStyles, this, "btnPageSetup", bx, 20, bw, &sdxBtnPageSetup);
-  btnPageSetup->SetOnClick(MakeEvent<&TdxfmPrintDialog::StylePageSetupClick>(this));
-  btnStyleOptions =
-      MakeButton(gbxPrintStyles, this, "btnStyleOptions", bx, 48, bw, &sdxBtnStyleOptions);
-  btnStyleOptions->SetOnClick(MakeEvent<&TdxfmPrintDialog::StyleOptionsClick>(this));
-  btnDefineStyles =
-      MakeButton(gbxPrintStyles, this, "btnDefineStyles", bx, 76, bw, &sdxBtnDefineStyles);
-  btnDefineStyles->SetOnClick(MakeEvent<&TdxfmPrintDialog::DefineStylesClick>(this));
-  pmPrintStyles = new TPopupMenu(this);
-  pmPrintStyles->SetName("pmPrintStyles");
-  auto item = [this](const char* Name, const TResStringRec* Caption, TNotifyEvent Click) {
-    auto* i = new TMenuItem(pmPrintStyles);
-    i->SetName(Name);
-    i->SetCaption(LoadResString(Caption));
-    i->SetOnClick(Click);
-    pmPrintStyles->Items()->Add(i);
-    return i;
+  // The description names the forms layer's classes and the printing dialogs' own.
+  RegisterFormsClasses();
+  RegisterClasses({TdxPSWarningPane::StaticClass(), TdxPSSpinEdit::StaticClass()});
+  ReadComponentRes(ClassName(), this);
+  // The printer's caption labels are unnamed: each stands just before its value.
+  auto captionOf = [](TLabel* AValue) {
+    TWinControl* group = AValue->Parent();
+    for (int i = 1; i < group->ControlCount(); ++i)
+      if (group->Controls(i) == AValue) return static_cast<TLabel*>(group->Controls(i - 1));
+    return static_cast<TLabel*>(nullptr);
   };
-  miPageSetup = item("miPageSetup", &sdxBtnPageSetup,
-                     MakeEvent<&TdxfmPrintDialog::StylePageSetupClick>(this));
-  miStyleOptions = item("miStyleOptions", &sdxBtnStyleOptions,
-                        MakeEvent<&TdxfmPrintDialog::StyleOptionsClick>(this));
-  miDefineStyles = item("miDefineStyles", &sdxBtnDefineStyles,
-                        MakeEvent<&TdxfmPrintDialog::DefineStylesClick>(this));
-  pmPrintStyles->SetOnPopup(MakeEvent<&TdxfmPrintDialog::StylesPopup>(this));
-  pmPrintStyles->SetImages(FPrinterImages.get());
-  miPageSetup->SetImageIndex(4);
-  miDefineStyles->SetImageIndex(5);
-  lbxPrintStyles->SetPopupMenu(pmPrintStyles);
-
-  // The bottom row
-  btnPrintStyles = Make<TBitBtn>(this, this, "btnPrintStyles", Margin, 0, 104, ButtonHeight);
-  btnPrintStyles->SetCaption(LoadResString(&sdxBtnPageSetup));
-  btnPrintStyles->SetLayout(blGlyphRight);
-  btnPrintStyles->SetOnClick(MakeEvent<&TdxfmPrintDialog::PrintStylesClick>(this));
-  btnPreview = MakeButton(this, this, "btnPreview", Margin + 110, 0, 80, &sdxBtnPrintPreview);
-  btnPreview->SetOnClick(MakeEvent<&TdxfmPrintDialog::PreviewClick>(this));
-  btnOK = Make<TButton>(this, this, "btnOK", 0, 0, 75, ButtonHeight);
+  lblStatus = captionOf(lblStatusValue);
+  lblType = captionOf(lblTypeValue);
+  lblWhere = captionOf(lblWhereValue);
+  lblComment = captionOf(lblCommentValue);
+  const struct {
+    TControl* Control;
+    const TResStringRec* Text;
+  } captions[] = {{gbxPrinter, &sdxPrinterGroup},
+                  {lblName, &sdxPrinterName},
+                  {btnProperties, &sdxBtnProperties},
+                  {btnNetwork, &sdxBtnNetwork},
+                  {lblStatus, &sdxPrinterStatus},
+                  {lblType, &sdxPrinterType},
+                  {lblWhere, &sdxPrinterWhere},
+                  {lblComment, &sdxPrinterComment},
+                  {chbxPrintToFile, &sdxPrintToFile},
+                  {btnBrowse, &sdxBtnBrowse},
+                  {gbxPageRange, &sdxPageRangeGroup},
+                  {rbtnAllPages, &sdxAllPages},
+                  {rbtnCurrentPage, &sdxCurrentPage},
+                  {rbtnSelection, &sdxSelection},
+                  {rbtnPageRanges, &sdxPageRanges},
+                  {gbxCopies, &sdxCopiesGroup},
+                  {lblNumberOfPages, &sdxNumberOfPages},
+                  {lblCopies, &sdxNumberOfCopies},
+                  {chbxCollate, &sdxCollateCopies},
+                  {gbxPrintStyles, &sdxPrintStylesGroup},
+                  {btnPageSetup, &sdxBtnPageSetup},
+                  {btnStyleOptions, &sdxBtnStyleOptions},
+                  {btnDefineStyles, &sdxBtnDefineStyles},
+                  {btnPrintStyles, &sdxBtnPageSetup},
+                  {btnPreview, &sdxBtnPrintPreview},
+                  {btnCancel, &sdxBtnCancel},
+                  {btnHelp, &sdxBtnHelp}};
+  for (const auto& c : captions) c.Control->SetCaption(LoadResString(c.Text));
+  // The resource text breaks its line with a line feed and a carriage return.
+  lblDescription->SetCaption(ReplaceSubStr(LoadResString(&sdxRangesDescription), "\n\r", "\n"));
   btnOK->SetCaption(RemoveEndEllipsis(LoadResString(&sdxBtnPrint)));
-  btnOK->SetDefault(true);
-  btnOK->SetModalResult(mrOk);
-  btnCancel = Make<TButton>(this, this, "btnCancel", 0, 0, 75, ButtonHeight);
-  btnCancel->SetCaption(LoadResString(&sdxBtnCancel));
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnHelp = Make<TButton>(this, this, "btnHelp", 0, 0, 75, ButtonHeight);
-  btnHelp->SetCaption(LoadResString(&sdxBtnHelp));
-
-  SetClientWidth(FormWidth);
-  SetClientHeight(gbxPrintStyles->Top() + StylesGroupHeight + 8 + ButtonHeight + 8);
+  miPageSetup->SetCaption(LoadResString(&sdxBtnPageSetup));
+  miStyleOptions->SetCaption(LoadResString(&sdxBtnStyleOptions));
+  miDefineStyles->SetCaption(LoadResString(&sdxBtnDefineStyles));
+  pmPrintStyles->SetImages(FPrinterImages.get());
   PlaceButtons();
 }
 
