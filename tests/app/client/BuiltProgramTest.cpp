@@ -163,6 +163,14 @@ protected:
   void ClickAt(int X0, int Y0) {
     Xdo("mousemove " + std::to_string(X0) + " " + std::to_string(Y0) + " click 1");
   }
+  // As an operator clicks a button of a window that has just changed its size: the pointer
+  // comes to rest on it first, then the button is pressed. (On a loaded machine a press sent
+  // with the first motion into the just maximised preview was seen not to reach its button.)
+  void RestThenClick(int X0, int Y0) {
+    Xdo("mousemove --sync " + std::to_string(X0) + " " + std::to_string(Y0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Xdo("click 1");
+  }
   void Type(const std::string& Text) { Xdo("type --delay 5 '" + Text + "'"); }
   // Clicks into an edit of the login form, empties it and types the text.
   void TypeInto(int X0, int Y0, const std::string& Text) {
@@ -662,7 +670,7 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   EXPECT_TRUE(Shows("run_report_preview_window_menu.png", WholeScreen, 1500));
   ClickAt(PreviewMaximizeX, PreviewMaximizeY);
   EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 2500));
-  ClickAt(PreviewCloseX, PreviewCloseY);
+  RestThenClick(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   // Opened again: the preview stands where it was designed to (the program keeps no layouts).
   ClickAt(480, 159);
