@@ -10,13 +10,10 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/ScreenCompare.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 TEST_F(FormsTest, AlphaBlendAndTransparentColorMakeALayeredWindow) {
   TForm* f = MakeForm(10, 10, 100, 60);
@@ -84,19 +81,13 @@ double OpacityOf(const std::string& Said) {
 } // namespace
 
 TEST_F(FormsTest, ATranslucentFormSetsTheWindowOpacityOnTheDisplay) {
-  TXvfb x;
+  TPrivateDisplay screen;
+  const TXvfb& x = screen.X;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the opacity is not checked on a display";
   if (RunCommand("command -v xprop").empty()) GTEST_SKIP() << "xprop is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  // SDL opens D-Bus and loads the X libraries at run time; they keep allocations that are
-  // never freed. Leaks of the layer itself are checked by the headless suites.
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  screen.IgnoreSystemLibraryLeaks();
+  std::string why;
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   TForm* f = MakeForm(40, 40, 160, 100);
   f->SetCaption("Translucent");
   f->SetAlphaBlend(true);
@@ -122,7 +113,6 @@ TEST_F(FormsTest, ATranslucentFormSetsTheWindowOpacityOnTheDisplay) {
   Owned.erase(std::find(Owned.begin(), Owned.end(), f));
   delete f;
   Pump();
-  SetUserBackend(nullptr);
 }
 
 namespace {
@@ -140,17 +130,13 @@ bool InShape(HWND Wnd, TPoint P) {
 // A form's transparent colour is cut out of its window on the display: the window beneath shows
 // through, the shape follows the form's repaints, and switching the colour off closes the hole.
 TEST_F(FormsTest, ATransparentColourIsCutOutOfTheFormOnTheDisplay) {
-  TXvfb x;
+  TPrivateDisplay screen;
+  const TXvfb& x = screen.X;
   if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the shape is not checked on a display";
   if (RunCommand("command -v import").empty()) GTEST_SKIP() << "ImageMagick is not installed";
-  TDisplayScope display(x.Display());
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler systemLibraries;
-#endif
-  AnsiString error;
-  std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-  ASSERT_TRUE(backend) << error;
-  SetUserBackend(std::move(backend));
+  screen.IgnoreSystemLibraryLeaks();
+  std::string why;
+  ASSERT_TRUE(screen.StartBackend(why)) << why;
   // A blue form beneath, and over it a fuchsia one keyed on fuchsia with a white panel inside.
   TForm* beneath = MakeForm(20, 20, 240, 180);
   beneath->SetColor(clBlue);
@@ -199,5 +185,4 @@ TEST_F(FormsTest, ATransparentColourIsCutOutOfTheFormOnTheDisplay) {
     delete form;
   }
   Pump();
-  SetUserBackend(nullptr);
 }
