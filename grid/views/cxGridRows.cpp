@@ -276,8 +276,9 @@ void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
     TScopeExit formatted([this] { FTextJustFormatted = false; });
     CalculateEditViewInfo(GridViewInfo()->MousePos());
   }
-  auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
-  if (layout && !layout->IsInternalCalculation() && IsEditingCell())
+  // The records layout's view info is this cell's, as a table view info.
+  TcxCustomGridTableViewInfo* layout = RecordViewInfo()->RecordsViewInfo()->GridViewInfo();
+  if (!layout->IsInternalCalculation() && IsEditingCell())
     TableView()->TableController()->EditingController()->PlaceEdit();
 }
 
@@ -1031,8 +1032,8 @@ bool TcxGridDataRowViewInfo::PrepareDataRowForReuse() {
   TcxGridTableView* view = TableView();
   FCells.resize(size_t(view->VisibleColumnCount()));
   for (size_t i = 0; i < FCells.size(); ++i)
-    if (FCells[i] && (!IsCellVisible(int(i)) ||
-                      !FCells[i]->PrepareForReuse(view->VisibleColumns(int(i)))))
+    if (FCells[i] &&
+        (!IsCellVisible(int(i)) || !FCells[i]->PrepareForReuse(view->VisibleColumns(int(i)))))
       FCells[i].reset();
   Calculated = false;
   ExpandButtonBounds = TRect();
