@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <tuple>
+#include <typeinfo>
 
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -1028,6 +1029,14 @@ int TcxGridBandedDataRowViewInfo::GetCellTop(int AIndex) {
   TcxGridBandedRowsViewInfo* rows = BandedRowsViewInfo();
   return CellsAreaBounds.Top +
          rows->BandedViewInfo()->GetFooterItemTopOffset(AIndex, rows->LineHeight());
+}
+
+bool TcxGridBandedDataRowViewInfo::PrepareForReuse() {
+  if (typeid(*this) != typeid(TcxGridBandedDataRowViewInfo) || !GridRecord()->GetHasCells())
+    return false;
+  if (!PrepareDataRowForReuse()) return false;
+  BandedCellsArea()->ClearItems();
+  return true;
 }
 
 void TcxGridBandedDataRowViewInfo::MainCalculate(int ALeft, int ATop) {

@@ -421,6 +421,8 @@ public:
   // The area, then each band's item from the band's left edge to its right edge.
   void CalculateItems();
   void OffsetItems(int DX, int DY);
+  // The bands' items go (a kept row's items point at the bands of an earlier layout).
+  void ClearItems() { FItems.clear(); }
 
 private:
   std::vector<std::unique_ptr<TcxGridBandedDataRowCellsAreaItemViewInfo>> FItems;
@@ -440,6 +442,9 @@ public:
   int GetCellTop(int AIndex) override;
   // Only the columns standing in a band row have cells.
   bool IsCellVisible(int AIndex) override;
+  // The banded data row is laid out again in place like the plain one, its bands' items made
+  // anew.
+  bool PrepareForReuse() override;
   void MainCalculate(int ALeft, int ATop) override;
   void OffsetRecord(int DX, int DY) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;

@@ -1142,8 +1142,14 @@ class TcxGridDataControllerAnswers : public TBase, public IcxGridDataControllerO
 public:
   explicit TcxGridDataControllerAnswers(TPersistent* AOwner) : TBase(AOwner) {}
 
+  // The owner's cast is kept while the owner stays (asked for every cell's text).
   TcxCustomGridTableView* GetGridView() override {
-    return dynamic_cast<TcxCustomGridTableView*>(this->GetOwner());
+    const void* owner = this->GetOwner();
+    if (owner != FCastOwner) {
+      FCastOwner = owner;
+      FGridView = dynamic_cast<TcxCustomGridTableView*>(this->GetOwner());
+    }
+    return FGridView;
   }
   TObject* GetItem(int Index) override { return GetGridView()->Items(Index); }
   int GetItemID(TObject* Item) override {
@@ -1198,6 +1204,10 @@ public:
     const int row = this->GetFocusedRowIndex();
     return row < 0 || row >= this->GetRowCount() - 1;
   }
+
+private:
+  const void* FCastOwner = nullptr;
+  TcxCustomGridTableView* FGridView = nullptr;
 };
 
 // Records held in memory.

@@ -576,6 +576,8 @@ public:
   void Recalculate();
   // The params are calculated again at the next Calculate (the cell's state changed).
   void ResetParams() { FParamsCalculated = false; }
+  // No state the mouse gave it: not hot or pressed, no capture, no mouse tracking.
+  bool IsAtRest();
   int GetBorderWidthOf(TcxBorder ASide) {
     return Borders.Contains(ASide) ? GetBorderWidth(ASide) : 0;
   }

@@ -151,6 +151,10 @@ void TcxCustomGridCellViewInfo::Offset(int DX, int DY) {
 // ---------------------------------------------------------------------------------------------
 // Hot tracking
 
+bool TcxCustomGridCellViewInfo::IsAtRest() {
+  return State == gcsNone && !GetMouseCapture() && !IsMouseTracking(this);
+}
+
 bool TcxCustomGridCellViewInfo::GetMouseCapture() {
   TcxControl* control = GetControl();
   return control && control->MouseCaptureObject() == this;

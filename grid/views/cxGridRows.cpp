@@ -1,6 +1,7 @@
 #include "grid/views/cxGridRows.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
@@ -127,6 +128,16 @@ TcxGridTableDataCellViewInfo::TcxGridTableDataCellViewInfo(
   FItem->AddCell(this);
   FProperties = FItem->GetProperties(ARecordViewInfo->GridRecord());
   if (FProperties) FEditViewInfo = FProperties->GetViewInfoClass().Create();
+}
+
+bool TcxGridTableDataCellViewInfo::PrepareForReuse(TcxCustomGridTableItem* AItem) {
+  if (FItem != AItem || FProperties != FItem->GetProperties(GridRecord()) || !IsAtRest())
+    return false;
+  Calculated = false;
+  FWasFocusedCell = false;
+  ResetSelected();
+  ResetParams();
+  return true;
 }
 
 TcxGridTableDataCellViewInfo::~TcxGridTableDataCellViewInfo() {
@@ -265,8 +276,9 @@ void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
     TScopeExit formatted([this] { FTextJustFormatted = false; });
     CalculateEditViewInfo(GridViewInfo()->MousePos());
   }
-  auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo());
-  if (layout && !layout->IsInternalCalculation() && IsEditingCell())
+  // The records layout's view info is this cell's, as a table view info.
+  TcxCustomGridTableViewInfo* layout = RecordViewInfo()->RecordsViewInfo()->GridViewInfo();
+  if (!layout->IsInternalCalculation() && IsEditingCell())
     TableView()->TableController()->EditingController()->PlaceEdit();
 }
 
@@ -489,9 +501,33 @@ TcxCustomGridRecordViewInfo* TcxCustomGridRecordsViewInfo::GetItem(int APosition
   }
   if (APosition != Count() || APosition >= MaxCount()) return nullptr;
   TcxCustomGridRecord* record = GridView()->TableViewData()->GetRecord(GetRecordIndex(APosition));
+  if (std::unique_ptr<TcxCustomGridRecordViewInfo> kept = TakeKeptItem(record)) {
+    FItems.push_back(std::move(kept));
+    return FItems.back().get();
+  }
   FItems.push_back(CreateRecordViewInfo(record));
   ++FCreatedCount;
   return FItems.back().get();
+}
+
+void TcxCustomGridRecordsViewInfo::KeepItemsForReuse() {
+  FKeptItems.clear();
+  FKeptItems.swap(FItems);
+  FIncSearchCellKnown = false;
+}
+
+std::unique_ptr<TcxCustomGridRecordViewInfo>
+TcxCustomGridRecordsViewInfo::TakeKeptItem(TcxCustomGridRecord* ARecord) {
+  if (FKeptItems.empty() || !ARecord) return nullptr;
+  TcxCustomGridRecordViewInfo* owner = ARecord->ViewInfo();
+  if (!owner) return nullptr;
+  auto it = std::find_if(FKeptItems.begin(), FKeptItems.end(),
+                         [owner](const auto& AItem) { return AItem.get() == owner; });
+  if (it == FKeptItems.end()) return nullptr;
+  std::unique_ptr<TcxCustomGridRecordViewInfo> item = std::move(*it);
+  FKeptItems.erase(it);
+  if (item->GridRecord() != ARecord || !item->PrepareForReuse()) item.reset();
+  return item;
 }
 
 TcxCustomGridRecordViewInfo* TcxCustomGridRecordsViewInfo::GetItemByRecordIndex(int ARecordIndex) {
@@ -980,6 +1016,42 @@ TcxGridDataRowViewInfo::~TcxGridDataRowViewInfo() {
   FCells.clear();
 }
 
+bool TcxGridDataRowViewInfo::PrepareForReuse() {
+  // Only the plain data row: the other kinds keep layouts of parts made anew each pass.
+  if (typeid(*this) != typeid(TcxGridDataRowViewInfo)) return false;
+  TcxCustomGridRecord* record = GridRecord();
+  if (!record->GetHasCells() || dynamic_cast<TcxGridMasterDataRow*>(record)) return false;
+  return PrepareDataRowForReuse();
+}
+
+bool TcxGridDataRowViewInfo::PrepareDataRowForReuse() {
+  if (FPreview || GetShowPreview()) return false;
+  if (!IsAtRest() || !FCellsArea->IsAtRest()) return false;
+  TcxGridIndicatorRowItemViewInfo* indicatorItem = IndicatorItem();
+  if (indicatorItem && !indicatorItem->IsAtRest()) return false;
+  TcxGridTableView* view = TableView();
+  FCells.resize(size_t(view->VisibleColumnCount()));
+  for (size_t i = 0; i < FCells.size(); ++i)
+    if (FCells[i] &&
+        (!IsCellVisible(int(i)) || !FCells[i]->PrepareForReuse(view->VisibleColumns(int(i)))))
+      FCells[i].reset();
+  Calculated = false;
+  ExpandButtonBounds = TRect();
+  ResetParams();
+  FCellsArea->Calculated = false;
+  FCellsArea->ResetParams();
+  // The indicator paints its row cells in the order they were made: the kept one goes last, as
+  // a new one would.
+  if (indicatorItem) {
+    TcxGridIndicatorViewInfo* indicator = indicatorItem->Indicator();
+    indicator->RemoveItem(indicatorItem);
+    indicator->AddItem(indicatorItem);
+    indicatorItem->Calculated = false;
+    indicatorItem->ResetParams();
+  }
+  return true;
+}
+
 TcxGridTableDataCellViewInfo* TcxGridDataRowViewInfo::GetCellViewInfo(int AIndex) {
   std::unique_ptr<TcxGridTableDataCellViewInfo>& slot = FCells.at(size_t(AIndex));
   if (!slot)
@@ -1417,7 +1489,10 @@ void TcxGridRowsViewInfo::Calculate() {
   TcxCustomGridRecordsViewInfo::Calculate();
   RowsAreaBounds = Bounds;
   CalculateNewItemRow();
-  ClearItems();
+  // The rows of the previous layout are laid out again where their records come back; those
+  // left over go at the end, however the calculation ends.
+  KeepItemsForReuse();
+  TScopeExit dropKept([this] { DropKeptItems(); });
   VisibleCount = 0;
   // No room, no rows: an empty area lays out no record (a small one still shows one).
   if (GridViewInfo()->FirstRecordIndex() == -1 || RowsAreaBounds.Height() <= 0) return;

@@ -126,6 +126,10 @@ public:
   TcxCustomEditViewInfo* EditViewInfo() const { return FEditViewInfo.get(); }
   TcxCustomEditProperties* Properties() const { return FProperties; }
   bool WasFocusedCell() const { return FWasFocusedCell; }
+  // Readies the cell of a kept row layout to be laid out again as a new one would be: False
+  // (nothing changed) when the cell no longer shows AItem with the properties the record has,
+  // or the mouse holds it.
+  bool PrepareForReuse(TcxCustomGridTableItem* AItem);
   // The focused item's cell in the focused record.
   bool IsFocusedCell();
   bool IsEditingCell();
@@ -248,6 +252,9 @@ public:
   int CalculateWidth() override { return GetWidth(); }
   // A subordinate cell at P, else the record itself; nil outside it.
   virtual TcxCustomGridHitTest* GetRecordHitTest(const TPoint& P);
+  // Readies the layout of the previous pass for its record to be laid out again in place of a
+  // new one; False when a new layout must be made (the default: no kind keeps its layouts).
+  virtual bool PrepareForReuse() { return false; }
 
 private:
   TcxCustomGridRecordsViewInfo* FRecordsViewInfo;
@@ -302,6 +309,7 @@ public:
   void ForgetIncSearchCell() { FIncSearchCellKnown = false; }
   // Every record layout goes (their records are about to be rebuilt).
   virtual void Clear() {
+    FKeptItems.clear();
     FItems.clear();
     VisibleCount = 0;
     FIncSearchCellKnown = false;
@@ -321,6 +329,11 @@ protected:
   virtual std::unique_ptr<TcxCustomGridRecordViewInfo>
   CreateRecordViewInfo(TcxCustomGridRecord* ARecord) = 0;
   void ClearItems() { FItems.clear(); }
+  // The layouts of the previous pass are kept aside for their records: GetItem lays a record
+  // out again in its kept layout when the layout agrees (PrepareForReuse) rather than making a
+  // new one. DropKeptItems frees those left over.
+  void KeepItemsForReuse();
+  void DropKeptItems() { FKeptItems.clear(); }
   void TruncateItems(int ACount) {
     if (ACount < Count()) FItems.resize(size_t(ACount));
   }
@@ -328,6 +341,11 @@ protected:
 private:
   TcxCustomGridTableViewInfo* FGridViewInfo;
   std::vector<std::unique_ptr<TcxCustomGridRecordViewInfo>> FItems;
+  std::vector<std::unique_ptr<TcxCustomGridRecordViewInfo>> FKeptItems;
+  // The kept layout of ARecord ready to be laid out again; nil when a new one is to be made
+  // (a kept layout of ARecord that cannot be reused is freed first, so that the new one owns
+  // the record).
+  std::unique_ptr<TcxCustomGridRecordViewInfo> TakeKeptItem(TcxCustomGridRecord* ARecord);
   TcxGridTableDataCellViewInfo* FIncSearchCell = nullptr;
   std::unique_ptr<TcxEditStyle> FEditStyle;
   bool FIncSearchCellKnown = false;
@@ -620,6 +638,9 @@ public:
   TcxGridTableDataCellViewInfo* Cells(int AIndex) const { return FCells.at(size_t(AIndex)).get(); }
   TcxGridTableDataCellViewInfo* GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) override;
   TRect GetCellBounds(TcxCustomGridTableItem* AItem) override;
+  // A plain data row (no preview) that the mouse does not hold is laid out again in place: its
+  // cells follow the visible columns, each kept while it shows the same column and properties.
+  bool PrepareForReuse() override;
   void MainCalculate(int ALeft, int ATop) override;
   void OffsetRecord(int DX, int DY) override;
   int CalculateHeight() override;
@@ -660,6 +681,9 @@ public:
   void SetRowHeight(int Value) override;
 
 protected:
+  // PrepareForReuse for a row of the kind its records layout makes: the mouse holds none of
+  // it; the cells of the columns shown kept while they agree, the others freed.
+  bool PrepareDataRowForReuse();
   // Descendants put their own cells area in place from their constructor.
   void SetCellsAreaViewInfo(std::unique_ptr<TcxGridDataRowCellsAreaViewInfo> Value) {
     FCellsArea = std::move(Value);
