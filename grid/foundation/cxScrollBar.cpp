@@ -414,7 +414,8 @@ void TcxScrollBar::Paint() {
     return IntersectRect(x, R, paint);
   };
   if (FThumbRect.IsEmpty()) p->DrawScrollBarPart(c, h, ClientRect(), sbpTrackBefore, cxbsNormal);
-  else if (touched(FThumbRect)) p->DrawScrollBarPart(c, h, FThumbRect, sbpThumb, PartState(sbpThumb));
+  else if (touched(FThumbRect))
+    p->DrawScrollBarPart(c, h, FThumbRect, sbpThumb, PartState(sbpThumb));
   if (FThumbRect.IsEmpty() || touched(FFirstArrowRect))
     p->DrawScrollBarPart(c, h, FFirstArrowRect, sbpFirstArrow, PartState(sbpFirstArrow));
   if (FThumbRect.IsEmpty() || touched(FSecondArrowRect))
