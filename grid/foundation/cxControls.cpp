@@ -756,9 +756,27 @@ void TcxControl::UpdateScrollBars() {
   }
   FSizeGrip->SetVisible(FHScrollBar->Visible() && FVScrollBar->Visible());
   SetScrollBarsBounds();
-  FHScrollBar->BringToFront();
-  FVScrollBar->BringToFront();
-  FSizeGrip->BringToFront();
+  // The bars and the grip stay above the content; bringing them to the front invalidates them,
+  // so that is done only when something has come above them.
+  if (!ScrollBarsOnTop()) {
+    FHScrollBar->BringToFront();
+    FVScrollBar->BringToFront();
+    FSizeGrip->BringToFront();
+  }
+}
+
+bool TcxControl::ScrollBarsOnTop() const {
+  const int n = ControlCount();
+  if (n < 3 || Controls(n - 3) != FHScrollBar || Controls(n - 2) != FVScrollBar ||
+      Controls(n - 1) != FSizeGrip)
+    return false;
+  if (!FHScrollBar->HandleAllocated() || !FVScrollBar->HandleAllocated() ||
+      !FSizeGrip->HandleAllocated())
+    return false;
+  // The first window of the sibling list is the topmost.
+  return GetWindow(FSizeGrip->Handle(), GW_HWNDPREV) == nullptr &&
+         GetWindow(FVScrollBar->Handle(), GW_HWNDPREV) == FSizeGrip->Handle() &&
+         GetWindow(FHScrollBar->Handle(), GW_HWNDPREV) == FVScrollBar->Handle();
 }
 
 void TcxControl::ScrollBarScroll(TObject* Sender, TScrollCode Code, int& Position) {

@@ -345,6 +345,7 @@ public:
   virtual void RemoveChildComponent(TcxControlChildComponent* AComponent);
   // The scroll-bar layout pass.
   virtual void UpdateScrollBars();
+  bool ScrollBarsOnTop() const; // the bars and the grip are the topmost children, in order
 
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;

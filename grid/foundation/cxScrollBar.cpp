@@ -93,15 +93,28 @@ void TcxScrollBar::SetScrollParams(int AMin, int AMax, int APosition, int APageS
   FMax = AMax;
   FPageSize = APageSize;
   const bool redraw = ARedraw && HandleAllocated();
+  const TRect before[] = {FThumbRect, FPageUpRect, FPageDownRect};
   if (APosition != FPosition) {
     SetEnabled(true);
     FPosition = APosition;
     CalculateRects();
-    if (redraw) Repaint();
+    if (redraw) InvalidateMovedParts(before);
     Change();
   } else {
     CalculateRects();
-    if (redraw) Repaint();
+    if (redraw) InvalidateMovedParts(before);
+  }
+}
+
+void TcxScrollBar::InvalidateMovedParts(const TRect (&ABefore)[3]) {
+  // The position and the page only move the thumb and the track beside it; where a part kept
+  // its place the pixels are already right. The changed parts paint at the next WM_PAINT.
+  const TRect after[] = {FThumbRect, FPageUpRect, FPageDownRect};
+  for (int i = 0; i < 3; ++i) {
+    if (ABefore[i] == after[i]) continue;
+    TRect r;
+    UnionRect(r, ABefore[i], after[i]);
+    ::InvalidateRect(Handle(), &r, false);
   }
 }
 
@@ -392,13 +405,24 @@ void TcxScrollBar::Paint() {
   const TcxCustomLookAndFeelPainterClass p = Painter();
   const bool h = Horizontal();
   TcxCanvas* c = FBitmapCanvas.get();
+  // The bitmap keeps the bar as last painted; only the parts the update region touches are
+  // drawn again (each one whole), so every pixel the copy below puts on screen is fresh.
+  TRect paint;
+  if (GetClipBox(Canvas()->Handle(), &paint) == NULLREGION) return;
+  auto touched = [&](const TRect& R) {
+    TRect x;
+    return IntersectRect(x, R, paint);
+  };
   if (FThumbRect.IsEmpty()) p->DrawScrollBarPart(c, h, ClientRect(), sbpTrackBefore, cxbsNormal);
-  else p->DrawScrollBarPart(c, h, FThumbRect, sbpThumb, PartState(sbpThumb));
-  p->DrawScrollBarPart(c, h, FFirstArrowRect, sbpFirstArrow, PartState(sbpFirstArrow));
-  p->DrawScrollBarPart(c, h, FSecondArrowRect, sbpSecondArrow, PartState(sbpSecondArrow));
-  if (!FPageUpRect.IsEmpty())
+  else if (touched(FThumbRect))
+    p->DrawScrollBarPart(c, h, FThumbRect, sbpThumb, PartState(sbpThumb));
+  if (FThumbRect.IsEmpty() || touched(FFirstArrowRect))
+    p->DrawScrollBarPart(c, h, FFirstArrowRect, sbpFirstArrow, PartState(sbpFirstArrow));
+  if (FThumbRect.IsEmpty() || touched(FSecondArrowRect))
+    p->DrawScrollBarPart(c, h, FSecondArrowRect, sbpSecondArrow, PartState(sbpSecondArrow));
+  if (!FPageUpRect.IsEmpty() && touched(FPageUpRect))
     p->DrawScrollBarPart(c, h, FPageUpRect, sbpTrackBefore, PartState(sbpTrackBefore));
-  if (!FPageDownRect.IsEmpty())
+  if (!FPageDownRect.IsEmpty() && touched(FPageDownRect))
     p->DrawScrollBarPart(c, h, FPageDownRect, sbpTrackAfter, PartState(sbpTrackAfter));
   Canvas()->Draw(0, 0, FBitmap.get());
 }

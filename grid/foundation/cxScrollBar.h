@@ -99,7 +99,8 @@ protected:
 private:
   bool Horizontal() const { return FKind == sbHorizontal; }
   void CalculateMinThumbLength();
-  void CalculateRects(); // arrows, then thumb and page areas
+  void CalculateRects();                                // arrows, then thumb and page areas
+  void InvalidateMovedParts(const TRect (&ABefore)[3]); // thumb, page up, page down before
   void CalculateThumb();
   void CalculatePageAreas();
   int PositionFromThumb() const;

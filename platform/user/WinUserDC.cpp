@@ -5,7 +5,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/Graphics.h"
@@ -155,43 +157,27 @@ void ScrollWindowPixels(TWnd* W, const TRectSet& Dest, int DX, int DY) {
     return IntersectRect(srcClip, Src, TRect(0, 0, sw, sh)) && srcClip == Src;
   };
   auto row = [&](int X, int Y) { return data + size_t(Y) * stride + size_t(X) * 4; };
+  // Every destination row moves in place, in an order that reads each source pixel before it
+  // is overwritten: pixel (x, y) comes from (x - DX, y - DY), so rows go bottom first when the
+  // move is down and top first when it is up; a move along a row goes right first when it is to
+  // the right. memmove takes care of the overlap within one row of one rectangle.
+  struct TSpan {
+    int Y, Left, Right;
+  };
+  std::vector<TSpan> spans;
   TRect changed;
-  if (Dest.Rects().size() == 1) {
-    // One rectangle (a plain scroll): rows move in place, in the order that reads each source
-    // row before it is overwritten; memmove takes care of the overlap within a row.
+  for (const TRect& d : Dest.Rects()) {
     TRect clip, src;
-    if (source(Dest.Rects()[0], clip, src)) {
-      const size_t bytes = size_t(clip.Width()) * 4;
-      for (int i = 0; i < clip.Height(); ++i) {
-        const int y = DY > 0 ? clip.Height() - 1 - i : i;
-        std::memmove(row(clip.Left, clip.Top + y), row(src.Left, src.Top + y), bytes);
-      }
-      changed = clip;
-    }
-  } else {
-    // Copy every source rectangle first, so that overlapping moves read the old pixels.
-    struct TPiece {
-      TRect Dst;
-      std::unique_ptr<uint32_t[]> Pixels;
-    };
-    std::vector<TPiece> pieces;
-    for (const TRect& d : Dest.Rects()) {
-      TRect clip, src;
-      if (!source(d, clip, src)) continue;
-      TPiece p{clip,
-               std::unique_ptr<uint32_t[]>(new uint32_t[size_t(clip.Width()) * clip.Height()])};
-      for (int y = 0; y < clip.Height(); ++y)
-        std::memcpy(&p.Pixels[size_t(y) * clip.Width()], row(src.Left, src.Top + y),
-                    size_t(clip.Width()) * 4);
-      pieces.push_back(std::move(p));
-    }
-    for (const TPiece& p : pieces) {
-      for (int y = 0; y < p.Dst.Height(); ++y)
-        std::memcpy(row(p.Dst.Left, p.Dst.Top + y), &p.Pixels[size_t(y) * p.Dst.Width()],
-                    size_t(p.Dst.Width()) * 4);
-      UnionRect(changed, changed, p.Dst);
-    }
+    if (!source(d, clip, src)) continue;
+    for (int y = clip.Top; y < clip.Bottom; ++y) spans.push_back({y, clip.Left, clip.Right});
+    UnionRect(changed, changed, clip);
   }
+  std::sort(spans.begin(), spans.end(), [&](const TSpan& A, const TSpan& B) {
+    if (A.Y != B.Y) return DY > 0 ? A.Y > B.Y : A.Y < B.Y;
+    return DX > 0 ? A.Left > B.Left : A.Left < B.Left;
+  });
+  for (const TSpan& p : spans)
+    std::memmove(row(p.Left, p.Y), row(p.Left - DX, p.Y - DY), size_t(p.Right - p.Left) * 4);
   if (changed.IsEmpty()) return;
   cairo_surface_mark_dirty_rectangle(s, changed.Left, changed.Top, changed.Width(),
                                      changed.Height());

@@ -390,3 +390,38 @@ TEST_F(ScrollBarTest, StoredDescriptionsKeepTheRangeAndTheLook) {
 } // namespace
 
 IMPLEMENT_CLASS_FACTORY(TCountingScrollBar, TcxScrollBar)
+
+// A position change invalidates the parts that moved and paints at WM_PAINT: after the paint
+// the bar looks as a full repaint draws it, with the thumb at the new place; a change that moves
+// no part by a pixel paints nothing.
+TEST_F(ScrollBarTest, APositionChangePaintsTheMovedThumbAtThePaintAsAFullRepaintDoes) {
+  Bar->SetScrollParams(0, 99, 0, 20);
+  Pump();
+  int w = 0, h = 0;
+  auto rgb = [](TColor c) {
+    COLORREF v = ColorToRGB(c);
+    return uint32_t(GetRValue(v)) << 16 | uint32_t(GetGValue(v)) << 8 | GetBValue(v);
+  };
+  for (int position : {10, 55, 80, 79, 3}) {
+    SCOPED_TRACE(position);
+    Bar->Paints = 0;
+    Bar->SetPosition(position);
+    EXPECT_EQ(Bar->Paints, 0) << "painted before WM_PAINT";
+    Pump();
+    EXPECT_EQ(Bar->Paints, 1);
+    const std::vector<uint32_t> painted = WindowPixels(Bar->Handle(), &w, &h);
+    ASSERT_EQ(w, 232);
+    // A 40-pixel thumb two pixels a position after the 16-pixel arrow: its frame.
+    EXPECT_EQ(painted[size_t(16 + 2 * position)] & 0xFFFFFF, rgb(clBtnText));
+    Bar->Invalidate();
+    Pump();
+    EXPECT_EQ(WindowPixels(Bar->Handle(), &w, &h), painted) << "differs from a full repaint";
+  }
+  // A hundred thousand positions on a 200-pixel track: one step moves nothing on screen.
+  Bar->SetScrollParams(0, 100000, 0, 10);
+  Pump();
+  Bar->Paints = 0;
+  Bar->SetPosition(1);
+  Pump();
+  EXPECT_EQ(Bar->Paints, 0);
+}

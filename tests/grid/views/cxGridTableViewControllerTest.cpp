@@ -1095,4 +1095,43 @@ TEST_F(GroupByBoxTest, WithASwitchOffTheMouseLeavesTheHeaderAsItIs) {
   }
 }
 
+// Rows edited and left one by one as an operator does it (F2, the text, Enter, Down), past the
+// bottom so that every Down scrolls: the window then shows what a full repaint of it draws,
+// and the vertical scroll bar's thumb has followed the focused row.
+TEST_F(TableViewControllerTest, EditingRowsDownPastTheBottomShowsWhatAFullRepaintDraws) {
+  MakeView(4, 300, 90);
+  ShowForm();
+  Controller()->FocusRecordByIndex(0, true);
+  Controller()->SetFocusedItem(View->Columns(1));
+  View->GetSite()->SetFocus();
+  Pump();
+  const TRect thumbBefore = View->GetSite()->VScrollBar()->ThumbRect();
+  for (int row = 0; row < 60; ++row) {
+    InjectKeyPress(VK_F2);
+    Pump();
+    InjectText(AnsiString("e" + std::to_string(row)));
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    InjectKeyPress(VK_DOWN);
+    Pump();
+  }
+  // A burst of keys before the next paint.
+  for (int k = 0; k < 25; ++k) InjectKeyPress(VK_DOWN);
+  Pump();
+  ASSERT_EQ(Controller()->FocusedRowIndex(), 85);
+  EXPECT_GT(Controller()->TopRecordIndex(), 40) << "the rows did not scroll";
+  EXPECT_EQ(View->DataController()->GetValue(59, 1).AsString(), AnsiString("e59"));
+  int w = 0, h = 0;
+  const std::vector<uint32_t> shown = WindowPixels(Form->Handle(), &w, &h);
+  EXPECT_GT(View->GetSite()->VScrollBar()->ThumbRect().Top, thumbBefore.Top) << "the thumb stayed";
+  RedrawWindow(Form->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const std::vector<uint32_t> repainted = WindowPixels(Form->Handle(), &w, &h);
+  ASSERT_EQ(shown.size(), repainted.size());
+  int differ = 0;
+  for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != repainted[i] ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "pixels that differ from a full repaint";
+}
+
 } // namespace

@@ -223,6 +223,55 @@ TEST_F(UserTest, ScrollWindowExMovesOutOfTheScrollRectangleInsideTheClip) {
   EXPECT_EQ(PixelAt(a, 20, 25), Argb(colors[4]));
 }
 
+// A region split into many rectangles (a pending update in the middle of the client) scrolls
+// as a whole: every pixel left valid shows what lay DX, DY away before, in every direction,
+// whatever the order the rectangles are moved in.
+TEST_F(UserTest, ScrollWindowExOfAManyRectangleRegionReadsEveryPixelBeforeItIsOverwritten) {
+  struct TCase {
+    int DX, DY;
+  };
+  for (const TCase c :
+       {TCase{0, 7}, TCase{0, -7}, TCase{5, 0}, TCase{-5, 0}, TCase{3, 4}, TCase{-3, -4}}) {
+    SCOPED_TRACE(testing::Message() << c.DX << "," << c.DY);
+    HWND a = Make("A", nullptr, Bounds(0, 0, 60, 60));
+    // Every pixel its own colour.
+    Trace.Handler = [a](HWND W, UINT M, WPARAM, LPARAM, LRESULT& R) {
+      if (W != a || (M != WM_PAINT && M != WM_ERASEBKGND)) return false;
+      R = 1;
+      if (M == WM_ERASEBKGND) return true;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(W, &ps);
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) SetPixel(dc, x, y, RGB(x * 4, y * 4, 128));
+      EndPaint(W, &ps);
+      return true;
+    };
+    Pump();
+    int w, h;
+    const std::vector<uint32_t> before = WindowPixels(a, &w, &h);
+    // Two pending holes split the moved region into bands of several rectangles.
+    const TRect hole1(20, 15, 30, 25), hole2(35, 30, 50, 40);
+    InvalidateRect(a, &hole1, false);
+    InvalidateRect(a, &hole2, false);
+    ScrollWindowEx(a, c.DX, c.DY, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    const std::vector<uint32_t> after = WindowPixels(a, &w, &h);
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(a, update, false);
+    int checked = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) {
+        if (PtInRegion(update, x, y)) continue;
+        ++checked;
+        ASSERT_EQ(after[size_t(y) * w + x], before[size_t(y - c.DY) * w + (x - c.DX)])
+            << x << "," << y;
+      }
+    EXPECT_GT(checked, 60 * 60 / 2);
+    DeleteObject(update);
+    Trace.Handler = nullptr;
+    DestroyWindow(a);
+  }
+}
+
 // The same in a child window away from the top-left corner of its top-level window.
 TEST_F(UserTest, ScrollWindowExInAChildWindowMovesItsOwnPixels) {
   HWND top = Make("T", nullptr, Bounds(0, 0, 120, 120));
