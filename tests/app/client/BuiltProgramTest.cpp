@@ -163,14 +163,6 @@ protected:
   void ClickAt(int X0, int Y0) {
     Xdo("mousemove " + std::to_string(X0) + " " + std::to_string(Y0) + " click 1");
   }
-  // As an operator clicks a button of a window that has just changed its size: the pointer
-  // comes to rest on it first, then the button is pressed. (On a loaded machine a press sent
-  // with the first motion into the just maximised preview was seen not to reach its button.)
-  void RestThenClick(int X0, int Y0) {
-    Xdo("mousemove --sync " + std::to_string(X0) + " " + std::to_string(Y0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Xdo("click 1");
-  }
   void Type(const std::string& Text) { Xdo("type --delay 5 '" + Text + "'"); }
   // Clicks into an edit of the login form, empties it and types the text.
   void TypeInto(int X0, int Y0, const std::string& Text) {
@@ -666,11 +658,17 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   // follow; then maximised from its window menu (Alt+Space, Maximize) it covers the screen.
   Xdo("search --onlyvisible --name '^Print Preview$' windowsize --sync %1 1100 700");
   EXPECT_TRUE(Shows("run_report_preview_enlarged.png", WholeScreen, 2500));
-  Xdo("search --onlyvisible --name '^Print Preview$' windowfocus --sync %1 key alt+space");
+  // The keys go through the server's input to whatever has the focus, as typed ones do. (Chained
+  // after the search, xdotool would aim them at the found window and send each one that comes
+  // once that window no longer has the focus as an event of its own: the window menu takes the
+  // focus with Space pressed, Space and Alt would stay held in the server, and the repeated
+  // Alt+Space would open the menu again over the maximised preview.)
+  Xdo("search --onlyvisible --name '^Print Preview$' windowfocus --sync %1");
+  Xdo("key alt+space");
   EXPECT_TRUE(Shows("run_report_preview_window_menu.png", WholeScreen, 1500));
   ClickAt(PreviewMaximizeX, PreviewMaximizeY);
   EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 2500));
-  RestThenClick(PreviewCloseX, PreviewCloseY);
+  ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   // Opened again: the preview stands where it was designed to (the program keeps no layouts).
   ClickAt(480, 159);
