@@ -15,6 +15,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
+#include "tests/grid/editors/DropDownScreenSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
@@ -23,12 +24,11 @@
 
 namespace {
 
-class DropDownScreenTest : public FormsTest {
+class DropDownScreenTest : public DropDownFormTest {
 protected:
-  TForm* Form = nullptr;
   TcxComboBox* Combo = nullptr;
   void SetUp() override {
-    FormsTest::SetUp();
+    DropDownFormTest::SetUp();
     SetHeadlessMonitors({});
     Form = MakeForm(30, 30, 240, 160);
     Form->SetColor(clBtnFace);
@@ -36,19 +36,6 @@ protected:
     for (const char* s : {"Apple", "Banana", "Cherry", "Damson"})
       Combo->Properties()->Items()->Add(s);
     Combo->SetEditValue(Variant(AnsiString("Apple")));
-  }
-  void TearDown() override {
-    FormsTest::TearDown();
-    RemovePopupHooks();
-  }
-  // Frees the form before the display puts the backend back, also when an assertion ends a
-  // test early.
-  void FreeForm() {
-    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
   }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/X11Shape.h"
+#include "tests/grid/editors/DropDownScreenSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/Pump.h"
@@ -22,13 +23,12 @@
 
 namespace {
 
-class PopupSizingScreenTest : public FormsTest {
+class PopupSizingScreenTest : public DropDownFormTest {
 protected:
   TPrivateDisplay Screen;
-  TForm* Form = nullptr;
   TcxPopupEdit* Edit = nullptr;
   void SetUp() override {
-    FormsTest::SetUp();
+    DropDownFormTest::SetUp();
     SetHeadlessMonitors({});
     Form = MakeForm(30, 30, 400, 300);
     Form->SetColor(clBtnFace);
@@ -39,19 +39,6 @@ protected:
     Edit->Properties()->SetPopupControl(panel);
     Edit->Properties()->SetPopupSysPanelStyle(true);
     Edit->PopupWindow()->SetRunsModal(false);
-  }
-  void TearDown() override {
-    FormsTest::TearDown();
-    RemovePopupHooks();
-  }
-  // Frees the form before the display puts the backend back, also when an assertion ends a
-  // test early.
-  void FreeForm() {
-    if (auto it = std::find(Owned.begin(), Owned.end(), Form); it != Owned.end()) {
-      Owned.erase(it);
-      delete Form;
-    }
-    Pump();
   }
   // The X server works at its own pace: up to five seconds.
   static bool WaitFor(const std::function<bool()>& Done) { return PumpUntil(Done, nullptr, 5000); }
