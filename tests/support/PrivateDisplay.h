@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -26,38 +27,30 @@ public:
   TPrivateDisplay() : TPrivateDisplay(640, 480) {}
   TPrivateDisplay(int Width, int Height) : X(Width, Height) {}
   TXvfb X;
-  // False with the reason to skip when the server or xdotool is not to be had.
-  bool Available(std::string& Why) const {
-    if (!X.Running()) return Why = "Xvfb could not start", false;
-    if (RunCommand("command -v xdotool").empty()) return Why = "xdotool is not installed", false;
-    return true;
+  // The whole start of a screen test, called as
+  //   if (!screen.Start("; nothing is typed on a display")) return;
+  // The server and the programs the test runs against it (xdotool unless others are named) are
+  // checked, the leak checker ignores the system libraries' allocations from here on, and the
+  // windowing layer draws on the server. False when the test is to end: skipped, with the reason
+  // and then Skipped, when the server or a program is not to be had; failed when the backend
+  // does not start on a running server.
+  bool Start(const std::string& Skipped = "",
+             std::initializer_list<const char*> Programs = {"xdotool"}) {
+    if (!Prepare(Skipped, Programs)) return false;
+    std::string why;
+    if (StartBackend(why)) return true;
+    Fail("the SDL backend did not start: " + why);
+    return false;
   }
-  // SDL and the X libraries it loads keep allocations they never free: the leak checker ignores
-  // what is allocated from here until the display ends (the headless tests check the controls'
-  // own). Called before StartBackend so that the libraries' first allocations are covered.
-  void IgnoreSystemLibraryLeaks() {
-#ifdef __SANITIZE_ADDRESS__
-    if (!SystemLibraries) SystemLibraries = std::make_unique<__lsan::ScopedDisabler>();
-#endif
-  }
-  // The process's display set to the server, for the tests whose backend comes up by itself.
-  void OpenDisplay() {
-    // The window's own X framebuffer, not one through the GL library: the GL drivers keep
-    // dynamic thread-local storage that the leak checker misreads at exit.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    if (!Display) Display = std::make_unique<TDisplayScope>(X.Display());
-  }
-  // The windowing layer drawing on the server; false with the backend's reason.
-  bool StartBackend(std::string& Why) {
+  // As Start, but with the process's display only: the backend comes up at the first
+  // comparison with the screen (CompareScreenWithCapture), which announces the windows already
+  // shown headless.
+  bool StartDisplayOnly(const std::string& Skipped = "",
+                        std::initializer_list<const char*> Programs = {"xdotool"}) {
+    if (!Prepare(Skipped, Programs)) return false;
     OpenDisplay();
-    AnsiString error;
-    std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
-    if (!backend) return Why = error.c_str(), false;
-    SetUserBackend(std::move(backend));
     return true;
   }
-  // Available and StartBackend in one, for the tests that skip on either.
-  bool Start(std::string& Why) { return Available(Why) && StartBackend(Why); }
   ~TPrivateDisplay() {
     if (Display) SetUserBackend(nullptr);
   }
@@ -90,6 +83,42 @@ public:
   }
 
 private:
+  // The server and the programs there, else the test skipped; then the system libraries' leaks
+  // ignored. SDL and the X libraries it loads keep allocations they never free: the leak checker
+  // ignores what is allocated from here until the display ends (the headless tests check the
+  // controls' own), so the libraries' first allocations in the backend's start are covered.
+  bool Prepare(const std::string& Skipped, std::initializer_list<const char*> Programs) {
+    std::string why;
+    if (!X.Running()) why = "Xvfb could not start";
+    for (const char* p : Programs)
+      if (why.empty() && RunCommand(std::string("command -v ") + p).empty())
+        why = std::string(p) + " is not installed";
+    if (!why.empty()) return Skip(why + Skipped), false;
+#ifdef __SANITIZE_ADDRESS__
+    if (!SystemLibraries) SystemLibraries = std::make_unique<__lsan::ScopedDisabler>();
+#endif
+    return true;
+  }
+  // The process's display set to the server.
+  void OpenDisplay() {
+    // The window's own X framebuffer, not one through the GL library: the GL drivers keep
+    // dynamic thread-local storage that the leak checker misreads at exit.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    if (!Display) Display = std::make_unique<TDisplayScope>(X.Display());
+  }
+  // The windowing layer drawing on the server; false with the backend's reason.
+  bool StartBackend(std::string& Why) {
+    OpenDisplay();
+    AnsiString error;
+    std::unique_ptr<TUserBackend> backend = CreateSdlBackend(&error);
+    if (!backend) return Why = error.c_str(), false;
+    SetUserBackend(std::move(backend));
+    return true;
+  }
+  // The skip and the failure as the test's own (the macros return from these, not the test).
+  static void Skip(const std::string& Why) { GTEST_SKIP() << Why; }
+  static void Fail(const std::string& Why) { FAIL() << Why; }
+
 #ifdef __SANITIZE_ADDRESS__
   // Declared first so that it ends last, after the backend and the display scope.
   std::unique_ptr<__lsan::ScopedDisabler> SystemLibraries;

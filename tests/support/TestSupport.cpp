@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,11 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  // KEEP_TEST_DIRS=1 leaves the files for looking at a failure, and says where they are.
+  if (const char* keep = std::getenv("KEEP_TEST_DIRS"); keep && std::string(keep) == "1") {
+    std::fprintf(stderr, "kept %s\n", FPath.c_str());
+    return;
+  }
   std::error_code ec;
   std::filesystem::remove_all(FPath, ec); // best effort: a leftover temp dir is harmless
 }

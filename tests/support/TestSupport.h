@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A fresh, empty directory under the system's temporary directory, removed with the object.
+// A fresh, empty directory under the system's temporary directory, removed with the object
+// (kept, its path printed on stderr, when KEEP_TEST_DIRS=1).
 class TempDir {
 public:
   TempDir();

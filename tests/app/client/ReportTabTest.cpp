@@ -535,10 +535,7 @@ TEST_F(ReportTab, DatesTimesAndNumbersComeTypedFromTheEmbeddedDatabaseOnBothPath
 TEST_F(ReportTab, OnTheScreenAndOnPaperTheDatesAreTheLocalesShortDate) {
   if (RunCommand("command -v sqlite3").empty()) GTEST_SKIP() << "sqlite3 is missing";
   TPrivateDisplay screen(1280, 800);
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   UseFixture();
   ShowOnReportTab();
   screen.ClickAt(FrmAna->suiButton3, Point(20, 10)); // "Raporla"

@@ -728,10 +728,7 @@ end
 // and the display shows it as the golden picture.
 TEST_F(EditorDescriptionsTest, AStoredFormOfEditorsIsReadAndShown) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   InjectMouse(630, 470); // the pointer away from the form: nothing hot
   TScreenForm screenForm(Owned, ReadForm(StoredEditorsForm), [this] { Pump(); });
   TForm* f = screenForm.Form();

@@ -613,10 +613,7 @@ TEST_F(BlobEditTest, OleAndBinaryValuesOpenNoPopup) {
 
 TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   TForm* f = MakeForm(40, 40, 300, 280);
   f->SetColor(clBtnFace);
   TScopeExit cleanUp([&] { FreeScreenForm(f); });
@@ -663,10 +660,7 @@ TEST_F(BlobEditTest, OnTheDisplayTheMemoIsEditedAndStoredWithOK) {
 // through the X server without a change.
 TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   TForm* f = MakeForm(40, 40, 300, 130);
   f->SetColor(clBtnFace);
   TScopeExit cleanUp([&] { FreeScreenForm(f); });
@@ -719,10 +713,7 @@ TEST_F(BlobEditTest, OnTheDisplayThePaintStylesAndThePicturePopupShow) {
 // as its headless capture does.
 TEST_F(BlobEditTest, OnTheDisplayAMetafilesPopupShowsItsDrawing) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   TForm* f = MakeForm(40, 40, 300, 80);
   f->SetColor(clBtnFace);
   TScopeExit cleanUp([&] { FreeScreenForm(f); });

@@ -41,10 +41,7 @@ TEST_F(CalcScreenTest, ButtonsLookAsTheGoldenPicture) {
 
 TEST_F(CalcScreenTest, ClickedAndTypedOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is clicked on a display")) return;
   Form->Show();
   Pump();
   auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
@@ -74,10 +71,7 @@ TEST_F(CalcScreenTest, ClickedAndTypedOnTheDisplayAsTheScreenShows) {
 
 TEST_F(CalcScreenTest, ACalcEditOpenedByF4ComputesByClicksAndWritesTheValueBack) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   Form->SetBounds(30, 30, 300, 240);
   C->SetVisible(false);
   auto* edit = Add<TcxCalcEdit>(Form, "Edit", Bounds(10, 10, 150, 21));

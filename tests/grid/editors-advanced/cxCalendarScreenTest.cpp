@@ -56,10 +56,7 @@ TEST_F(CalendarScreenTest, AMonthLooksAsTheGoldenPicture) {
 
 TEST_F(CalendarScreenTest, DaysAndArrowsClickedOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is clicked on a display")) return;
   Form->Show();
   Pump();
   auto clickAt = [&](TPoint S) { screen.ClickAt(S); };
@@ -85,10 +82,7 @@ TEST_F(CalendarScreenTest, DaysAndArrowsClickedOnTheDisplayAsTheScreenShows) {
 
 TEST_F(CalendarScreenTest, ADateEditsCalendarOpenedByF4TakesAClickedDay) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   Form->SetBounds(30, 30, 300, 260);
   C->SetVisible(false);
   auto* edit = Add<TcxDateEdit>(Form, "Edit", Bounds(10, 10, 150, 21));

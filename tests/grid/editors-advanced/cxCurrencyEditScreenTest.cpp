@@ -24,12 +24,10 @@ class CurrencyEditScreenTest : public FormsTest {};
 
 TEST_F(CurrencyEditScreenTest, AnAmountTypedOnTheDisplayShowsInTheCurrencyFormat) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  // The formats are read before the display starts, outside what the leak checker ignores.
   LocaleScope locale(LANG_TURKISH_TR);
   GetFormatController()->GetFormats();
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is typed on a display")) return;
   TForm* form = MakeForm(30, 30, 180, 80);
   form->SetColor(clBtnFace);
   auto* amount = Add<TcxCurrencyEdit>(form, "Amount", Bounds(10, 10, 160, 25));

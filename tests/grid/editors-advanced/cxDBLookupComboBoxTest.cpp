@@ -294,10 +294,7 @@ TEST_F(LookupComboTest, ThePreferredPopupWidthIsTheSumOfTheColumnWidths) {
 
 TEST_F(LookupComboTest, OnTheDisplayTheListOpensSortsFiltersAndARowIsChosen) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   F->Hide();
   TScreenForm screenForm(Owned, MakeForm(40, 40, 320, 260), [this] { Pump(); });
   TForm* f = screenForm.Form();
@@ -350,10 +347,7 @@ TEST_F(LookupComboTest, OnTheDisplayTheListOpensSortsFiltersAndARowIsChosen) {
 // Enter takes the record the list shows focused.
 TEST_F(LookupComboTest, OnTheDisplayAGridModeListScrollsPastItsLoadedRecords) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   F->Hide();
   TClientDataSet records(nullptr);
   records.FieldDefs()->Add("id", ftInteger);

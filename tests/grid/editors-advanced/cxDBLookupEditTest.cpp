@@ -390,10 +390,7 @@ TEST_F(DBLookupEditTest, TheListDatasetClosedReopenedOrFreedLeavesNothingDanglin
 
 TEST_F(DBLookupEditTest, OnTheDisplayTypingCompletesAnItemAndLeavingTakesItsKey) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   F->Hide();
   TScreenForm screenForm(Owned, MakeForm(40, 40, 240, 100), [this] { Pump(); });
   TForm* f = screenForm.Form();

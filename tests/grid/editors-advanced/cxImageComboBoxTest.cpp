@@ -446,10 +446,7 @@ TEST_F(ImageComboBoxTest, TheEditValueMovesTheCurrentItemAndLettersAreAccepted) 
 // the screen matching the headless capture at each step.
 TEST_F(ImageComboBoxTest, OnTheDisplayAnItemWithItsPictureIsPicked) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   // The form goes before the display does, also when an assertion ends the test early.
   TScopeExit cleanUp([this] {
     if (auto it = std::find(Owned.begin(), Owned.end(), F); it != Owned.end()) {

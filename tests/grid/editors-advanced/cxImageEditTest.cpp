@@ -182,10 +182,7 @@ TEST_F(ImageEditTest, EditorsInTheirLooksShowOnARealDisplay) {
 // what the editor paints, and a new picture starts at its top left corner.
 TEST_F(ImageEditTest, OnTheDisplayALargePictureScrollsOnTheEditorsBars) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   Form->Hide();
   TForm* f = MakeForm(40, 40, 200, 160);
   f->SetColor(clBtnFace);
@@ -323,10 +320,7 @@ TEST_F(ImageEditTest, TheEditorCountsAsFocusedWhileItsFileDialogIsOpen) {
 // their headless captures.
 TEST_F(ImageEditTest, AMetafileAndTheCustomItemsGlyphShowOnTheDisplay) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   Form->Hide();
   TForm* f = MakeForm(40, 40, 240, 180);
   f->SetColor(clBtnFace);

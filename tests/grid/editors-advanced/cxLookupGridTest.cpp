@@ -271,10 +271,7 @@ TEST_F(LookupGridTest, AutoScrollMovesTheFocusEach50Milliseconds) {
 
 TEST_F(LookupGridTest, OnTheDisplayTheGridShowsAsItsCapture) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   F->Hide();
   TScreenForm screenForm(Owned, MakeForm(40, 40, 320, 200), [this] { Pump(); });
   TForm* f = screenForm.Form();

@@ -250,10 +250,7 @@ TEST_F(MRUEditTest, ArrowKeysUnderImmediatePostLeaveTheOrder) {
 // headless capture, and a click on an entry takes it; posted, it moves to the top.
 TEST_F(MRUEditTest, OnTheDisplayTheListOpensAndAnEntryIsPicked) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   F->Hide();
   TForm* f = MakeForm(40, 40, 240, 160);
   f->SetColor(clBtnFace);

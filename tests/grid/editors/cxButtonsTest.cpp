@@ -507,10 +507,7 @@ TEST_F(ButtonTest, AnEmptyGlyphTakesTheLinkedActionsImage) {
 // headless capture does.
 TEST_F(ButtonTest, TheActionsImageShowsOnARealDisplay) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why;
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start()) return;
   Form->Hide();
   TForm* f = MakeForm(40, 40, 200, 70);
   f->SetColor(clBtnFace);

@@ -61,10 +61,7 @@ TEST_F(CheckBoxScreenTest, TheThreeStatesAndTheLooksAsTheGoldenPicture) {
 
 TEST_F(CheckBoxScreenTest, OnTheDisplayAClickAndTheSpaceKeyToggleTheValue) {
   TPrivateDisplay screen(800, 600);
-  if (!screen.X.Running())
-    GTEST_SKIP() << "Xvfb could not start; the check box is not shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  screen.OpenDisplay();
+  if (!screen.StartDisplayOnly("; the check box is not shown on a display")) return;
   InjectMouse(790, 590);
   TForm* f = MakeForm(40, 40, 240, 80);
   f->SetColor(clBtnFace);

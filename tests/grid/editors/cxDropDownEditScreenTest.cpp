@@ -83,10 +83,7 @@ TEST_F(DropDownScreenTest, APopupEditsPopupWithItsGripLooksAsTheGoldenPicture) {
 
 TEST_F(DropDownScreenTest, AComboBoxWalkedThroughOnTheDisplayShowsEachStep) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is shown on a display")) return;
   TScopeExit cleanUp([this] { FreeForm(); });
   Form->Show();
   Pump();
@@ -143,10 +140,7 @@ TEST_F(DropDownScreenTest, AComboBoxWalkedThroughOnTheDisplayShowsEachStep) {
 // that row and closes the list.
 TEST_F(DropDownScreenTest, OnTheDisplayDraggingFromTheButtonIntoTheListPicksTheRowReleasedOn) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is shown on a display")) return;
   TScopeExit cleanUp([this] { FreeForm(); });
   Form->Show();
   Pump();

@@ -83,10 +83,7 @@ protected:
 // dragged bounds over the form, while the popup's old edge shows the popup unchanged. The
 // release sizes the popup to the frame and leaves nothing of the frame on the screen.
 TEST_F(PopupSizingScreenTest, OnTheDisplayTheSizingFrameFollowsTheGripAndGoesAtTheRelease) {
-  std::string why;
-  if (!Screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
-  Screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(Screen.StartBackend(why)) << why;
+  if (!Screen.Start("; nothing is shown on a display")) return;
   TScopeExit cleanUp([this] { FreeForm(); });
   TcxCustomEditPopupWindow* popup = Edit->PopupWindow();
   Form->Show();
@@ -176,10 +173,7 @@ TEST_F(PopupSizingScreenTest, OnTheDisplayTheSizingFrameFollowsTheGripAndGoesAtT
 // (the popup holds the mouse, so it ends the mouse's mode first) and another window taking the
 // mouse end the sizing, and the release that follows sizes nothing.
 TEST_F(PopupSizingScreenTest, OnTheDisplayACancelledSizingLeavesNoFrameAndNoNewSize) {
-  std::string why;
-  if (!Screen.Available(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
-  Screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(Screen.StartBackend(why)) << why;
+  if (!Screen.Start("; nothing is shown on a display")) return;
   TScopeExit cleanUp([this] { FreeForm(); });
   TcxCustomEditPopupWindow* popup = Edit->PopupWindow();
   struct TCase {

@@ -105,9 +105,7 @@ TEST_F(ListBoxOnScreenTest, APlainAndAnOwnerDrawnListLookAsTheGoldenPicture) {
 
 TEST_F(ListBoxOnScreenTest, ClicksAndKeysOnTheDisplayChooseRowsAsTheScreenShows) {
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is chosen on a display";
+  if (!screen.Start("; nothing is chosen on a display")) return;
   Form->Show();
   Pump();
   TcxInnerListBox* inner = List->InnerListBox();
@@ -156,9 +154,7 @@ TEST_F(ListBoxOnScreenTest, ARowChosenOnTheDisplayIsWrittenIntoTheBoundField) {
   TDataSource source(nullptr);
   source.SetDataSet(&orders);
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is chosen on a display";
+  if (!screen.Start("; nothing is chosen on a display")) return;
   TForm* f = MakeForm(30, 30, 290, 130);
   f->SetColor(clBtnFace);
   auto* bound = Add<TcxDBListBox>(f, "Bound", Bounds(10, 10, 130, 110));

@@ -73,10 +73,7 @@ TEST_F(MaskEditScreenTest, FocusedAndUnfocusedEditorsLookAsTheGoldenPicture) {
 
 TEST_F(MaskEditScreenTest, TypedDigitsFillTheMaskOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is typed on a display")) return;
   Time->GetProperties()->SetAutoSelect(false);
   Form->Show();
   Pump();

@@ -91,9 +91,7 @@ TEST_F(MemoScreenTest, AMemoWithBothScrollBarsLooksAsTheGoldenPicture) {
 
 TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  if (!screen.Start("; nothing is typed on a display")) return;
   Memo->GetProperties()->SetScrollBars(ssVertical);
   Form->Show();
   Pump();
@@ -119,9 +117,7 @@ TEST_F(MemoScreenTest, TypedTextArrivesOnTheDisplayAsTheScreenShows) {
 
 TEST_F(MemoScreenTest, TabbingIntoAnAutoSelectingMemoSelectsItsTextOnTheDisplay) {
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
+  if (!screen.Start("; nothing is typed on a display")) return;
   Form->SetHeight(140);
   auto* before = Add<TcxTextEdit>(Form, "Before", Bounds(10, 105, 150, 21));
   Memo->GetProperties()->SetAutoSelect(true);
@@ -144,9 +140,7 @@ TEST_F(MemoScreenTest, TabbingIntoAnAutoSelectingMemoSelectsItsTextOnTheDisplay)
 
 TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is shown on a display";
+  if (!screen.Start("; nothing is shown on a display")) return;
   Memo->SetVisible(false);
   auto* edit = Add<TStyledTextEdit>(Form, "List", Bounds(10, 10, 160, 21));
   edit->Props()->Style = cxesFixedList;
@@ -178,9 +172,7 @@ TEST_F(MemoScreenTest, AFixedListEditorShowsOnlyItsPaintedTextOnTheDisplay) {
 // editor's points, and the editor has the focus.
 TEST_F(MemoScreenTest, AClickOnTheNativeMemoReachesTheEditorsEvents) {
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
+  if (!screen.Start("; nothing is clicked on a display")) return;
   TMemoEvents events;
   Memo->SetOnMouseDown(MakeEvent<&TMemoEvents::Down>(&events));
   Memo->SetOnMouseUp(MakeEvent<&TMemoEvents::Up>(&events));
@@ -203,9 +195,7 @@ TEST_F(MemoScreenTest, AClickOnTheNativeMemoReachesTheEditorsEvents) {
 // drag over another memo's native memo and the drop there reach that editor in its own points.
 TEST_F(MemoScreenTest, ATextIsDraggedFromOneMemoIntoAnother) {
   TPrivateDisplay screen;
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  if (!screen.Start(why)) GTEST_SKIP() << why << "; nothing is dragged on a display";
+  if (!screen.Start("; nothing is dragged on a display")) return;
   Form->SetWidth(400);
   auto* target = Add<TcxMemo>(Form, "Target", Bounds(205, 10, 185, 89));
   Memo->SetEditValue(Variant(AnsiString("Apricot")));

@@ -67,10 +67,7 @@ TEST_F(SpinEditScreenTest, LayoutsAndATimeLookAsTheGoldenPicture) {
 
 TEST_F(SpinEditScreenTest, ButtonsKeysAndTypingOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is clicked on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is clicked on a display")) return;
   Form->Show();
   Pump();
   auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };
@@ -132,10 +129,7 @@ TEST_F(SpinEditScreenTest, ButtonsKeysAndTypingOnTheDisplayAsTheScreenShows) {
 // button steps towards, so the held button does not change the text.
 TEST_F(SpinEditScreenTest, AHeldUltraFlatButtonLooksAsTheGoldenPicture) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is pressed on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is pressed on a display")) return;
   Time->SetVisible(false);
   for (TcxSpinEdit* e : {Vert, Right, Both}) {
     e->Style()->SetButtonStyle(btsUltraFlat);

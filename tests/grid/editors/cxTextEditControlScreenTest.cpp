@@ -51,10 +51,7 @@ TEST_F(TextEditScreenTest, UnfocusedEditorsLookAsTheGoldenPicture) {
 
 TEST_F(TextEditScreenTest, TypedTextCompletesOnTheDisplayAsTheScreenShows) {
   TPrivateDisplay screen;
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; nothing is typed on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; nothing is typed on a display")) return;
   Form->Show();
   Pump();
   auto xdo = [&](const std::string& Args) { screen.Xdo(Args); };

@@ -28,10 +28,7 @@ class DBFilterControlScreenTest : public FormsTest {};
 
 TEST_F(DBFilterControlScreenTest, WithoutLikeANewTextConditionStartsOnEquals) {
   TPrivateDisplay screen(800, 600);
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; the control is not shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  screen.OpenDisplay();
+  if (!screen.StartDisplayOnly("; the control is not shown on a display")) return;
   InjectMouse(790, 590);
   TClientDataSet data(nullptr);
   data.FieldDefs()->Add("firma", ftString, 20);

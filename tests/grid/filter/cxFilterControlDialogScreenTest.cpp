@@ -39,10 +39,7 @@ class FilterDialogScreenTest : public FormsTest {};
 
 TEST_F(FilterDialogScreenTest, ATwoLevelFilterIsBuiltSavedOpenedAgainAndApplied) {
   TPrivateDisplay screen(800, 600);
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; the dialog is not shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  screen.OpenDisplay();
+  if (!screen.StartDisplayOnly("; the dialog is not shown on a display")) return;
   InjectMouse(790, 590);
   TempDir dir;
   const AnsiString file = AnsiString(dir.File("untitled.flt"));

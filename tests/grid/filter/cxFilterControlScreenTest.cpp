@@ -30,10 +30,7 @@ class FilterControlScreenTest : public FormsTest {};
 
 TEST_F(FilterControlScreenTest, AConditionBuiltByMenuListsAndTypingIsShownAndApplied) {
   TPrivateDisplay screen(800, 600);
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; the builder is not shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  screen.OpenDisplay();
+  if (!screen.StartDisplayOnly("; the builder is not shown on a display")) return;
   InjectMouse(790, 590);
   TTestFilterable link(nullptr, 100);
   link.AddColumn(cxValueTypeClass<TcxStringValueType>(), "Name",

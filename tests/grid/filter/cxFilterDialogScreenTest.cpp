@@ -30,10 +30,7 @@ class CustomFilterDialogScreenTest : public FormsTest {};
 
 TEST_F(CustomFilterDialogScreenTest, TwoConditionsTypedAndJoinedByOrFilterAsSqliteDoes) {
   TPrivateDisplay screen(800, 600);
-  std::string why;
-  if (!screen.Available(why)) GTEST_SKIP() << why << "; the dialog is not shown on a display";
-  screen.IgnoreSystemLibraryLeaks();
-  screen.OpenDisplay();
+  if (!screen.StartDisplayOnly("; the dialog is not shown on a display")) return;
   InjectMouse(790, 590);
 
   TTestFilterable link;

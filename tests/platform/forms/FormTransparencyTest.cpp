@@ -83,11 +83,7 @@ double OpacityOf(const std::string& Said) {
 TEST_F(FormsTest, ATranslucentFormSetsTheWindowOpacityOnTheDisplay) {
   TPrivateDisplay screen;
   const TXvfb& x = screen.X;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the opacity is not checked on a display";
-  if (RunCommand("command -v xprop").empty()) GTEST_SKIP() << "xprop is not installed";
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  if (!screen.Start("; the opacity is not checked on a display", {"xprop"})) return;
   TForm* f = MakeForm(40, 40, 160, 100);
   f->SetCaption("Translucent");
   f->SetAlphaBlend(true);
@@ -132,11 +128,8 @@ bool InShape(HWND Wnd, TPoint P) {
 TEST_F(FormsTest, ATransparentColourIsCutOutOfTheFormOnTheDisplay) {
   TPrivateDisplay screen;
   const TXvfb& x = screen.X;
-  if (!x.Running()) GTEST_SKIP() << "Xvfb could not start; the shape is not checked on a display";
-  if (RunCommand("command -v import").empty()) GTEST_SKIP() << "ImageMagick is not installed";
-  screen.IgnoreSystemLibraryLeaks();
-  std::string why;
-  ASSERT_TRUE(screen.StartBackend(why)) << why;
+  // import: ImageMagick's screen grab.
+  if (!screen.Start("; the shape is not checked on a display", {"import"})) return;
   // A blue form beneath, and over it a fuchsia one keyed on fuchsia with a white panel inside.
   TForm* beneath = MakeForm(20, 20, 240, 180);
   beneath->SetColor(clBlue);
