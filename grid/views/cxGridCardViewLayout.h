@@ -98,6 +98,10 @@ public:
   TcxGridCardViewInfo* CardViewInfo() const { return FCard; }
   TcxGridCardViewRow* Row() const;
   int Index() const { return FIndex; }
+  // Readies the row of a kept card to be laid out again at visible index AIndex as a new one
+  // would be: False when it no longer shows ARow as the kind and with the properties it was made
+  // for, or the mouse holds one of its cells.
+  bool PrepareForReuse(TcxGridCardViewRow* ARow, int AIndex);
   TcxGridCardRowCaptionViewInfo* CaptionViewInfo() const { return FCaption.get(); }
   TcxGridCardRowDataViewInfo* DataViewInfo() const { return FData.get(); }
   TRect Bounds;
@@ -132,7 +136,8 @@ protected:
 private:
   TcxGridCardViewInfo* FCard;
   int FIndex;
-  int FHeight = 0; // 0: not calculated yet
+  TcxGridCardViewRowKind FKind; // the kind the row's class was chosen for
+  int FHeight = 0;              // 0: not calculated yet
   std::unique_ptr<TcxGridCardRowCaptionViewInfo> FCaption;
   std::unique_ptr<TcxGridCardRowDataViewInfo> FData;
 };
@@ -192,6 +197,10 @@ public:
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
   TcxBorders GetBorders() override { return {}; }
   void GetViewParams(TcxViewStyleParams& AParams) override;
+  // The card of the previous layout is laid out again for its record: its rows follow the
+  // visible rows, each kept while it shows the same row, kind and properties. False (a new card
+  // is made) for a descendant's card, a card the mouse holds or one whose record is edited.
+  bool PrepareForReuse() override;
 
 protected:
   virtual std::unique_ptr<TcxGridCardRowViewInfo> CreateRowViewInfo(TcxGridCardViewRow* ARow,
