@@ -158,7 +158,7 @@ void TcxGridCardRowDataViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   ResetSelected();
   if (Selected())
     TableView()->Styles()->GetDataCellParams(GridRecord(), Item(), this, true, AParams);
-  else FRow->GetDataParams(AParams);
+  else CardViewInfo()->CardsViewInfo()->GetDataParams(FRow, AParams);
   if (!AParams.Font)
     if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }
@@ -571,6 +571,31 @@ void TcxGridCardsViewInfo::GetCaptionParams(TcxGridCardRowViewInfo* ARow,
   AParams = FCaptionParams[index];
 }
 
+void TcxGridCardsViewInfo::GetDataParams(TcxGridCardRowViewInfo* ARow,
+                                         TcxViewStyleParams& AParams) {
+  const size_t index = size_t(ARow->Index());
+  if (!FInFlow) {
+    ARow->GetDataParams(AParams);
+    return;
+  }
+  if (index >= FDataParams.size()) {
+    FDataParams.resize(index + 1);
+    FDataParamsKnown.resize(index + 1, -1);
+  }
+  if (FDataParamsKnown[index] < 0) {
+    const bool kept = typeid(*ARow) == typeid(TcxGridCardDataRowViewInfo) &&
+                      !ARow->Row()->Styles()->ContentVariesByRecord();
+    if (!kept) {
+      FDataParamsKnown[index] = 0;
+    } else {
+      ARow->GetDataParams(FDataParams[index]);
+      FDataParamsKnown[index] = 1;
+    }
+  }
+  if (FDataParamsKnown[index] == 1) AParams = FDataParams[index];
+  else ARow->GetDataParams(AParams);
+}
+
 bool TcxGridCardsViewInfo::CaptionStylesVaryByRecord() {
   if (FCaptionStylesVary >= 0) return FCaptionStylesVary == 1;
   FCaptionStylesVary = 1;
@@ -593,6 +618,9 @@ bool TcxGridCardsViewInfo::BeginFlow() {
   FCaptionStylesVary = -1;
   FCaptionParams.clear();
   FCaptionParamsKnown.clear();
+  FDataParams.clear();
+  FDataParamsKnown.clear();
+  FInFlow = true;
   // The cards of the previous layout are laid out again where their records come back (the
   // flow's Calculate frees those left over).
   KeepItemsForReuse();
@@ -601,6 +629,13 @@ bool TcxGridCardsViewInfo::BeginFlow() {
   FullyVisibleCount = 0;
   CardHeight = CalculateCardHeight();
   return GridViewInfo()->FirstRecordIndex() != -1;
+}
+
+void TcxGridCardsViewInfo::EndFlow() {
+  FInFlow = false;
+  FDataParams.clear();
+  FDataParamsKnown.clear();
+  DropKeptItems();
 }
 
 void TcxGridCardsViewInfo::PlaceCard(TcxGridCardViewInfo* ACard, int AColumn, int APosition,
@@ -619,7 +654,7 @@ TcxGridCardsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
 }
 
 void TcxGridCardsHorizontalViewInfo::Calculate() {
-  TScopeExit dropKept([this] { DropKeptItems(); });
+  TScopeExit endFlow([this] { EndFlow(); });
   if (!BeginFlow()) return;
   const TRect area = GetCardsArea();
   const TRect client = Bounds;
@@ -654,7 +689,7 @@ void TcxGridCardsHorizontalViewInfo::Calculate() {
 }
 
 void TcxGridCardsVerticalViewInfo::Calculate() {
-  TScopeExit dropKept([this] { DropKeptItems(); });
+  TScopeExit endFlow([this] { EndFlow(); });
   if (!BeginFlow()) return;
   const TRect area = GetCardsArea();
   const TRect client = Bounds;

@@ -292,6 +292,10 @@ public:
   // The caption cell parameters of the visible row at ARowIndex: asked of the styles once per
   // layout while no caption style varies by record, else for every card.
   void GetCaptionParams(TcxGridCardRowViewInfo* ARow, TcxViewStyleParams& AParams);
+  // The parameters of ARow's unselected value: asked of the styles once per row for the length
+  // of a layout while the row is a plain data row whose content cannot vary by record, else
+  // for every card.
+  void GetDataParams(TcxGridCardRowViewInfo* ARow, TcxViewStyleParams& AParams);
 
   int CardBorderWidth() const;
   int CardWidth() const;
@@ -312,8 +316,10 @@ public:
 
 protected:
   // Clears the columns and the counters and computes the card height; False when there is no
-  // record to lay out.
+  // record to lay out. EndFlow frees the cards of the previous layout not laid out again and
+  // forgets the parameters kept for the layout.
   bool BeginFlow();
+  void EndFlow();
   // Puts ACard at APosition of column AColumn and calculates it at (ALeft, ATop).
   void PlaceCard(TcxGridCardViewInfo* ACard, int AColumn, int APosition, int ALeft, int ATop);
   std::unique_ptr<TcxCustomGridRecordViewInfo>
@@ -323,7 +329,10 @@ private:
   TcxGridCardViewColumns FColumns{this};
   std::vector<TcxViewStyleParams> FCaptionParams; // by visible row index
   std::vector<bool> FCaptionParamsKnown;
-  int FCaptionStylesVary = -1; // -1: not asked in this layout
+  int FCaptionStylesVary = -1;                 // -1: not asked in this layout
+  std::vector<TcxViewStyleParams> FDataParams; // by visible row index, within a layout
+  std::vector<signed char> FDataParamsKnown;   // -1 not asked, 0 asked of every card, 1 kept
+  bool FInFlow = false;
 };
 
 // Cards top to bottom, columns of cards left to right.

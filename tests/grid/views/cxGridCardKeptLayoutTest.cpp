@@ -20,6 +20,7 @@
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -131,6 +132,14 @@ TEST_F(CardReuseTest, ALayoutAgainReusesTheCardsAndTheirRows) {
 // Each change is made between a layout that reused the cards of the one before and the next.
 TEST_F(CardReuseTest, WhatIsPaintedAndHitAfterAChangeIsCurrent) {
   ShowForm();
+  // A row's content in yellow for the third card only.
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridTableItem*,
+                    TcxStyle*&)>
+      onThirdCard([this, yellow = Colour(clYellow)](TcxCustomGridTableView*,
+                                                    TcxCustomGridRecord* ARecord,
+                                                    TcxCustomGridTableItem*, TcxStyle*& AStyle) {
+        if (ARecord && ARecord->Index() == 2) AStyle = yellow;
+      });
   struct TCase {
     const char* Name;
     std::function<void(CardReuseTest&)> Change;
@@ -191,6 +200,9 @@ TEST_F(CardReuseTest, WhatIsPaintedAndHitAfterAChangeIsCurrent) {
        "#FF0000", ""},
       {"a row's caption style",
        [](auto& f) { f.View->GetRow(1)->Styles()->SetCaption(f.Colour(clLime)); }, "#00FF00", ""},
+      {"a row's content style for one record",
+       [&](auto& f) { f.View->GetRow(2)->Styles()->SetOnGetContentStyle(onThirdCard.Event()); },
+       "#FFFF00", ""},
       {"focused card", [](auto& f) { f.C()->FocusRecordByIndex(22, true); }, "", ""},
       {"the vertical flow", [](auto& f) { f.View->SetLayoutDirection(ldVertical); }, "", ""},
       {"grid made smaller", [](auto& f) { f.Grid->SetBounds(0, 0, 300, 200); }, "", ""},
