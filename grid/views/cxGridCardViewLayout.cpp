@@ -146,10 +146,19 @@ int TcxGridCardRowDataViewInfo::CalculateHeight() {
 }
 
 AnsiString TcxGridCardRowDataViewInfo::GetText() {
+  if (FTextFormatted) return Text;
   AnsiString text = TcxGridTableDataCellViewInfo::GetText();
   if (text.empty() && !CardViewRow()->Options()->ShowCaption())
     text = "<" + CardViewRow()->Caption() + ">";
   return text;
+}
+
+void TcxGridCardRowDataViewInfo::AfterCalculateBounds(TRect& ABounds) {
+  // A card's cells are calculated only after their parameters were forgotten (the card's
+  // MainCalculate, a cell's Recalculate): Text is this calculation's.
+  TRestoreOnExit<bool> formatted(FTextFormatted);
+  FTextFormatted = true;
+  TcxGridTableDataCellViewInfo::AfterCalculateBounds(ABounds);
 }
 
 bool TcxGridCardRowDataViewInfo::GetMultiLine() { return CardViewInfo()->IsCellMultiLine(); }
@@ -350,7 +359,13 @@ TcxGridCardView* TcxGridCardViewInfo::GridView() const {
 }
 
 int TcxGridCardViewInfo::CaptionWidth() {
-  if (FCaptionWidth < 0) FCaptionWidth = CalculateCaptionWidth();
+  if (FCaptionWidth >= 0) return FCaptionWidth;
+  // Measuring a caption calculates its parameters, which ask for this width: without the guard
+  // each caption's parameters started the measuring of the rows after it again, nested.
+  if (FMeasuringCaptions) return 0;
+  TRestoreOnExit<bool> measuring(FMeasuringCaptions);
+  FMeasuringCaptions = true;
+  FCaptionWidth = CalculateCaptionWidth();
   return FCaptionWidth;
 }
 

@@ -80,8 +80,14 @@ public:
   TBitmap* GetBackgroundBitmap() override;
   bool CanDrawSelected() override;
 
+protected:
+  // The text the parameters of this calculation formatted is the cell's text: the value is not
+  // formatted a second time for the editor's view data.
+  void AfterCalculateBounds(TRect& ABounds) override;
+
 private:
   TcxGridCardRowViewInfo* FRow;
+  bool FTextFormatted = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -175,7 +181,7 @@ public:
   TcxGridCardView* GridView() const;
   int GetRowCount() const { return int(FRows.size()); }
   TcxGridCardRowViewInfo* GetRow(int AIndex) const { return FRows.at(size_t(AIndex)).get(); }
-  // The cached caption column width.
+  // The cached caption column width; 0 while the captions are being measured.
   int CaptionWidth();
   // The column (a vertical stack on the screen) the card is placed in and its place there.
   int ColumnIndex = -1;
@@ -217,6 +223,9 @@ protected:
 private:
   std::vector<std::unique_ptr<TcxGridCardRowViewInfo>> FRows;
   int FCaptionWidth = -1;
+  // Set while the captions are measured: a caption's parameters ask for the width they are
+  // being measured for.
+  bool FMeasuringCaptions = false;
 };
 
 // ---------------------------------------------------------------------------------------------
