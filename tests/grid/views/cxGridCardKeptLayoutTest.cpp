@@ -222,6 +222,8 @@ TEST_F(CardReuseTest, WhatIsPaintedAndHitAfterAChangeIsCurrent) {
     }
     Pump();
   }
+  // The handler goes with this test; the view is freed after it.
+  View->GetRow(2)->Styles()->SetOnGetContentStyle({});
 }
 
 // A card whose cell or frame the mouse holds, or whose value is edited, is made anew; the cards
