@@ -319,21 +319,32 @@ bool TcxGridCardViewInfo::PrepareForReuse() {
   if (record->Focused())
     if (TcxCustomGridTableController* controller = TableView()->TableController())
       if (controller->EditingController()->IsEditing()) return false;
-  // The rows follow the visible rows; a row of the previous layout is taken for the row it
-  // showed (wherever it lay) while it agrees, the others are made anew and the rest freed.
+  // The rows follow the visible rows: a row of the previous layout is taken for the row it
+  // showed while it agrees, the others are made anew and the rest freed. The same rows in the
+  // same order (the usual case) are prepared where they lie.
   TcxGridCardView* view = GridView();
-  std::vector<std::unique_ptr<TcxGridCardRowViewInfo>> rows;
-  rows.reserve(size_t(view->GetVisibleRowCount()));
-  for (int i = 0; i < view->GetVisibleRowCount(); ++i) {
-    TcxGridCardViewRow* row = view->GetVisibleRow(i);
-    auto it = std::find_if(FRows.begin(), FRows.end(), [row](const auto& ARow) {
-      return ARow && ARow->DataViewInfo()->Item() == row;
-    });
-    if (it != FRows.end() && (*it)->PrepareForReuse(row, i)) rows.push_back(std::move(*it));
-    else rows.push_back(CreateRowViewInfo(row, i));
+  const int count = view->GetVisibleRowCount();
+  bool inPlace = int(FRows.size()) == count;
+  for (int i = 0; inPlace && i < count; ++i)
+    inPlace = FRows[size_t(i)]->DataViewInfo()->Item() == view->GetVisibleRow(i);
+  if (inPlace) {
+    for (int i = 0; i < count; ++i) {
+      TcxGridCardViewRow* row = view->GetVisibleRow(i);
+      if (!FRows[size_t(i)]->PrepareForReuse(row, i)) FRows[size_t(i)] = CreateRowViewInfo(row, i);
+    }
+  } else {
+    std::vector<std::unique_ptr<TcxGridCardRowViewInfo>> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      TcxGridCardViewRow* row = view->GetVisibleRow(i);
+      auto it = std::find_if(FRows.begin(), FRows.end(), [row](const auto& ARow) {
+        return ARow && ARow->DataViewInfo()->Item() == row;
+      });
+      if (it != FRows.end() && (*it)->PrepareForReuse(row, i)) rows.push_back(std::move(*it));
+      else rows.push_back(CreateRowViewInfo(row, i));
+    }
+    FRows.swap(rows);
   }
-  FRows.swap(rows);
-  rows.clear();
   FCaptionWidth = -1;
   ColumnIndex = -1;
   PositionInColumn = -1;
