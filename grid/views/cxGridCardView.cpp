@@ -127,14 +127,16 @@ void TcxGridCardViewRowStyles::GetCaptionRowParams(TcxCustomGridRecord* ARecord,
 
 void TcxGridCardViewRowStyles::GetDefaultViewParams(int AIndex, TObject* AData,
                                                     TcxViewStyleParams& AParams) {
-  auto* view = dynamic_cast<TcxGridCardView*>(GridView());
-  auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
-  if (view && AIndex == isCaption) {
+  // Only the caption slots ask the view and the record (the content, asked for every value,
+  // goes to the item's styles without these casts).
+  auto* view = AIndex == isCaption || AIndex == isCaptionRow
+                   ? dynamic_cast<TcxGridCardView*>(GridView())
+                   : nullptr;
+  if (view) {
+    auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
     TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
-    view->Styles()->GetRowCaptionParams(record, Item(), AParams);
-  } else if (view && AIndex == isCaptionRow) {
-    TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
-    view->Styles()->GetCaptionRowParams(record, Item(), AParams);
+    if (AIndex == isCaption) view->Styles()->GetRowCaptionParams(record, Item(), AParams);
+    else view->Styles()->GetCaptionRowParams(record, Item(), AParams);
   } else {
     TcxCustomGridTableItemStyles::GetDefaultViewParams(AIndex, AData, AParams);
   }

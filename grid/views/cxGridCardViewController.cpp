@@ -1,6 +1,7 @@
 #include "grid/views/cxGridCardViewController.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "grid/foundation/cxGraphics.h"
 #include "grid/views/cxGrid.h"
@@ -333,9 +334,34 @@ void TcxGridCardSizingObject::EndDragAndDrop(bool Accepted) {
 // ---------------------------------------------------------------------------------------------
 // Painters
 
+namespace {
+// The painters of a card's caption and value cells inside a card being painted.
+class TCardCaptionPainter : public TcxCustomGridCellPainter {
+public:
+  using TcxCustomGridCellPainter::TcxCustomGridCellPainter;
+
+protected:
+  bool IsCellVisible() override { return !ViewInfo()->Bounds.IsEmpty(); }
+};
+
+class TCardValuePainter : public TcxGridTableDataCellPainter {
+public:
+  using TcxGridTableDataCellPainter::TcxGridTableDataCellPainter;
+
+protected:
+  bool IsCellVisible() override { return !ViewInfo()->Bounds.IsEmpty(); }
+};
+} // namespace
+
 void TcxGridCardRowPainter::Paint() {
-  if (FRow->CaptionViewInfo()->Bounds.Width() > 0) FRow->CaptionViewInfo()->Paint(FCanvas);
-  FRow->DataViewInfo()->Paint(FCanvas);
+  TcxGridCardRowCaptionViewInfo* caption = FRow->CaptionViewInfo();
+  if (caption->Bounds.Width() > 0) {
+    if (typeid(*caption) != typeid(TcxGridCardRowCaptionViewInfo)) caption->Paint(FCanvas);
+    else if (caption->GetVisible()) TCardCaptionPainter(FCanvas, caption).MainPaint();
+  }
+  TcxGridCardRowDataViewInfo* value = FRow->DataViewInfo();
+  if (typeid(*value) != typeid(TcxGridCardRowDataViewInfo)) value->Paint(FCanvas);
+  else if (value->GetVisible()) TCardValuePainter(FCanvas, value).MainPaint();
   DrawFocusRect();
 }
 

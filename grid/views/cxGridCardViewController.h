@@ -127,7 +127,9 @@ public:
     FCanvas = ACanvas;
     FRow = ARowViewInfo;
   }
-  // The caption cell, the data cell, then the focus rectangle over the whole row.
+  // The caption cell, the data cell, then the focus rectangle over the whole row. The view's own
+  // cells are drawn by painters on the stack and not asked again whether they show: they lie in
+  // the card, which its painter found visible (the clip keeps what lies outside the update).
   virtual void Paint();
 
 protected:

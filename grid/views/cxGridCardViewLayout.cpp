@@ -1,7 +1,9 @@
 #include "grid/views/cxGridCardViewLayout.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/views/cxGridCardViewController.h"
 #include "platform/forms/Forms.h"
@@ -144,10 +146,19 @@ int TcxGridCardRowDataViewInfo::CalculateHeight() {
 }
 
 AnsiString TcxGridCardRowDataViewInfo::GetText() {
+  if (FTextFormatted) return Text;
   AnsiString text = TcxGridTableDataCellViewInfo::GetText();
   if (text.empty() && !CardViewRow()->Options()->ShowCaption())
     text = "<" + CardViewRow()->Caption() + ">";
   return text;
+}
+
+void TcxGridCardRowDataViewInfo::AfterCalculateBounds(TRect& ABounds) {
+  // A card's cells are calculated only after their parameters were forgotten (the card's
+  // MainCalculate, a cell's Recalculate): Text is this calculation's.
+  TRestoreOnExit<bool> formatted(FTextFormatted);
+  FTextFormatted = true;
+  TcxGridTableDataCellViewInfo::AfterCalculateBounds(ABounds);
 }
 
 bool TcxGridCardRowDataViewInfo::GetMultiLine() { return CardViewInfo()->IsCellMultiLine(); }
@@ -156,7 +167,7 @@ void TcxGridCardRowDataViewInfo::GetViewParams(TcxViewStyleParams& AParams) {
   ResetSelected();
   if (Selected())
     TableView()->Styles()->GetDataCellParams(GridRecord(), Item(), this, true, AParams);
-  else FRow->GetDataParams(AParams);
+  else CardViewInfo()->CardsViewInfo()->GetDataParams(FRow, AParams);
   if (!AParams.Font)
     if (TcxGridSite* site = GridViewInfo()->Site()) AParams.Font = site->Font();
 }
@@ -171,9 +182,25 @@ bool TcxGridCardRowDataViewInfo::CanDrawSelected() { return CardViewRow()->Kind(
 // Rows
 
 TcxGridCardRowViewInfo::TcxGridCardRowViewInfo(TcxGridCardViewInfo* ACardViewInfo, int AIndex)
-    : FCard(ACardViewInfo), FIndex(AIndex) {
+    : FCard(ACardViewInfo), FIndex(AIndex), FKind(Row()->Kind()) {
   FCaption = std::make_unique<TcxGridCardRowCaptionViewInfo>(this);
   FData = std::make_unique<TcxGridCardRowDataViewInfo>(this);
+}
+
+bool TcxGridCardRowViewInfo::PrepareForReuse(TcxGridCardViewRow* ARow, int AIndex) {
+  if (FData->Item() != ARow || FKind != ARow->Kind() || !FCaption->IsAtRest()) return false;
+  if (!FData->PrepareForReuse(ARow)) return false;
+  // Properties freed and made again may come back at the same address: the editor's view data
+  // must still be of the class the properties draw with.
+  TcxCustomEditViewInfo* edit = FData->EditViewInfo();
+  if (edit && edit->ClassType() != FData->Properties()->GetViewInfoClass().Class()) return false;
+  FIndex = AIndex;
+  FHeight = 0;
+  Bounds = TRect();
+  FCaption->Calculated = false;
+  FCaption->ResetSelected();
+  FCaption->ResetParams();
+  return true;
 }
 
 TcxGridCardRowViewInfo::~TcxGridCardRowViewInfo() = default;
@@ -282,6 +309,51 @@ TcxGridCardViewInfo::~TcxGridCardViewInfo() {
   FRows.clear();
 }
 
+bool TcxGridCardViewInfo::PrepareForReuse() {
+  // Only the view's own card: a descendant's card may keep parts of its own.
+  if (typeid(*this) != typeid(TcxGridCardViewInfo) || !IsAtRest()) return false;
+  for (auto& row : FRows)
+    if (!row->CaptionViewInfo()->IsAtRest() || !row->DataViewInfo()->IsAtRest()) return false;
+  // The in-place editor stands over a cell of the focused card: that card is made anew.
+  TcxCustomGridRecord* record = GridRecord();
+  if (record->Focused())
+    if (TcxCustomGridTableController* controller = TableView()->TableController())
+      if (controller->EditingController()->IsEditing()) return false;
+  // The rows follow the visible rows: a row of the previous layout is taken for the row it
+  // showed while it agrees, the others are made anew and the rest freed. The same rows in the
+  // same order (the usual case) are prepared where they lie.
+  TcxGridCardView* view = GridView();
+  const int count = view->GetVisibleRowCount();
+  bool inPlace = int(FRows.size()) == count;
+  for (int i = 0; inPlace && i < count; ++i)
+    inPlace = FRows[size_t(i)]->DataViewInfo()->Item() == view->GetVisibleRow(i);
+  if (inPlace) {
+    for (int i = 0; i < count; ++i) {
+      TcxGridCardViewRow* row = view->GetVisibleRow(i);
+      if (!FRows[size_t(i)]->PrepareForReuse(row, i)) FRows[size_t(i)] = CreateRowViewInfo(row, i);
+    }
+  } else {
+    std::vector<std::unique_ptr<TcxGridCardRowViewInfo>> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      TcxGridCardViewRow* row = view->GetVisibleRow(i);
+      auto it = std::find_if(FRows.begin(), FRows.end(), [row](const auto& ARow) {
+        return ARow && ARow->DataViewInfo()->Item() == row;
+      });
+      if (it != FRows.end() && (*it)->PrepareForReuse(row, i)) rows.push_back(std::move(*it));
+      else rows.push_back(CreateRowViewInfo(row, i));
+    }
+    FRows.swap(rows);
+  }
+  FCaptionWidth = -1;
+  ColumnIndex = -1;
+  PositionInColumn = -1;
+  Calculated = false;
+  ExpandButtonBounds = TRect();
+  ResetParams();
+  return true;
+}
+
 std::unique_ptr<TcxGridCardRowViewInfo>
 TcxGridCardViewInfo::CreateRowViewInfo(TcxGridCardViewRow* ARow, int AIndex) {
   if (ARow->Kind() == rkCaption)
@@ -298,7 +370,13 @@ TcxGridCardView* TcxGridCardViewInfo::GridView() const {
 }
 
 int TcxGridCardViewInfo::CaptionWidth() {
-  if (FCaptionWidth < 0) FCaptionWidth = CalculateCaptionWidth();
+  if (FCaptionWidth >= 0) return FCaptionWidth;
+  // Measuring a caption calculates its parameters, which ask for this width: without the guard
+  // each caption's parameters started the measuring of the rows after it again, nested.
+  if (FMeasuringCaptions) return 0;
+  TRestoreOnExit<bool> measuring(FMeasuringCaptions);
+  FMeasuringCaptions = true;
+  FCaptionWidth = CalculateCaptionWidth();
   return FCaptionWidth;
 }
 
@@ -519,6 +597,31 @@ void TcxGridCardsViewInfo::GetCaptionParams(TcxGridCardRowViewInfo* ARow,
   AParams = FCaptionParams[index];
 }
 
+void TcxGridCardsViewInfo::GetDataParams(TcxGridCardRowViewInfo* ARow,
+                                         TcxViewStyleParams& AParams) {
+  const size_t index = size_t(ARow->Index());
+  if (!FInFlow) {
+    ARow->GetDataParams(AParams);
+    return;
+  }
+  if (index >= FDataParams.size()) {
+    FDataParams.resize(index + 1);
+    FDataParamsKnown.resize(index + 1, -1);
+  }
+  if (FDataParamsKnown[index] < 0) {
+    const bool kept = typeid(*ARow) == typeid(TcxGridCardDataRowViewInfo) &&
+                      !ARow->Row()->Styles()->ContentVariesByRecord();
+    if (!kept) {
+      FDataParamsKnown[index] = 0;
+    } else {
+      ARow->GetDataParams(FDataParams[index]);
+      FDataParamsKnown[index] = 1;
+    }
+  }
+  if (FDataParamsKnown[index] == 1) AParams = FDataParams[index];
+  else ARow->GetDataParams(AParams);
+}
+
 bool TcxGridCardsViewInfo::CaptionStylesVaryByRecord() {
   if (FCaptionStylesVary >= 0) return FCaptionStylesVary == 1;
   FCaptionStylesVary = 1;
@@ -541,12 +644,24 @@ bool TcxGridCardsViewInfo::BeginFlow() {
   FCaptionStylesVary = -1;
   FCaptionParams.clear();
   FCaptionParamsKnown.clear();
-  ClearItems();
+  FDataParams.clear();
+  FDataParamsKnown.clear();
+  FInFlow = true;
+  // The cards of the previous layout are laid out again where their records come back (the
+  // flow's Calculate frees those left over).
+  KeepItemsForReuse();
   FColumns.Clear();
   VisibleCount = 0;
   FullyVisibleCount = 0;
   CardHeight = CalculateCardHeight();
   return GridViewInfo()->FirstRecordIndex() != -1;
+}
+
+void TcxGridCardsViewInfo::EndFlow() {
+  FInFlow = false;
+  FDataParams.clear();
+  FDataParamsKnown.clear();
+  DropKeptItems();
 }
 
 void TcxGridCardsViewInfo::PlaceCard(TcxGridCardViewInfo* ACard, int AColumn, int APosition,
@@ -565,12 +680,19 @@ TcxGridCardsViewInfo::CreateRecordViewInfo(TcxCustomGridRecord* ARecord) {
 }
 
 void TcxGridCardsHorizontalViewInfo::Calculate() {
+  TScopeExit endFlow([this] { EndFlow(); });
   if (!BeginFlow()) return;
   const TRect area = GetCardsArea();
   const TRect client = Bounds;
   const int separator = GridView()->OptionsView()->SeparatorWidth();
   int left = area.Left, top = area.Top, column = 0, position = 0;
+  // Cards of the common height: a card that would open a column past the client area is not
+  // made (it would be freed at once, and made again by every layout).
+  const bool commonHeight = !IsCardHeightVariable();
   for (int i = 0; i < MaxCount(); ++i) {
+    if (commonHeight && i > 0 && top + CardHeight > area.Bottom &&
+        left + Items(i - 1)->GetWidth() + separator + cxGridCardColumnGap >= client.Right)
+      break;
     auto* card = static_cast<TcxGridCardViewInfo*>(GetItem(i));
     if (!card) break;
     const int height = card->GetHeight();
@@ -593,6 +715,7 @@ void TcxGridCardsHorizontalViewInfo::Calculate() {
 }
 
 void TcxGridCardsVerticalViewInfo::Calculate() {
+  TScopeExit endFlow([this] { EndFlow(); });
   if (!BeginFlow()) return;
   const TRect area = GetCardsArea();
   const TRect client = Bounds;
@@ -600,23 +723,22 @@ void TcxGridCardsVerticalViewInfo::Calculate() {
   int left = area.Left, top = area.Top, row = 0, position = 0, rowHeight = 0;
   int countedInRow = 0;
   bool counting = true;
+  // Every card is CardWidth wide: a row of cards past the client area ends the flow before its
+  // first card is made.
+  const int width = CardWidth();
   for (int i = 0; i < MaxCount(); ++i) {
-    auto* card = static_cast<TcxGridCardViewInfo*>(GetItem(i));
-    if (!card) break;
-    const int width = card->GetWidth();
-    const int height = card->GetHeight();
     if (i > 0 && left + width > area.Right) {
       position = 0;
       ++row;
       left = area.Left;
       top += separator + rowHeight + cxGridCardColumnGap;
-      if (top >= client.Bottom) {
-        TruncateItems(i);
-        break;
-      }
+      if (top >= client.Bottom) break;
       rowHeight = 0;
       countedInRow = 0;
     }
+    auto* card = static_cast<TcxGridCardViewInfo*>(GetItem(i));
+    if (!card) break;
+    const int height = card->GetHeight();
     PlaceCard(card, position, row, left, top);
     if (counting) {
       if (top + height > client.Bottom && row > 0) {

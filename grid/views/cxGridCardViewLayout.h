@@ -80,8 +80,14 @@ public:
   TBitmap* GetBackgroundBitmap() override;
   bool CanDrawSelected() override;
 
+protected:
+  // The text the parameters of this calculation formatted is the cell's text: the value is not
+  // formatted a second time for the editor's view data.
+  void AfterCalculateBounds(TRect& ABounds) override;
+
 private:
   TcxGridCardRowViewInfo* FRow;
+  bool FTextFormatted = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -98,6 +104,10 @@ public:
   TcxGridCardViewInfo* CardViewInfo() const { return FCard; }
   TcxGridCardViewRow* Row() const;
   int Index() const { return FIndex; }
+  // Readies the row of a kept card to be laid out again at visible index AIndex as a new one
+  // would be: False when it no longer shows ARow as the kind and with the properties it was made
+  // for, or the mouse holds one of its cells.
+  bool PrepareForReuse(TcxGridCardViewRow* ARow, int AIndex);
   TcxGridCardRowCaptionViewInfo* CaptionViewInfo() const { return FCaption.get(); }
   TcxGridCardRowDataViewInfo* DataViewInfo() const { return FData.get(); }
   TRect Bounds;
@@ -132,7 +142,8 @@ protected:
 private:
   TcxGridCardViewInfo* FCard;
   int FIndex;
-  int FHeight = 0; // 0: not calculated yet
+  TcxGridCardViewRowKind FKind; // the kind the row's class was chosen for
+  int FHeight = 0;              // 0: not calculated yet
   std::unique_ptr<TcxGridCardRowCaptionViewInfo> FCaption;
   std::unique_ptr<TcxGridCardRowDataViewInfo> FData;
 };
@@ -170,7 +181,7 @@ public:
   TcxGridCardView* GridView() const;
   int GetRowCount() const { return int(FRows.size()); }
   TcxGridCardRowViewInfo* GetRow(int AIndex) const { return FRows.at(size_t(AIndex)).get(); }
-  // The cached caption column width.
+  // The cached caption column width; 0 while the captions are being measured.
   int CaptionWidth();
   // The column (a vertical stack on the screen) the card is placed in and its place there.
   int ColumnIndex = -1;
@@ -192,6 +203,10 @@ public:
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
   TcxBorders GetBorders() override { return {}; }
   void GetViewParams(TcxViewStyleParams& AParams) override;
+  // The card of the previous layout is laid out again for its record: its rows follow the
+  // visible rows, each kept while it shows the same row, kind and properties. False (a new card
+  // is made) for a descendant's card, a card the mouse holds or one whose record is edited.
+  bool PrepareForReuse() override;
 
 protected:
   virtual std::unique_ptr<TcxGridCardRowViewInfo> CreateRowViewInfo(TcxGridCardViewRow* ARow,
@@ -208,6 +223,9 @@ protected:
 private:
   std::vector<std::unique_ptr<TcxGridCardRowViewInfo>> FRows;
   int FCaptionWidth = -1;
+  // Set while the captions are measured: a caption's parameters ask for the width they are
+  // being measured for.
+  bool FMeasuringCaptions = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -283,6 +301,10 @@ public:
   // The caption cell parameters of the visible row at ARowIndex: asked of the styles once per
   // layout while no caption style varies by record, else for every card.
   void GetCaptionParams(TcxGridCardRowViewInfo* ARow, TcxViewStyleParams& AParams);
+  // The parameters of ARow's unselected value: asked of the styles once per row for the length
+  // of a layout while the row is a plain data row whose content cannot vary by record, else
+  // for every card.
+  void GetDataParams(TcxGridCardRowViewInfo* ARow, TcxViewStyleParams& AParams);
 
   int CardBorderWidth() const;
   int CardWidth() const;
@@ -303,8 +325,10 @@ public:
 
 protected:
   // Clears the columns and the counters and computes the card height; False when there is no
-  // record to lay out.
+  // record to lay out. EndFlow frees the cards of the previous layout not laid out again and
+  // forgets the parameters kept for the layout.
   bool BeginFlow();
+  void EndFlow();
   // Puts ACard at APosition of column AColumn and calculates it at (ALeft, ATop).
   void PlaceCard(TcxGridCardViewInfo* ACard, int AColumn, int APosition, int ALeft, int ATop);
   std::unique_ptr<TcxCustomGridRecordViewInfo>
@@ -314,7 +338,10 @@ private:
   TcxGridCardViewColumns FColumns{this};
   std::vector<TcxViewStyleParams> FCaptionParams; // by visible row index
   std::vector<bool> FCaptionParamsKnown;
-  int FCaptionStylesVary = -1; // -1: not asked in this layout
+  int FCaptionStylesVary = -1;                 // -1: not asked in this layout
+  std::vector<TcxViewStyleParams> FDataParams; // by visible row index, within a layout
+  std::vector<signed char> FDataParamsKnown;   // -1 not asked, 0 asked of every card, 1 kept
+  bool FInFlow = false;
 };
 
 // Cards top to bottom, columns of cards left to right.

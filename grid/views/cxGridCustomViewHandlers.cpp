@@ -97,6 +97,10 @@ TcxCustomGridViewCellViewInfo::TcxCustomGridViewCellViewInfo(TcxCustomGridViewIn
     : FGridViewInfo(AGridViewInfo) {}
 
 TcxCustomGridViewCellViewInfo::~TcxCustomGridViewCellViewInfo() {
+  // A cell freed while it holds the mouse (laid out anew while a button is down) lets the site's
+  // capture go: the base destructor no longer reaches the site, and the capture would point at
+  // freed memory at the next mouse message or cancel.
+  SetMouseCapture(false);
   FGridViewInfo->RemoveCellGuard(this);
 }
 

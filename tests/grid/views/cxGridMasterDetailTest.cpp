@@ -16,9 +16,11 @@
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridCardViewController.h"
+#include "grid/views/cxGridCardViewLayout.h"
 #include "grid/views/cxGridDetailsSite.h"
 #include "grid/views/cxGridMasterDataRows.h"
 #include "grid/views/cxGridRows.h"
+#include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
@@ -620,6 +622,39 @@ TEST_F(CardDetailTest, LeavingTheFirstOrLastCardHandsTheFocusToTheMasterRows) {
     EXPECT_EQ(Grid->FocusedView(), Master);
     EXPECT_EQ(Master->TableController()->FocusedRowIndex(), c.MasterRow);
     Row(1)->Collapse(false);
+    PumpPending();
+  }
+}
+
+// Collapsing a master row and expanding one (the same or another) lays the detail's cards out
+// anew: each shows a reading of the row now open, as cards made from nothing do.
+TEST_F(CardDetailTest, CollapsingAndExpandingMasterRowsLaysTheirCardsOutAnew) {
+  Source.Counts[2] = 5;
+  auto painted = [](TcxCustomGridView* AView) {
+    std::string text;
+    for (const TGdiCall& call : RecordViewPaint(AView)) text += call.ToString() + "\n";
+    return text;
+  };
+  for (int master : {1, 2, 1, 2}) {
+    SCOPED_TRACE(master);
+    Row(master)->Expand(false);
+    PumpPending();
+    auto* clone = dynamic_cast<TcxGridCardView*>(Row(master)->GetActiveDetailGridView());
+    ASSERT_NE(clone, nullptr);
+    clone->LayOutInSite();
+    clone->LayOutInSite();
+    TcxGridCardsViewInfo* cards = clone->GetViewInfo()->GetCardsViewInfo();
+    ASSERT_EQ(cards->Count(), master == 2 ? 5 : 3);
+    for (int p = 0; p < cards->Count(); ++p) {
+      auto* card = static_cast<TcxGridCardViewInfo*>(cards->Items(p));
+      EXPECT_EQ(card->GetRow(0)->DataViewInfo()->GetText(),
+                "D" + std::to_string(master) + "." + std::to_string(p));
+    }
+    const std::string kept = painted(clone);
+    cards->Clear();
+    clone->ViewInfo()->Recalculate();
+    EXPECT_EQ(painted(clone), kept);
+    Row(master)->Collapse(false);
     PumpPending();
   }
 }
