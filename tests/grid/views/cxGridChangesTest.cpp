@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "GridTestSupport.h"
 #include "grid/foundation/cxClasses.h"
@@ -176,8 +178,8 @@ TEST_F(ChangeQueueTest, CompactionKeepsTheSurvivorsInOrder) {
         "record D 2147483647", "record D 2147483583"}},
       {"one number of different items stays apart, of one item coalesces",
        [&] {
-         return list(Record(D, 5, &ItemA), Record(D, 5), Record(D, 5, &ItemB),
-                     Record(D, 5, &ItemA), Record(D, 5));
+         return list(Record(D, 5, &ItemA), Record(D, 5), Record(D, 5, &ItemB), Record(D, 5, &ItemA),
+                     Record(D, 5));
        },
        {"record D 5", "record D 5", "record D 5"}},
       {"one number of different data generations stays apart",
@@ -283,6 +285,41 @@ TEST_F(ChangeQueueTest, LongQueuesThroughOneCompactorMatchTheNaivePasses) {
   }
   EXPECT_GT(survivors, 20u);   // something is left to run
   EXPECT_LT(survivors, 1500u); // and much was dropped
+}
+
+// Records come from a pool: made one after the other they lie one after the other (a queue's
+// passes walk memory forward), across its blocks they stay apart, and a record made on one
+// thread may be freed on another.
+TEST_F(ChangeQueueTest, PooledRecordsLieInTheOrderTheyAreMade) {
+  std::vector<TcxGridChangePtr> records;
+  for (int i = 0; i < 5000; ++i) records.push_back(Record(D, i));
+  size_t adjacent = 0;
+  for (size_t i = 1; i < records.size(); ++i)
+    if (reinterpret_cast<const char*>(records[i].get()) -
+            reinterpret_cast<const char*>(records[i - 1].get()) ==
+        static_cast<std::ptrdiff_t>((sizeof(TcxGridRecordChange) + 15) / 16 * 16))
+      ++adjacent;
+  EXPECT_GT(adjacent, records.size() * 95 / 100);
+  std::vector<const void*> addresses;
+  for (const auto& r : records) addresses.push_back(r.get());
+  std::sort(addresses.begin(), addresses.end());
+  EXPECT_EQ(std::adjacent_find(addresses.begin(), addresses.end()), addresses.end());
+
+  std::vector<TcxGridChangePtr> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 3000; ++i) made.push_back(Paint(X, i));
+  });
+  maker.join();
+  for (size_t i = 0; i < made.size(); i += 2) made[i].reset(); // freed here, half of them
+  records.clear();
+  std::thread freer([&] { made.clear(); });
+  freer.join();
+  auto again = detail::CompactChanges([&] {
+    std::vector<TcxGridChangePtr> v;
+    for (int i = 0; i < 300; ++i) v.push_back(Record(D, i % 100));
+    return v;
+  }());
+  EXPECT_EQ(again.size(), 100u);
 }
 
 } // namespace
@@ -426,8 +463,9 @@ TEST_F(GridRunnerTest, ManyQueuedRecordsRunAsTheNaivePassesKeepThem) {
     for (int i = 0; i < ACount; ++i) {
       TLogView& v = *views[rng() % views.size()];
       const unsigned kind = rng() % 100;
-      const int number = rng() % 2 ? static_cast<int>(rng() % 200)
-                                   : static_cast<int>(rng() % 100000) * 64 + static_cast<int>(rng() % 3);
+      const int number = rng() % 2
+                             ? static_cast<int>(rng() % 200)
+                             : static_cast<int>(rng() % 100000) * 64 + static_cast<int>(rng() % 3);
       if (kind < 80) queue.push_back(Record(v, number, items[rng() % 3]));
       else if (kind < 88) queue.push_back(Paint(v, static_cast<int>(rng() % 3)));
       else if (kind < 92) queue.push_back(Size(&v, rng() % 2));
