@@ -1,6 +1,10 @@
 #include "grid/views/cxGridCommon.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
 
 #include "grid/views/cxGridCommon_internal.h"
 #include "grid/views/cxGridCustomView.h"
@@ -44,6 +48,114 @@ TcxButtonState GridCellStateToButtonState(TcxGridCellState AState) {
 int AddCellTextMargin(int ASize) { return ASize + 4; }
 
 // ---------------------------------------------------------------------------------------------
+
+// The change pool. A thread lays its records one after the other in blocks of 64 KB, in the
+// order they are made, so that a queue's passes walk memory forward, and freeing one costs a
+// count: a block goes back to a shared spare list (or to the system) when its last record is
+// freed, on whatever thread. A block's count is the records not yet freed, plus a bias less
+// the records made in it while it is a thread's current block; the thread takes the bias off
+// when it moves to a new block, and whichever brings the count to 0 frees the block.
+namespace {
+// Under the address sanitizer a block's free space and freed records are marked unusable, so
+// that a record used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __asan_poison_memory_region(void const volatile*, size_t);
+extern "C" void __asan_unpoison_memory_region(void const volatile*, size_t);
+inline void PoisonPool(void* APtr, size_t ASize) { __asan_poison_memory_region(APtr, ASize); }
+inline void UnpoisonPool(void* APtr, size_t ASize) { __asan_unpoison_memory_region(APtr, ASize); }
+#else
+inline void PoisonPool(void*, size_t) {}
+inline void UnpoisonPool(void*, size_t) {}
+#endif
+
+constexpr size_t PoolBlockSize = 64 * 1024, PoolLargest = 512, PoolSpareBlocks = 256;
+constexpr int64_t PoolBias = int64_t(1) << 40;
+
+struct alignas(64) TPoolBlock {
+  std::atomic<int64_t> Count;
+};
+
+struct TPoolSpares {
+  std::mutex Lock;
+  std::vector<void*> Blocks;
+};
+TPoolSpares& PoolSpares() {
+  static TPoolSpares* spares = new TPoolSpares; // never freed: records may outlive statics
+  return *spares;
+}
+
+void ReleasePoolBlock(TPoolBlock* ABlock) {
+  TPoolSpares& spares = PoolSpares();
+  {
+    std::lock_guard<std::mutex> hold(spares.Lock);
+    if (spares.Blocks.size() < PoolSpareBlocks) {
+      spares.Blocks.push_back(ABlock);
+      return;
+    }
+  }
+  std::free(ABlock);
+}
+
+struct TPoolCursor {
+  TPoolBlock* Block = nullptr;
+  size_t Next = 0;
+  int64_t Made = 0;
+  void Retire() {
+    if (!Block) return;
+    TPoolBlock* block = Block;
+    Block = nullptr;
+    if (block->Count.fetch_sub(PoolBias - Made, std::memory_order_acq_rel) == PoolBias - Made)
+      ReleasePoolBlock(block);
+  }
+  void Start() {
+    void* memory = nullptr;
+    {
+      TPoolSpares& spares = PoolSpares();
+      std::lock_guard<std::mutex> hold(spares.Lock);
+      if (!spares.Blocks.empty()) {
+        memory = spares.Blocks.back();
+        spares.Blocks.pop_back();
+      }
+    }
+    if (!memory) memory = std::aligned_alloc(PoolBlockSize, PoolBlockSize);
+    if (!memory) throw std::bad_alloc();
+    UnpoisonPool(memory, sizeof(TPoolBlock));
+    Block = new (memory) TPoolBlock{PoolBias};
+    PoisonPool(static_cast<char*>(memory) + sizeof(TPoolBlock), PoolBlockSize - sizeof(TPoolBlock));
+    Next = sizeof(TPoolBlock);
+    Made = 0;
+  }
+  ~TPoolCursor() { Retire(); }
+};
+thread_local TPoolCursor tPoolCursor;
+} // namespace
+
+void* TcxCustomGridChange::operator new(size_t ASize) {
+  if (ASize > PoolLargest) return ::operator new(ASize);
+  ASize = (ASize + 15) & ~size_t(15);
+  TPoolCursor& cursor = tPoolCursor;
+  if (!cursor.Block || cursor.Next + ASize > PoolBlockSize) {
+    cursor.Retire();
+    cursor.Start();
+  }
+  void* p = reinterpret_cast<char*>(cursor.Block) + cursor.Next;
+  UnpoisonPool(p, ASize);
+  cursor.Next += ASize;
+  ++cursor.Made;
+  return p;
+}
+
+void TcxCustomGridChange::operator delete(void* APtr, size_t ASize) noexcept {
+  if (!APtr) return;
+  if (ASize > PoolLargest) {
+    ::operator delete(APtr);
+    return;
+  }
+  PoisonPool(APtr, (ASize + 15) & ~size_t(15));
+  auto* block = reinterpret_cast<TPoolBlock*>(reinterpret_cast<uintptr_t>(APtr) &
+                                              ~uintptr_t(PoolBlockSize - 1));
+  if (block->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) ReleasePoolBlock(block);
+}
 
 bool TcxCustomGridChange::IsCoveredBy(const TcxCustomGridChange&) const { return false; }
 

@@ -63,6 +63,11 @@ public:
   TcxGridChangeRunner* Control() const { return FControl; }
   void SetControl(TcxGridChangeRunner* Value) { FControl = Value; }
 
+  // Records come from the thread's change pool (cxGridCommon.cpp): many are made while updates
+  // are locked and freed together when the queue runs.
+  static void* operator new(size_t ASize);
+  static void operator delete(void* APtr, size_t ASize) noexcept;
+
   virtual void Execute() = 0;
   // True when a record that stands later in the queue makes this one unnecessary.
   virtual bool IsCoveredBy(const TcxCustomGridChange& ALater) const;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "GridTestSupport.h"
 #include "grid/foundation/cxClasses.h"
@@ -92,9 +94,10 @@ protected:
   TLogView D{"D", &L, &M};
   TLogView DD{"DD", &L, &D};
   TLogView X{"X", &L};
+  TObject ItemA, ItemB; // items of record changes
 
-  TcxGridChangePtr Record(TLogView& V, int I) {
-    return std::make_unique<TcxGridRecordChange>(&V, nullptr, I);
+  TcxGridChangePtr Record(TLogView& V, int I, TObject* AItem = nullptr) {
+    return std::make_unique<TcxGridRecordChange>(&V, AItem, I);
   }
   TcxGridChangePtr Layout(TLogView* V) { return std::make_unique<TcxGridLayoutChange>(V); }
   TcxGridChangePtr Size(TLogView* V, bool Only = false) {
@@ -165,6 +168,30 @@ TEST_F(ChangeQueueTest, CompactionKeepsTheSurvivorsInOrder) {
       {"a master's size change covers a grandchild's layout",
        [&] { return list(Layout(&DD), Layout(&X), Size(&M)); },
        {"layout X", "size M"}},
+      {"numbers of one bitmap word, of its neighbours and far ones stay apart",
+       [&] {
+         return list(Record(D, 63), Record(D, 64), Record(D, 0), Record(D, 64), Record(D, 127),
+                     Record(D, 63 + 64 * 1000), Record(D, 2147483647), Record(D, 63),
+                     Record(D, 2147483647 - 64), Record(D, 2147483647));
+       },
+       {"record D 63", "record D 64", "record D 0", "record D 127", "record D 64063",
+        "record D 2147483647", "record D 2147483583"}},
+      {"one number of different items stays apart, of one item coalesces",
+       [&] {
+         return list(Record(D, 5, &ItemA), Record(D, 5), Record(D, 5, &ItemB), Record(D, 5, &ItemA),
+                     Record(D, 5));
+       },
+       {"record D 5", "record D 5", "record D 5"}},
+      {"one number of different data generations stays apart",
+       [&] {
+         auto first = Record(D, 5);
+         D.DataChanged();
+         return list(std::move(first), Record(D, 5), Record(D, 5));
+       },
+       {"record D 5", "record D 5"}},
+      {"a record without a number coalesces by comparison",
+       [&] { return list(Record(D, -1), Record(X, -1), Record(D, 2), Record(D, -1)); },
+       {"record D -1", "record X -1", "record D 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -260,6 +287,41 @@ TEST_F(ChangeQueueTest, LongQueuesThroughOneCompactorMatchTheNaivePasses) {
   EXPECT_LT(survivors, 1500u); // and much was dropped
 }
 
+// Records come from a pool: made one after the other they lie one after the other (a queue's
+// passes walk memory forward), across its blocks they stay apart, and a record made on one
+// thread may be freed on another.
+TEST_F(ChangeQueueTest, PooledRecordsLieInTheOrderTheyAreMade) {
+  std::vector<TcxGridChangePtr> records;
+  for (int i = 0; i < 5000; ++i) records.push_back(Record(D, i));
+  size_t adjacent = 0;
+  for (size_t i = 1; i < records.size(); ++i)
+    if (reinterpret_cast<const char*>(records[i].get()) -
+            reinterpret_cast<const char*>(records[i - 1].get()) ==
+        static_cast<std::ptrdiff_t>((sizeof(TcxGridRecordChange) + 15) / 16 * 16))
+      ++adjacent;
+  EXPECT_GT(adjacent, records.size() * 95 / 100);
+  std::vector<const void*> addresses;
+  for (const auto& r : records) addresses.push_back(r.get());
+  std::sort(addresses.begin(), addresses.end());
+  EXPECT_EQ(std::adjacent_find(addresses.begin(), addresses.end()), addresses.end());
+
+  std::vector<TcxGridChangePtr> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 3000; ++i) made.push_back(Paint(X, i));
+  });
+  maker.join();
+  for (size_t i = 0; i < made.size(); i += 2) made[i].reset(); // freed here, half of them
+  records.clear();
+  std::thread freer([&] { made.clear(); });
+  freer.join();
+  auto again = detail::CompactChanges([&] {
+    std::vector<TcxGridChangePtr> v;
+    for (int i = 0; i < 300; ++i) v.push_back(Record(D, i % 100));
+    return v;
+  }());
+  EXPECT_EQ(again.size(), 100u);
+}
+
 } // namespace
 
 namespace {
@@ -351,6 +413,84 @@ TEST_F(GridRunnerTest, ARecordChangeQueuedBeforeADataChangeDoesNothing) {
   Grid.AddChange(Record(D, 5));
   Grid.EndUpdate();
   EXPECT_EQ(L, (Log{"D data", "D record 5"}));
+}
+
+// A record change of a record already queued coalesces with it, whatever was queued between;
+// one whose queued equal was removed with its view runs; and each lock period starts afresh,
+// also after a cancelled one.
+TEST_F(GridRunnerTest, AChangeOfAQueuedRecordCoalescesOnlyWithWhatIsStillQueued) {
+  Grid.BeginUpdate();
+  Grid.AddChange(Record(D, 1));
+  Grid.AddChange(Record(X, 1));
+  Grid.AddChange(Record(D, 2));
+  Grid.AddChange(Record(X, 1));
+  Grid.RemoveViewChanges(&D);
+  Grid.AddChange(Record(D, 2));
+  Grid.AddChange(Record(X, 1));
+  Grid.AddChange(Record(D, 1));
+  Grid.AddChange(Record(D, 2));
+  EXPECT_EQ(Grid.QueuedChangeCount(), 6u);
+  Grid.EndUpdate();
+  EXPECT_EQ(L, (Log{"X record 1", "D record 2", "D record 1"}));
+
+  L.clear();
+  Grid.BeginUpdate();
+  Grid.AddChange(Record(D, 2));
+  Grid.CancelUpdate();
+  Grid.BeginUpdate();
+  Grid.AddChange(Record(X, 1));
+  Grid.AddChange(Record(D, 2));
+  Grid.AddChange(Record(D, 2));
+  Grid.EndUpdate();
+  EXPECT_EQ(L, (Log{"X record 1", "D record 2"}));
+}
+
+// Many views, items and record numbers, near and far apart, in lock periods of the grid (long,
+// short, long) whose buffers serve the next one: each runs what the record-against-record passes
+// keep, in their order.
+TEST_F(GridRunnerTest, ManyQueuedRecordsRunAsTheNaivePassesKeepThem) {
+  std::vector<std::unique_ptr<TLogView>> views;
+  for (int v = 0; v < 24; ++v) {
+    const std::string name = "V" + std::to_string(v);
+    TLogView* master = v % 3 ? views.back().get() : nullptr;
+    views.push_back(std::make_unique<TLogView>(name.c_str(), &L, master));
+    views.back()->SetControl(&Grid);
+  }
+  TObject* items[] = {nullptr, &ItemA, &ItemB};
+  auto make = [&](unsigned ASeed, int ACount) {
+    std::mt19937 rng(ASeed);
+    std::vector<TcxGridChangePtr> queue;
+    for (int i = 0; i < ACount; ++i) {
+      TLogView& v = *views[rng() % views.size()];
+      const unsigned kind = rng() % 100;
+      const int number = rng() % 2
+                             ? static_cast<int>(rng() % 200)
+                             : static_cast<int>(rng() % 100000) * 64 + static_cast<int>(rng() % 3);
+      if (kind < 80) queue.push_back(Record(v, number, items[rng() % 3]));
+      else if (kind < 88) queue.push_back(Paint(v, static_cast<int>(rng() % 3)));
+      else if (kind < 92) queue.push_back(Size(&v, rng() % 2));
+      else if (kind < 96) queue.push_back(Layout(&v));
+      else queue.push_back(std::make_unique<TcxGridControlFocusChange>(&v));
+    }
+    return queue;
+  };
+  const int counts[] = {3000, 30, 2500};
+  for (unsigned run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    L.clear();
+    for (auto& c : detail::CompactChangesNaive(make(run, counts[run]))) {
+      c->SetControl(&Grid);
+      c->Execute();
+    }
+    const Log expected = L;
+    L.clear();
+    Grid.BeginUpdate();
+    for (auto& c : make(run, counts[run])) Grid.AddChange(std::move(c));
+    Grid.EndUpdate();
+    ASSERT_EQ(L, expected);
+    EXPECT_GT(expected.size(), counts[run] / 3u);
+  }
+  for (auto& v : views) v->SetControl(nullptr);
 }
 
 TEST_F(GridRunnerTest, ALeavingViewTakesItsQueuedRecordsAlong) {
