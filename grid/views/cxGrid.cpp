@@ -427,10 +427,14 @@ void TcxCustomGrid::WndProc(TMessage& Message) {
 }
 
 void TcxCustomGrid::SetControlFocused(bool Value) {
-  if (IsDestroying()) return;
+  if (IsDestroying() || (!Value && FInnerFocusMoves > 0)) return;
   if (Value ? FFocused : IsFocused()) return;
   FFocused = Value;
   FController->FocusChanged();
+}
+
+void TcxCustomGrid::EndInnerFocusMove() {
+  if (--FInnerFocusMoves == 0) SetControlFocused(IsFocused());
 }
 
 bool TcxCustomGrid::IsFocused() const {
