@@ -49,7 +49,7 @@ bool TcxCustomGridTableItem::ShowButtons(bool AIsFocusedRecord) {
   }
   TcxCustomGridTableView* view = GridView();
   auto* options =
-      view ? dynamic_cast<TcxCustomGridTableOptionsView*>(view->OptionsView()) : nullptr;
+      view ? cxClassCast<TcxCustomGridTableOptionsView>(view->OptionsView()) : nullptr;
   if (!options) return false;
   switch (options->ShowEditButtons()) {
   case gsebAlways: return true;
