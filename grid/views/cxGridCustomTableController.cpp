@@ -527,10 +527,15 @@ void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex)
     records->ForgetIncSearchCell();
   if (layout->Calculated) {
     layout->Recalculate();
+    // The cells whose parameters the record's own layout calculates anew (a data row does it for
+    // each shown cell) are not calculated a second time.
+    for (int i = 0; i < VisibleItemCount(); ++i)
+      if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(VisibleItems(i)))
+        cell->ResetParams();
     layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
     for (int i = 0; i < VisibleItemCount(); ++i)
       if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(VisibleItems(i)))
-        if (cell->Calculated) cell->Recalculate();
+        if (cell->Calculated && !cell->ParamsCalculated()) cell->Recalculate();
   }
   if (auto* item = dynamic_cast<TcxCustomGridTableItem*>(AItem))
     if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(item)) {
