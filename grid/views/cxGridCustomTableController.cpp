@@ -505,7 +505,16 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
                                                   int AFocusedRecordIndex, bool) {
   TcxCustomGridTableController* c = TableController();
   if (!c) return;
-  c->MakeRowVisible(c->FocusedRowIndex());
+  {
+    // The focused record is repainted below, after the scroll.
+    const int before = c->FocusedRowRepaintFollows();
+    c->SetFocusedRowRepaintFollows(AFocusedRecordIndex);
+    TcxGridViewDestroyGuard guard(this);
+    TScopeExit restore([&] {
+      if (guard.Alive()) c->SetFocusedRowRepaintFollows(before);
+    });
+    c->MakeRowVisible(c->FocusedRowIndex());
+  }
   // Rows not made yet are not laid out either: nothing of them is on the screen.
   TcxCustomGridTableViewData* data = TableViewData();
   if (data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
