@@ -525,9 +525,13 @@ TcxEditAlignment* TcxCustomEditProperties::GetAlignment() {
     FAlignment->FOnChanged = MakeEvent<&TcxCustomEditProperties::AlignmentChanged>(this);
   });
   bool isDefault = !FStoredAlignment->FIsHorzAssigned && FStoredAlignment->FVert == taTopJustify;
-  TComponent* c = OwningComponent(FOwner);
-  bool writing = c && c->ComponentState().Contains(csWriting);
-  if ((isDefault || !writing) && !FAlignment->FIsHorzAssigned)
+  // The owning component is looked for only when its writing state decides (a cell's paint asks
+  // for the alignment of its editor's properties every time).
+  auto writing = [this] {
+    TComponent* c = OwningComponent(FOwner);
+    return c && c->ComponentState().Contains(csWriting);
+  };
+  if (!FAlignment->FIsHorzAssigned && (isDefault || !writing()))
     FAlignment->FHorz = GetDefaultHorzAlignment();
   return FAlignment;
 }

@@ -427,10 +427,14 @@ void TcxCustomGrid::WndProc(TMessage& Message) {
 }
 
 void TcxCustomGrid::SetControlFocused(bool Value) {
-  if (IsDestroying()) return;
+  if (IsDestroying() || (!Value && FInnerFocusMoves > 0)) return;
   if (Value ? FFocused : IsFocused()) return;
   FFocused = Value;
   FController->FocusChanged();
+}
+
+void TcxCustomGrid::EndInnerFocusMove() {
+  if (--FInnerFocusMoves == 0) SetControlFocused(IsFocused());
 }
 
 bool TcxCustomGrid::IsFocused() const {
@@ -438,7 +442,7 @@ bool TcxCustomGrid::IsFocused() const {
   TCustomForm* form = GetParentForm(this);
   TWinControl* active = form ? form->ActiveControl() : nullptr;
   if (!active || active == this || !ContainsControl(active) || !active->Focused()) return false;
-  auto* control = dynamic_cast<TcxControl*>(active);
+  auto* control = cxClassCast<TcxControl>(active);
   return !control || control->IsFocused();
 }
 

@@ -251,6 +251,11 @@ public:
   // A view site reports whether the grid counts as focused.
   void SetControlFocused(bool Value);
   bool ControlFocused() const { return FFocused; }
+  // While the focus moves between the grid's own windows (a site and its in-place editor) the
+  // grid stays focused: the loss the window left reports does not count, and the state is
+  // settled once, when the last move ends.
+  void BeginInnerFocusMove() { ++FInnerFocusMoves; }
+  void EndInnerFocusMove();
   bool IsFocused() const override;
   bool MayFocus() const override { return false; }
   // The grid's TabStop, passed on to the focused view's site (the grid window is no tab stop).
@@ -342,6 +347,7 @@ private:
   TcxGridLevel* FActiveLevel = nullptr;
   TcxCustomGridView* FFocusedView = nullptr;
   bool FFocused = false;
+  int FInnerFocusMoves = 0;
   bool FLosingFocus = false; // WM_KILLFOCUS is being handled
   bool FTabStop = true;
   TcxGridActiveTabChangedEvent FOnActiveTabChanged;

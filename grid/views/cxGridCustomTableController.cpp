@@ -16,6 +16,7 @@
 #include "grid/views/cxGridCustomTableController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "grid/data/cxCustomData.h"
 #include "grid/editors/cxEdit.h"
@@ -91,6 +92,31 @@ bool IsNoModifier(TShiftState AShift) {
 bool IsShiftEmptyOrAlone(TShiftState AShift) {
   return !AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt);
 }
+
+// The focus moving between the grid's site and its in-place editor: the grid stays focused, so
+// the focused record is not repainted for the site's (or editor's) loss and again for the gain.
+class TcxGridInnerFocusMove {
+public:
+  explicit TcxGridInnerFocusMove(TcxCustomGrid* AGrid) : FGuard(AGrid) {
+    if (AGrid) AGrid->BeginInnerFocusMove();
+  }
+  ~TcxGridInnerFocusMove() {
+    if (FGuard.Alive()) static_cast<TcxCustomGrid*>(FGuard.Control())->EndInnerFocusMove();
+  }
+  TcxGridInnerFocusMove(const TcxGridInnerFocusMove&) = delete;
+  TcxGridInnerFocusMove& operator=(const TcxGridInnerFocusMove&) = delete;
+
+private:
+  // Holds no control when there is no grid.
+  struct TGuard {
+    explicit TGuard(TcxControl* AControl) {
+      if (AControl) FGuard.emplace(AControl);
+    }
+    bool Alive() const { return FGuard && FGuard->Alive(); }
+    TcxControl* Control() const { return FGuard->Control(); }
+    std::optional<TcxControlDestroyGuard> FGuard;
+  } FGuard;
+};
 
 // In-place editors whose view was freed by a handler of one of their own events: they are freed
 // once the messages queued now are handled, after the editor's call has returned.
@@ -479,7 +505,16 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
                                                   int AFocusedRecordIndex, bool) {
   TcxCustomGridTableController* c = TableController();
   if (!c) return;
-  c->MakeRowVisible(c->FocusedRowIndex());
+  {
+    // The focused record is repainted below, after the scroll.
+    const int before = c->FocusedRowRepaintFollows();
+    c->SetFocusedRowRepaintFollows(AFocusedRecordIndex);
+    TcxGridViewDestroyGuard guard(this);
+    TScopeExit restore([&] {
+      if (guard.Alive()) c->SetFocusedRowRepaintFollows(before);
+    });
+    c->MakeRowVisible(c->FocusedRowIndex());
+  }
   // Rows not made yet are not laid out either: nothing of them is on the screen.
   TcxCustomGridTableViewData* data = TableViewData();
   if (data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
@@ -501,10 +536,15 @@ void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex)
     records->ForgetIncSearchCell();
   if (layout->Calculated) {
     layout->Recalculate();
+    // The cells whose parameters the record's own layout calculates anew (a data row does it for
+    // each shown cell) are not calculated a second time.
+    for (int i = 0; i < VisibleItemCount(); ++i)
+      if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(VisibleItems(i)))
+        cell->ResetParams();
     layout->MainCalculate(layout->Bounds.Left, layout->Bounds.Top);
     for (int i = 0; i < VisibleItemCount(); ++i)
       if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(VisibleItems(i)))
-        if (cell->Calculated) cell->Recalculate();
+        if (cell->Calculated && !cell->ParamsCalculated()) cell->Recalculate();
   }
   if (auto* item = dynamic_cast<TcxCustomGridTableItem*>(AItem))
     if (TcxGridTableDataCellViewInfo* cell = layout->GetCellViewInfoByItem(item)) {
@@ -689,18 +729,24 @@ void TcxGridEditingController::UnbindEdit() {
 
 void TcxGridEditingController::ShowEditForItem(TcxCustomGridTableItem* AItem) {
   if (!AItem) AItem = FController->FocusedItem();
-  if (PrepareEdit(AItem, false)) FEdit->Activate(AItem->EditData());
+  if (!PrepareEdit(AItem, false)) return;
+  TcxGridInnerFocusMove move(GridView()->Grid());
+  FEdit->Activate(AItem->EditData());
 }
 
 void TcxGridEditingController::ShowEditByKey(TcxCustomGridTableItem* AItem, char AKey) {
   if (!AItem) AItem = FController->FocusedItem();
-  if (PrepareEdit(AItem, false)) FEdit->ActivateByKey(AKey, AItem->EditData());
+  if (!PrepareEdit(AItem, false)) return;
+  TcxGridInnerFocusMove move(GridView()->Grid());
+  FEdit->ActivateByKey(AKey, AItem->EditData());
 }
 
 void TcxGridEditingController::ShowEditByMouse(TcxCustomGridTableItem* AItem, TShiftState AShift,
                                                int X, int Y) {
   if (!AItem) AItem = FController->FocusedItem();
-  if (PrepareEdit(AItem, true)) FEdit->ActivateByMouse(AShift, X, Y, AItem->EditData());
+  if (!PrepareEdit(AItem, true)) return;
+  TcxGridInnerFocusMove move(GridView()->Grid());
+  FEdit->ActivateByMouse(AShift, X, Y, AItem->EditData());
 }
 
 void TcxGridEditingController::HideEdit(bool AAccept) {
@@ -730,6 +776,7 @@ void TcxGridEditingController::HideEdit(bool AAccept) {
     TcxCustomEdit* edit = FEdit;
     UnbindEdit();
     if (edit->IsFocused() && view->IsFocusedView()) {
+      TcxGridInnerFocusMove move(view->Grid());
       edit->SetModifiedAfterEnter(false);
       FController->SetAllowShowEditor(false);
       FController->FocusedViewActivated();

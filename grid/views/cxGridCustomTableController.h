@@ -226,6 +226,10 @@ public:
   void MakeFocusedRecordVisible() { MakeRowVisible(FocusedRowIndex()); }
   // The same for the row at a view data index, without making its record.
   void MakeRowVisible(int ARowIndex);
+  // The view data index of the record a focus change repaints once it has made it visible (-1
+  // for none): a scroll meanwhile leaves that record's repaint to the change.
+  int FocusedRowRepaintFollows() const { return FFocusedRowRepaintFollows; }
+  void SetFocusedRowRepaintFollows(int Value) { FFocusedRowRepaintFollows = Value; }
   virtual void FocusNextPage(bool ASyncSelection);
   virtual void FocusPrevPage(bool ASyncSelection);
   virtual void ScrollPage(bool AForward);
@@ -346,6 +350,7 @@ private:
   bool FAllowShowEditor = true;
   bool FKeyToRecordBlocked = false;
   bool FPendingAutoShow = false;
+  int FFocusedRowRepaintFollows = -1;
   bool FCheckingTopRecordIndex = false;
   int FDragScrollDirection = 0;
   std::unique_ptr<TTimer> FDragScrollTimer;

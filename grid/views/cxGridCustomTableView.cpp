@@ -192,7 +192,7 @@ void TcxCustomGridTableItemStyles::Assign(TPersistent* Source) {
 }
 
 TcxCustomGridTableItem* TcxCustomGridTableItemStyles::Item() const {
-  return dynamic_cast<TcxCustomGridTableItem*>(
+  return cxClassCast<TcxCustomGridTableItem>(
       const_cast<TcxCustomGridTableItemStyles*>(this)->GetOwner());
 }
 
@@ -225,7 +225,7 @@ void TcxCustomGridTableItemStyles::GetDefaultViewParams(int AIndex, TObject* ADa
   TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxCustomGridTableView* view = GridView();
   if (AIndex == isContent && view)
-    view->Styles()->GetContentParams(dynamic_cast<TcxCustomGridRecord*>(AData), Item(), AParams);
+    view->Styles()->GetContentParams(cxClassCast<TcxCustomGridRecord>(AData), Item(), AParams);
 }
 
 void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
@@ -237,7 +237,7 @@ void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
 }
 
 TcxCustomGridTableView* TcxCustomGridTableViewStyles::GetTableView() {
-  return dynamic_cast<TcxCustomGridTableView*>(GetGridView());
+  return cxClassCast<TcxCustomGridTableView>(GetGridView());
 }
 
 void TcxCustomGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
@@ -288,7 +288,7 @@ void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* ADa
   TcxCustomGridViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxCustomGridView* view = GetGridView();
   if (!view) return;
-  auto* record = dynamic_cast<TcxCustomGridRecord*>(AData);
+  auto* record = cxClassCast<TcxCustomGridRecord>(AData);
   const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
   switch (AIndex) {
   case vsContent:

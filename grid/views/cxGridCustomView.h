@@ -576,6 +576,7 @@ public:
   void Recalculate();
   // The params are calculated again at the next Calculate (the cell's state changed).
   void ResetParams() { FParamsCalculated = false; }
+  bool ParamsCalculated() const { return FParamsCalculated; }
   // No state the mouse gave it: not hot or pressed, no capture, no mouse tracking.
   bool IsAtRest();
   int GetBorderWidthOf(TcxBorder ASide) {

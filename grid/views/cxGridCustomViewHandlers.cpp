@@ -683,7 +683,7 @@ void TcxCustomGridViewStyles::Assign(TPersistent* Source) {
 }
 
 TcxCustomGridView* TcxCustomGridViewStyles::GetGridView() {
-  return dynamic_cast<TcxCustomGridView*>(GetOwner());
+  return cxClassCast<TcxCustomGridView>(GetOwner());
 }
 
 void TcxCustomGridViewStyles::Changed(int AIndex) {

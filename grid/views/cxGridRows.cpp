@@ -1736,9 +1736,15 @@ TRect TcxGridTableViewInfo::GetHorzScrollingBounds() {
 }
 
 TRect TcxGridTableViewInfo::GetVertScrollingBounds() {
+  TcxGridRowsViewInfo* rows = RowsViewInfo();
   TRect r = ClientBounds;
-  r.Top = RowsViewInfo()->RowsAreaBounds.Top;
-  r.Bottom = RowsViewInfo()->RowsAreaBounds.Bottom;
+  r.Top = rows->RowsAreaBounds.Top;
+  r.Bottom = rows->RowsAreaBounds.Bottom;
+  // Right of the rows lies the view's background, the same on every line of the rows area: only
+  // the rows' width moves (a narrow view on a wide window moves a fraction of the pixels).
+  int right = rows->RowsAreaBounds.Left - LeftPos() + DataWidth();
+  for (int i = 0; i < rows->Count(); ++i) right = std::max(right, rows->Items(i)->Bounds.Right);
+  r.Right = std::clamp(right, r.Left, r.Right);
   return r;
 }
 

@@ -297,8 +297,10 @@ void TcxGridTablePainter::OffsetRows(int DY) {
   ScrollWindowEx(site->Handle(), 0, DY, &scroll, &clip, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
   if (!invalid.IsEmpty()) site->InvalidateRect(invalid, true);
   auto* view = static_cast<TcxCustomGridTableView*>(GridView());
-  if (TcxCustomGridRecord* focused = view->TableController()->FocusedRecord())
-    if (focused->ViewInfo()) focused->Invalidate();
+  TcxCustomGridTableController* controller = view->TableController();
+  if (TcxCustomGridRecord* focused = controller->FocusedRecord())
+    if (focused->ViewInfo() && focused->Index() != controller->FocusedRowRepaintFollows())
+      focused->Invalidate();
 }
 
 void TcxGridTablePainter::OffsetHorz(int DX) {

@@ -161,23 +161,48 @@ void ScrollWindowPixels(TWnd* W, const TRectSet& Dest, int DX, int DY) {
   // is overwritten: pixel (x, y) comes from (x - DX, y - DY), so rows go bottom first when the
   // move is down and top first when it is up; a move along a row goes right first when it is to
   // the right. memmove takes care of the overlap within one row of one rectangle.
-  struct TSpan {
-    int Y, Left, Right;
-  };
-  std::vector<TSpan> spans;
   TRect changed;
-  for (const TRect& d : Dest.Rects()) {
-    TRect clip, src;
-    if (!source(d, clip, src)) continue;
-    for (int y = clip.Top; y < clip.Bottom; ++y) spans.push_back({y, clip.Left, clip.Right});
-    UnionRect(changed, changed, clip);
+  if (DX == 0) {
+    // A move along columns only: a rectangle's rows read only the columns they write, and the
+    // rectangles (disjoint) that share columns lie wholly above one another, so the rectangles
+    // in the order of their tops (bottom first when the move is down) each move row by row.
+    std::vector<TRect> clips;
+    clips.reserve(Dest.Rects().size());
+    for (const TRect& d : Dest.Rects()) {
+      TRect clip, src;
+      if (source(d, clip, src)) clips.push_back(clip);
+    }
+    std::sort(clips.begin(), clips.end(), [&](const TRect& A, const TRect& B) {
+      return DY > 0 ? A.Top > B.Top : A.Top < B.Top;
+    });
+    for (const TRect& c : clips) {
+      const size_t bytes = size_t(c.Right - c.Left) * 4;
+      if (DY > 0)
+        for (int y = c.Bottom - 1; y >= c.Top; --y)
+          std::memmove(row(c.Left, y), row(c.Left, y - DY), bytes);
+      else
+        for (int y = c.Top; y < c.Bottom; ++y)
+          std::memmove(row(c.Left, y), row(c.Left, y - DY), bytes);
+      UnionRect(changed, changed, c);
+    }
+  } else {
+    struct TSpan {
+      int Y, Left, Right;
+    };
+    std::vector<TSpan> spans;
+    for (const TRect& d : Dest.Rects()) {
+      TRect clip, src;
+      if (!source(d, clip, src)) continue;
+      for (int y = clip.Top; y < clip.Bottom; ++y) spans.push_back({y, clip.Left, clip.Right});
+      UnionRect(changed, changed, clip);
+    }
+    std::sort(spans.begin(), spans.end(), [&](const TSpan& A, const TSpan& B) {
+      if (A.Y != B.Y) return DY > 0 ? A.Y > B.Y : A.Y < B.Y;
+      return DX > 0 ? A.Left > B.Left : A.Left < B.Left;
+    });
+    for (const TSpan& p : spans)
+      std::memmove(row(p.Left, p.Y), row(p.Left - DX, p.Y - DY), size_t(p.Right - p.Left) * 4);
   }
-  std::sort(spans.begin(), spans.end(), [&](const TSpan& A, const TSpan& B) {
-    if (A.Y != B.Y) return DY > 0 ? A.Y > B.Y : A.Y < B.Y;
-    return DX > 0 ? A.Left > B.Left : A.Left < B.Left;
-  });
-  for (const TSpan& p : spans)
-    std::memmove(row(p.Left, p.Y), row(p.Left - DX, p.Y - DY), size_t(p.Right - p.Left) * 4);
   if (changed.IsEmpty()) return;
   cairo_surface_mark_dirty_rectangle(s, changed.Left, changed.Top, changed.Width(),
                                      changed.Height());

@@ -208,6 +208,45 @@ TEST_F(CellParamsTest, AFocusMoveRecolourstheCellsItLeavesAndEnters) {
   EXPECT_EQ(Drawn(Cell(2, City)->Params.Color), 'S');
 }
 
+// The in-place editor opened and closed by keys moves the focus between the grid's own windows:
+// the grid stays focused throughout, so the focused record keeps its selection colours without
+// a layout. The focus leaving the editor for a control outside the grid turns them inactive, and
+// coming back to the grid turns them selected again.
+TEST_F(CellParamsTest, TheEditorOpenedAndClosedKeepsTheGridFocusedAndLeavingTheGridDoesNot) {
+  View->OptionsSelection()->SetInvertSelect(true);
+  C()->FocusRecordByIndex(1, true);
+  Name->SetFocused(true);
+  Relayout();
+  ASSERT_EQ(Drawn(Cell(1, City)->Params.Color), 'S');
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_NE(C()->EditingController()->Edit(), nullptr);
+    EXPECT_TRUE(C()->EditingController()->Edit()->IsFocused());
+    EXPECT_TRUE(Grid->ControlFocused());
+    EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'S');
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    EXPECT_EQ(C()->EditingController()->Edit(), nullptr);
+    EXPECT_TRUE(View->GetSite()->Focused());
+    EXPECT_TRUE(Grid->ControlFocused());
+    EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'S');
+  }
+  InjectKeyPress(VK_F2);
+  Pump();
+  ASSERT_NE(C()->EditingController()->Edit(), nullptr);
+  Other->SetFocus();
+  Pump();
+  EXPECT_FALSE(Grid->ControlFocused());
+  EXPECT_FALSE(View->IsFocused());
+  EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'I');
+  View->GetSite()->SetFocus();
+  Pump();
+  EXPECT_TRUE(Grid->ControlFocused());
+  EXPECT_EQ(Drawn(Cell(1, City)->Params.Color), 'S');
+}
+
 // The content colours of the laid-out cells, record by record, as styles, even and odd styles and
 // the style events give them: cells of one column share what cannot differ between records,
 // and nothing is carried from one layout to the next.

@@ -1097,10 +1097,30 @@ TEST_F(GroupByBoxTest, WithASwitchOffTheMouseLeavesTheHeaderAsItIs) {
 
 // Rows edited and left one by one as an operator does it (F2, the text, Enter, Down), past the
 // bottom so that every Down scrolls: the window then shows what a full repaint of it draws,
-// and the vertical scroll bar's thumb has followed the focused row.
-TEST_F(TableViewControllerTest, EditingRowsDownPastTheBottomShowsWhatAFullRepaintDraws) {
-  MakeView(4, 300, 90);
+// and the vertical scroll bar's thumb has followed the focused row. Rows wider than the window,
+// the same scrolled sideways, and rows narrower than it (the background right of them is not
+// moved by the scroll).
+struct TEditDownCase {
+  const char* Name;
+  int Width;
+  bool ScrolledSideways;
+};
+class EditDownTest : public TableViewControllerTest,
+                     public ::testing::WithParamInterface<TEditDownCase> {};
+INSTANTIATE_TEST_SUITE_P(Widths, EditDownTest,
+                         ::testing::Values(TEditDownCase{"wider", 90, false},
+                                           TEditDownCase{"wider_scrolled", 90, true},
+                                           TEditDownCase{"narrower", 40, false}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_P(EditDownTest, EditingRowsDownPastTheBottomShowsWhatAFullRepaintDraws) {
+  MakeView(4, 300, GetParam().Width);
   ShowForm();
+  if (GetParam().ScrolledSideways) {
+    Controller()->SetLeftPos(50);
+    Pump();
+    ASSERT_EQ(Controller()->LeftPos(), 50);
+  }
   Controller()->FocusRecordByIndex(0, true);
   Controller()->SetFocusedItem(View->Columns(1));
   View->GetSite()->SetFocus();
