@@ -190,10 +190,6 @@ TcxGridCardRowViewInfo::TcxGridCardRowViewInfo(TcxGridCardViewInfo* ACardViewInf
 bool TcxGridCardRowViewInfo::PrepareForReuse(TcxGridCardViewRow* ARow, int AIndex) {
   if (FData->Item() != ARow || FKind != ARow->Kind() || !FCaption->IsAtRest()) return false;
   if (!FData->PrepareForReuse(ARow)) return false;
-  // Properties freed and made again may come back at the same address: the editor's view data
-  // must still be of the class the properties draw with.
-  TcxCustomEditViewInfo* edit = FData->EditViewInfo();
-  if (edit && edit->ClassType() != FData->Properties()->GetViewInfoClass().Class()) return false;
   FIndex = AIndex;
   FHeight = 0;
   Bounds = TRect();

@@ -133,6 +133,10 @@ TcxGridTableDataCellViewInfo::TcxGridTableDataCellViewInfo(
 bool TcxGridTableDataCellViewInfo::PrepareForReuse(TcxCustomGridTableItem* AItem) {
   if (FItem != AItem || FProperties != FItem->GetProperties(GridRecord()) || !IsAtRest())
     return false;
+  // Properties freed and made again may come back at the same address: the editor's view data
+  // must still be of the class the properties draw with.
+  if (FEditViewInfo && FEditViewInfo->ClassType() != FProperties->GetViewInfoClass().Class())
+    return false;
   Calculated = false;
   FWasFocusedCell = false;
   ResetSelected();

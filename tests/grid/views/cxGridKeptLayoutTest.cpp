@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridBandedTableView.h"
@@ -170,6 +171,18 @@ TEST_F(KeptTableLayoutTest, WhatIsPaintedAndHitAfterAChangeIsCurrent) {
       {"grid lines off", [](auto& f) { f.View->OptionsView()->SetGridLines(glNone); }, "", ""},
       {"column widened", [](auto& f) { f.View->Columns(0)->SetWidth(170); }, "", ""},
       {"column hidden", [](auto& f) { f.View->Columns(1)->SetVisible(false); }, "", "\"r150c1\""},
+      {"a column's properties of another class",
+       [](auto& f) {
+         f.View->Columns(0)->SetPropertiesClass(
+             TcxCustomEditPropertiesClass::Of<TcxCheckBoxProperties>());
+       },
+       "", "\"r150c0\""},
+      {"the column's properties of the first class again",
+       [](auto& f) {
+         f.View->Columns(0)->SetPropertiesClass(
+             TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+       },
+       "\"r150c0\"", ""},
       {"sorted descending", [](auto& f) { f.View->Columns(0)->SetSortOrder(soDescending); }, "",
        ""},
       {"content style", [&](auto& f) { f.View->Styles()->SetContent(Colour(clRed)); }, "#FF0000",
