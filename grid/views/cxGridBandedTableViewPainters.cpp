@@ -194,9 +194,44 @@ TcxGridBandedDataRowCellsAreaItemViewInfo* TcxGridBandedDataRowCellsAreaItemPain
   return static_cast<TcxGridBandedDataRowCellsAreaItemViewInfo*>(ViewInfo());
 }
 
+// The cells it finishes may reach into the clip where the item itself does not.
+bool TcxGridBandedDataRowCellsAreaItemPainter::IsCellVisible() {
+  return Item()->Row()->CellsAreaViewInfo()->FinishesCells() ||
+         TcxCustomGridCellPainter::IsCellVisible();
+}
+
 void TcxGridBandedDataRowCellsAreaItemPainter::Paint() {
+  FinishCells();
   DrawFixedBandSeparator();
   TcxCustomGridCellPainter::Paint();
+}
+
+// The cells as the row painter chose them: visible in the row, calculated, shown. The borders
+// are drawn as the cells' painters draw them, but for one brush colour while it does not change.
+void TcxGridBandedDataRowCellsAreaItemPainter::FinishCells() {
+  TcxGridBandedDataRowCellsAreaItemViewInfo* item = Item();
+  TcxGridBandedDataRowViewInfo* row = item->Row();
+  TcxGridDataRowCellsAreaViewInfo* area = row->CellsAreaViewInfo();
+  if (!area->FinishesCells()) return;
+  TcxGridBandViewInfo* band = item->BandViewInfo();
+  auto forCells = [&](auto AProc) {
+    for (int i = 0; i < band->GetColumnViewInfoCount(); ++i) {
+      const int index = band->GetColumnViewInfo(i)->Column()->VisibleIndex();
+      if (!row->IsCellVisible(index)) continue;
+      TcxGridTableDataCellViewInfo* cell = row->Cells(index);
+      if (cell && cell->Calculated && cell->GetVisible()) AProc(cell);
+    }
+  };
+  TcxCanvas* canvas = Canvas();
+  forCells([&](TcxGridTableDataCellViewInfo* ACell) {
+    if (!area->FinishesBordersOf(ACell)) return;
+    for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
+      if (ACell->Borders.Contains(side)) {
+        canvas->SetBrushColor(ACell->GetBorderColor(side));
+        canvas->FillRect(ACell->GetBorderBounds(side));
+      }
+  });
+  forCells([&](TcxGridTableDataCellViewInfo* ACell) { canvas->ExcludeClipRect(ACell->Bounds); });
 }
 
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
@@ -207,13 +242,13 @@ void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
   Canvas()->ExcludeClipRect(r);
 }
 
+// The lines share one colour: filled one after another, then taken out of the clip together.
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawLines() {
-  const TColor color = Item()->TableViewInfo()->GetGridLineColor();
-  for (const TRect& r : Item()->Lines()) {
-    Canvas()->SetBrushColor(color);
-    Canvas()->FillRect(r);
-    Canvas()->ExcludeClipRect(r);
-  }
+  const std::vector<TRect>& lines = Item()->Lines();
+  if (lines.empty()) return;
+  Canvas()->SetBrushColor(Item()->TableViewInfo()->GetGridLineColor());
+  for (const TRect& r : lines) Canvas()->FillRect(r);
+  for (const TRect& r : lines) Canvas()->ExcludeClipRect(r);
 }
 
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawContent() {
@@ -235,15 +270,20 @@ void TcxGridBandedDataRowPainter::DrawCells() {
   if (showArea) Canvas()->IntersectClipRect(area->Bounds);
   TcxGridBandsViewInfo* bands =
       row->BandedRowsViewInfo()->BandedViewInfo()->BandedHeaderViewInfo()->BandsViewInfo();
+  // While a band's item is shown, the band's cells leave their borders and their place in the
+  // clip to it: it is painted right after them.
+  TScopeExit finished([area] { area->SetFinishingCells(false); });
   ForBandsInPaintOrder(bands, [&](TcxGridBandViewInfo* ABand) {
+    TcxGridBandedDataRowCellsAreaItemViewInfo* item =
+        showArea && ABand->Index() < area->GetItemCount() ? area->GetItem(ABand->Index()) : nullptr;
+    area->SetFinishingCells(item && item->GetVisible());
     for (int i = 0; i < ABand->GetColumnViewInfoCount(); ++i) {
       const int index = ABand->GetColumnViewInfo(i)->Column()->VisibleIndex();
       if (!row->IsCellVisible(index)) continue;
       TcxGridTableDataCellViewInfo* cell = row->Cells(index);
       if (cell && cell->Calculated) cell->Paint(Canvas());
     }
-    if (showArea && ABand->Index() < area->GetItemCount())
-      area->GetItem(ABand->Index())->Paint(Canvas());
+    if (item) item->Paint(Canvas());
   });
 }
 

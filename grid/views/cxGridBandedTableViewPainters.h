@@ -75,7 +75,9 @@ protected:
   std::vector<TRect> GetItemsBounds() override;
 };
 
-// One band's cells area item: the separator first, then the lines, then the background.
+// One band's cells area item, painted after its band's cells. While the row painter paints band
+// by band it first finishes those cells: their borders in one colour, then the cells out of the
+// clip. Then the separator, the lines and the background, each taken out before the next.
 class TcxGridBandedDataRowCellsAreaItemPainter : public TcxCustomGridCellPainter {
   DECLARE_CLASS(TcxGridBandedDataRowCellsAreaItemPainter, TcxCustomGridCellPainter)
 public:
@@ -83,8 +85,12 @@ public:
 
 protected:
   TcxGridBandedDataRowCellsAreaItemViewInfo* Item() const;
+  bool IsCellVisible() override;
   void Paint() override;
   void DrawContent() override;
+  // The band's cells the row painted (those the cells area finishes), their borders and then
+  // their bounds out of the clip: the clip is brought up to date once for the band.
+  virtual void FinishCells();
   virtual void DrawFixedBandSeparator();
   virtual void DrawLines();
   bool ExcludeFromClipRect() override { return true; }

@@ -587,6 +587,12 @@ public:
   bool GetVisible() override;
   TcxBorders GetBorders() override;
   void GetViewParams(TcxViewStyleParams& AParams) override;
+  // True while the area, painted after its cells, finishes them: it takes them out of the clip
+  // and draws their borders; the cells then leave both to it.
+  virtual bool FinishesCells() { return false; }
+  // Whether the area draws ACell's borders: not the focused cell's, which come before the focus
+  // rectangle the cell draws over them.
+  bool FinishesBordersOf(TcxGridTableDataCellViewInfo* ACell);
 };
 
 // The data cell of a table row: its borders are the grid lines.
