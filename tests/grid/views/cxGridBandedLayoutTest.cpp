@@ -282,7 +282,8 @@ TEST_F(BandedLayoutTest, APartPaintedAloneLooksAsInTheWholePage) {
       {"its right border", CellOf(2, 3)->GetBorderBounds(bRight)},
       {"a fixed cell's bottom border", CellOf(2, 0)->GetBorderBounds(bBottom)},
       {"the fixed band over scrolled cells", TRect(fixed.Left, rows.Top, fixed.Right, rows.Bottom)},
-      {"across the fixed band's edge", TRect(fixed.Right - 8, rows.Top, fixed.Right + 8, rows.Bottom)},
+      {"across the fixed band's edge",
+       TRect(fixed.Right - 8, rows.Top, fixed.Right + 8, rows.Bottom)},
       {"the focused cell", focused->Bounds},
   };
   for (const Case& c : cases) {
@@ -298,8 +299,7 @@ TEST_F(BandedLayoutTest, APartPaintedAloneLooksAsInTheWholePage) {
     UpdateWindow(site);
     const std::vector<uint32_t> part = WindowPixels(site, &w, &h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        ASSERT_EQ(at(part, x, y), at(whole, x, y)) << x << "," << y;
+      for (int x = 0; x < w; ++x) ASSERT_EQ(at(part, x, y), at(whole, x, y)) << x << "," << y;
   }
 }
 
