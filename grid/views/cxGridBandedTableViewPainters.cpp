@@ -267,9 +267,16 @@ void TcxGridBandedDataRowPainter::DrawCells() {
   auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(DataRow());
   TcxGridBandedDataRowCellsAreaViewInfo* area = row->BandedCellsArea();
   const bool showArea = area->GetVisible() && area->Calculated;
-  if (showArea) Canvas()->IntersectClipRect(area->Bounds);
-  TcxGridBandsViewInfo* bands =
-      row->BandedRowsViewInfo()->BandedViewInfo()->BandedHeaderViewInfo()->BandsViewInfo();
+  TcxGridBandedTableViewInfo* layout = row->BandedRowsViewInfo()->BandedViewInfo();
+  if (showArea) {
+    // Within the client too: the area runs the whole data width, and a clip inside the window
+    // is one the canvas keeps up to date at once however many cells leave it.
+    TRect clip;
+    const TRect client = layout->GetClientBounds();
+    if (!IntersectRect(&clip, &area->Bounds, &client)) clip = TRect();
+    Canvas()->IntersectClipRect(clip);
+  }
+  TcxGridBandsViewInfo* bands = layout->BandedHeaderViewInfo()->BandsViewInfo();
   // While a band's item is shown, the band's cells leave their borders and their place in the
   // clip to it: it is painted right after them.
   TScopeExit finished([area] { area->SetFinishingCells(false); });
