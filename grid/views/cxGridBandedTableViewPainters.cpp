@@ -194,44 +194,9 @@ TcxGridBandedDataRowCellsAreaItemViewInfo* TcxGridBandedDataRowCellsAreaItemPain
   return static_cast<TcxGridBandedDataRowCellsAreaItemViewInfo*>(ViewInfo());
 }
 
-// The cells it finishes may reach into the clip where the item itself does not.
-bool TcxGridBandedDataRowCellsAreaItemPainter::IsCellVisible() {
-  return Item()->Row()->CellsAreaViewInfo()->FinishesCells() ||
-         TcxCustomGridCellPainter::IsCellVisible();
-}
-
 void TcxGridBandedDataRowCellsAreaItemPainter::Paint() {
-  FinishCells();
   DrawFixedBandSeparator();
   TcxCustomGridCellPainter::Paint();
-}
-
-// The cells as the row painter chose them: visible in the row, calculated, shown. The borders
-// are drawn as the cells' painters draw them, but for one brush colour while it does not change.
-void TcxGridBandedDataRowCellsAreaItemPainter::FinishCells() {
-  TcxGridBandedDataRowCellsAreaItemViewInfo* item = Item();
-  TcxGridBandedDataRowViewInfo* row = item->Row();
-  TcxGridDataRowCellsAreaViewInfo* area = row->CellsAreaViewInfo();
-  if (!area->FinishesCells()) return;
-  TcxGridBandViewInfo* band = item->BandViewInfo();
-  auto forCells = [&](auto AProc) {
-    for (int i = 0; i < band->GetColumnViewInfoCount(); ++i) {
-      const int index = band->GetColumnViewInfo(i)->Column()->VisibleIndex();
-      if (!row->IsCellVisible(index)) continue;
-      TcxGridTableDataCellViewInfo* cell = row->Cells(index);
-      if (cell && cell->Calculated && cell->GetVisible()) AProc(cell);
-    }
-  };
-  TcxCanvas* canvas = Canvas();
-  forCells([&](TcxGridTableDataCellViewInfo* ACell) {
-    if (!area->FinishesBordersOf(ACell)) return;
-    for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
-      if (ACell->Borders.Contains(side)) {
-        canvas->SetBrushColor(ACell->GetBorderColor(side));
-        canvas->FillRect(ACell->GetBorderBounds(side));
-      }
-  });
-  forCells([&](TcxGridTableDataCellViewInfo* ACell) { canvas->ExcludeClipRect(ACell->Bounds); });
 }
 
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
@@ -290,8 +255,46 @@ void TcxGridBandedDataRowPainter::DrawCells() {
       TcxGridTableDataCellViewInfo* cell = row->Cells(index);
       if (cell && cell->Calculated) cell->Paint(Canvas());
     }
-    if (item) item->Paint(Canvas());
+    if (!item) return;
+    FinishCells(ABand);
+    item->Paint(Canvas());
   });
+}
+
+// The cells as DrawCells chose them (visible in the row, calculated, shown) and painted them
+// (inside the clip). Which ones were inside is kept from the borders' pass for the first 64: the
+// exclusions change the clip, the question is asked again for the others (the cells do not
+// overlap, so the answer is the same).
+void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
+  auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(DataRow());
+  TcxGridDataRowCellsAreaViewInfo* area = row->CellsAreaViewInfo();
+  if (!area->FinishesCells()) return;
+  TcxCanvas* canvas = Canvas();
+  auto cellAt = [&](int I) -> TcxGridTableDataCellViewInfo* {
+    const int index = ABand->GetColumnViewInfo(I)->Column()->VisibleIndex();
+    if (!row->IsCellVisible(index)) return nullptr;
+    TcxGridTableDataCellViewInfo* cell = row->Cells(index);
+    return cell && cell->Calculated && cell->GetVisible() ? cell : nullptr;
+  };
+  const int count = ABand->GetColumnViewInfoCount();
+  uint64_t inside = 0;
+  for (int i = 0; i < count; ++i) {
+    TcxGridTableDataCellViewInfo* cell = cellAt(i);
+    if (!cell || !canvas->RectVisible(cell->Bounds)) continue;
+    if (i < 64) inside |= uint64_t(1) << i;
+    if (!area->FinishesBordersOf(cell)) continue;
+    for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
+      if (cell->Borders.Contains(side)) {
+        canvas->SetBrushColor(cell->GetBorderColor(side));
+        canvas->FillRect(cell->GetBorderBounds(side));
+      }
+  }
+  for (int i = 0; i < count; ++i) {
+    TcxGridTableDataCellViewInfo* cell = cellAt(i);
+    if (!cell) continue;
+    if (i < 64 ? (inside >> i & 1) != 0 : canvas->RectVisible(cell->Bounds))
+      canvas->ExcludeClipRect(cell->Bounds);
+  }
 }
 
 void TcxGridBandedDataRowPainter::Paint() {

@@ -75,9 +75,9 @@ protected:
   std::vector<TRect> GetItemsBounds() override;
 };
 
-// One band's cells area item, painted after its band's cells. While the row painter paints band
-// by band it first finishes those cells: their borders in one colour, then the cells out of the
-// clip. Then the separator, the lines and the background, each taken out before the next.
+// One band's cells area item, painted after its band's cells (which the row painter has
+// finished): the separator, then the lines, then the background, each taken out of the clip
+// before the next.
 class TcxGridBandedDataRowCellsAreaItemPainter : public TcxCustomGridCellPainter {
   DECLARE_CLASS(TcxGridBandedDataRowCellsAreaItemPainter, TcxCustomGridCellPainter)
 public:
@@ -85,12 +85,8 @@ public:
 
 protected:
   TcxGridBandedDataRowCellsAreaItemViewInfo* Item() const;
-  bool IsCellVisible() override;
   void Paint() override;
   void DrawContent() override;
-  // The band's cells the row painted (those the cells area finishes), their borders and then
-  // their bounds out of the clip: the clip is brought up to date once for the band.
-  virtual void FinishCells();
   virtual void DrawFixedBandSeparator();
   virtual void DrawLines();
   bool ExcludeFromClipRect() override { return true; }
@@ -105,6 +101,10 @@ public:
 protected:
   void Paint() override;
   virtual void DrawCells();
+  // After a band's cells, before its cells area item: the cells the row painted that the area
+  // finishes get their borders (in one colour while it does not change), then all of them leave
+  // the clip together.
+  virtual void FinishCells(TcxGridBandViewInfo* ABand);
 };
 
 // The view: a sideways shift of the painted image is refused where it would move fixed parts.
