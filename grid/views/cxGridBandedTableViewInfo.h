@@ -418,8 +418,8 @@ public:
   }
   // Where the rows say the view needs one.
   bool GetVisible() override;
-  // While the row painter paints the cells band by band: each band's item, painted after the
-  // band's cells, finishes them.
+  // While the row painter paints the cells of a band whose item it paints: it finishes them
+  // between the band's cells and the item.
   bool FinishesCells() override { return FFinishingCells; }
   void SetFinishingCells(bool Value) { FFinishingCells = Value; }
   // The area, then each band's item from the band's left edge to its right edge.

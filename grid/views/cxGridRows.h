@@ -587,8 +587,9 @@ public:
   bool GetVisible() override;
   TcxBorders GetBorders() override;
   void GetViewParams(TcxViewStyleParams& AParams) override;
-  // True while the area, painted after its cells, finishes them: it takes them out of the clip
-  // and draws their borders; the cells then leave both to it.
+  // True while the cells are finished for the area after they are painted, before the area is
+  // painted behind them: their borders drawn and their bounds taken out of the clip in one go.
+  // The cells then leave both alone.
   virtual bool FinishesCells() { return false; }
   // Whether the area draws ACell's borders: not the focused cell's, which come before the focus
   // rectangle the cell draws over them.
