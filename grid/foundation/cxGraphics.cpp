@@ -81,19 +81,19 @@ IMPLEMENT_CLASS_FACTORY(TcxCanvas, TObject)
 
 TPoint TcxCanvas::WindowOrg() const {
   TPoint p;
-  GetWindowOrgEx(Handle(), &p);
+  GetWindowOrgEx(StateHandle(), &p);
   return p;
 }
 
 void TcxCanvas::ExcludeClipRect(const TRect& R) {
-  ::ExcludeClipRect(Handle(), R.Left, R.Top, R.Right, R.Bottom);
+  ::ExcludeClipRect(StateHandle(), R.Left, R.Top, R.Right, R.Bottom);
 }
 
 void TcxCanvas::IntersectClipRect(const TRect& R) {
-  ::IntersectClipRect(Handle(), R.Left, R.Top, R.Right, R.Bottom);
+  ::IntersectClipRect(StateHandle(), R.Left, R.Top, R.Right, R.Bottom);
 }
 
-bool TcxCanvas::RectVisible(const TRect& R) const { return ::RectVisible(Handle(), &R); }
+bool TcxCanvas::RectVisible(const TRect& R) const { return ::RectVisible(StateHandle(), &R); }
 
 // ---------------------------------------------------------------------------------------------
 // Frames and edges
@@ -300,7 +300,7 @@ void TcxCanvas::FillRectWithBitmap(const TRect& R, TBitmap* Bitmap) {
 
 std::unique_ptr<TcxRegion> TcxCanvas::GetClipRegion() {
   auto region = std::make_unique<TcxRegion>();
-  if (GetClipRgn(Handle(), region->Handle()) != 1) {
+  if (GetClipRgn(StateHandle(), region->Handle()) != 1) {
     constexpr int Huge = 2147483647 / 20; // 107374182
     SetRectRgn(region->Handle(), 0, 0, Huge, Huge);
   }
@@ -309,7 +309,7 @@ std::unique_ptr<TcxRegion> TcxCanvas::GetClipRegion() {
 
 void TcxCanvas::SetClipRegion(TcxRegion* Region, TcxRegionCombineMode Mode) {
   if (Mode == roSet) {
-    SelectClipRgn(Handle(), Region->Handle());
+    SelectClipRgn(StateHandle(), Region->Handle());
     return;
   }
   TPoint origin = WindowOrg();

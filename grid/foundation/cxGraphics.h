@@ -125,6 +125,8 @@ public:
   TFont* Font() const { return FCanvas->Font(); }
   TPen* Pen() const { return FCanvas->Pen(); }
   HDC Handle() const { return FCanvas->Handle(); } // the device context, made when needed
+  // The device context for its clip and origin alone: the objects are not selected into it.
+  HDC StateHandle() const { return FCanvas->StateHandle(); }
   void SetFont(TFont* Value) { FCanvas->SetFont(Value); }
   void SetPixel(int X, int Y, TColor Color) { FCanvas->SetPixels(X, Y, Color); }
   void CopyRect(const TRect& Dest, TCanvas* ACanvas, const TRect& Source) {

@@ -418,6 +418,10 @@ public:
   }
   // Where the rows say the view needs one.
   bool GetVisible() override;
+  // While the row painter paints the cells of a band whose item it paints: it finishes them
+  // between the band's cells and the item.
+  bool FinishesCells() override { return FFinishingCells; }
+  void SetFinishingCells(bool Value) { FFinishingCells = Value; }
   // The area, then each band's item from the band's left edge to its right edge.
   void CalculateItems();
   void OffsetItems(int DX, int DY);
@@ -426,6 +430,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<TcxGridBandedDataRowCellsAreaItemViewInfo>> FItems;
+  bool FFinishingCells = false;
 };
 
 class TcxGridBandedRowsViewInfo;

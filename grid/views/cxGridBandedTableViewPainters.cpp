@@ -207,13 +207,13 @@ void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
   Canvas()->ExcludeClipRect(r);
 }
 
+// The lines share one colour: filled one after another, then taken out of the clip together.
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawLines() {
-  const TColor color = Item()->TableViewInfo()->GetGridLineColor();
-  for (const TRect& r : Item()->Lines()) {
-    Canvas()->SetBrushColor(color);
-    Canvas()->FillRect(r);
-    Canvas()->ExcludeClipRect(r);
-  }
+  const std::vector<TRect>& lines = Item()->Lines();
+  if (lines.empty()) return;
+  Canvas()->SetBrushColor(Item()->TableViewInfo()->GetGridLineColor());
+  for (const TRect& r : lines) Canvas()->FillRect(r);
+  for (const TRect& r : lines) Canvas()->ExcludeClipRect(r);
 }
 
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawContent() {
@@ -232,19 +232,69 @@ void TcxGridBandedDataRowPainter::DrawCells() {
   auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(DataRow());
   TcxGridBandedDataRowCellsAreaViewInfo* area = row->BandedCellsArea();
   const bool showArea = area->GetVisible() && area->Calculated;
-  if (showArea) Canvas()->IntersectClipRect(area->Bounds);
-  TcxGridBandsViewInfo* bands =
-      row->BandedRowsViewInfo()->BandedViewInfo()->BandedHeaderViewInfo()->BandsViewInfo();
+  TcxGridBandedTableViewInfo* layout = row->BandedRowsViewInfo()->BandedViewInfo();
+  if (showArea) {
+    // Within the client too: the area runs the whole data width, and a clip inside the window
+    // is one the canvas keeps up to date at once however many cells leave it.
+    TRect clip;
+    const TRect client = layout->GetClientBounds();
+    if (!IntersectRect(&clip, &area->Bounds, &client)) clip = TRect();
+    Canvas()->IntersectClipRect(clip);
+  }
+  TcxGridBandsViewInfo* bands = layout->BandedHeaderViewInfo()->BandsViewInfo();
+  // While a band's item is shown, the band's cells leave their borders and their place in the
+  // clip to it: it is painted right after them.
+  TScopeExit finished([area] { area->SetFinishingCells(false); });
   ForBandsInPaintOrder(bands, [&](TcxGridBandViewInfo* ABand) {
+    TcxGridBandedDataRowCellsAreaItemViewInfo* item =
+        showArea && ABand->Index() < area->GetItemCount() ? area->GetItem(ABand->Index()) : nullptr;
+    area->SetFinishingCells(item && item->GetVisible());
     for (int i = 0; i < ABand->GetColumnViewInfoCount(); ++i) {
       const int index = ABand->GetColumnViewInfo(i)->Column()->VisibleIndex();
       if (!row->IsCellVisible(index)) continue;
       TcxGridTableDataCellViewInfo* cell = row->Cells(index);
       if (cell && cell->Calculated) cell->Paint(Canvas());
     }
-    if (showArea && ABand->Index() < area->GetItemCount())
-      area->GetItem(ABand->Index())->Paint(Canvas());
+    if (!item) return;
+    FinishCells(ABand);
+    item->Paint(Canvas());
   });
+}
+
+// The cells as DrawCells chose them (visible in the row, calculated, shown) and painted them
+// (inside the clip). Which ones were inside is kept from the borders' pass for the first 64: the
+// exclusions change the clip, the question is asked again for the others (the cells do not
+// overlap, so the answer is the same).
+void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
+  auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(DataRow());
+  TcxGridDataRowCellsAreaViewInfo* area = row->CellsAreaViewInfo();
+  if (!area->FinishesCells()) return;
+  TcxCanvas* canvas = Canvas();
+  auto cellAt = [&](int I) -> TcxGridTableDataCellViewInfo* {
+    const int index = ABand->GetColumnViewInfo(I)->Column()->VisibleIndex();
+    if (!row->IsCellVisible(index)) return nullptr;
+    TcxGridTableDataCellViewInfo* cell = row->Cells(index);
+    return cell && cell->Calculated && cell->GetVisible() ? cell : nullptr;
+  };
+  const int count = ABand->GetColumnViewInfoCount();
+  uint64_t inside = 0;
+  for (int i = 0; i < count; ++i) {
+    TcxGridTableDataCellViewInfo* cell = cellAt(i);
+    if (!cell || !canvas->RectVisible(cell->Bounds)) continue;
+    if (i < 64) inside |= uint64_t(1) << i;
+    if (!area->FinishesBordersOf(cell)) continue;
+    for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
+      if (cell->Borders.Contains(side)) {
+        canvas->SetBrushColor(cell->GetBorderColor(side));
+        canvas->FillRect(cell->GetBorderBounds(side));
+      }
+  }
+  for (int i = 0; i < count; ++i) {
+    TcxGridTableDataCellViewInfo* cell = cellAt(i);
+    if (!cell) continue;
+    if (i < 64 ? (inside >> i & 1) != 0 : canvas->RectVisible(cell->Bounds))
+      canvas->ExcludeClipRect(cell->Bounds);
+  }
 }
 
 void TcxGridBandedDataRowPainter::Paint() {

@@ -75,7 +75,9 @@ protected:
   std::vector<TRect> GetItemsBounds() override;
 };
 
-// One band's cells area item: the separator first, then the lines, then the background.
+// One band's cells area item, painted after its band's cells (which the row painter has
+// finished): the separator, then the lines, then the background, each taken out of the clip
+// before the next.
 class TcxGridBandedDataRowCellsAreaItemPainter : public TcxCustomGridCellPainter {
   DECLARE_CLASS(TcxGridBandedDataRowCellsAreaItemPainter, TcxCustomGridCellPainter)
 public:
@@ -99,6 +101,10 @@ public:
 protected:
   void Paint() override;
   virtual void DrawCells();
+  // After a band's cells, before its cells area item: the cells the row painted that the area
+  // finishes get their borders (in one colour while it does not change), then all of them leave
+  // the clip together.
+  virtual void FinishCells(TcxGridBandViewInfo* ABand);
 };
 
 // The view: a sideways shift of the painted image is refused where it would move fixed parts.

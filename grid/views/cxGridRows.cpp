@@ -1086,6 +1086,10 @@ int TcxGridDataRowViewInfo::PreviewHeight() {
   return FPreview ? RowsViewInfo()->GetPreviewHeight(GridRecord()) : 0;
 }
 
+bool TcxGridDataRowCellsAreaViewInfo::FinishesBordersOf(TcxGridTableDataCellViewInfo* ACell) {
+  return FinishesCells() && !ACell->IsFocusedCell();
+}
+
 bool TcxGridDataRowViewInfo::CellsAreaHasBottomBorder() {
   return !FPreview || PreviewHeight() == 0 || TableView()->Preview()->Place() == ppTop;
 }

@@ -587,6 +587,13 @@ public:
   bool GetVisible() override;
   TcxBorders GetBorders() override;
   void GetViewParams(TcxViewStyleParams& AParams) override;
+  // True while the cells are finished for the area after they are painted, before the area is
+  // painted behind them: their borders drawn and their bounds taken out of the clip in one go.
+  // The cells then leave both alone.
+  virtual bool FinishesCells() { return false; }
+  // Whether the area draws ACell's borders: not the focused cell's, which come before the focus
+  // rectangle the cell draws over them.
+  bool FinishesBordersOf(TcxGridTableDataCellViewInfo* ACell);
 };
 
 // The data cell of a table row: its borders are the grid lines.

@@ -397,16 +397,23 @@ void TcxGridDataRowPainter::Paint() {
 // ---------------------------------------------------------------------------------------------
 // Table data cell
 
-bool TcxGridDataCellPainter::GathersGridLines() {
-  auto* row = static_cast<TcxGridDataRowViewInfo*>(DataCell()->RecordViewInfo());
-  return !row->CellsAreaViewInfo()->GetVisible();
+bool TcxGridDataCellPainter::GathersGridLines() { return !CellsArea()->GetVisible(); }
+
+TcxGridDataRowCellsAreaViewInfo* TcxGridDataCellPainter::CellsArea() const {
+  return static_cast<TcxGridDataRowViewInfo*>(DataCell()->RecordViewInfo())->CellsAreaViewInfo();
 }
 
 void TcxGridDataCellPainter::DrawBorder(TcxBorder ASide) {
-  if (GathersGridLines())
+  if (GathersGridLines()) {
     if (auto* painter = dynamic_cast<TcxGridTablePainter*>(DataCell()->TableView()->Painter()))
       if (painter->AddGridLine(DataCell()->GetBorderBounds(ASide))) return;
+  } else if (CellsArea()->FinishesBordersOf(DataCell())) {
+    return;
+  }
   TcxGridTableDataCellPainter::DrawBorder(ASide);
 }
 
-bool TcxGridDataCellPainter::ExcludeFromClipRect() { return !GathersGridLines(); }
+bool TcxGridDataCellPainter::ExcludeFromClipRect() {
+  TcxGridDataRowCellsAreaViewInfo* area = CellsArea();
+  return area->GetVisible() && !area->FinishesCells();
+}

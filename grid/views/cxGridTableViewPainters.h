@@ -21,6 +21,7 @@ class TcxCustomGridRecordViewInfo;
 class TcxCustomGridRecordsViewInfo;
 class TcxCustomGridRowViewInfo;
 class TcxGridDataRowViewInfo;
+class TcxGridDataRowCellsAreaViewInfo;
 class TcxGridTableDataCellViewInfo;
 class TcxGridTableViewInfo;
 class TcxCustomGridTablePainter;
@@ -194,5 +195,6 @@ protected:
   bool ExcludeFromClipRect() override;
 
 private:
+  TcxGridDataRowCellsAreaViewInfo* CellsArea() const;
   bool GathersGridLines();
 };

@@ -233,29 +233,50 @@ int ScaleX(const TDC& DC, int W) {
 
 void InvalidateClip(TDC& DC) { DC.ClipStale = true; }
 
+namespace {
+TSize SurfaceExtent(const TDC& DC) {
+  if (DC.Surface && HasPixels(DC))
+    return TSize(cairo_image_surface_get_width(DC.Surface),
+                 cairo_image_surface_get_height(DC.Surface));
+  if (DC.Surface) return DC.PageSize;
+  return TSize(0, 0);
+}
+} // namespace
+
+bool ClipRegionIsInEffect(const TDC& DC) {
+  if (!DC.S.Clip || !DC.Surface) return false;
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(DC.S.Clip, &e);
+  if (e.width <= 0 || e.height <= 0) return true; // empty, as its intersection would be
+  const TSize size = SurfaceExtent(DC);
+  const int x = e.x + DC.Origin.X, y = e.y + DC.Origin.Y;
+  if (x < 0 || y < 0 || x + e.width > size.cx || y + e.height > size.cy) return false;
+  return !DC.Visible || cairo_region_contains_rectangle(DC.Visible, &e) == CAIRO_REGION_OVERLAP_IN;
+}
+
 void UpdateClip(TDC& DC) {
   if (!DC.ClipStale) return;
   DC.ClipStale = false;
   ++DC.ClipVersion;
   DC.ClipRects.clear();
-  int w = 0, h = 0;
-  if (DC.Surface && HasPixels(DC)) {
-    w = cairo_image_surface_get_width(DC.Surface);
-    h = cairo_image_surface_get_height(DC.Surface);
-  } else if (DC.Surface) {
-    w = DC.PageSize.cx;
-    h = DC.PageSize.cy;
+  cairo_region_t* eff = nullptr;
+  if (ClipRegionIsInEffect(DC)) {
+    // Inside the surface and the visible region: the clip region itself, on the device.
+    eff = cairo_region_copy(DC.S.Clip);
+    if (!cairo_region_is_empty(eff)) cairo_region_translate(eff, DC.Origin.X, DC.Origin.Y);
+  } else {
+    const TSize size = SurfaceExtent(DC);
+    cairo_rectangle_int_t full = {0, 0, size.cx, size.cy};
+    eff = cairo_region_create_rectangle(&full);
+    auto intersectDevice = [&](cairo_region_t* r) {
+      cairo_region_t* c = cairo_region_copy(r);
+      cairo_region_translate(c, DC.Origin.X, DC.Origin.Y);
+      cairo_region_intersect(eff, c);
+      cairo_region_destroy(c);
+    };
+    if (DC.Visible) intersectDevice(DC.Visible);
+    if (DC.S.Clip) intersectDevice(DC.S.Clip);
   }
-  cairo_rectangle_int_t full = {0, 0, w, h};
-  cairo_region_t* eff = cairo_region_create_rectangle(&full);
-  auto intersectDevice = [&](cairo_region_t* r) {
-    cairo_region_t* c = cairo_region_copy(r);
-    cairo_region_translate(c, DC.Origin.X, DC.Origin.Y);
-    cairo_region_intersect(eff, c);
-    cairo_region_destroy(c);
-  };
-  if (DC.Visible) intersectDevice(DC.Visible);
-  if (DC.S.Clip) intersectDevice(DC.S.Clip);
   int n = cairo_region_num_rectangles(eff);
   DC.ClipRects.reserve(n);
   for (int i = 0; i < n; ++i) {

@@ -176,11 +176,19 @@ HRGN ExtCreateRegion(const void*, DWORD Size, const RGNDATA* Data) {
 // Clipping. The clip region is kept in device coordinates; rectangles given in logical
 // coordinates are converted first.
 namespace {
+int KindOfCount(int ACount) {
+  return ACount == 0 ? NULLREGION : ACount == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+// The kind of the clip in effect. A clip region inside the window's visible region and the
+// surface is the clip in effect as it stands, rectangle for rectangle (regions are kept in one
+// canonical form): its kind is read from it, and the rectangles the drawing goes through are
+// made once, when drawing next needs them, however many clip calls come before.
 int ClipKind(TDC& dc) {
+  if (dc.ClipStale && ClipRegionIsInEffect(dc))
+    return KindOfCount(cairo_region_num_rectangles(dc.S.Clip));
   UpdateClip(dc);
-  return dc.ClipRects.empty()       ? NULLREGION
-         : dc.ClipRects.size() == 1 ? SIMPLEREGION
-                                    : COMPLEXREGION;
+  return KindOfCount(int(dc.ClipRects.size()));
 }
 
 TRect LRectToDevice(TDC& dc, const TRect& R) {
@@ -261,6 +269,7 @@ int GetRandomRgn(HDC DC, HRGN Rgn, int Which) {
 int GetClipBox(HDC DC, TRect* R) {
   TDC* dc = LookupDC(DC);
   if (!dc || !R) return ERROR;
+  UpdateClip(*dc); // the bounds below are the rectangles'
   int kind = ClipKind(*dc);
   if (kind == NULLREGION) {
     *R = TRect();

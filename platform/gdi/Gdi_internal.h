@@ -176,6 +176,9 @@ bool IsSymbolFace(const AnsiString& Face);
 void DrawSymbolGlyph(TDC& DC, int X, int Top, int Em, Byte Ch, COLORREF Color);
 
 // Clip and coordinates.
+// True when the DC's clip region lies inside its surface and its visible region (or is empty):
+// the clip in effect is then that region, rectangle for rectangle.
+bool ClipRegionIsInEffect(const TDC& DC);
 void UpdateClip(TDC& DC);
 void InvalidateClip(TDC& DC);
 TPoint LPtoSurface(const TDC& DC, TPoint P);         // logical -> surface pixels

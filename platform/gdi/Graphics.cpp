@@ -285,6 +285,11 @@ HDC TCanvas::Handle() {
   return FHandle;
 }
 
+HDC TCanvas::StateHandle() {
+  RequiredState({csHandleValid});
+  return FHandle;
+}
+
 void TCanvas::DeselectHandles() {
   if (FHandle && (FState * TCanvasState{csPenValid, csBrushValid, csFontValid}) != TCanvasState()) {
     if (FOldPen) SelectObject(FHandle, FOldPen);

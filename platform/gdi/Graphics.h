@@ -199,6 +199,9 @@ public:
   // The DC; made by CreateHandle when there is none (EInvalidOperation "Canvas does not allow
   // drawing" for a canvas that cannot make one).
   HDC Handle();
+  // The same DC without the font, pen and brush selected: for what reads or sets its state
+  // alone (clip region, origin), so that a changed brush is not realised for nothing.
+  HDC StateHandle();
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return bool(FHandle); }
 

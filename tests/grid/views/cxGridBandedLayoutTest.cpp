@@ -214,6 +214,95 @@ TEST_F(BandedLayoutTest, ScrolledCellsNeverPaintOverALeftFixedBand) {
   EXPECT_GT(compared, 1000);
 }
 
+// A cells area's item finishes its band's cells (their borders, their place in the clip) after
+// the row painted them. A part of the window painted alone, over a scribble, must come out as in
+// the whole page: a cell, a border strip, the fixed band over the scrolled cells passing beneath
+// it, a strip across the fixed band's edge, the focused cell. The focused cell's focus rectangle
+// lies over its own borders, drawn before it.
+TEST_F(BandedLayoutTest, APartPaintedAloneLooksAsInTheWholePage) {
+  MakeView(8, 80);
+  AddBand("fixed", fkLeft);
+  AddBand("two rows");
+  AddBand("one row");
+  const int band[] = {0, 0, 1, 1, 1, 1, 2, 2}, row[] = {0, 1, 0, 0, 1, 1, 0, 0};
+  for (int c = 0; c < 8; ++c) Place(c, band[c], row[c]);
+  View->OptionsView()->SetGridLines(glBoth);
+  // The focused cell unselected and framed by its focus rectangle.
+  View->OptionsSelection()->SetInvertSelect(false);
+  View->OptionsSelection()->SetHideSelection(true);
+  View->OptionsSelection()->SetHideFocusRect(false);
+  ShowForm();
+  View->TableController()->ChangeFocusedRowIndex(1);
+  View->Columns(4)->SetFocused(true);
+  SetLeftPos(70);
+  ASSERT_EQ(Layout()->LeftPos(), 70);
+  ASSERT_TRUE(Layout()->BandedRowsViewInfo()->ShowCellsArea());
+  const HWND site = View->GetSite()->Handle();
+  View->GetSite()->Invalidate();
+  Pump();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> whole = WindowPixels(site, &w, &h);
+  auto at = [&](const std::vector<uint32_t>& APixels, int x, int y) {
+    return APixels[size_t(y * w + x)] & 0xFFFFFF;
+  };
+  const uint32_t line = ColorToRGB(Layout()->GetGridLineColor());
+  const uint32_t lineRgb = ((line & 0xFF) << 16) | (line & 0xFF00) | ((line >> 16) & 0xFF);
+
+  // The cells' borders in the grid line colour (the scrolled ones' out of the fixed band), but
+  // where the focus rectangle covers the focused cell's.
+  const TRect fixed = BandOf(0)->Bounds, client = Layout()->GetClientBounds();
+  TcxGridTableDataCellViewInfo* focused = CellOf(1, 4);
+  ASSERT_TRUE(focused->IsFocusedCell());
+  for (int c = 0; c < 8; ++c) {
+    TcxGridTableDataCellViewInfo* cell = CellOf(1, c);
+    int plain = 0, count = 0;
+    for (TcxBorder side : {bLeft, bTop, bRight, bBottom}) {
+      if (!cell->Borders.Contains(side)) continue;
+      TRect r = cell->GetBorderBounds(side);
+      if (band[c] != 0) r.Left = std::max(r.Left, int(fixed.Right));
+      r.Right = std::min(r.Right, client.Right);
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x, ++count)
+          if (at(whole, x, y) == lineRgb) ++plain;
+    }
+    ASSERT_GT(count, 20) << c;
+    if (cell == focused) EXPECT_LT(plain, count) << "the focus rectangle over the borders";
+    else EXPECT_EQ(plain, count) << c;
+  }
+
+  const TRect rows = Layout()->RowsViewInfo()->RowsAreaBounds;
+  const TRect scrolled = CellOf(2, 2)->Bounds;
+  ASSERT_LT(scrolled.Left, fixed.Right) << "a scrolled cell passes beneath the fixed band";
+  struct Case {
+    const char* Name;
+    TRect R;
+  };
+  const Case cases[] = {
+      {"a scrolled cell", CellOf(2, 5)->Bounds},
+      {"its right border", CellOf(2, 3)->GetBorderBounds(bRight)},
+      {"a fixed cell's bottom border", CellOf(2, 0)->GetBorderBounds(bBottom)},
+      {"the fixed band over scrolled cells", TRect(fixed.Left, rows.Top, fixed.Right, rows.Bottom)},
+      {"across the fixed band's edge",
+       TRect(fixed.Right - 8, rows.Top, fixed.Right + 8, rows.Bottom)},
+      {"the focused cell", focused->Bounds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_FALSE(c.R.IsEmpty());
+    HDC dc = GetDC(site);
+    HBRUSH scribble = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &c.R, scribble);
+    DeleteObject(scribble);
+    ReleaseDC(site, dc);
+    ASSERT_EQ(at(WindowPixels(site, &w, &h), c.R.Left, c.R.Top), 0xFF00FFu);
+    InvalidateRect(site, &c.R, false);
+    UpdateWindow(site);
+    const std::vector<uint32_t> part = WindowPixels(site, &w, &h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(at(part, x, y), at(whole, x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(BandedLayoutTest, TheCellsAreaAppearsWhereBandsNeedIt) {
   struct Case {
     const char* Name;

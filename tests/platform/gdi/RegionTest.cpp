@@ -5,6 +5,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <utility>
@@ -231,6 +232,85 @@ TEST(Clipping, WindowDCOriginAndVisibleRegion) {
   EXPECT_EQ(px(1, 1), 0xFF808080u);
   DeleteDC(dc);
   cairo_surface_destroy(s);
+}
+
+// The kind a clip call returns is the kind of the clip in effect (the clip region within the
+// window's visible region and the surface), whether the region lies inside them or reaches out;
+// and drawing after several calls goes through the clip they left.
+TEST(Clipping, TheKindReturnedIsTheKindOfTheClipInEffect) {
+  struct Case {
+    const char* Name;
+    std::function<int(HDC)> Calls; // the kind the last call returned
+    int Kind;
+  };
+  auto select = [](HDC ADC, std::initializer_list<TRect> ARects) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    for (const TRect& rect : ARects) {
+      HRGN part = CreateRectRgnIndirect(&rect);
+      CombineRgn(r, r, part, RGN_OR);
+      DeleteObject(part);
+    }
+    const int kind = SelectClipRgn(ADC, r);
+    DeleteObject(r);
+    return kind;
+  };
+  const Case cases[] = {
+      {"inside", [](HDC dc) { return IntersectClipRect(dc, 1, 0, 3, 2); }, SIMPLEREGION},
+      {"a hole inside",
+       [](HDC dc) {
+         IntersectClipRect(dc, 0, 0, 4, 3);
+         return ExcludeClipRect(dc, 1, 1, 2, 2);
+       },
+       COMPLEXREGION},
+      {"reaching past the visible region",
+       [](HDC dc) { return IntersectClipRect(dc, 1, 1, 10, 10); }, SIMPLEREGION},
+      {"two parts, one beyond the visible region",
+       [&](HDC dc) {
+         return select(dc, {TRect(0, 0, 2, 2), TRect(5, 0, 7, 2)});
+       },
+       SIMPLEREGION},
+      {"two parts inside",
+       [&](HDC dc) {
+         return select(dc, {TRect(0, 0, 1, 1), TRect(2, 2, 3, 3)});
+       },
+       COMPLEXREGION},
+      {"all excluded",
+       [](HDC dc) {
+         IntersectClipRect(dc, 0, 0, 2, 2);
+         return ExcludeClipRect(dc, 0, 0, 2, 2);
+       },
+       NULLREGION},
+      {"beyond the visible region", [](HDC dc) { return IntersectClipRect(dc, 5, 0, 8, 3); },
+       NULLREGION},
+      {"beyond the surface", [](HDC dc) { return IntersectClipRect(dc, -9, 0, -4, 3); },
+       NULLREGION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 6);
+    HRGN vis = CreateRectRgn(0, 0, 4, 3);
+    HDC dc = CreateDCForSurface(s, TPoint(3, 2), vis);
+    DeleteObject(vis);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(c.Calls(dc), c.Kind);
+    // The rectangles in effect, made anew: the same kind, and the drawing goes through them.
+    HRGN effect = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetRandomRgn(dc, effect, 4), 1);
+    TRect box;
+    EXPECT_EQ(GetRgnBox(effect, &box), c.Kind);
+    TRect all(-20, -20, 20, 20);
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    cairo_surface_flush(s);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const uint32_t p = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                                       y * cairo_image_surface_get_stride(s))[x];
+        EXPECT_EQ(p == 0xFFFFFFFFu, bool(PtInRegion(effect, x, y))) << x << "," << y;
+      }
+    DeleteObject(effect);
+    DeleteDC(dc);
+    cairo_surface_destroy(s);
+  }
 }
 
 TEST(Objects, DeletionWaitsWhileSelectedAndStaleHandlesAreRefused) {
