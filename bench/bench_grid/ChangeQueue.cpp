@@ -1,5 +1,6 @@
 // The grid's change queue: records queued under the update lock, compacted and run at the
-// outermost EndUpdate, against the record-against-record compaction passes (the tests' oracle).
+// outermost EndUpdate, against the record-against-record compaction passes (the tests' oracle)
+// and against the least any queue does with the same records (BM_ChangeQueueFloor).
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +127,21 @@ void BM_ChangeQueueNaive(benchmark::State& state) {
   });
 }
 
+// The least any queue does with the same records: each one read and run once, in order, with
+// nothing compacted, then freed. Its ratio of 100,000 over 10,000 is what the memory alone costs
+// once the records outgrow the core's cache (the floor of BM_ChangeQueue's ratio).
+void BM_ChangeQueueFloor(benchmark::State& state) {
+  TimeQueue(state, [](TQueueMix& mix, std::vector<TcxGridChangePtr>& queue) {
+    for (auto& c : queue) {
+      c->SetControl(&mix.Grid);
+      c->Execute();
+      c.reset();
+    }
+  });
+}
+
 } // namespace
 
 BENCHMARK(BM_ChangeQueue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeQueueNaive)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeQueueFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
