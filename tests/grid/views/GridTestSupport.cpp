@@ -211,6 +211,23 @@ std::vector<TGdiCall> RecordViewPaint(TcxCustomGridView* AView) {
   return recorder.Calls;
 }
 
+std::string PaintedText(TcxCustomGridView* AView) {
+  std::string text;
+  for (const TGdiCall& call : RecordViewPaint(AView)) text += call.ToString() + "\n";
+  return text;
+}
+
+std::string HitText(TcxCustomGridView* AView, const TPoint& P) {
+  TcxCustomGridHitTest* hit = AView->ViewInfo()->GetHitTest(P);
+  if (!hit) return "-";
+  std::string text = std::to_string(hit->GetHitTestCode());
+  if (auto* record = dynamic_cast<TcxGridRecordHitTest*>(hit))
+    if (TcxCustomGridRecord* r = record->GetGridRecord()) text += " " + std::to_string(r->Index());
+  if (auto* cell = dynamic_cast<TcxGridRecordCellHitTest*>(hit))
+    if (cell->Item) text += " " + std::string(cell->Item->Caption().c_str());
+  return text;
+}
+
 const GroupedValuesTest::TRows GroupedValuesTest::kNested = {
     {"A", "x", 1}, {"A", "x", 2}, {"A", "y", 3}, {"B", "z", 4}};
 

@@ -197,3 +197,8 @@ protected:
 struct TGdiCall;
 // One paint of AView's whole picture on its site's canvas, every drawing call recorded.
 std::vector<TGdiCall> RecordViewPaint(TcxCustomGridView* AView);
+// That paint as text, one call a line.
+std::string PaintedText(TcxCustomGridView* AView);
+// The hit-test code at P, then the record's index and the item's caption where a record or a
+// cell is hit; "-" where nothing is hit.
+std::string HitText(TcxCustomGridView* AView, const TPoint& P);

@@ -24,24 +24,6 @@
 
 namespace {
 
-std::string Painted(TcxCustomGridView* AView) {
-  std::string text;
-  for (const TGdiCall& call : RecordViewPaint(AView)) text += call.ToString() + "\n";
-  return text;
-}
-
-// The hit-test code, the record and the row at P; "-" where nothing is hit.
-std::string HitAt(TcxCustomGridView* AView, const TPoint& P) {
-  TcxCustomGridHitTest* hit = AView->ViewInfo()->GetHitTest(P);
-  if (!hit) return "-";
-  std::string text = std::to_string(hit->GetHitTestCode());
-  if (auto* record = dynamic_cast<TcxGridRecordHitTest*>(hit))
-    if (TcxCustomGridRecord* r = record->GetGridRecord()) text += " " + std::to_string(r->Index());
-  if (auto* cell = dynamic_cast<TcxGridRecordCellHitTest*>(hit))
-    if (cell->Item) text += " " + std::string(cell->Item->Caption().c_str());
-  return text;
-}
-
 // Three text rows a card over 100 records "v<record>.<row>", on a 600x400 grid.
 class CardReuseTest : public GridTest {
 public:
@@ -88,14 +70,14 @@ public:
   // APoints to equal those of cards made from nothing; returns the paint.
   std::string ExpectCurrent(const std::vector<TPoint>& APoints) {
     View->LayOutInSite();
-    const std::string kept = Painted(View);
+    const std::string kept = PaintedText(View);
     std::vector<std::string> keptHits;
-    for (const TPoint& p : APoints) keptHits.push_back(HitAt(View, p));
+    for (const TPoint& p : APoints) keptHits.push_back(HitText(View, p));
     Cards()->Clear();
     View->ViewInfo()->Recalculate();
-    EXPECT_EQ(kept, Painted(View));
+    EXPECT_EQ(kept, PaintedText(View));
     for (size_t i = 0; i < APoints.size(); ++i)
-      EXPECT_EQ(keptHits[i], HitAt(View, APoints[i])) << APoints[i].X << "," << APoints[i].Y;
+      EXPECT_EQ(keptHits[i], HitText(View, APoints[i])) << APoints[i].X << "," << APoints[i].Y;
     return kept;
   }
 };
@@ -108,13 +90,13 @@ TEST_F(CardReuseTest, ALayoutAgainReusesTheCardsAndTheirRows) {
   TcxGridCardRowViewInfo* row = first->GetRow(1);
   TcxGridCardRowDataViewInfo* value = row->DataViewInfo();
   const int created = Cards()->CreatedCount(), count = Cards()->Count();
-  const std::string painted = Painted(View);
+  const std::string painted = PaintedText(View);
   for (int i = 0; i < 3; ++i) View->LayOutInSite();
   EXPECT_EQ(Cards()->CreatedCount(), created);
   EXPECT_EQ(Card(0), first);
   EXPECT_EQ(first->GetRow(1), row);
   EXPECT_EQ(row->DataViewInfo(), value);
-  EXPECT_EQ(Painted(View), painted);
+  EXPECT_EQ(PaintedText(View), painted);
   // The first row hidden: the card stays, its rows follow the rows left, each at its new index.
   View->GetRow(0)->SetVisible(false);
   View->LayOutInSite();

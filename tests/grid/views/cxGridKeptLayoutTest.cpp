@@ -25,23 +25,6 @@
 
 namespace {
 
-// What the view paints, one call a line.
-std::string Painted(TcxCustomGridView* AView) {
-  std::string text;
-  for (const TGdiCall& call : RecordViewPaint(AView)) text += call.ToString() + "\n";
-  return text;
-}
-
-// The record (index) and hit-test code at P, "-" where no record is hit.
-std::string HitAt(TcxCustomGridView* AView, const TPoint& P) {
-  TcxCustomGridHitTest* hit = AView->ViewInfo()->GetHitTest(P);
-  if (!hit) return "-";
-  std::string text = std::to_string(hit->GetHitTestCode());
-  if (auto* record = dynamic_cast<TcxGridRecordHitTest*>(hit))
-    if (TcxCustomGridRecord* r = record->GetGridRecord()) text += " " + std::to_string(r->Index());
-  return text;
-}
-
 // One change made between two paints, and a text the paint after it must (not) hold.
 template <class TFixture> struct TChangeCase {
   const char* Name;
@@ -69,14 +52,14 @@ public:
   // equal those of a layout made with no record layout kept; returns the paint.
   std::string ExpectCurrent(TcxCustomGridView* AView, const std::vector<TPoint>& APoints) {
     AView->LayOutInSite();
-    const std::string kept = Painted(AView);
+    const std::string kept = PaintedText(AView);
     std::vector<std::string> keptHits;
-    for (const TPoint& p : APoints) keptHits.push_back(HitAt(AView, p));
+    for (const TPoint& p : APoints) keptHits.push_back(HitText(AView, p));
     static_cast<TcxCustomGridTableViewInfo*>(AView->ViewInfo())->RecordsViewInfo()->Clear();
     AView->ViewInfo()->Recalculate();
-    EXPECT_EQ(kept, Painted(AView));
+    EXPECT_EQ(kept, PaintedText(AView));
     for (size_t i = 0; i < APoints.size(); ++i)
-      EXPECT_EQ(keptHits[i], HitAt(AView, APoints[i])) << APoints[i].X << "," << APoints[i].Y;
+      EXPECT_EQ(keptHits[i], HitText(AView, APoints[i])) << APoints[i].X << "," << APoints[i].Y;
     return kept;
   }
   template <class TFixture>
@@ -127,16 +110,16 @@ TEST_F(KeptTableLayoutTest, ALayoutAgainReusesTheRowsAndTheirCells) {
   auto* first = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(0));
   TcxGridTableDataCellViewInfo* cell = first->Cells(1);
   const int created = Rows()->CreatedCount();
-  const std::string painted = Painted(View);
+  const std::string painted = PaintedText(View);
   for (int i = 0; i < 3; ++i) View->LayOutInSite();
   EXPECT_EQ(Rows()->CreatedCount(), created);
   EXPECT_EQ(Rows()->Items(0), first);
   EXPECT_EQ(first->Cells(1), cell);
-  EXPECT_EQ(Painted(View), painted);
+  EXPECT_EQ(PaintedText(View), painted);
   // A value set is laid out in the reused cell.
   Set(0, 1, "again");
   View->LayOutInSite();
-  EXPECT_NE(Painted(View).find("again"), std::string::npos);
+  EXPECT_NE(PaintedText(View).find("again"), std::string::npos);
   // A column hidden: the row keeps its record but its cells follow the columns left.
   View->Columns(0)->SetVisible(false);
   View->LayOutInSite();
