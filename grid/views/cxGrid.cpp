@@ -442,7 +442,7 @@ bool TcxCustomGrid::IsFocused() const {
   TCustomForm* form = GetParentForm(this);
   TWinControl* active = form ? form->ActiveControl() : nullptr;
   if (!active || active == this || !ContainsControl(active) || !active->Focused()) return false;
-  auto* control = cxClassCast<TcxControl>(active);
+  auto* control = ClassCast<TcxControl>(active);
   return !control || control->IsFocused();
 }
 

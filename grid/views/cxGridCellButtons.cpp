@@ -48,7 +48,7 @@ bool TcxCustomGridTableItem::ShowButtons(bool AIsFocusedRecord) {
   case isebDefault: break;
   }
   TcxCustomGridTableView* view = GridView();
-  auto* options = view ? cxClassCast<TcxCustomGridTableOptionsView>(view->OptionsView()) : nullptr;
+  auto* options = view ? ClassCast<TcxCustomGridTableOptionsView>(view->OptionsView()) : nullptr;
   if (!options) return false;
   switch (options->ShowEditButtons()) {
   case gsebAlways: return true;

@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -32,14 +31,6 @@ class TComponent;
 class TcxCustomGridView;
 class TcxGridChangeRunner;
 
-// AObject as a C when its class is C or derives from it, else nil: what dynamic_cast answers
-// (also while an object is being built or freed), found through the class info's chain of
-// parents instead of the compiler's type names, for the casts the painting and style roads make
-// for every cell. C must declare its own class info.
-template <class C, class O> C* cxClassCast(O* AObject) {
-  static_assert(std::is_same_v<typename C::ClassSelf, C>, "the class declares no class info");
-  return AObject && AObject->template Is<C>() ? static_cast<C*>(AObject) : nullptr;
-}
 namespace detail {
 class TcxGridChangeCompactor;
 }

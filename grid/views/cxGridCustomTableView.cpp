@@ -192,7 +192,7 @@ void TcxCustomGridTableItemStyles::Assign(TPersistent* Source) {
 }
 
 TcxCustomGridTableItem* TcxCustomGridTableItemStyles::Item() const {
-  return cxClassCast<TcxCustomGridTableItem>(
+  return ClassCast<TcxCustomGridTableItem>(
       const_cast<TcxCustomGridTableItemStyles*>(this)->GetOwner());
 }
 
@@ -225,7 +225,7 @@ void TcxCustomGridTableItemStyles::GetDefaultViewParams(int AIndex, TObject* ADa
   TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxCustomGridTableView* view = GridView();
   if (AIndex == isContent && view)
-    view->Styles()->GetContentParams(cxClassCast<TcxCustomGridRecord>(AData), Item(), AParams);
+    view->Styles()->GetContentParams(ClassCast<TcxCustomGridRecord>(AData), Item(), AParams);
 }
 
 void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
@@ -237,7 +237,7 @@ void TcxCustomGridTableViewStyles::Assign(TPersistent* Source) {
 }
 
 TcxCustomGridTableView* TcxCustomGridTableViewStyles::GetTableView() {
-  return cxClassCast<TcxCustomGridTableView>(GetGridView());
+  return ClassCast<TcxCustomGridTableView>(GetGridView());
 }
 
 void TcxCustomGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
@@ -288,7 +288,7 @@ void TcxCustomGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* ADa
   TcxCustomGridViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxCustomGridView* view = GetGridView();
   if (!view) return;
-  auto* record = cxClassCast<TcxCustomGridRecord>(AData);
+  auto* record = ClassCast<TcxCustomGridRecord>(AData);
   const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
   switch (AIndex) {
   case vsContent:

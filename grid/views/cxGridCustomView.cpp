@@ -231,7 +231,7 @@ void TcxCustomGridView::UnregisterOptions(TcxCustomGridOptions* AOptions) {
 // ---------------------------------------------------------------------------------------------
 // Grid, level and site
 
-TcxCustomGrid* TcxCustomGridView::Grid() const { return cxClassCast<TcxCustomGrid>(Control()); }
+TcxCustomGrid* TcxCustomGridView::Grid() const { return ClassCast<TcxCustomGrid>(Control()); }
 
 TcxGridChangeRunner* TcxCustomGridView::GridRunner() const {
   return dynamic_cast<TcxGridChangeRunner*>(Control());

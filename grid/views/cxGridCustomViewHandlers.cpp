@@ -683,7 +683,7 @@ void TcxCustomGridViewStyles::Assign(TPersistent* Source) {
 }
 
 TcxCustomGridView* TcxCustomGridViewStyles::GetGridView() {
-  return cxClassCast<TcxCustomGridView>(GetOwner());
+  return ClassCast<TcxCustomGridView>(GetOwner());
 }
 
 void TcxCustomGridViewStyles::Changed(int AIndex) {

@@ -452,7 +452,7 @@ void TcxGridColumnStyles::GetDefaultViewParams(int AIndex, TObject* AData,
   }
   TcxStyles::GetDefaultViewParams(AIndex, AData, AParams);
   if (AIndex == isFooter)
-    view->Styles()->GetFooterParams(cxClassCast<TcxCustomGridRecord>(AData), Item(), AParams);
+    view->Styles()->GetFooterParams(ClassCast<TcxCustomGridRecord>(AData), Item(), AParams);
   else view->Styles()->GetHeaderParams(Item(), AParams);
 }
 
@@ -468,7 +468,7 @@ void TcxGridTableViewStyles::Assign(TPersistent* Source) {
 }
 
 TcxGridTableView* TcxGridTableViewStyles::GetTableGridView() {
-  return cxClassCast<TcxGridTableView>(GetGridView());
+  return ClassCast<TcxGridTableView>(GetGridView());
 }
 
 void TcxGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
@@ -477,7 +477,7 @@ void TcxGridTableViewStyles::GetContentParams(TcxCustomGridRecord* ARecord,
   TcxGridTableView* view = GetTableGridView();
   if (view && view->IsPreviewColumn(AItem))
     GetPreviewParams(ARecord, static_cast<TcxGridColumn*>(AItem), AParams);
-  else if (cxClassCast<TcxGridGroupRow>(ARecord)) GetGroupParams(ARecord, -1, AParams);
+  else if (ClassCast<TcxGridGroupRow>(ARecord)) GetGroupParams(ARecord, -1, AParams);
   else TcxCustomGridTableViewStyles::GetContentParams(ARecord, AItem, AParams);
 }
 
@@ -521,7 +521,7 @@ void TcxGridTableViewStyles::GetDefaultViewParams(int AIndex, TObject* AData,
   TcxCustomGridTableViewStyles::GetDefaultViewParams(AIndex, AData, AParams);
   TcxGridTableView* view = GetTableGridView();
   if (!view) return;
-  auto* record = cxClassCast<TcxCustomGridRecord>(AData);
+  auto* record = ClassCast<TcxCustomGridRecord>(AData);
   const TcxCustomLookAndFeelPainterClass painter = view->GetLookAndFeelPainter();
   // The content of the record as the base view answers it: the group and preview requests of
   // this class would come back here.

@@ -416,6 +416,15 @@ public:
   template <class C> bool Is() const { return ClassType()->InheritsFrom(C::StaticClass()); }
 };
 
+// AObject as a C when its class is C or derives from it, else nil: what dynamic_cast answers
+// (also while an object is being built or freed, when its class is the part already built),
+// found through the class info's chain of parents instead of the compiler's type names, for the
+// casts of hot paths. C must declare its own class (DECLARE_CLASS).
+template <class C, class O> C* ClassCast(O* AObject) {
+  static_assert(std::is_same_v<typename C::ClassSelf, C>, "ClassCast<C>: C declares no class");
+  return AObject && AObject->template Is<C>() ? static_cast<C*>(AObject) : nullptr;
+}
+
 // The one way a property setter stores a value: Field takes Value when they differ, and the
 // result says whether it did, so that the setter reacts only to a real change:
 //   if (SetIfChanged(FColor, Value)) Invalidate();

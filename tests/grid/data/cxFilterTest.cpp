@@ -305,22 +305,34 @@ TEST(FilterCriteria, GroupTruthTable) {
       }
 }
 
+// Random texts of the letters that case folding, the Turkish i's and the wildcards of LIKE treat
+// apart, for the tests that compare two ways of evaluating the same criteria.
+class TRandomTexts {
+public:
+  explicit TRandomTexts(unsigned ASeed) : FRng(ASeed) {}
+  int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRng); }
+  AnsiString Text(int AMaxLength) {
+    static const AnsiString letters[] = {"a",   "b",   "A", "B", "i", "I",
+                                         "ı"_a, "İ"_a, "%", "*", "_", "?"};
+    AnsiString s;
+    for (int n = Pick(AMaxLength + 1); n > 0; --n) s += letters[Pick(12)];
+    return s;
+  }
+
+private:
+  std::mt19937 FRng;
+};
+
 // Conditions that see stored texts in place, and so let a group skip them once its result is
 // settled, select the same rows and raise the same errors as conditions given values: random
 // criteria over a text column with Nulls, a text column and a number column, under random
 // options and wildcards, evaluated row after row both ways.
 TEST(FilterCriteria, TextViewsGiveTheSameResults) {
-  std::mt19937 rng(99);
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  const AnsiString letters[] = {"a", "b", "A", "B", "i", "I", "ı"_a, "İ"_a, "%", "*", "_", "?"};
-  auto text = [&](int maxLength) {
-    AnsiString s;
-    for (int n = pick(maxLength + 1); n > 0; --n) s += letters[pick(12)];
-    return s;
-  };
+  TRandomTexts random(99);
   std::vector<std::vector<Variant>> rows;
   for (int r = 0; r < 60; ++r)
-    rows.push_back({pick(5) == 0 ? Null() : Variant(text(4)), Variant(text(4)), Variant(pick(7))});
+    rows.push_back({random.Pick(5) == 0 ? Null() : Variant(random.Text(4)), Variant(random.Text(4)),
+                    Variant(random.Pick(7))});
   auto outcome = [](TTestCriteria& Criteria, int Row) {
     try {
       return Criteria.MatchesRecord(Row) ? 1 : 0;
@@ -349,34 +361,35 @@ TEST(FilterCriteria, TextViewsGiveTheSameResults) {
     auto plain = makeCriteria();
     TcxFilterCriteriaOptions options;
     for (auto option : {fcoCaseInsensitive, fcoSoftNull, fcoSoftCompare})
-      if (pick(2)) options.Include(option);
+      if (random.Pick(2)) options.Include(option);
     plain->SetOptions(options);
-    if (pick(3) == 0) {
+    if (random.Pick(3) == 0) {
       plain->SetPercentWildcard('*');
       plain->SetUnderscoreWildcard('?');
     }
     std::function<void(TcxFilterCriteriaItemList*, int)> fill = [&](TcxFilterCriteriaItemList* g,
                                                                     int depth) {
-      for (int n = 1 + pick(4); n > 0; --n) {
-        if (depth < 2 && pick(4) == 0) {
-          fill(g->AddItemList(TcxFilterBoolOperatorKind(pick(4))), depth + 1);
+      for (int n = 1 + random.Pick(4); n > 0; --n) {
+        if (depth < 2 && random.Pick(4) == 0) {
+          fill(g->AddItemList(TcxFilterBoolOperatorKind(random.Pick(4))), depth + 1);
           continue;
         }
-        TTestColumn* column = plain->Columns[size_t(pick(3))].get();
-        const int k = pick(12);
+        TTestColumn* column = plain->Columns[size_t(random.Pick(3))].get();
+        const int k = random.Pick(12);
         const TcxFilterOperatorKind kind = k < 5    ? foLike
                                            : k < 9  ? foNotLike
                                            : k < 10 ? foEqual
                                            : k < 11 ? foLess
                                                     : foInList;
-        Variant operand = Variant(text(3));
-        if (pick(10) == 0) operand = Null();
-        else if (pick(10) == 0) operand = VarArrayOf({text(2), text(2)});
-        else if (column->Name == "N" && kind != foLike && kind != foNotLike) operand = pick(7);
+        Variant operand = Variant(random.Text(3));
+        if (random.Pick(10) == 0) operand = Null();
+        else if (random.Pick(10) == 0) operand = VarArrayOf({random.Text(2), random.Text(2)});
+        else if (column->Name == "N" && kind != foLike && kind != foNotLike)
+          operand = random.Pick(7);
         g->AddItem(column, kind, operand, "");
       }
     };
-    plain->Root()->SetBoolKind(TcxFilterBoolOperatorKind(pick(4)));
+    plain->Root()->SetBoolKind(TcxFilterBoolOperatorKind(random.Pick(4)));
     fill(plain->Root(), 0);
     skippable += plain->Root()->Count() > 1;
 
@@ -459,15 +472,8 @@ private:
 // two text columns under random options and wildcards select, pass after pass, the records that
 // the same conditions given the values select.
 TEST(FilterCriteria, PassesOverStoredTextsFollowTheStorage) {
-  std::mt19937 rng(123);
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  const AnsiString letters[] = {"a", "b", "A", "B", "i", "I", "ı"_a, "İ"_a, "%", "*", "_", "?"};
-  auto text = [&](int maxLength) {
-    AnsiString s;
-    for (int n = pick(maxLength + 1); n > 0; --n) s += letters[pick(12)];
-    return s;
-  };
-  auto value = [&]() { return pick(6) == 0 ? Null() : Variant(text(5)); };
+  TRandomTexts random(123);
+  auto value = [&]() { return random.Pick(6) == 0 ? Null() : Variant(random.Text(5)); };
   TcxDataStorage storage;
   TStoredColumn columns[2];
   for (int c = 0; c < 2; ++c) {
@@ -484,19 +490,21 @@ TEST(FilterCriteria, PassesOverStoredTextsFollowTheStorage) {
   for (int i = 0; i < 60; ++i) {
     TStoredCriteria sourced(&storage, columns, true), plain(&storage, columns, false);
     TcxFilterCriteriaOptions options;
-    if (pick(3) == 0) options.Include(fcoCaseInsensitive);
+    if (random.Pick(3) == 0) options.Include(fcoCaseInsensitive);
     sourced.SetOptions(options);
-    if (pick(4) == 0) {
+    if (random.Pick(4) == 0) {
       sourced.SetPercentWildcard('*');
       sourced.SetUnderscoreWildcard('?');
     }
-    sourced.Root()->SetBoolKind(TcxFilterBoolOperatorKind(pick(4)));
-    for (int n = 1 + pick(3); n > 0; --n) {
-      const int k = pick(6);
+    sourced.Root()->SetBoolKind(TcxFilterBoolOperatorKind(random.Pick(4)));
+    for (int n = 1 + random.Pick(3); n > 0; --n) {
+      const int k = random.Pick(6);
       const TcxFilterOperatorKind kind = k < 3 ? foLike : k < 5 ? foNotLike : foEqual;
-      const AnsiString patterns[] = {"%" + text(2) + "%", text(3), "%" + text(2), text(2) + "%",
-                                     "_" + text(1) + "%"};
-      sourced.AddCondition(nullptr, &columns[pick(2)], kind, Variant(patterns[pick(5)]), "");
+      const AnsiString patterns[] = {"%" + random.Text(2) + "%", random.Text(3),
+                                     "%" + random.Text(2), random.Text(2) + "%",
+                                     "_" + random.Text(1) + "%"};
+      sourced.AddCondition(nullptr, &columns[random.Pick(2)], kind,
+                           Variant(patterns[random.Pick(5)]), "");
     }
     plain.Assign(&sourced);
     ASSERT_EQ(plain.GetFilterExpression(), sourced.GetFilterExpression());
@@ -508,12 +516,12 @@ TEST(FilterCriteria, PassesOverStoredTextsFollowTheStorage) {
       ASSERT_EQ(sourced.Kept(), expected); // and read
       ASSERT_EQ(sourced.Matching(), expected);
       gathered += !options.Contains(fcoCaseInsensitive);
-      const int r = pick(storage.RecordCount());
-      switch (pick(5)) {
+      const int r = random.Pick(storage.RecordCount());
+      switch (random.Pick(5)) {
       case 0: storage.InsertRecord(r); break;
       case 1: storage.DeleteRecord(r); break;
-      case 2: storage.SetValue(storage.AppendRecord(), columns[pick(2)].Def, value()); break;
-      default: storage.SetValue(r, columns[pick(2)].Def, value()); break;
+      case 2: storage.SetValue(storage.AppendRecord(), columns[random.Pick(2)].Def, value()); break;
+      default: storage.SetValue(r, columns[random.Pick(2)].Def, value()); break;
       }
     }
   }

@@ -200,6 +200,16 @@ TEST_F(ChangeQueueTest, CompactionKeepsTheSurvivorsInOrder) {
   }
 }
 
+// Where each record of a compacted list stood in the queue it came from (AIds: the queue's
+// records in order), so that two compactions of equal queues compare.
+std::vector<long> QueuePositions(const std::vector<TcxGridChangePtr>& AList,
+                                 const std::vector<const TcxCustomGridChange*>& AIds) {
+  std::vector<long> result;
+  for (const auto& c : AList)
+    result.push_back(std::find(AIds.begin(), AIds.end(), c.get()) - AIds.begin());
+  return result;
+}
+
 // The linear compaction answers what the record-against-record passes answer, for random
 // queues of every kind over a chain of masters: the same survivors at the same positions.
 TEST_F(ChangeQueueTest, LinearCompactionMatchesTheNaivePasses) {
@@ -224,20 +234,13 @@ TEST_F(ChangeQueueTest, LinearCompactionMatchesTheNaivePasses) {
     for (auto& c : queue) AIds.push_back(c.get());
     return queue;
   };
-  auto positions = [](const std::vector<TcxGridChangePtr>& AList,
-                      const std::vector<const TcxCustomGridChange*>& AIds) {
-    std::vector<long> result;
-    for (const auto& c : AList)
-      result.push_back(std::find(AIds.begin(), AIds.end(), c.get()) - AIds.begin());
-    return result;
-  };
   size_t dropped = 0;
   for (unsigned seed = 0; seed < 400; ++seed) {
     SCOPED_TRACE(seed);
     std::vector<const TcxCustomGridChange*> fastIds, naiveIds;
     auto fast = detail::CompactChanges(make(seed, fastIds));
     auto naive = detail::CompactChangesNaive(make(seed, naiveIds));
-    ASSERT_EQ(positions(fast, fastIds), positions(naive, naiveIds));
+    ASSERT_EQ(QueuePositions(fast, fastIds), QueuePositions(naive, naiveIds));
     dropped += fastIds.size() - fast.size();
   }
   EXPECT_GT(dropped, 1000u); // the queues exercise the dropping rules, not only keeping
@@ -264,13 +267,6 @@ TEST_F(ChangeQueueTest, LongQueuesThroughOneCompactorMatchTheNaivePasses) {
     for (auto& c : queue) AIds.push_back(c.get());
     return queue;
   };
-  auto positions = [](const std::vector<TcxGridChangePtr>& AList,
-                      const std::vector<const TcxCustomGridChange*>& AIds) {
-    std::vector<long> result;
-    for (const auto& c : AList)
-      result.push_back(std::find(AIds.begin(), AIds.end(), c.get()) - AIds.begin());
-    return result;
-  };
   detail::TcxGridChangeCompactor compactor;
   size_t survivors = 0;
   const int counts[] = {1500, 40, 1200};
@@ -280,7 +276,7 @@ TEST_F(ChangeQueueTest, LongQueuesThroughOneCompactorMatchTheNaivePasses) {
     auto fast = make(run, counts[run], fastIds);
     compactor.Compact(fast);
     auto naive = detail::CompactChangesNaive(make(run, counts[run], naiveIds));
-    ASSERT_EQ(positions(fast, fastIds), positions(naive, naiveIds));
+    ASSERT_EQ(QueuePositions(fast, fastIds), QueuePositions(naive, naiveIds));
     survivors += fast.size();
   }
   EXPECT_GT(survivors, 20u);   // something is left to run

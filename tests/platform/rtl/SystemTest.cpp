@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/System.h"
 
@@ -171,6 +173,60 @@ TEST(Metaclass, InheritanceAndFactory) {
   EConvertError err("x");
   EXPECT_TRUE(err.InheritsFrom(Exception::StaticClass()));
   EXPECT_EQ(err.ClassName(), "EConvertError");
+}
+
+// A point whose base records what ClassCast and dynamic_cast answer for it while it is built and
+// freed, when only the base part of it exists.
+struct TCastSeen {
+  bool Class, Dynamic;
+};
+class TWatchedBase : public TPersistent {
+  DECLARE_CLASS(TWatchedBase, TPersistent)
+public:
+  TWatchedBase() : TWatchedBase(nullptr) {}
+  explicit TWatchedBase(std::vector<TCastSeen>* ASeen) : FSeen(ASeen) { Note(); }
+  ~TWatchedBase() override { Note(); }
+
+private:
+  void Note();
+  std::vector<TCastSeen>* FSeen;
+};
+IMPLEMENT_CLASS_FACTORY(TWatchedBase, TPersistent)
+class TWatchedPoint : public TWatchedBase {
+  DECLARE_CLASS(TWatchedPoint, TWatchedBase)
+public:
+  using TWatchedBase::TWatchedBase;
+};
+IMPLEMENT_CLASS_FACTORY(TWatchedPoint, TWatchedBase)
+void TWatchedBase::Note() {
+  if (FSeen)
+    FSeen->push_back(
+        {ClassCast<TWatchedPoint>(this) != nullptr, dynamic_cast<TWatchedPoint*>(this) != nullptr});
+}
+
+TEST(Metaclass, ClassCastAnswersAsDynamicCast) {
+  TPersistent plain;
+  TPoint3 point;
+  TWatchedPoint watched;
+  TObject* const objects[] = {nullptr, &plain, &point, &watched};
+  for (TObject* o : objects) {
+    SCOPED_TRACE(o ? o->ClassName().c_str() : "nil");
+    EXPECT_EQ(ClassCast<TPersistent>(o), dynamic_cast<TPersistent*>(o));
+    EXPECT_EQ(ClassCast<TPoint3>(o), dynamic_cast<TPoint3*>(o));
+    EXPECT_EQ(ClassCast<TWatchedBase>(o), dynamic_cast<TWatchedBase*>(o));
+    EXPECT_EQ(ClassCast<TWatchedPoint>(o), dynamic_cast<TWatchedPoint*>(o));
+  }
+  // Through a base pointer to the derived part.
+  TPersistent* base = &watched;
+  EXPECT_EQ(ClassCast<TWatchedPoint>(base), &watched);
+  // While built and freed, the object is its base only, as dynamic_cast says.
+  std::vector<TCastSeen> seen;
+  { TWatchedPoint during(&seen); }
+  ASSERT_EQ(seen.size(), 2u);
+  for (const TCastSeen& s : seen) {
+    EXPECT_FALSE(s.Dynamic);
+    EXPECT_EQ(s.Class, s.Dynamic);
+  }
 }
 
 TEST(Exceptions, OutOfResourcesIsAnOutOfMemoryErrorWithTheCallersMessage) {
