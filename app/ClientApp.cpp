@@ -64,7 +64,11 @@ void CreateClientForms() {
 int RunClient(int, char**) {
   TFrmGiris::Config() = ReadClientConfig(ClientConfigPath());
   ApplySerialDevices(TFrmGiris::Config());
-  SelectDefaultBackend(); // the desktop when there is a display
+  AnsiString noDisplay;
+  if (!SelectDefaultBackend(&noDisplay)) {
+    std::fprintf(stderr, "TavroGPRSSayac: %s\n", noDisplay.c_str());
+    return 1;
+  }
   InitClientUnits();
   Application->Initialize();
   CreateClientForms();

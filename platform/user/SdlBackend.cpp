@@ -529,6 +529,10 @@ private:
 std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error) {
   // The screen saver is the desktop's business; inhibiting it would only hold a D-Bus link.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Only a desktop's display: where X cannot be reached SDL would go on to drivers that show
+  // nothing on any screen (offscreen, the console's framebuffer), and the program would run on
+  // unseen. SDL_VIDEODRIVER in the environment still chooses.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (Error) *Error = SDL_GetError();
     return nullptr;
@@ -542,15 +546,23 @@ std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error) {
   return std::make_unique<TSdlBackend>();
 }
 
-const char* SelectDefaultBackend() {
-  const char* choice = std::getenv("USER_BACKEND");
-  bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (display && !(choice && std::string(choice) == "headless")) {
-    if (auto b = CreateSdlBackend()) {
-      SetUserBackend(std::move(b));
-      return "SDL2";
-    }
-  }
+const char* SelectDefaultBackend(AnsiString* Error) {
   SetUserBackend(nullptr);
-  return "headless";
+  const char* choice = std::getenv("USER_BACKEND");
+  if (choice && std::string(choice) == "headless") return "headless";
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool namedX = x && *x, namedWayland = wayland && *wayland;
+  if (!namedX && !namedWayland) {
+    if (Error) *Error = "there is no display (DISPLAY is not set)";
+    return nullptr;
+  }
+  AnsiString why;
+  if (auto b = CreateSdlBackend(&why)) {
+    SetUserBackend(std::move(b));
+    return "SDL2";
+  }
+  if (Error)
+    *Error = AnsiString("cannot open the display \"") + (namedX ? x : wayland) + "\": " + why;
+  return nullptr;
 }

@@ -50,9 +50,11 @@ void SetUserBackend(std::unique_ptr<TUserBackend> Backend);
 
 // The SDL2 desktop backend, or null (with the reason in *Error) when no display can be opened.
 std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error = nullptr);
-// The backend for this run: SDL2 when a display is available and the environment variable
-// USER_BACKEND is not "headless"; headless otherwise. Returns the name of the backend chosen.
-const char* SelectDefaultBackend();
+// The backend for this run: headless when the environment variable USER_BACKEND is "headless",
+// SDL2 on the display otherwise. Returns the name of the backend chosen, or null (with the
+// reason in *Error) when no display is named or the one named cannot be opened: a desktop
+// program would otherwise run on with no window anyone can see.
+const char* SelectDefaultBackend(AnsiString* Error = nullptr);
 
 // Monitors of the headless backend (default: one 1024x768 monitor with a 30-pixel panel at the
 // bottom). Tests use one- and two-monitor layouts.

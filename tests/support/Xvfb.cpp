@@ -23,8 +23,11 @@ TXvfb::TXvfb(int Width, int Height) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], ReportFd);
   const std::string report = std::to_string(ReportFd);
   const std::string screen = std::to_string(Width) + "x" + std::to_string(Height) + "x24";
-  const char* argv[] = {"Xvfb",         "-displayfd", report.c_str(), "-screen", "0",
-                        screen.c_str(), "-nolisten",  "tcp",          nullptr};
+  // -noreset: the server is not reset each time its last client leaves (after every capture,
+  // and between one program ending and the next starting), so a program never starts while
+  // the server is being reset under it.
+  const char* argv[] = {"Xvfb",         "-displayfd", report.c_str(), "-screen",  "0",
+                        screen.c_str(), "-nolisten",  "tcp",          "-noreset", nullptr};
   pid_t pid;
   int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);

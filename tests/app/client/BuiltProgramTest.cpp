@@ -78,12 +78,13 @@ private:
   std::thread FThread;
 };
 
-// One run of the client executable on the display, with its own configuration folder; Extra
-// ("NAME=value") replaces or adds variables of the environment.
+// One run of the client executable on the display (none when Display is empty), with its own
+// configuration folder; Extra ("NAME=value") replaces or adds variables of the environment.
+// With ErrorFile, what the program writes on its standard error goes into that file.
 class TClientProcess {
 public:
   TClientProcess(const std::string& Display, const std::string& ConfigDir,
-                 const std::vector<std::string>& Extra = {}) {
+                 const std::vector<std::string>& Extra = {}, const std::string& ErrorFile = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;
@@ -96,7 +97,7 @@ public:
       if (!replaced) env.push_back(v);
     }
     env.insert(env.end(), Extra.begin(), Extra.end());
-    env.push_back("DISPLAY=" + Display);
+    if (!Display.empty()) env.push_back("DISPLAY=" + Display);
     env.push_back("XDG_CONFIG_HOME=" + ConfigDir);
     // SDL and the X libraries keep allocations they never free; the program's own leaks are
     // the headless suites' to find.
@@ -107,6 +108,9 @@ public:
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, CLIENT_RES_DIR); // its pictures and horn
+    if (!ErrorFile.empty())
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorFile.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const char* argv[] = {CLIENT_EXE, nullptr};
     if (posix_spawn(&FPid, CLIENT_EXE, &actions, nullptr, const_cast<char**>(argv), envp.data()) !=
         0)
@@ -125,6 +129,11 @@ public:
   int EndWith(int Signal, int WithinMs) {
     if (FPid <= 0) return -1;
     kill(FPid, Signal);
+    return Ended(WithinMs);
+  }
+  // Waits for the program to end by itself; as EndWith.
+  int Ended(int WithinMs) {
+    if (FPid <= 0) return -1;
     const TDeadline deadline = DeadlineAfter(WithinMs);
     for (;;) {
       int status = 0;
@@ -457,6 +466,31 @@ void ExpectEveryReportRow(const std::string& Text) {
   ASSERT_EQ(rows.size(), 15u);
   for (const auto& row : rows)
     EXPECT_TRUE(HasLineWith(Text, row)) << "the row of " << row[0] << " in\n" << Text;
+}
+
+// Without a screen to show on, the program says so and ends, instead of running on with no
+// window anyone can see.
+TEST_F(BuiltProgram, WithoutAScreenItSaysSoAndEnds) {
+  WriteConfig(1);
+  struct TCase {
+    const char* What;
+    std::string Display;
+    std::string Said;
+  } cases[] = {
+      {"no display named", "", "TavroGPRSSayac: there is no display (DISPLAY is not set)"},
+      {"a display no server serves", ":65000",
+       "TavroGPRSSayac: cannot open the display \":65000\": "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string said = Shots.File("stderr.txt");
+    TClientProcess client(c.Display, Config.Path(), {"WAYLAND_DISPLAY="}, said);
+    ASSERT_TRUE(client.Started());
+    EXPECT_EQ(client.Ended(20000), 1);
+    // A line of its own (the display libraries may say something of their own first).
+    const std::string text = "\n" + ReadFileBytes(said);
+    EXPECT_NE(text.find("\n" + c.Said), std::string::npos) << text;
+  }
 }
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
