@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -172,6 +173,38 @@ protected:
   void ClickAt(int X0, int Y0) {
     Xdo("mousemove " + std::to_string(X0) + " " + std::to_string(Y0) + " click 1");
   }
+  // The top-level windows the screen shows.
+  std::set<std::string> ShownWindows() {
+    std::set<std::string> ids;
+    std::istringstream lines(RunCommand("DISPLAY=" + X.Display() +
+                                        " xdotool search --onlyvisible --maxdepth 1 --name '' "
+                                        "2>/dev/null"));
+    for (std::string id; std::getline(lines, id);)
+      if (!id.empty()) ids.insert(id);
+    return ids;
+  }
+  // Clicks, then waits until the screen shows a window it did not show before (Opening) or no
+  // longer shows one it did: the menu or dialog the click opens, the dialog it closes. A click
+  // meant for that window, or for the one under a closing modal dialog, is sent only then; sent
+  // at once, it would reach whatever a loaded machine still shows.
+  void ClickAndAwait(int X0, int Y0, bool Opening) {
+    const std::set<std::string> before = ShownWindows();
+    ClickAt(X0, Y0);
+    const TDeadline deadline = DeadlineAfter(30000);
+    for (;;) {
+      const std::set<std::string> now = ShownWindows();
+      const std::set<std::string>& from = Opening ? now : before;
+      const std::set<std::string>& in = Opening ? before : now;
+      for (const std::string& id : from)
+        if (!in.count(id)) return;
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the click at " << X0 << "," << Y0 << (Opening ? " opened" : " closed")
+                  << " no window";
+  }
+  void ClickOpening(int X0, int Y0) { ClickAndAwait(X0, Y0, true); }
+  void ClickClosing(int X0, int Y0) { ClickAndAwait(X0, Y0, false); }
   void Type(const std::string& Text) { Xdo("type --delay 5 '" + Text + "'"); }
   // Clicks into an edit of the login form, empties it and types the text.
   void TypeInto(int X0, int Y0, const std::string& Text) {
@@ -250,7 +283,8 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return std::filesystem::exists(File);
   }
-  // An item of the preview's File menu, by its height on the screen.
+  // An item of the preview's File menu, by its height on the screen; returns once the dialog it
+  // opens is shown.
   void PreviewMenu(int ItemY);
   // The steps to the report tab's rows on the printing tests' print server: the program started
   // with the data folder Home as its data and home folder, BeforeLogIn, the login, "Raporla".
@@ -427,8 +461,8 @@ bool HasLineWith(const std::string& Text, const std::vector<std::string>& Cells)
 }
 
 void BuiltProgram::PreviewMenu(int ItemY) {
-  ClickAt(PreviewFileX, PreviewFileY);
-  ClickAt(FileItemX, ItemY);
+  ClickOpening(PreviewFileX, PreviewFileY);
+  ClickOpening(FileItemX, ItemY); // every item of the menu opens a dialog
 }
 
 std::vector<BuiltProgram::TStep>
@@ -799,8 +833,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
   std::vector<TStep> steps = StepsToTheReport(client, data, cups, [&] {
     // A Turkish keyboard, as the operator's: the title's letters are keys of it (xdotool would
     // bind a missing letter to a spare key only for the moment of its press, and the program may
-    // read the key after the binding is gone). Set while the program is connected: the X server
-    // forgets it when its last client leaves.
+    // read the key after the binding is gone).
     ASSERT_EQ(std::system(("setxkbmap -display " + X.Display() + " tr").c_str()), 0);
   });
   steps.insert(
@@ -830,7 +863,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
            "run_print_title_typed.png", TitleDialog},
           {"the report with its title",
            [&] {
-             ClickAt(TitleOKX, TitleOKY);
+             ClickClosing(TitleOKX, TitleOKY);
              ClickAt(DesignerOKX, DesignerOKY);
            },
            "run_print_preview_titled.png", PreviewWindow, 4000},
@@ -838,7 +871,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
            PrintDialogCopies},
           {"the second queue",
            [&] {
-             ClickAt(PrintersBoxX, PrintersBoxY);
+             ClickOpening(PrintersBoxX, PrintersBoxY);
              ClickAt(SecondPrinterX, SecondPrinterY);
            },
            "run_print_queue.png", PrintDialogPrinter},
@@ -879,7 +912,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
            PrintFileMessage},
           {"the warning closed, the dialog cancelled",
            [&] {
-             ClickAt(PrintWarningOKX, PrintWarningOKY);
+             ClickClosing(PrintWarningOKX, PrintWarningOKY);
              ClickAt(PrintCancelX, PrintCancelY);
            },
            "run_print_preview_titled.png", PreviewWindow},
