@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,4 +238,192 @@ private:
   int FBorderWidth;
   cairo_surface_t* FSurface = nullptr;
   cairo_t* FCr = nullptr;
+};
+
+// The best a page of the same cells can be drawn with cairo alone, for the view pages' second
+// peers: the texts shaped by the font into one glyph run a page and shown by one
+// cairo_show_glyphs, where the grid shows one text at a time. A text wider than the area it may
+// take is left out of the run and returned false, for its caller to show clipped on its own.
+class TCairoGlyphRun {
+public:
+  explicit TCairoGlyphRun(cairo_t* ACr) : FCr(ACr), FFont(cairo_get_scaled_font(ACr)) {
+    cairo_scaled_font_extents(FFont, &FExtents);
+  }
+  TCairoGlyphRun(const TCairoGlyphRun&) = delete;
+  TCairoGlyphRun& operator=(const TCairoGlyphRun&) = delete;
+
+  void Clear() { FRun.clear(); }
+  // The text's glyphs from Left (or ending at Right when AlignRight) on the baseline; false when
+  // its advance is wider than Right - Left or the font's ascent and descent reach out of Top and
+  // Bottom.
+  bool Add(const std::string& Utf8, double Left, double Top, double Right, double Bottom,
+           double Baseline, bool AlignRight) {
+    if (Baseline - FExtents.ascent < Top || Baseline + FExtents.descent > Bottom) return false;
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(FFont, 0, Baseline, Utf8.data(), int(Utf8.size()), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+      return true;
+    cairo_text_extents_t ext;
+    cairo_scaled_font_glyph_extents(FFont, glyphs, count, &ext);
+    const bool fits = ext.x_advance <= Right - Left;
+    if (fits) {
+      const double x = AlignRight ? Right - ext.x_advance : Left;
+      for (int i = 0; i < count; ++i) {
+        glyphs[i].x += x;
+        FRun.push_back(glyphs[i]);
+      }
+    }
+    cairo_glyph_free(glyphs);
+    return fits;
+  }
+  // Shows the run in the context's source.
+  void Show() { cairo_show_glyphs(FCr, FRun.data(), int(FRun.size())); }
+
+private:
+  cairo_t* FCr;
+  cairo_scaled_font_t* FFont;
+  cairo_font_extents_t FExtents;
+  std::vector<cairo_glyph_t> FRun;
+};
+
+// The table view's page at its best in cairo: the same cells, texts and lines as
+// TCairoGridPage, drawn with one fill of the background, the cells of another grey level in
+// one fill per level, the texts that fit in one glyph run (a text wider than its area shown
+// clipped on its own) and the lines in one stroke.
+class TCairoGridPageBest {
+public:
+  explicit TCairoGridPageBest(std::vector<TCairoGridPage::TCell> ACells)
+      : FCells(std::move(ACells)) {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+    for (const TCairoGridPage::TCell& c : FCells)
+      if (c.Fill != 1 && std::find(FFills.begin(), FFills.end(), c.Fill) == FFills.end())
+        FFills.push_back(c.Fill);
+    FRun.emplace(FCr);
+  }
+  ~TCairoGridPageBest() {
+    FRun.reset();
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoGridPageBest(const TCairoGridPageBest&) = delete;
+  TCairoGridPageBest& operator=(const TCairoGridPageBest&) = delete;
+  int CellCount() const { return int(FCells.size()); }
+
+  void Paint() {
+    cairo_set_source_rgb(FCr, 1, 1, 1);
+    cairo_paint(FCr);
+    for (double fill : FFills) {
+      for (const TCairoGridPage::TCell& c : FCells)
+        if (c.Fill == fill)
+          cairo_rectangle(FCr, c.Left, c.Top, c.Right - c.Left - 1, c.Bottom - c.Top - 1);
+      cairo_set_source_rgb(FCr, fill, fill, fill);
+      cairo_fill(FCr);
+    }
+    cairo_set_source_rgb(FCr, 0, 0, 0);
+    FRun->Clear();
+    for (const TCairoGridPage::TCell& c : FCells)
+      if (!c.Utf8.empty() &&
+          !FRun->Add(c.Utf8, c.Left + 2, c.Top + 1, c.Right - 3, c.Bottom - 1, c.Top + 12, true)) {
+        cairo_save(FCr);
+        cairo_rectangle(FCr, c.Left + 2, c.Top + 1, c.Right - c.Left - 4, c.Bottom - c.Top - 2);
+        cairo_clip(FCr);
+        cairo_text_extents_t ext;
+        cairo_text_extents(FCr, c.Utf8.c_str(), &ext);
+        cairo_move_to(FCr, c.Right - 3 - ext.x_advance, c.Top + 12);
+        cairo_show_text(FCr, c.Utf8.c_str());
+        cairo_restore(FCr);
+      }
+    FRun->Show();
+    for (const TCairoGridPage::TCell& c : FCells) {
+      cairo_move_to(FCr, c.Right - 0.5, c.Top);
+      cairo_line_to(FCr, c.Right - 0.5, c.Bottom);
+      cairo_move_to(FCr, c.Left, c.Bottom - 0.5);
+      cairo_line_to(FCr, c.Right, c.Bottom - 0.5);
+    }
+    cairo_set_source_rgb(FCr, 0.5, 0.5, 0.5);
+    cairo_set_line_width(FCr, 1);
+    cairo_stroke(FCr);
+    cairo_surface_flush(FSurface);
+  }
+
+private:
+  std::vector<TCairoGridPage::TCell> FCells;
+  std::vector<double> FFills; // the grey levels other than the background's white
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+  std::optional<TCairoGlyphRun> FRun;
+};
+
+// The card view's page at its best in cairo: the same frames, texts and separators as
+// TCairoCardPage, with the cells left to the background's fill (they are of its white), the
+// texts that fit in one glyph run (a text wider than its area shown clipped on its own), the
+// frames in one stroke and the separators in one fill.
+class TCairoCardPageBest {
+public:
+  TCairoCardPageBest(std::vector<TCairoCardPage::TBox> AFrames,
+                     std::vector<TCairoCardPage::TText> ATexts,
+                     std::vector<TCairoCardPage::TBox> ASeparators, int ABorderWidth)
+      : FFrames(std::move(AFrames)), FTexts(std::move(ATexts)), FSeparators(std::move(ASeparators)),
+        FBorderWidth(ABorderWidth) {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+    FRun.emplace(FCr);
+  }
+  ~TCairoCardPageBest() {
+    FRun.reset();
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoCardPageBest(const TCairoCardPageBest&) = delete;
+  TCairoCardPageBest& operator=(const TCairoCardPageBest&) = delete;
+  int CardCount() const { return int(FFrames.size()); }
+
+  void Paint() {
+    cairo_set_source_rgb(FCr, 1, 1, 1);
+    cairo_paint(FCr);
+    cairo_set_source_rgb(FCr, 0, 0, 0);
+    FRun->Clear();
+    for (const TCairoCardPage::TText& t : FTexts)
+      if (!FRun->Add(t.Utf8, t.Left + 2, t.Top + 2, t.Right - 3, t.Bottom - 2, t.Top + 13,
+                     t.AlignRight)) {
+        cairo_save(FCr);
+        cairo_rectangle(FCr, t.Left + 2, t.Top + 2, t.Right - t.Left - 4, t.Bottom - t.Top - 4);
+        cairo_clip(FCr);
+        cairo_text_extents_t ext;
+        cairo_text_extents(FCr, t.Utf8.c_str(), &ext);
+        cairo_move_to(FCr, t.AlignRight ? t.Right - 3 - ext.x_advance : t.Left + 2, t.Top + 13);
+        cairo_show_text(FCr, t.Utf8.c_str());
+        cairo_restore(FCr);
+      }
+    FRun->Show();
+    const double half = FBorderWidth / 2.0;
+    cairo_set_source_rgb(FCr, 1, 1, 1);
+    cairo_set_line_width(FCr, FBorderWidth);
+    for (const TCairoCardPage::TBox& f : FFrames)
+      cairo_rectangle(FCr, f.Left + half, f.Top + half, f.Right - f.Left - FBorderWidth,
+                      f.Bottom - f.Top - FBorderWidth);
+    cairo_stroke(FCr);
+    cairo_set_source_rgb(FCr, 0xF0 / 255.0, 0xF0 / 255.0, 0xF0 / 255.0);
+    for (const TCairoCardPage::TBox& r : FSeparators)
+      cairo_rectangle(FCr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    cairo_fill(FCr);
+    cairo_surface_flush(FSurface);
+  }
+
+private:
+  std::vector<TCairoCardPage::TBox> FFrames;
+  std::vector<TCairoCardPage::TText> FTexts;
+  std::vector<TCairoCardPage::TBox> FSeparators;
+  int FBorderWidth;
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+  std::optional<TCairoGlyphRun> FRun;
 };

@@ -19,8 +19,9 @@
 // link of the engine's tests with 10,000 rows of 10 columns built, paginated and printed page by
 // page to a PDF file through the print device, against a plain cairo loop that draws the same
 // texts (cairo_show_text) and cell borders on the same A4 pages of a cairo PDF surface, and
-// (the pair's peer, goal: no slower) BM_CairoReportBatched/10000, the same pages with each
-// page's cell borders as one path and one fill and its texts as one glyph run.
+// (the pair's peer) BM_CairoReportLines at 1,000, 10,000 and 100,000 rows, the same pages with
+// each page's full-length row and column lines as one path and one fill and its texts as one
+// glyph run (goal: within 1.3 times it).
 // BM_Paginate at 1,000, 10,000 and 100,000 rows: the pagination alone (goal: linear, 100,000
 // within 11 times 10,000), the page count kept as a counter.
 // BM_PrintAll at 1,000 and 10,000 pages: the component printer printing every page of a
@@ -209,6 +210,7 @@ constexpr int ReportColumns = 10, ReportColumnWidth = 69, ReportRowHeight = 20;
 void SetUpTable(TTableReportLink& Link, int Rows) {
   Link.SetRows(Rows, ReportRowHeight);
   Link.SetColumns(ReportColumns, ReportColumnWidth);
+  Link.RowBreaks = true;             // as the grid's link: a page ends at a row's foot
   Link.PrinterPage()->SetDMPaper(9); // A4
 }
 
@@ -238,7 +240,7 @@ void BM_ReportToPdf(benchmark::State& State) {
   std::remove(file.c_str());
   detail::SetPrintBackend(nullptr);
 }
-BENCHMARK(BM_ReportToPdf)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The peer: A4 pages in points, half-inch margins, the cells of 69 x 20 pixels at 96 per inch.
 void BM_CairoReportLoop(benchmark::State& State) {
@@ -281,15 +283,16 @@ void BM_CairoReportLoop(benchmark::State& State) {
 }
 BENCHMARK(BM_CairoReportLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The batched peer: the same pages drawn the fastest plain cairo way, each page's cell borders
-// as one path filled once and its texts as one glyph run (the glyphs of every cell, laid out by
-// the font, shown by one cairo_show_glyphs).
-void BM_CairoReportBatched(benchmark::State& State) {
+// The line-batched peer: the same pages drawn the fastest plain cairo way. The cell borders of a
+// page are its full-length row and column lines (where two cells meet, both their borders as one
+// line of twice the width), filled as one path; its texts are one glyph run (the glyphs of every
+// cell, laid out by the font, shown by one cairo_show_glyphs).
+void BM_CairoReportLines(benchmark::State& State) {
   const int rows = int(State.range(0));
   const double pageW = 595.28, pageH = 841.89, margin = 36, px = 72.0 / 96;
   const double cellW = ReportColumnWidth * px, cellH = ReportRowHeight * px, line = 0.75;
   const int perPage = int((pageH - 2 * margin) / cellH);
-  const std::string file = TempPdf("bench_cairo_batched_");
+  const std::string file = TempPdf("bench_cairo_lines_");
   int pages = 0;
   std::vector<cairo_glyph_t> run;
   for (auto _ : State) {
@@ -303,28 +306,35 @@ void BM_CairoReportBatched(benchmark::State& State) {
     pages = 0;
     for (int first = 0; first < rows; first += perPage, ++pages) {
       if (first > 0) cairo_show_page(cr);
-      run.clear();
+      const int count = std::min(rows, first + perPage) - first;
+      const double width = ReportColumns * cellW, height = count * cellH;
       cairo_new_path(cr);
-      for (int r = first; r < std::min(rows, first + perPage); ++r) {
+      for (int r = 0; r <= count; ++r) {
+        const double y = margin + r * cellH;
+        cairo_rectangle(cr, margin, r == 0 ? y : y - line, width,
+                        r == 0 || r == count ? line : 2 * line);
+      }
+      for (int c = 0; c <= ReportColumns; ++c) {
+        const double x = margin + c * cellW;
+        cairo_rectangle(cr, c == 0 ? x : x - line, margin,
+                        c == 0 || c == ReportColumns ? line : 2 * line, height);
+      }
+      cairo_fill(cr);
+      run.clear();
+      for (int r = first; r < first + count; ++r) {
         const double y = margin + (r - first) * cellH;
         for (int c = 0; c < ReportColumns; ++c) {
-          const double x = margin + c * cellW;
-          cairo_rectangle(cr, x, y, line, cellH);
-          cairo_rectangle(cr, x, y, cellW, line);
-          cairo_rectangle(cr, x + cellW - line, y, line, cellH);
-          cairo_rectangle(cr, x, y + cellH - line, cellW, line);
           const std::string text = TTableReportLink::CellText(r, c);
           cairo_glyph_t* glyphs = nullptr;
-          int count = 0;
-          if (cairo_scaled_font_text_to_glyphs(font, x + 2, y + cellH - 4, text.data(),
-                                               int(text.size()), &glyphs, &count, nullptr, nullptr,
-                                               nullptr) == CAIRO_STATUS_SUCCESS) {
-            run.insert(run.end(), glyphs, glyphs + count);
+          int n = 0;
+          if (cairo_scaled_font_text_to_glyphs(font, margin + c * cellW + 2, y + cellH - 4,
+                                               text.data(), int(text.size()), &glyphs, &n, nullptr,
+                                               nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+            run.insert(run.end(), glyphs, glyphs + n);
             cairo_glyph_free(glyphs);
           }
         }
       }
-      cairo_fill(cr);
       cairo_show_glyphs(cr, run.data(), int(run.size()));
     }
     cairo_destroy(cr);
@@ -334,7 +344,7 @@ void BM_CairoReportBatched(benchmark::State& State) {
   State.counters["pages"] = pages;
   std::remove(file.c_str());
 }
-BENCHMARK(BM_CairoReportBatched)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoReportLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Paginate(benchmark::State& State) {
   TTableReportLink link;

@@ -5,7 +5,8 @@
 // BM_BandedPaintPage: layout and paint of the page at the top (band headers, column headers in
 // their rows, every cell through its editor, the cells areas with the fixed band separator).
 // BM_BandedPageCairo: the peer, the same cell fills, texts and lines of that page (band and
-// column headers too) drawn straight to a cairo image surface.
+// column headers too) drawn straight to a cairo image surface; BM_BandedPageCairoBest: the best
+// cairo does with the same page (one background fill, the texts in one glyph run).
 // BM_BandedScrollRight: one horizontal scroll step beside the fixed band (the scrolled parts are
 // shifted under their headers and the whole page repainted, as the fixed band must not move).
 // Goals: the page within 2x of cairo, a scroll step at most half of a full page paint.
@@ -105,12 +106,9 @@ void BM_BandedScrollRight(benchmark::State& State) {
 }
 BENCHMARK(BM_BandedScrollRight)->Unit(benchmark::kMillisecond);
 
-// The peer: the page's band headers, column headers and cells as the view lays them out (headers
-// in the button face), filled, given their texts in an 11-pixel sans font and bordered by one
-// stroke of all the lines.
-void BM_BandedPageCairo(benchmark::State& State) {
-  TBandedGrid& g = Grid();
-  const auto shown = g.Shown();
+// The peers' page: the page's band headers, column headers and cells as the view lays them out
+// (headers in the button face) with their texts.
+std::vector<TCairoGridPage::TCell> PageCells(TBandedGrid& g) {
   g.Controller()->SetLeftPos(0);
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();
@@ -129,8 +127,25 @@ void BM_BandedPageCairo(benchmark::State& State) {
     }
   }
   AddDataRowCells(g.Layout()->RowsViewInfo(), cells);
-  PaintCairoPage(State, std::move(cells));
+  return cells;
+}
+
+// The peer: those cells filled, given their texts in an 11-pixel sans font one by one and
+// bordered by one stroke of all the lines.
+void BM_BandedPageCairo(benchmark::State& State) {
+  TBandedGrid& g = Grid();
+  const auto shown = g.Shown();
+  PaintCairoPage(State, PageCells(g));
 }
 BENCHMARK(BM_BandedPageCairo)->Unit(benchmark::kMillisecond);
+
+// The best peer: the same page with one background fill, the headers in one fill, the texts in
+// one glyph run and the lines in one stroke.
+void BM_BandedPageCairoBest(benchmark::State& State) {
+  TBandedGrid& g = Grid();
+  const auto shown = g.Shown();
+  PaintCairoPage<TCairoGridPageBest>(State, PageCells(g));
+}
+BENCHMARK(BM_BandedPageCairoBest)->Unit(benchmark::kMillisecond);
 
 } // namespace

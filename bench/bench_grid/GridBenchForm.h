@@ -119,9 +119,11 @@ inline void AddDataRowCells(TcxGridRowsViewInfo* ARows,
   }
 }
 
-// The cairo peer's loop: the page of ACells painted once an iteration, its cells counted.
-inline void PaintCairoPage(benchmark::State& State, std::vector<TCairoGridPage::TCell> ACells) {
-  TCairoGridPage page(std::move(ACells));
+// The cairo peers' loop: the page of ACells painted once an iteration by TPage (the per-cell
+// page or the best one), its cells counted.
+template <class TPage = TCairoGridPage>
+void PaintCairoPage(benchmark::State& State, std::vector<TCairoGridPage::TCell> ACells) {
+  TPage page(std::move(ACells));
   for (auto _ : State) page.Paint();
   State.counters["cells"] = page.CellCount();
 }

@@ -6,7 +6,8 @@
 // BM_GridPaintPage: layout and paint of the page at the top (the header, the rows made, every cell
 // drawn through its editor, the grid lines in one pass, the background). BM_GridPageCairo: the
 // peer, the same cell fills, texts and grid lines of that page (header and indicator cells too)
-// drawn straight to a cairo image surface.
+// drawn straight to a cairo image surface; BM_GridPageCairoBest: the best cairo does with the
+// same page (one background fill, the texts in one glyph run, the lines in one stroke).
 // BM_GridScrollLine: one row down (the rows recycled, the window scrolled, the new row painted).
 // BM_GridPaintPageEnd: the page at the last record. Goals: the page within 1.5x of cairo, a line at
 // most a quarter of cairo's page, the last page within 1.1x of the first.
@@ -97,12 +98,9 @@ void BM_GridScrollLine(benchmark::State& State) {
 }
 BENCHMARK(BM_GridScrollLine)->Unit(benchmark::kMicrosecond);
 
-// The peer: the page's cells as the grid lays them out (header and indicator cells in the button
-// face), filled, given their display texts in an 11-pixel sans font and bordered by one stroke of
-// all the grid lines.
-void BM_GridPageCairo(benchmark::State& State) {
-  TPaintedGrid& g = Grid();
-  const auto shown = g.Shown();
+// The peers' page: the page's cells as the grid lays them out (header and indicator cells in the
+// button face) with their display texts.
+std::vector<TCairoGridPage::TCell> PageCells(TPaintedGrid& g) {
   g.View()->TableController()->SetTopRecordIndex(0);
   g.PaintPage();
   std::vector<TCairoGridPage::TCell> cells;
@@ -120,8 +118,25 @@ void BM_GridPageCairo(benchmark::State& State) {
       cells.push_back({r.Left, r.Top, r.Right, r.Bottom, std::string(), Face});
     }
   AddDataRowCells(g.Layout()->RowsViewInfo(), cells);
-  PaintCairoPage(State, std::move(cells));
+  return cells;
+}
+
+// The peer: those cells filled, given their texts in an 11-pixel sans font one by one and
+// bordered by one stroke of all the grid lines.
+void BM_GridPageCairo(benchmark::State& State) {
+  TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
+  PaintCairoPage(State, PageCells(g));
 }
 BENCHMARK(BM_GridPageCairo)->Unit(benchmark::kMillisecond);
+
+// The best peer: the same page with one background fill, the header cells in one fill, the
+// texts in one glyph run and the lines in one stroke.
+void BM_GridPageCairoBest(benchmark::State& State) {
+  TPaintedGrid& g = Grid();
+  const auto shown = g.Shown();
+  PaintCairoPage<TCairoGridPageBest>(State, PageCells(g));
+}
+BENCHMARK(BM_GridPageCairoBest)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,6 +20,9 @@ public:
   std::vector<int> ColumnWidths{80, 80, 80};
   int HeaderRows = 0, FooterRows = 0, HeaderRowHeight = 20, FooterRowHeight = 20;
   bool ExpandedDetails = false;
+  // Each body row's top and bottom offered to the pagination as places to break, as the grid's
+  // link offers its rows: off, a page ends at its height and may cut a row in two.
+  bool RowBreaks = false;
   // Body rows left out: gaps in the report where a detail was collapsed (expanded details).
   std::vector<std::pair<int, int>> Gaps; // (top, bottom) pixels without rows
 
@@ -44,6 +47,20 @@ public:
   bool HasExpandedDetails() const override { return ExpandedDetails; }
   bool HasPageHeaderCells() const override { return HeaderRows > 0; }
   bool HasPageFooterCells() const override { return FooterRows > 0; }
+  void AddHardPageBreaks(TdxReportCells* Cells, std::vector<int>& Horz,
+                         std::vector<int>& Vert) override {
+    TBasedxReportLink::AddHardPageBreaks(Cells, Horz, Vert);
+    if (!RowBreaks) return;
+    const int numerator = GetReportUnitsPerInch(), denominator = GetScreenPixelsPerInch();
+    int top = 0;
+    size_t gap = 0;
+    for (int height : RowHeights) {
+      while (gap < Gaps.size() && Gaps[gap].first <= top) top = Gaps[gap++].second;
+      Vert.push_back(MulDiv(top, numerator, denominator));
+      Vert.push_back(MulDiv(top + height, numerator, denominator));
+      top += height;
+    }
+  }
 
 protected:
   void PrepareFonts(TdxReportCells* Cells) override {
