@@ -829,10 +829,16 @@ void TcxCustomDataController::InternalRecordsCleared(TcxDataStorage*) {
 // ---------------------------------------------------------------------------------------------
 // Update bracket and notifications
 
-void TcxCustomDataController::BeginUpdate() { DataControllerInfo()->BeginUpdate(); }
+// The storage's update follows the controller's, so that the items removed in one update (a view
+// cleared or freed) leave the records moved once at its end.
+void TcxCustomDataController::BeginUpdate() {
+  if (FStorage) FStorage->BeginUpdate();
+  DataControllerInfo()->BeginUpdate();
+}
 
 void TcxCustomDataController::EndUpdate() {
   TDestroyWatch watch(this);
+  if (FStorage) FStorage->EndUpdate();
   DataControllerInfo()->EndUpdate();
   if (watch.Alive()) CheckChanges();
 }

@@ -719,6 +719,10 @@ void TcxValueDef::SetRecordText(Byte* Buffer, const AnsiString& Text) const {
   if (FLaidOutText) FTypeClass->TextToTextSlot(Buffer + FPosition + 1 + FValueSize, Text);
 }
 
+bool TcxValueDef::ValueOwns() const {
+  return IsLaidOutKept() && (FLaidOutText || FTypeClass->FieldOwns());
+}
+
 void TcxValueDef::ReleaseRecordValue(Byte* Buffer) const {
   if (!IsLaidOutKept()) return;
   Byte* field = Buffer + FPosition + 1;
@@ -761,7 +765,10 @@ void TcxValueDefs::LayoutFrom(int Start) {
 
 TcxValueDef* TcxValueDefs::Add(TcxValueTypeClass ATypeClass, bool AIsKept, TObject* ALink,
                                bool AKeepsText) {
-  if (FStorage) FStorage->CheckLayout(); // buffers must match the layout about to be extended
+  if (FStorage) {
+    FStorage->CloseHoles();  // the new value goes after the last one laid out
+    FStorage->CheckLayout(); // buffers must match the layout about to be extended
+  }
   std::unique_ptr<TcxValueDef> def(CreateValueDef(ATypeClass));
   def->SetLink(ALink);
   def->FIsKept = AIsKept;
@@ -778,11 +785,13 @@ TcxValueDef* TcxValueDefs::Add(TcxValueTypeClass ATypeClass, bool AIsKept, TObje
 void TcxValueDefs::Remove(TcxValueDef* ValueDef) {
   const int index = IndexOf(ValueDef);
   if (index < 0) return;
+  bool layout = true;
   if (FStorage) {
     FStorage->CheckLayout();
-    FStorage->RemoveValueDefBytes(this, ValueDef);
+    layout = FStorage->RemoveValueDefBytes(this, ValueDef);
   }
   FItems.erase(FItems.begin() + IndexOf(ValueDef));
+  if (!layout) return; // the others keep their places until the holes are closed
   if (FStorage) FStorage->LayoutFamily(this);
   else LayoutFrom(FStartPosition);
 }
@@ -905,6 +914,20 @@ void TcxDataStorage::ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer) {
   Buffer = nullptr;
 }
 
+void TcxDataStorage::ReleaseBuffers(TcxValueDefs* Family) {
+  std::vector<TcxValueDef*> owning; // the values that free something; only these are visited
+  for (int i = 0; i < Family->Count(); ++i)
+    if (Family->Items(i)->ValueOwns()) owning.push_back(Family->Items(i));
+  for (Byte*& buffer : BuffersOf(Family)) {
+    if (!buffer) continue;
+    for (TcxValueDef* def : owning) def->ReleaseRecordValue(buffer);
+    buffer = nullptr;
+  }
+  // The arena goes whole: released one by one, its list of free buffers would grow to one entry
+  // a record before the last went.
+  ArenaOf(Family).reset();
+}
+
 template <class TMove>
 void TcxDataStorage::Relayout(TcxValueDefs* Family, size_t NewLength, TMove Move) {
   Changed();
@@ -964,14 +987,14 @@ void TcxDataStorage::ClearRecords(bool KeepInternal) {
 
 void TcxDataStorage::ClearInternalRecords() {
   Changed();
-  for (auto& buffer : FInternalBuffers) ReleaseBuffer(FInternalDefs.get(), buffer);
+  ReleaseBuffers(FInternalDefs.get());
   FInternalBuffers.clear();
   if (FOnInternalRecordsCleared) FOnInternalRecordsCleared(this);
 }
 
 void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
   Changed();
-  for (auto& buffer : FBuffers) ReleaseBuffer(FDefs.get(), buffer);
+  ReleaseBuffers(FDefs.get());
   if (EmptyList) FBuffers.clear();
 }
 
@@ -1148,6 +1171,39 @@ void TcxDataStorage::CheckLayout() {
   ClearInternalRecords();
   LayoutFamily(FInternalDefs.get());
   FLayoutStale = false;
+  FHoles = false; // no buffer is left to move
+}
+
+void TcxDataStorage::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) CloseHoles();
+}
+
+void TcxDataStorage::CloseHoles() {
+  if (!FHoles) return;
+  FHoles = false;
+  for (TcxValueDefs* family :
+       {static_cast<TcxValueDefs*>(FDefs.get()), static_cast<TcxValueDefs*>(FInternalDefs.get())}) {
+    struct TSlot {
+      size_t From, Size;
+    };
+    std::vector<TSlot> slots; // where each value lies now, in the family's order
+    for (int i = 0; i < family->Count(); ++i)
+      if (TcxValueDef* def = family->Items(i); def->IsLaidOutKept())
+        slots.push_back({size_t(def->Position()), size_t(def->SlotSize())});
+    const size_t oldLength = size_t(family->RecordLength());
+    LayoutFamily(family);
+    const size_t newLength = size_t(family->RecordLength());
+    if (newLength == oldLength) continue;
+    const size_t start = size_t(family->StartPosition());
+    Relayout(family, newLength, [&slots, start](const Byte* From, Byte* To) {
+      std::memcpy(To, From, start);
+      size_t to = start;
+      for (const TSlot& slot : slots) {
+        std::memcpy(To + to, From + slot.From, slot.Size);
+        to += slot.Size;
+      }
+    });
+  }
 }
 
 void TcxDataStorage::BeginLoad() { CheckLayout(); }
@@ -1173,15 +1229,22 @@ void TcxDataStorage::InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
   });
 }
 
-void TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
+bool TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef) {
   Changed();
   if (Family == FDefs.get()) FInternalDefs->RemoveByLink(ValueDef);
-  if (!ValueDef->IsLaidOutKept()) return;
+  if (!ValueDef->IsLaidOutKept()) return !FHoles;
   TBuffers& buffers = BuffersOf(Family);
   if (Family->KeptCount() == 1) {
-    for (auto& buffer : buffers) ReleaseBuffer(Family, buffer);
-    return;
+    ReleaseBuffers(Family);
+    return !FHoles;
   }
+  if (FUpdateCount > 0) {
+    for (Byte* buffer : buffers)
+      if (buffer) ValueDef->ReleaseRecordValue(buffer);
+    FHoles = true;
+    return false;
+  }
+  CloseHoles();
   const size_t oldLength = size_t(Family->RecordLength()), slot = size_t(ValueDef->SlotSize()),
                position = size_t(ValueDef->Position());
   for (Byte* buffer : buffers)
@@ -1190,6 +1253,7 @@ void TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
     std::memcpy(To, From, position);
     std::memcpy(To + position, From + position + slot, oldLength - position - slot);
   });
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

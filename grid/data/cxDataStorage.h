@@ -51,7 +51,10 @@ public:
 
   virtual int CompareFields(const Byte* FieldA, const Byte* FieldB) const;
   virtual void ReleaseField(Byte* Field) const; // frees what the field owns
-  virtual int FieldSize() const;                // 0: the base holds nothing
+  // Whether a field can own something that ReleaseField frees (false: a buffer holding only such
+  // fields goes without a visit to it).
+  virtual bool FieldOwns() const { return false; }
+  virtual int FieldSize() const; // 0: the base holds nothing
   virtual Variant FieldToVariant(const Byte* Field) const;
   // The value as text; empty when the conversion fails.
   virtual AnsiString FieldToText(const Byte* Field) const;
@@ -101,6 +104,7 @@ class TcxStringValueType : public TcxValueType {
 public:
   CX_VALUE_TYPE_COMMON
   void ReleaseField(Byte* Field) const override;
+  bool FieldOwns() const override { return true; }
   void LoadField(Byte* Field, TStream* Stream) const override;
   void SaveField(const Byte* Field, TStream* Stream) const override;
   bool DataToField(Byte* Field, const TFieldData& Data) const override;
@@ -172,6 +176,7 @@ class TcxVariantValueType : public TcxValueType {
 public:
   CX_VALUE_TYPE_COMMON
   void ReleaseField(Byte* Field) const override;
+  bool FieldOwns() const override { return true; }
   const void* FieldToRef(const Byte* Field) const override;
 };
 
@@ -182,6 +187,7 @@ class TcxObjectValueType : public TcxIntegerValueType {
   DECLARE_CLASS(TcxObjectValueType, TcxIntegerValueType)
 public:
   void ReleaseField(Byte* Field) const override;
+  bool FieldOwns() const override { return true; }
   void LoadField(Byte* Field, TStream* Stream) const override;
   void SaveField(const Byte* Field, TStream* Stream) const override;
   bool DataToField(Byte* Field, const TFieldData& Data) const override; // false: no handles
@@ -242,6 +248,8 @@ public:
   // Whether the buffers of the current layout hold the value and its text.
   bool IsLaidOutKept() const { return FSlotSize > 0; }
   bool IsLaidOutWithText() const { return FLaidOutText; }
+  // Whether ReleaseRecordValue has something to free in a record (a cell, an object, a text).
+  bool ValueOwns() const;
 
 protected:
   void Changed(int Kind); // 0: IsKept, 1: KeepsText
@@ -292,6 +300,7 @@ public:
   TcxValueDef* Items(int Index) const; // EListError out of range
   int IndexOf(const TcxValueDef* ValueDef) const;
   int RecordLength() const { return FRecordLength; }
+  int StartPosition() const { return FStartPosition; } // the first value's byte in a record
   TcxDataStorage* Storage() const { return FStorage; }
 
 private:
@@ -398,6 +407,12 @@ public:
   void CheckLayout();
   void BeginLoad();
   void EndLoad();
+  // Definitions removed between BeginUpdate and the matching EndUpdate leave their bytes in the
+  // records as holes (the other values keep their places), closed by one move of every record at
+  // the end or before a definition is added: removing many items, as a view going does, costs
+  // one pass over the records and no second copy of them, not one of each a definition.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
   bool StoredOnly() const { return FStoredOnly; }
   void SetStoredOnly(bool Value);
   TcxValueDefs* ValueDefs() const { return FDefs.get(); }
@@ -420,7 +435,9 @@ private:
   using TBuffers = std::vector<Byte*>; // each from the family's arena, or null
   // Called by TcxValueDefs::Add before ValueDef joins Family, and by Remove.
   void InsertValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef);
-  void RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef);
+  // False when the bytes stay behind as a hole (an update is open): the family keeps its layout.
+  bool RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* ValueDef);
+  void CloseHoles(); // each family laid out without its holes, its records moved once
   TBuffers& BuffersOf(TcxValueDefs* Family) {
     return Family == FDefs.get() ? FBuffers : FInternalBuffers;
   }
@@ -430,6 +447,7 @@ private:
   Byte*& Entry(int RecordIndex);
   Byte* const& Entry(int RecordIndex) const;
   void ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer);
+  void ReleaseBuffers(TcxValueDefs* Family); // every buffer of the family, and its arena
   TcxValueDef* MapToInternalDef(int RecordIndex, TcxValueDef* ValueDef) const;
   Byte* NewBuffer(TcxValueDefs* Family); // zero-filled: every value null
   // Moves every buffer of Family to a new arena of NewLength bytes a buffer, Move copying the
@@ -446,6 +464,8 @@ private:
   TBuffers FBuffers; // an entry may be null: no buffer yet
   std::unique_ptr<TcxValueDefs> FDefs;
   bool FLayoutStale = false;
+  int FUpdateCount = 0;
+  bool FHoles = false; // a family's layout still has the bytes of removed definitions
   TcxInternalRecordsClearedEvent FOnInternalRecordsCleared;
   uint64_t FChangeStamp;
   void Changed(); // a new ChangeStamp

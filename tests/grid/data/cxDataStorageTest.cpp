@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,95 @@ TEST(ValueDefs, AddingAndRemovingKeepsTheValues) {
     EXPECT_EQ(storage.GetValue(r, price).AsDouble(), r + 0.5);
   }
   EXPECT_EQ(storage.GetValue(internal, qty).AsInteger(), 99);
+}
+
+// Definitions removed in one update leave the records where they are until its end, which moves
+// them once; whatever is done in between (values read and written, a record added, a definition
+// added, a second removal) sees the values of the definitions left.
+TEST(ValueDefs, DefinitionsRemovedInOneUpdateMoveTheRecordsOnceAtItsEnd) {
+  struct TCase {
+    const char* What;
+    std::function<void(TcxDataStorage&, TcxValueDef* Qty)> During;
+    int Left; // definitions at the end
+  } cases[] = {
+      {"nothing", [](TcxDataStorage&, TcxValueDef*) {}, 2},
+      {"a value written", [](TcxDataStorage& S, TcxValueDef* Qty) { S.SetValue(2, Qty, 20); }, 2},
+      {"a record appended",
+       [](TcxDataStorage& S, TcxValueDef* Qty) { S.SetValue(S.AppendRecord(), Qty, 1000); }, 2},
+      {"a definition added",
+       [](TcxDataStorage& S, TcxValueDef*) {
+         S.ValueDefs()->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+       },
+       3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TcxDataStorage storage;
+    TcxValueDefs* defs = storage.ValueDefs();
+    TcxValueDef* name = defs->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, true);
+    TcxValueDef* qty = defs->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+    TcxValueDef* note = defs->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+    TcxValueDef* price = defs->Add(cxValueTypeClass<TcxFloatValueType>(), true, nullptr, false);
+    storage.SetRecordCount(5);
+    for (int r = 0; r < 5; ++r) {
+      storage.SetValue(r, name, "name" + IntToStr(r));
+      storage.SetValue(r, qty, r * 10);
+      storage.SetValue(r, note, "note" + IntToStr(r));
+      storage.SetValue(r, price, r + 0.5);
+    }
+    const int internal = storage.AddInternalRecord();
+    storage.SetValue(internal, price, 9.5);
+    const int length = defs->RecordLength();
+    std::vector<TcxRecordBuffer> buffers;
+    for (int r = 0; r < 5; ++r) buffers.push_back(storage.RecordBufferOf(r));
+
+    storage.BeginUpdate();
+    delete name; // the text cells go with it
+    delete note;
+    // The records stay as they were: no copy of the storage for each removal.
+    EXPECT_EQ(defs->RecordLength(), length);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(storage.RecordBufferOf(r), buffers[size_t(r)]);
+    c.During(storage, qty);
+    for (int r = 0; r < 5; ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(storage.GetValue(r, qty).AsInteger(), r * 10);
+      EXPECT_EQ(storage.GetValue(r, price).AsDouble(), r + 0.5);
+    }
+    storage.EndUpdate();
+
+    EXPECT_EQ(defs->Count(), c.Left);
+    EXPECT_LT(defs->RecordLength(), length);
+    EXPECT_EQ(storage.InternalValueDefs()->Count(), defs->Count());
+    for (int r = 0; r < 5; ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(storage.GetValue(r, qty).AsInteger(), r * 10);
+      EXPECT_EQ(storage.GetValue(r, price).AsDouble(), r + 0.5);
+    }
+    EXPECT_EQ(storage.GetValue(internal, price).AsDouble(), 9.5);
+    if (storage.RecordCount() > 5) {
+      EXPECT_EQ(storage.GetValue(5, qty).AsInteger(), 1000);
+    }
+  }
+}
+
+// Every definition removed in one update, as a view that goes removes its items: the buffers go
+// with the last one and nothing is moved at the end.
+TEST(ValueDefs, EveryDefinitionRemovedInOneUpdateFreesTheBuffers) {
+  TcxDataStorage storage;
+  TcxValueDefs* defs = storage.ValueDefs();
+  for (int i = 0; i < 4; ++i)
+    defs->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetRecordCount(3);
+  for (int r = 0; r < 3; ++r) storage.SetValue(r, defs->Items(0), r);
+  storage.BeginUpdate();
+  while (defs->Count() > 0) delete defs->Items(defs->Count() - 1);
+  storage.EndUpdate();
+  EXPECT_EQ(storage.RecordCount(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(storage.RecordBufferOf(r), nullptr);
+  // The storage takes definitions and values again.
+  TcxValueDef* def = defs->Add(cxValueTypeClass<TcxIntegerValueType>(), true, nullptr, false);
+  storage.SetValue(1, def, 7);
+  EXPECT_EQ(storage.GetValue(1, def).AsInteger(), 7);
 }
 
 TEST(ValueDefs, RemovingTheLastKeptDefinitionFreesEveryBuffer) {
