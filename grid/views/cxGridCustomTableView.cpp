@@ -498,7 +498,7 @@ int TcxCustomGridTableItem::Width() const {
 void TcxCustomGridTableItem::SetWidth(int Value) {
   auto* self = const_cast<TcxCustomGridTableItem*>(this);
   const int minimum = self->CanHorzSize() ? FMinWidth : 0;
-  Value = std::max(Value, minimum);
+  Value = cxBoundSize(Value, minimum);
   if (!IsLoading() && Value == Width()) return;
   FWidth = Value;
   FIsWidthAssigned = true;
@@ -589,7 +589,7 @@ int TcxCustomGridTableItem::MinWidth() const {
 }
 
 void TcxCustomGridTableItem::SetMinWidth(int Value) {
-  Value = std::max(Value, 0);
+  Value = cxBoundSize(Value);
   if (Value == FMinWidth) return;
   const int oldWidth = Width();
   FMinWidth = Value;
