@@ -428,8 +428,13 @@ void TcxCustomGridTableItem::Assign(TPersistent* Source) {
 TComponent* TcxCustomGridTableItem::GetParentComponent() const { return FGridView; }
 
 void TcxCustomGridTableItem::SetParentComponent(TComponent* Value) {
+  // AddItem refuses an item of another kind than the view's: the reader then drops it.
   auto* view = dynamic_cast<TcxCustomGridTableView*>(Value);
   if (view && view != FGridView) view->AddItem(this);
+}
+
+TClass TcxCustomGridTableItem::GetRequiredDataBindingClass() const {
+  return TcxGridItemDataBinding::StaticClass();
 }
 
 void TcxCustomGridTableItem::SetGridView(TcxCustomGridTableView* Value) {
@@ -1258,7 +1263,20 @@ TcxCustomGridTableItem* TcxCustomGridTableView::FindItemByName(const AnsiString&
   return nullptr;
 }
 
+void TcxCustomGridTableView::CheckItemClass(TcxCustomGridTableItem* AItem) {
+  // The view's layout, painters and data bindings take every item as one of its own item class
+  // (a banded column's position, a card row's kind, a dataset column's field binding).
+  const TcxCustomGridTableItemClass itemClass = GetItemClass();
+  if (AItem->ClassType()->InheritsFrom(itemClass) &&
+      GetItemDataBindingClass().InheritsFrom(AItem->GetRequiredDataBindingClass()))
+    return;
+  throw EInvalidOperation(
+      Format("Item %s (%s) cannot be an item of %s: a %s takes %s items only",
+             {AItem->Name(), AItem->ClassName(), Name(), ClassName(), itemClass.Name()}));
+}
+
 void TcxCustomGridTableView::AddItem(TcxCustomGridTableItem* AItem) {
+  CheckItemClass(AItem);
   FItems.push_back(AItem);
   for (size_t i = 0; i < FItems.size(); ++i) FItems[i]->SetIndexField(int(i));
   AItem->SetIDField(FNextID++);

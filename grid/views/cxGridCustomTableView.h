@@ -341,6 +341,9 @@ public:
   int ID() const { return FID; }
   int VisibleIndex() const { return FVisibleIndex; }
   TcxGridItemDataBinding* DataBinding() const { return FDataBinding.get(); }
+  // The binding class the item takes its binding for (the dataset items read theirs as a
+  // dataset binding): a view whose data controller makes bindings of another class refuses it.
+  virtual TClass GetRequiredDataBindingClass() const;
   // Made on first use (the options class is the descendant's), also outside a view.
   TcxCustomGridTableItemOptions* Options() const {
     if (!FOptions) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
@@ -847,6 +850,9 @@ public:
   TcxCustomGridTableItem* FindItemByName(const AnsiString& AName) const;
   int NextID() const { return FNextID; }
 
+  // Raises EInvalidOperation, naming the item, its class and the view, for an item that is not
+  // of the view's item class (or a descendant) or takes another kind of data binding.
+  void CheckItemClass(TcxCustomGridTableItem* AItem);
   virtual void AddItem(TcxCustomGridTableItem* AItem);
   virtual void RemoveItem(TcxCustomGridTableItem* AItem);
   virtual void ChangeItemIndex(TcxCustomGridTableItem* AItem, int AIndex);
