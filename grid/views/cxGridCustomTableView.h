@@ -818,6 +818,8 @@ public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
   ~TcxCustomGridTableView() override;
   void BeforeDestruction() override;
+  // The visible items, left alone while the items were read, are listed once before the rest.
+  void Loaded() override;
   // For storing: inherited, then every item (in Index order) whose owner is the root stored.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
@@ -838,10 +840,14 @@ public:
   TcxCustomGridTableItem* Items(int Index) const { return FItems.at(size_t(Index)); }
   int VisibleItemCount() const { return int(FVisibleItems.size()); }
   TcxCustomGridTableItem* VisibleItems(int Index) const { return FVisibleItems.at(size_t(Index)); }
-  int FilterableItemCount() const { return int(FFilterableItems.size()); }
+  // The items the filter offers, in item order; rebuilt on first use after a change.
+  int FilterableItemCount() const { return int(GetFilterableItems().size()); }
   TcxCustomGridTableItem* FilterableItems(int Index) const {
-    return FFilterableItems.at(size_t(Index));
+    return GetFilterableItems().at(size_t(Index));
   }
+  // Item visits made to number the items and to rebuild the filterable items: the upkeep of
+  // the item lists, which grows with the number of items added, not with its square.
+  int64_t ItemUpkeepCount() const { return FItemUpkeepCount; }
   // A new item of the item class, owned by the view's owner.
   TcxCustomGridTableItem* CreateItem();
   // Frees every item, last first, and starts the IDs again at 0.
@@ -858,6 +864,8 @@ public:
   virtual void ChangeItemIndex(TcxCustomGridTableItem* AItem, int AIndex);
   virtual void ItemVisibilityChanged(TcxCustomGridTableItem* AItem, bool Value);
   virtual void RefreshVisibleItems();
+  // Marks the filterable items for a rebuild on their next use: a view that takes many items or
+  // changes many of them (while read, or inside BeginUpdate/EndUpdate) asks each item once.
   void RefreshFilterableItems();
   virtual TcxCustomGridTableItemClass GetItemClass() = 0;
   virtual TcxGridItemDataBindingClass GetItemDataBindingClass();
@@ -1079,7 +1087,14 @@ private:
   std::unique_ptr<TcxCustomGridTableFiltering> FFiltering;
   std::vector<TcxCustomGridTableItem*> FItems; // the items are owned by the view's owner
   std::vector<TcxCustomGridTableItem*> FVisibleItems;
-  std::vector<TcxCustomGridTableItem*> FFilterableItems;
+  const std::vector<TcxCustomGridTableItem*>& GetFilterableItems() const;
+  void RenumberItems(size_t AFrom);
+  mutable std::vector<TcxCustomGridTableItem*> FFilterableItems;
+  mutable bool FFilterableItemsStale = false;
+  // While the view is read or frees its items, the visible items are listed once at the end.
+  bool FVisibleItemsStale = false;
+  bool FClearingItems = false;
+  mutable int64_t FItemUpkeepCount = 0;
   int FNextID = 0;
   int FStorageGroups = 0;
   TcxNavigatorControlNotifier FNavigatorNotifier;

@@ -154,6 +154,96 @@ TEST_F(GridViewItemsTest, AnItemOfAnotherKindLeavesTheViewAsItWas) {
   }
 }
 
+// Read, added inside an update, moved and removed, the items keep their indexes, IDs, visible
+// list and filterable list as each step leaves them.
+TEST_F(GridViewItemsTest, ItemListsFollowReadingUpdatesMovesAndRemovals) {
+  std::string items;
+  for (int i = 0; i < 6; ++i) items += ItemText("C" + std::to_string(i), "TcxGridColumn");
+  // C2 is not visible, C4 is not offered to the filter, C5 is hidden from the customization.
+  items.insert(items.find("Tag", items.find("C2:")), "Visible = False\n        ");
+  items.insert(items.find("Tag", items.find("C4:")), "Options.Filtering = False\n        ");
+  items.insert(items.find("Tag", items.find("C5:")), "Hidden = True\n        ");
+  auto* form = new TStreamedForm(nullptr);
+  Owned.push_back(form);
+  ReadText(form, GridText("TcxGridTableView", "", items));
+  auto* view = static_cast<TcxGridTableView*>(form->FindComponent("View1"));
+  auto names = [](int Count, auto Item) {
+    std::string out;
+    for (int i = 0; i < Count; ++i) out += (out.empty() ? "" : " ") + Item(i)->Name();
+    return out;
+  };
+  auto expectLists = [&](const std::string& Items, const std::string& Visible,
+                         const std::string& Filterable) {
+    EXPECT_EQ(names(view->ItemCount(), [&](int i) { return view->Items(i); }), Items);
+    for (int i = 0; i < view->ItemCount(); ++i) EXPECT_EQ(view->Items(i)->Index(), i);
+    EXPECT_EQ(names(view->VisibleItemCount(), [&](int i) { return view->VisibleItems(i); }),
+              Visible);
+    for (int i = 0; i < view->VisibleItemCount(); ++i)
+      EXPECT_EQ(view->VisibleItems(i)->VisibleIndex(), i);
+    EXPECT_EQ(names(view->FilterableItemCount(), [&](int i) { return view->FilterableItems(i); }),
+              Filterable);
+  };
+  expectLists("C0 C1 C2 C3 C4 C5", "C0 C1 C3 C4 C5", "C0 C1 C2 C3");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(view->Items(i)->ID(), i);
+
+  view->BeginUpdate();
+  view->CreateItem()->SetName("C6");
+  view->Items(1)->Options()->SetFiltering(false);
+  view->Items(6)->SetVisible(false);
+  view->EndUpdate();
+  expectLists("C0 C1 C2 C3 C4 C5 C6", "C0 C1 C3 C4 C5", "C0 C2 C3 C6");
+  EXPECT_EQ(view->Items(6)->ID(), 6);
+
+  view->Items(3)->SetIndex(0);
+  expectLists("C3 C0 C1 C2 C4 C5 C6", "C3 C0 C1 C4 C5", "C3 C0 C2 C6");
+  delete view->Items(2); // C1
+  expectLists("C3 C0 C2 C4 C5 C6", "C3 C0 C4 C5", "C3 C0 C2 C6");
+  static_cast<TcxGridColumn*>(view->Items(4))->SetHidden(false); // C5
+  expectLists("C3 C0 C2 C4 C5 C6", "C3 C0 C4 C5", "C3 C0 C2 C5 C6");
+  view->ClearItems();
+  expectLists("", "", "");
+}
+
+// The item lists' upkeep when a view is read with many columns, or given them inside an update:
+// twice the columns, about twice the work (every item renumbered and asked once per added item
+// would make it four times).
+TEST_F(GridViewItemsTest, KeepingTheItemListsGrowsLinearlyWithTheItems) {
+  auto readWork = [&](int Columns) {
+    std::string items;
+    for (int i = 0; i < Columns; ++i) items += ItemText("C" + std::to_string(i), "TcxGridColumn");
+    auto* form = new TStreamedForm(nullptr);
+    Owned.push_back(form);
+    ReadText(form, GridText("TcxGridTableView", "", items));
+    auto* view = static_cast<TcxCustomGridTableView*>(form->FindComponent("View1"));
+    EXPECT_EQ(view->FilterableItemCount(), Columns);
+    EXPECT_EQ(view->Items(Columns - 1)->Index(), Columns - 1);
+    return view->ItemUpkeepCount();
+  };
+  auto updateWork = [&](int Columns) {
+    TForm* form = MakeForm(0, 0, 300, 200);
+    auto* grid = Add<TcxGrid>(form, "Grid1", TRect(0, 0, 280, 180));
+    auto* view = static_cast<TcxCustomGridTableView*>(
+        grid->CreateView(TcxCustomGridViewClass::Of<TcxGridTableView>()));
+    const int64_t before = view->ItemUpkeepCount();
+    view->BeginUpdate();
+    for (int i = 0; i < Columns; ++i) {
+      TcxCustomGridTableItem* item = view->CreateItem();
+      item->SetWidth(50);
+      item->Options()->SetFiltering(i % 2 == 0);
+    }
+    view->EndUpdate();
+    EXPECT_EQ(view->FilterableItemCount(), (Columns + 1) / 2);
+    return view->ItemUpkeepCount() - before;
+  };
+  for (auto [what, work] : {std::pair{"read", std::function<int64_t(int)>(readWork)},
+                            std::pair{"updated", std::function<int64_t(int)>(updateWork)}}) {
+    SCOPED_TRACE(what);
+    const int64_t small = work(300), large = work(600);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large, small * 2 + 50) << small << " then " << large;
+  }
+}
+
 // Sizes stored at the edge of the integers are brought into the drawing space, and the view
 // lays out and paints with them: band header lines, card borders, widths side by side.
 TEST_F(GridViewItemsTest, HugeStoredSizesAreBoundedAndLaidOutWithoutOverflow) {
