@@ -117,6 +117,9 @@ TEST_F(GridViewItemsTest, AViewTakesItsOwnItemClassAndRefusesEveryOther) {
                       {"Other1", std::string("(") + itemClass + ")", "View1",
                        std::string("a ") + viewClass + " takes " + own + " items only"});
       EXPECT_EQ(form.FindComponent("Other1"), nullptr);
+      TStreamedForm fromBinary(nullptr);
+      EXPECT_THROW(ReadBinary(&fromBinary, ObjectTextToBinary(text)), EReadError);
+      EXPECT_EQ(fromBinary.ComponentCount(), 0);
     }
   }
 }
