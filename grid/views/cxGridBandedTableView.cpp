@@ -488,7 +488,7 @@ void TcxGridBand::SetVisible(bool Value) {
 }
 
 void TcxGridBand::SetWidth(int Value) {
-  Value = std::max(Value, 0);
+  Value = cxBoundSize(Value);
   if (Value == FWidth) return;
   FWidth = Value;
   SizeChanged();
@@ -823,7 +823,7 @@ void TcxGridBandedColumnPosition::PositionChanged() {
 }
 
 void TcxGridBandedColumnPosition::SetLineCount(int Value) {
-  Value = std::max(Value, 1);
+  Value = cxBoundSize(Value, 1);
   if (Value == FLineCount) return;
   FLineCount = Value;
   if (TcxGridBandRow* row = BandRow()) row->RefreshVisibleItems();
@@ -996,14 +996,14 @@ void TcxGridBandedTableOptionsView::SetBandHeaderEndEllipsis(bool Value) {
 }
 
 void TcxGridBandedTableOptionsView::SetBandHeaderHeight(int Value) {
-  Value = std::max(Value, 0);
+  Value = cxBoundSize(Value);
   if (Value == FBandHeaderHeight) return;
   FBandHeaderHeight = Value;
   GridView()->SizeChanged();
 }
 
 void TcxGridBandedTableOptionsView::SetBandHeaderLineCount(int Value) {
-  Value = std::max(Value, 1);
+  Value = cxBoundSize(Value, 1);
   if (Value == FBandHeaderLineCount) return;
   FBandHeaderLineCount = Value;
   GridView()->SizeChanged();
@@ -1022,7 +1022,7 @@ void TcxGridBandedTableOptionsView::SetFixedBandSeparatorColor(TColor Value) {
 }
 
 void TcxGridBandedTableOptionsView::SetFixedBandSeparatorWidth(int Value) {
-  Value = std::max(Value, 0);
+  Value = cxBoundSize(Value);
   if (Value == FFixedBandSeparatorWidth) return;
   FFixedBandSeparatorWidth = Value;
   GridView()->SizeChanged();

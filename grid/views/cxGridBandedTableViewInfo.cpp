@@ -147,7 +147,7 @@ int TcxGridColumnVertSizingObject::GetCurrentSize() {
   const int line = LineHeight();
   const int dragged = TcxCustomGridColumnSizingObject::GetCurrentSize();
   const int lines = std::max((dragged + line / 2) / line, 1);
-  return lines * line;
+  return cxSizeProduct(lines, line);
 }
 
 void TcxGridColumnVertSizingObject::BeginDragAndDrop() {
@@ -221,8 +221,9 @@ void TcxGridBandRowViewInfo::Calculate(const TRect& ABounds) {
   int left = ABounds.Left;
   const int line = LineHeight();
   for (TcxGridColumnHeaderViewInfo* header : FHeaders) {
-    header->CalculateCell(left, ABounds.Top, ColumnOf(header)->Position()->LineCount() * line);
-    left += header->Width();
+    header->CalculateCell(left, ABounds.Top,
+                          cxSizeProduct(ColumnOf(header)->Position()->LineCount(), line));
+    left = cxSizeSum(left, header->Width());
   }
 }
 
@@ -634,7 +635,7 @@ int TcxGridBandsViewInfo::BandHeaderHeight() {
         int height = 0;
         for (int i = 0; i < GetCount(); ++i)
           height = std::max(height, GetItem(i)->HeaderViewInfo()->CalculateHeight());
-        FBandHeaderHeight = height * options->BandHeaderLineCount();
+        FBandHeaderHeight = cxSizeProduct(height, options->BandHeaderLineCount());
       }
     }
   }
@@ -642,12 +643,12 @@ int TcxGridBandsViewInfo::BandHeaderHeight() {
 }
 
 int TcxGridBandsViewInfo::ColumnHeadersHeight() {
-  return GetShowColumnHeaders() ? GetLineCount() * FHeader->GetItemHeight() : 0;
+  return GetShowColumnHeaders() ? cxSizeProduct(GetLineCount(), FHeader->GetItemHeight()) : 0;
 }
 
 int TcxGridBandsViewInfo::CalculateWidth() {
   int result = 0;
-  for (int i = 0; i < GetCount(); ++i) result += GetItem(i)->CalculateWidth();
+  for (int i = 0; i < GetCount(); ++i) result = cxSizeSum(result, GetItem(i)->CalculateWidth());
   return result;
 }
 
@@ -1068,7 +1069,7 @@ int TcxGridBandedRowsViewInfo::CalculateDataRowHeight() {
     return FLineHeight;
   }
   FLineHeight = MeasureDataRowHeight();
-  return FLineHeight * lines;
+  return cxSizeProduct(FLineHeight, lines);
 }
 
 bool TcxGridBandedRowsViewInfo::NeedsCellsArea() {
@@ -1177,7 +1178,7 @@ void TcxGridBandedTableViewInfo::Calculate() {
 }
 
 int TcxGridBandedTableViewInfo::GetFooterItemHeight(int AIndex, int ALineHeight) {
-  return ColumnPlace(AIndex).LineCount * ALineHeight;
+  return cxSizeProduct(ColumnPlace(AIndex).LineCount, ALineHeight);
 }
 
 int TcxGridBandedTableViewInfo::GetFooterItemTopOffset(int AIndex, int ALineHeight) {

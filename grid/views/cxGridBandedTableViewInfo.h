@@ -133,7 +133,7 @@ public:
   int LineOffset() const;
   // The header's line height.
   int LineHeight() const;
-  int Height() const { return LineCount() * LineHeight(); }
+  int Height() const { return cxSizeProduct(LineCount(), LineHeight()); }
   int MinWidth() const;
   // The sum of its headers' widths.
   int CalculateWidth() const;

@@ -225,15 +225,15 @@ void TcxGridCardViewOptionsView::SetCaptionSeparator(char Value) {
 }
 
 void TcxGridCardViewOptionsView::SetCaptionWidth(int Value) {
-  if (SetIfChanged(FCaptionWidth, std::max(Value, 0))) SizeChanged();
+  if (SetIfChanged(FCaptionWidth, cxBoundSize(Value, 0))) SizeChanged();
 }
 
 void TcxGridCardViewOptionsView::SetCardBorderWidth(int Value) {
-  if (SetIfChanged(FCardBorderWidth, std::max(Value, 1))) SizeChanged();
+  if (SetIfChanged(FCardBorderWidth, cxBoundSize(Value, 1))) SizeChanged();
 }
 
 void TcxGridCardViewOptionsView::SetCardWidth(int Value) {
-  if (!SetIfChanged(FCardWidth, std::max(Value, 40))) return;
+  if (!SetIfChanged(FCardWidth, cxBoundSize(Value, 40))) return;
   SizeChanged();
   if (TcxCustomGridTableController* c = GridView()->TableController())
     c->StartGridModeBufferCountCheck();
@@ -257,7 +257,7 @@ TColor TcxGridCardViewOptionsView::GetSeparatorColor() const {
 }
 
 void TcxGridCardViewOptionsView::SetSeparatorWidth(int Value) {
-  if (SetIfChanged(FSeparatorWidth, std::max(Value, 0))) LayoutChanged();
+  if (SetIfChanged(FSeparatorWidth, cxBoundSize(Value, 0))) LayoutChanged();
 }
 
 TcxGridCardViewOptionsBehavior::TcxGridCardViewOptionsBehavior(TcxCustomGridView* AGridView)

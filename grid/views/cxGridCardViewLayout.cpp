@@ -414,8 +414,8 @@ int TcxGridCardViewInfo::GetWidth() { return CardsViewInfo()->CardWidth(); }
 int TcxGridCardViewInfo::CalculateHeight() {
   TcxGridCardsViewInfo* cards = CardsViewInfo();
   if (!cards->IsCardHeightVariable() && cards->CardHeight >= 0) return cards->CardHeight;
-  int height = 2 * cards->CardBorderWidth();
-  for (auto& row : FRows) height += row->GetHeight();
+  int height = cxSizeProduct(2, cards->CardBorderWidth());
+  for (auto& row : FRows) height = cxSizeSum(height, row->GetHeight());
   return height;
 }
 
@@ -528,7 +528,7 @@ int TcxGridCardsViewInfo::CalculateCardHeight() {
   TcxGridCardView* view = GridView();
   TcxCanvas* canvas = GridViewInfo()->GetCanvas();
   TFont* siteFont = GridViewInfo()->Site() ? GridViewInfo()->Site()->Font() : nullptr;
-  int height = 2 * CardBorderWidth();
+  int height = cxSizeProduct(2, CardBorderWidth());
   RowHeights.clear();
   for (int i = 0; i < view->GetVisibleRowCount(); ++i) {
     TcxGridCardViewRow* row = view->GetVisibleRow(i);
@@ -545,7 +545,7 @@ int TcxGridCardsViewInfo::CalculateCardHeight() {
     const int captionHeight = AddCellTextMargin(GridViewInfo()->GetFontHeight(captionFont));
     const int dataHeight = AdjustRowHeight(row->CalculateDefaultCellHeight(canvas, dataFont));
     RowHeights.push_back(std::max(captionHeight, dataHeight));
-    height += RowHeights.back();
+    height = cxSizeSum(height, RowHeights.back());
   }
   return height;
 }

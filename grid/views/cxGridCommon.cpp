@@ -1,5 +1,6 @@
 #include "grid/views/cxGridCommon.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "grid/views/cxGridCustomView.h"
 #include "platform/classes/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/user/WinUser.h"
 
 RESOURCESTRING(cxSGridNone, "None")
 RESOURCESTRING(cxSGridSortColumnAsc, "Sort Ascending")
@@ -45,7 +47,19 @@ TcxButtonState GridCellStateToButtonState(TcxGridCellState AState) {
   return cxbsNormal;
 }
 
-int AddCellTextMargin(int ASize) { return ASize + 4; }
+int AddCellTextMargin(int ASize) { return cxSizeSum(ASize, 4); }
+
+int cxBoundSize(int AValue, int AMinimum) { return std::clamp(AValue, AMinimum, MaxCoordinate); }
+
+namespace {
+int SaturatedSize(int64_t AValue) {
+  return int(std::clamp<int64_t>(AValue, -MaxCoordinate, MaxCoordinate));
+}
+} // namespace
+
+int cxSizeSum(int64_t A, int64_t B) { return SaturatedSize(A + B); }
+
+int cxSizeProduct(int64_t A, int64_t B) { return SaturatedSize(A * B); }
 
 // ---------------------------------------------------------------------------------------------
 

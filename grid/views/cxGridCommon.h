@@ -18,6 +18,7 @@
 // freed after it runs (also when it raises), when compaction drops it and when it is refused.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -43,6 +44,17 @@ enum TcxGridCellState { gcsNone, gcsHot, gcsPressed };
 TcxButtonState GridCellStateToButtonState(TcxGridCellState AState);
 // A cell's text gets 2 pixels on each side.
 int AddCellTextMargin(int ASize);
+
+// ---------------------------------------------------------------------------------------------
+// Sizes
+
+// A size that the grid's options, items or a stored description set stays within the window
+// layer's drawing space, as a control's size does: beyond it, it is brought to the space's edge.
+int cxBoundSize(int AValue, int AMinimum = 0);
+// Sums and products of sizes, computed wide and saturated at the edges of that space, so that
+// laying out sizes at its edge overflows nowhere.
+int cxSizeSum(int64_t A, int64_t B);
+int cxSizeProduct(int64_t A, int64_t B);
 
 // ---------------------------------------------------------------------------------------------
 // Change records

@@ -428,8 +428,13 @@ void TcxCustomGridTableItem::Assign(TPersistent* Source) {
 TComponent* TcxCustomGridTableItem::GetParentComponent() const { return FGridView; }
 
 void TcxCustomGridTableItem::SetParentComponent(TComponent* Value) {
+  // AddItem refuses an item of another kind than the view's: the reader then drops it.
   auto* view = dynamic_cast<TcxCustomGridTableView*>(Value);
   if (view && view != FGridView) view->AddItem(this);
+}
+
+TClass TcxCustomGridTableItem::GetRequiredDataBindingClass() const {
+  return TcxGridItemDataBinding::StaticClass();
 }
 
 void TcxCustomGridTableItem::SetGridView(TcxCustomGridTableView* Value) {
@@ -498,7 +503,7 @@ int TcxCustomGridTableItem::Width() const {
 void TcxCustomGridTableItem::SetWidth(int Value) {
   auto* self = const_cast<TcxCustomGridTableItem*>(this);
   const int minimum = self->CanHorzSize() ? FMinWidth : 0;
-  Value = std::max(Value, minimum);
+  Value = cxBoundSize(Value, minimum);
   if (!IsLoading() && Value == Width()) return;
   FWidth = Value;
   FIsWidthAssigned = true;
@@ -589,7 +594,7 @@ int TcxCustomGridTableItem::MinWidth() const {
 }
 
 void TcxCustomGridTableItem::SetMinWidth(int Value) {
-  Value = std::max(Value, 0);
+  Value = cxBoundSize(Value);
   if (Value == FMinWidth) return;
   const int oldWidth = Width();
   FMinWidth = Value;
@@ -1240,9 +1245,16 @@ void TcxCustomGridTableView::ClearItems() {
   }
   BeginUpdate();
   {
+    // No item is visible any more: the list is emptied first, not rebuilt after every item.
+    FVisibleItems.clear();
+    FClearingItems = true;
+    TScopeExit cleared([this] { FClearingItems = false; });
     while (!FItems.empty()) delete FItems.back();
     FNextID = 0;
   }
+  FVisibleItemsStale = false;
+  RefreshVisibleItems();
+  SizeChanged();
   EndUpdate();
 }
 
@@ -1258,9 +1270,22 @@ TcxCustomGridTableItem* TcxCustomGridTableView::FindItemByName(const AnsiString&
   return nullptr;
 }
 
+void TcxCustomGridTableView::CheckItemClass(TcxCustomGridTableItem* AItem) {
+  // The view's layout, painters and data bindings take every item as one of its own item class
+  // (a banded column's position, a card row's kind, a dataset column's field binding).
+  const TcxCustomGridTableItemClass itemClass = GetItemClass();
+  if (AItem->ClassType()->InheritsFrom(itemClass) &&
+      GetItemDataBindingClass().InheritsFrom(AItem->GetRequiredDataBindingClass()))
+    return;
+  throw EInvalidOperation(
+      Format("Item %s (%s) cannot be an item of %s: a %s takes %s items only",
+             {AItem->Name(), AItem->ClassName(), Name(), ClassName(), itemClass.Name()}));
+}
+
 void TcxCustomGridTableView::AddItem(TcxCustomGridTableItem* AItem) {
+  CheckItemClass(AItem);
   FItems.push_back(AItem);
-  for (size_t i = 0; i < FItems.size(); ++i) FItems[i]->SetIndexField(int(i));
+  RenumberItems(FItems.size() - 1); // the items before keep their indexes
   AItem->SetIDField(FNextID++);
   DataController()->AddItem(AItem);
   AItem->SetGridView(this);
@@ -1274,9 +1299,10 @@ void TcxCustomGridTableView::RemoveItem(TcxCustomGridTableItem* AItem) {
   if (auto* controller = dynamic_cast<TcxCustomGridTableController*>(Controller()))
     controller->ItemRemoving(AItem);
   AItem->SetVisible(false);
+  const size_t from = size_t(it - FItems.begin());
   FItems.erase(it);
   AItem->SetIndexField(-1);
-  for (size_t i = 0; i < FItems.size(); ++i) FItems[i]->SetIndexField(int(i));
+  RenumberItems(from);
   AItem->SetGridView(nullptr);
   if (TcxCustomDataController* controller = DataController()) controller->RemoveItem(AItem);
   if (AItem->ID() == FNextID - 1) --FNextID;
@@ -1286,16 +1312,31 @@ void TcxCustomGridTableView::RemoveItem(TcxCustomGridTableItem* AItem) {
 void TcxCustomGridTableView::ChangeItemIndex(TcxCustomGridTableItem* AItem, int AIndex) {
   AIndex = std::clamp(AIndex, 0, ItemCount() - 1);
   if (AIndex == AItem->Index()) return;
+  const size_t from = size_t(std::min(AIndex, AItem->Index()));
   FItems.erase(FItems.begin() + AItem->Index());
   FItems.insert(FItems.begin() + AIndex, AItem);
-  for (size_t i = 0; i < FItems.size(); ++i) FItems[i]->SetIndexField(int(i));
+  RenumberItems(from);
+  RefreshFilterableItems(); // they follow the item order
   if (AItem->Visible()) RefreshVisibleItems();
   DataController()->UpdateItemIndexes();
 }
 
 void TcxCustomGridTableView::ItemVisibilityChanged(TcxCustomGridTableItem*, bool) {
+  // Listing the visible items goes over every item: done once when reading or clearing ends.
+  if (IsLoading() || FClearingItems) {
+    FVisibleItemsStale = true;
+    return;
+  }
   RefreshVisibleItems();
   SizeChanged();
+}
+
+void TcxCustomGridTableView::Loaded() {
+  if (FVisibleItemsStale) {
+    FVisibleItemsStale = false;
+    RefreshVisibleItems();
+  }
+  TcxCustomGridView::Loaded();
 }
 
 void TcxCustomGridTableView::RefreshVisibleItems() {
@@ -1310,11 +1351,26 @@ void TcxCustomGridTableView::RefreshVisibleItems() {
   }
 }
 
-void TcxCustomGridTableView::RefreshFilterableItems() {
-  if (ComponentState().Contains(csDestroying)) return;
+void TcxCustomGridTableView::RefreshFilterableItems() { FFilterableItemsStale = true; }
+
+const std::vector<TcxCustomGridTableItem*>& TcxCustomGridTableView::GetFilterableItems() const {
+  if (!FFilterableItemsStale) return FFilterableItems;
+  FFilterableItemsStale = false;
   FFilterableItems.clear();
-  for (TcxCustomGridTableItem* item : FItems)
+  // Items being freed with the view are asked nothing.
+  if (ComponentState().Contains(csDestroying)) return FFilterableItems;
+  for (TcxCustomGridTableItem* item : FItems) {
+    ++FItemUpkeepCount;
     if (item->GridView() && item->IsFilterable()) FFilterableItems.push_back(item);
+  }
+  return FFilterableItems;
+}
+
+void TcxCustomGridTableView::RenumberItems(size_t AFrom) {
+  for (size_t i = AFrom; i < FItems.size(); ++i) {
+    ++FItemUpkeepCount;
+    FItems[i]->SetIndexField(int(i));
+  }
 }
 
 bool TcxCustomGridTableView::DoCanSelectRecord(TcxCustomGridRecord* ARecord) {

@@ -341,6 +341,9 @@ public:
   int ID() const { return FID; }
   int VisibleIndex() const { return FVisibleIndex; }
   TcxGridItemDataBinding* DataBinding() const { return FDataBinding.get(); }
+  // The binding class the item takes its binding for (the dataset items read theirs as a
+  // dataset binding): a view whose data controller makes bindings of another class refuses it.
+  virtual TClass GetRequiredDataBindingClass() const;
   // Made on first use (the options class is the descendant's), also outside a view.
   TcxCustomGridTableItemOptions* Options() const {
     if (!FOptions) const_cast<TcxCustomGridTableItem*>(this)->CreateSubClasses();
@@ -815,6 +818,8 @@ public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
   ~TcxCustomGridTableView() override;
   void BeforeDestruction() override;
+  // The visible items, left alone while the items were read, are listed once before the rest.
+  void Loaded() override;
   // For storing: inherited, then every item (in Index order) whose owner is the root stored.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
@@ -835,10 +840,14 @@ public:
   TcxCustomGridTableItem* Items(int Index) const { return FItems.at(size_t(Index)); }
   int VisibleItemCount() const { return int(FVisibleItems.size()); }
   TcxCustomGridTableItem* VisibleItems(int Index) const { return FVisibleItems.at(size_t(Index)); }
-  int FilterableItemCount() const { return int(FFilterableItems.size()); }
+  // The items the filter offers, in item order; rebuilt on first use after a change.
+  int FilterableItemCount() const { return int(GetFilterableItems().size()); }
   TcxCustomGridTableItem* FilterableItems(int Index) const {
-    return FFilterableItems.at(size_t(Index));
+    return GetFilterableItems().at(size_t(Index));
   }
+  // Item visits made to number the items and to rebuild the filterable items: the upkeep of
+  // the item lists, which grows with the number of items added, not with its square.
+  int64_t ItemUpkeepCount() const { return FItemUpkeepCount; }
   // A new item of the item class, owned by the view's owner.
   TcxCustomGridTableItem* CreateItem();
   // Frees every item, last first, and starts the IDs again at 0.
@@ -847,11 +856,16 @@ public:
   TcxCustomGridTableItem* FindItemByName(const AnsiString& AName) const;
   int NextID() const { return FNextID; }
 
+  // Raises EInvalidOperation, naming the item, its class and the view, for an item that is not
+  // of the view's item class (or a descendant) or takes another kind of data binding.
+  void CheckItemClass(TcxCustomGridTableItem* AItem);
   virtual void AddItem(TcxCustomGridTableItem* AItem);
   virtual void RemoveItem(TcxCustomGridTableItem* AItem);
   virtual void ChangeItemIndex(TcxCustomGridTableItem* AItem, int AIndex);
   virtual void ItemVisibilityChanged(TcxCustomGridTableItem* AItem, bool Value);
   virtual void RefreshVisibleItems();
+  // Marks the filterable items for a rebuild on their next use: a view that takes many items or
+  // changes many of them (while read, or inside BeginUpdate/EndUpdate) asks each item once.
   void RefreshFilterableItems();
   virtual TcxCustomGridTableItemClass GetItemClass() = 0;
   virtual TcxGridItemDataBindingClass GetItemDataBindingClass();
@@ -1073,7 +1087,14 @@ private:
   std::unique_ptr<TcxCustomGridTableFiltering> FFiltering;
   std::vector<TcxCustomGridTableItem*> FItems; // the items are owned by the view's owner
   std::vector<TcxCustomGridTableItem*> FVisibleItems;
-  std::vector<TcxCustomGridTableItem*> FFilterableItems;
+  const std::vector<TcxCustomGridTableItem*>& GetFilterableItems() const;
+  void RenumberItems(size_t AFrom);
+  mutable std::vector<TcxCustomGridTableItem*> FFilterableItems;
+  mutable bool FFilterableItemsStale = false;
+  // While the view is read or frees its items, the visible items are listed once at the end.
+  bool FVisibleItemsStale = false;
+  bool FClearingItems = false;
+  mutable int64_t FItemUpkeepCount = 0;
   int FNextID = 0;
   int FStorageGroups = 0;
   TcxNavigatorControlNotifier FNavigatorNotifier;

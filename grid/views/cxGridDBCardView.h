@@ -17,6 +17,9 @@ public:
   void GetStoredProperties(std::vector<AnsiString>& AList) override;
   bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;
   void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) override;
+  TClass GetRequiredDataBindingClass() const override {
+    return TcxGridItemDBDataBinding::StaticClass();
+  }
 };
 
 class TcxGridDBCardView : public TcxGridCardView {

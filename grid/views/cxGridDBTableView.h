@@ -18,6 +18,9 @@ public:
   void GetStoredProperties(std::vector<AnsiString>& AList) override;
   bool GetStoredPropertyValue(const AnsiString& AName, Variant& AValue) override;
   void SetStoredPropertyValue(const AnsiString& AName, const Variant& AValue) override;
+  TClass GetRequiredDataBindingClass() const override {
+    return TcxGridItemDBDataBinding::StaticClass();
+  }
 };
 
 // A footer summary item of the dataset view, computed for one of its columns.

@@ -48,7 +48,7 @@ void TcxGridLevelOptions::SetDetailFrameColor(TColor Value) {
 }
 
 void TcxGridLevelOptions::SetDetailFrameWidth(int Value) {
-  if (SetIfChanged(FDetailFrameWidth, std::max(Value, 0))) FLevel->Changed(true);
+  if (SetIfChanged(FDetailFrameWidth, cxBoundSize(Value))) FLevel->Changed(true);
 }
 
 void TcxGridLevelOptions::SetDetailTabsPosition(TcxGridDetailTabsPosition Value) {
@@ -198,7 +198,7 @@ void TcxGridLevel::SetCaption(const AnsiString& Value) {
 }
 
 void TcxGridLevel::SetMaxDetailHeight(int Value) {
-  if (SetIfChanged(FMaxDetailHeight, std::max(Value, 0))) Changed(true);
+  if (SetIfChanged(FMaxDetailHeight, cxBoundSize(Value))) Changed(true);
 }
 
 TColor TcxGridLevel::GetDetailFrameColor() const {

@@ -43,7 +43,7 @@ void TcxCustomGridTableFiltering::SetCustomizeDialog(bool Value) {
 }
 
 void TcxCustomGridTableFiltering::SetDropDownWidth(int Value) {
-  SetIfChanged(FDropDownWidth, std::max(Value, 0));
+  SetIfChanged(FDropDownWidth, cxBoundSize(Value));
 }
 
 void TcxCustomGridTableFiltering::SetMaxDropDownCount(int Value) {

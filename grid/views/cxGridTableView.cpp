@@ -204,7 +204,7 @@ void TcxGridTableOptionsView::SetColumnAutoWidth(bool Value) {
 }
 
 void TcxGridTableOptionsView::SetDataRowHeight(int Value) {
-  if (!SetIfChanged(FDataRowHeight, std::max(Value, 0))) return;
+  if (!SetIfChanged(FDataRowHeight, cxBoundSize(Value, 0))) return;
   SizeChanged();
 }
 
@@ -239,7 +239,7 @@ void TcxGridTableOptionsView::SetGroupFooters(TcxGridGroupFootersMode Value) {
 }
 
 void TcxGridTableOptionsView::SetGroupRowHeight(int Value) {
-  if (!SetIfChanged(FGroupRowHeight, std::max(Value, 0))) return;
+  if (!SetIfChanged(FGroupRowHeight, cxBoundSize(Value, 0))) return;
   SizeChanged();
 }
 
@@ -259,7 +259,7 @@ void TcxGridTableOptionsView::SetHeaderEndEllipsis(bool Value) {
 }
 
 void TcxGridTableOptionsView::SetHeaderHeight(int Value) {
-  if (!SetIfChanged(FHeaderHeight, std::max(Value, 0))) return;
+  if (!SetIfChanged(FHeaderHeight, cxBoundSize(Value, 0))) return;
   SizeChanged();
 }
 
@@ -269,7 +269,7 @@ void TcxGridTableOptionsView::SetIndicator(bool Value) {
 }
 
 void TcxGridTableOptionsView::SetIndicatorWidth(int Value) {
-  if (!SetIfChanged(FIndicatorWidth, std::max(Value, 0))) return;
+  if (!SetIfChanged(FIndicatorWidth, cxBoundSize(Value, 0))) return;
   SizeChanged();
 }
 
@@ -279,7 +279,7 @@ void TcxGridTableOptionsView::SetNavigator(bool Value) {
 }
 
 void TcxGridTableOptionsView::SetNavigatorOffset(int Value) {
-  if (!SetIfChanged(FNavigatorOffset, std::max(Value, 0))) return;
+  if (!SetIfChanged(FNavigatorOffset, cxBoundSize(Value, 0))) return;
   SizeChanged();
 }
 
@@ -295,7 +295,7 @@ void TcxGridTableOptionsView::SetNewItemRowSeparatorColor(TColor Value) {
 }
 
 void TcxGridTableOptionsView::SetNewItemRowSeparatorWidth(int Value) {
-  if (!SetIfChanged(FNewItemRowSeparatorWidth, std::max(Value, 2))) return;
+  if (!SetIfChanged(FNewItemRowSeparatorWidth, cxBoundSize(Value, 2))) return;
   SizeChanged();
 }
 
@@ -305,7 +305,7 @@ void TcxGridTableOptionsView::SetRowSeparatorColor(TColor Value) {
 }
 
 void TcxGridTableOptionsView::SetRowSeparatorWidth(int Value) {
-  if (!SetIfChanged(FRowSeparatorWidth, std::max(Value, 0))) return;
+  if (!SetIfChanged(FRowSeparatorWidth, cxBoundSize(Value, 0))) return;
   SizeChanged();
 }
 
@@ -638,7 +638,7 @@ void TcxGridPreview::SetColumn(TcxGridColumn* Value) {
 }
 
 void TcxGridPreview::SetLeftIndent(int Value) {
-  if (SetIfChanged(FLeftIndent, std::max(Value, 0))) PropertyChanged();
+  if (SetIfChanged(FLeftIndent, cxBoundSize(Value, 0))) PropertyChanged();
 }
 
 void TcxGridPreview::SetMaxLineCount(int Value) {
@@ -650,7 +650,7 @@ void TcxGridPreview::SetPlace(TcxGridPreviewPlace Value) {
 }
 
 void TcxGridPreview::SetRightIndent(int Value) {
-  if (SetIfChanged(FRightIndent, std::max(Value, 0))) PropertyChanged();
+  if (SetIfChanged(FRightIndent, cxBoundSize(Value, 0))) PropertyChanged();
 }
 
 void TcxGridPreview::SetVisible(bool Value) {

@@ -342,14 +342,28 @@ void TBasedxReportLink::SetActive(bool Value) {
     return;
   }
   if (FActive == Value) return;
-  if (FComponentPrinter) {
-    if (Value) FComponentPrinter->BuildReport(this);
-    else FComponentPrinter->DestroyReport(this);
-  } else if (Value) {
-    RebuildReport();
-  } else {
-    DestroyReport();
+  auto apply = [this, Value] {
+    if (FComponentPrinter) {
+      if (Value) FComponentPrinter->BuildReport(this);
+      else FComponentPrinter->DestroyReport(this);
+    } else if (Value) {
+      RebuildReport();
+    } else {
+      DestroyReport();
+    }
+  };
+  if (!Value || FStoredActivationFault.empty()) {
+    apply();
+    return;
   }
+  // The link's description asked for a report that could not be built when it was read: a
+  // failure now says which link it is.
+  try {
+    apply();
+  } catch (const Exception& E) {
+    throw EdxReportLink(Name() + ": " + E.Message());
+  }
+  FStoredActivationFault.clear();
 }
 
 int TBasedxReportLink::GetIndex() const {
@@ -1065,11 +1079,14 @@ void TBasedxReportLink::Loaded() {
   }
   if (!FPendingActive) return;
   FPendingActive = false;
+  // The form goes on loading whatever becomes of the stored activation, and nothing reaches the
+  // application meanwhile: a link without its component, or whose report cannot be built, stays
+  // inactive and keeps the reason for its next activation.
+  FStoredActivationFault.clear();
   try {
     SetActive(true);
-  } catch (const Exception&) {
-    // A report that cannot be built leaves the link inactive; the form still loads.
-    HandleInApplication(this);
+  } catch (const Exception& E) {
+    FStoredActivationFault = E.Message();
   }
 }
 

@@ -439,6 +439,10 @@ public:
   // With a component printer the printer builds (or drops) the report; without one the link
   // does it itself.
   void SetActive(bool Value);
+  // Why the activation its description stored was not carried out when the link was read (it
+  // had no component, or its report could not be built); empty when none failed. Such a link
+  // stays inactive, and its next activation that fails raises the reason with the link's name.
+  const AnsiString& StoredActivationFault() const { return FStoredActivationFault; }
   // The printer holding the link (null when none); AddLink and RemoveLink set it.
   TCustomdxComponentPrinter* ComponentPrinter() const { return FComponentPrinter; }
   const AnsiString& Caption() const { return FCaption; }
@@ -735,6 +739,7 @@ private:
   bool FPainting = false;
   bool FDestroyFired = false;
   bool FPendingActive = false, FPendingCurrent = false;
+  AnsiString FStoredActivationFault;
   AnsiString FDesignerCaption;
   int FDesignerHelpContext = 0;
   bool FShowDesigner = false;

@@ -15,6 +15,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/Filer.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -386,6 +387,54 @@ TEST_F(ReportLinkStreaming, ActiveIsAppliedOnceLoaded) {
   EXPECT_TRUE(read->Active());
   EXPECT_NE(read->ReportCells(), nullptr);
   EXPECT_FALSE(Link(&copy, "Link1")->Active());
+}
+
+// A link stored active without its component is read all the same: nothing reaches the
+// application while the form loads, the link stays inactive with the reason, and activating it
+// later names the link; once it has a component, it activates.
+struct THandledExceptions : TObject {
+  int Count = 0;
+  void Handle(TObject*) { ++Count; }
+};
+
+TEST_F(ReportLinkStreaming, AStoredActiveLinkWithoutItsComponentStaysInactiveAndSaysWhyLater) {
+  THandledExceptions handled;
+  const TNotifyEvent savedHandler = ApplicationHandleException;
+  ApplicationHandleException = MakeEvent<&THandledExceptions::Handle>(&handled);
+  TScopeExit restore([&] { ApplicationHandleException = savedHandler; });
+  for (const char* printer : {"Printer1", ""}) {
+    SCOPED_TRACE(*printer ? "in a printer" : "alone");
+    TTestForm form;
+    const std::string link =
+        "object Link1: TBasedxReportLink\n      Active = True\n"
+        "      Caption = 'Readings'\n    end\n";
+    const std::string description =
+        std::string("object Form1: TTestForm\n  object Meter1: TComponent\n  end\n") +
+        (*printer ? "  object Printer1: TdxComponentPrinter\n    " + link + "  end\n"
+                  : "  " + link) +
+        "end\n";
+    ASSERT_NO_THROW(ReadText(description, &form)) << description;
+    EXPECT_EQ(handled.Count, 0);
+    TBasedxReportLink* read = Link(&form, "Link1");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Caption(), "Readings");
+    EXPECT_FALSE(read->Active());
+    EXPECT_EQ(read->ReportCells(), nullptr);
+    EXPECT_EQ(read->StoredActivationFault(), "Missing \"Component\" property");
+    try {
+      read->SetActive(true);
+      ADD_FAILURE() << "a link without its component was activated";
+    } catch (const EdxReportLink& e) {
+      EXPECT_EQ(e.Message(), "Link1: Missing \"Component\" property");
+    }
+    EXPECT_FALSE(read->Active());
+    read->SetComponent(form.FindComponent("Meter1"));
+    read->SetActive(true);
+    EXPECT_TRUE(read->Active());
+    EXPECT_NE(read->ReportCells(), nullptr);
+    EXPECT_EQ(read->StoredActivationFault(), "");
+    EXPECT_EQ(handled.Count, 0);
+  }
 }
 
 // A link whose description fails part way keeps everything it had; the table runs the fault
