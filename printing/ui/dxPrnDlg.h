@@ -115,6 +115,9 @@ struct TdxPrinterState {
 // The state of the printer named Device read now from the spooler; false when it cannot be
 // opened or read (State is then left as it was).
 bool ReadPrinterState(const AnsiString& Device, TdxPrinterState& State);
+// Whether the printer is the PDF-file printer standing in for a print server that cannot be
+// reached (its port "FILE:", the list not read).
+bool StandsInForUnreachedServer(const TdxPrinterState& State);
 // Every printer's state in one reading of the spooler, in the spooler's order.
 std::vector<TdxPrinterState> ReadPrinterStates();
 
@@ -143,6 +146,9 @@ public:
   void UpdatePrinterStatus();
   // The checks of OK; the control to focus on failure.
   bool ValidateClose();
+  // Printing on the PDF-file printer that stands in for a print server that cannot be reached
+  // is asked for first (the reason, and whether to print to a file instead); true to go on.
+  bool ConfirmFilePrinter();
   bool CloseQuery() override;
 
   const TdxPrintDialogData& WorkingData() const;
