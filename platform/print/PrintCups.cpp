@@ -552,6 +552,7 @@ private:
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED: // it wants a password, none is asked for
       return "The print server " + ServerName() + " does not let this user add printers (" +
              LastCupsMessage() + ").";
     default: return std::string();

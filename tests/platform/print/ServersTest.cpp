@@ -504,3 +504,50 @@ TEST_F(CupsServer, PrintersCanBeAddedWhereTheServerIsReachedAndAllowsIt) {
   EXPECT_FALSE(CanAddNetworkPrinters());
   EXPECT_NE(Said().find("cannot be reached"), std::string::npos) << Said();
 }
+
+// A print server whose policy refuses this user its administration: printers cannot be added,
+// which CanAddNetworkPrinters says beforehand and AddNetworkPrinter with the same reason; no
+// queue is made.
+TEST(CupsServerPolicy, AServerThatRefusesItsAdministrationRefusesAddingPrinters) {
+  TIppPrinter printer;
+  ASSERT_TRUE(printer.Start("Policy", ConfPath()));
+  TCupsServer server;
+  ASSERT_TRUE(server.Start({}));
+  detail::UseCupsServer(server.Server());
+  TScopeExit restore([] { detail::UseCupsServer(""); });
+  ASSERT_TRUE(CanAddNetworkPrinters()) << Said();
+  // The server's configuration read, its policy made to refuse the administration of printers
+  // and put back: the server restarts with it.
+  TempDir dir;
+  const std::string conf = dir.File("cupsd.conf");
+  WriteFileBytes(conf, ""); // the client writes only into a file that exists
+  http_t* http = httpConnect2("localhost", server.Port(), nullptr, AF_UNSPEC,
+                              HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+  ASSERT_TRUE(http);
+  TScopeExit closed([http] { httpClose(http); });
+  ASSERT_EQ(cupsGetFile(http, "/admin/conf/cupsd.conf", conf.c_str()), HTTP_STATUS_OK);
+  std::string text = ReadFileBytes(conf);
+  const std::string policy = "<Policy default>\n";
+  const size_t at = text.find(policy);
+  ASSERT_NE(at, std::string::npos) << text;
+  // Access from the local host is never refused by address: only a user who signs in as an
+  // administrator may.
+  text.insert(at + policy.size(),
+              "  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer "
+              "CUPS-Get-Devices>\n    AuthType Basic\n"
+              "    Require user @SYSTEM\n    Order deny,allow\n"
+              "  </Limit>\n");
+  WriteFileBytes(conf, text);
+  ASSERT_EQ(cupsPutFile(http, "/admin/conf/cupsd.conf", conf.c_str()), HTTP_STATUS_CREATED);
+  const std::string refused = "does not let this user add printers";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (CanAddNetworkPrinters() || Said().find(refused) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > until) break;
+    poll(nullptr, 0, 100);
+  }
+  EXPECT_FALSE(CanAddNetworkPrinters());
+  EXPECT_NE(Said().find(refused), std::string::npos) << Said();
+  EXPECT_FALSE(AddNetworkPrinter("Front Desk", printer.Uri().c_str()));
+  EXPECT_NE(Said().find(refused), std::string::npos) << Said();
+  EXPECT_EQ(server.Run("lpstat -v").find("Front_Desk"), std::string::npos);
+}
