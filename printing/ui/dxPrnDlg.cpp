@@ -1085,20 +1085,8 @@ void TdxfmPrintDialog::PreviewClick(TObject*) {
 
 bool TdxfmPrintDialog::CloseQuery() {
   if (!TCustomdxPSForm::CloseQuery()) return false;
-  if (ModalResult() != mrOk) return true;
-  if (!ConfirmFilePrinter()) return false;
-  if (!FParams.ValidateOnClose) return true;
+  if (ModalResult() != mrOk || !FParams.ValidateOnClose) return true;
   return ValidateClose();
-}
-
-bool TdxfmPrintDialog::ConfirmFilePrinter() {
-  if (chbxPrintToFile->Visible() && chbxPrintToFile->Checked()) return true;
-  const char* device = GetPrintDevice()->GetDeviceName();
-  TdxPrinterState state;
-  if (!device || !ReadPrinterState(device, state) || !StandsInForUnreachedServer(state))
-    return true;
-  // The operator meant a printer: a file instead is asked for, with the reason.
-  return MessageQuestion(PrinterListFailure() + "\n" + LoadResString(&sdxPrintToPdfInstead));
 }
 
 bool TdxfmPrintDialog::ValidateClose() {
@@ -1222,6 +1210,10 @@ void RegisterPrintDialog() {
 // The PDF-file printer's question
 
 bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName) {
+  // Standing in for a print server that cannot be reached, the PDF-file printer was not what the
+  // operator chose: a file instead is asked for first, with the reason.
+  if (const AnsiString why = PrinterListFailure(); !why.empty())
+    if (!MessageQuestion(why + "\n" + LoadResString(&sdxPrintToPdfInstead))) return false;
   TSaveDialog dialog(nullptr);
   dialog.SetTitle(LoadResString(&sdxSavePrintOutputAs));
   dialog.SetFilter(Format("%s (*.pdf)|*.pdf|%s (*.*)|*.*",

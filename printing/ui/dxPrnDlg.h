@@ -95,7 +95,8 @@ void RegisterPrintDialog();
 // The file question of the PDF-file printer that stands in when there is no printer at all
 // (platform/print's file prompt): a save dialog for a PDF file named after the document in the
 // home folder ("Untitled" for a document without a name); false when cancelled, else FileName is
-// the chosen file.
+// the chosen file. When the printer stands in for a print server that cannot be reached, the
+// reason and whether to print to a PDF file instead are asked first (No: false, no dialog).
 bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName);
 // Installs it as the platform's file prompt; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterPrintFilePrompt();
@@ -146,9 +147,6 @@ public:
   void UpdatePrinterStatus();
   // The checks of OK; the control to focus on failure.
   bool ValidateClose();
-  // Printing on the PDF-file printer that stands in for a print server that cannot be reached
-  // is asked for first (the reason, and whether to print to a file instead); true to go on.
-  bool ConfirmFilePrinter();
   bool CloseQuery() override;
 
   const TdxPrintDialogData& WorkingData() const;

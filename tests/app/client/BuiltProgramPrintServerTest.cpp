@@ -1,7 +1,8 @@
 // The built program with a print server that cannot be reached (CUPS_SERVER names a port where
 // nothing listens): the print dialog offers the PDF-file printer and says that the print server
-// is not reached, and its Print asks, with the reason, before it goes to a file; No keeps the
-// dialog and writes nothing.
+// is not reached, with "Network..." disabled; its Print, and the preview's plain Print, ask with
+// the reason whether to print to a PDF file instead before any file is asked for; No prints
+// nothing.
 
 #include "tests/app/client/BuiltProgramFixture.h"
 
@@ -13,8 +14,10 @@ namespace {
 constexpr TScreenPart PrintDialogState{420, 270, 430, 70};
 constexpr TScreenPart PrintServerQuestion{498, 391, 284, 64};
 constexpr int QuestionNoX = 680, QuestionNoY = 427;
+// The preview's Print button, which prints without the dialog.
+constexpr int PreviewPrintX = 55, PreviewPrintY = 56;
 
-TEST_F(BuiltProgram, WithThePrintServerUnreachedThePrintDialogSaysSoAndPrintAsks) {
+TEST_F(BuiltProgram, WithThePrintServerUnreachedThePrintDialogSaysSoAndPrintingAsks) {
   if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
   if (const std::string tool = MissingTool({"xdotool", "sqlite3", "cupsd"}); !tool.empty())
     GTEST_SKIP() << tool << " is missing";
@@ -41,11 +44,14 @@ TEST_F(BuiltProgram, WithThePrintServerUnreachedThePrintDialogSaysSoAndPrintAsks
            PrintDialogState},
           {"Print: asked", [&] { ClickOpening(PrintX, PrintY); }, "run_print_server_question.png",
            PrintServerQuestion},
-          {"No: the dialog stays", [&] { ClickClosing(QuestionNoX, QuestionNoY); },
-           "run_print_server_unreached.png", PrintDialogState},
+          {"No: nothing printed", [&] { ClickClosing(QuestionNoX, QuestionNoY); },
+           "run_print_preview.png", PreviewWindow},
           {"nothing written", noPdf, nullptr, {}},
-          {"Cancel", [&] { ClickAt(PrintCancelX, PrintCancelY); }, "run_print_preview.png",
+          {"the plain Print: asked", [&] { ClickOpening(PreviewPrintX, PreviewPrintY); },
+           "run_print_server_question.png", PrintServerQuestion},
+          {"No again", [&] { ClickClosing(QuestionNoX, QuestionNoY); }, "run_print_preview.png",
            PreviewWindow},
+          {"still nothing written", noPdf, nullptr, {}},
           {"the preview closed", [&] { ClickAt(PreviewCloseX, PreviewCloseY); }, nullptr, {}},
       });
   RunSteps(steps);

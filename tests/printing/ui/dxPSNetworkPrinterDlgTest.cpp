@@ -3,8 +3,8 @@
 // printers be added and whether it can be reached): "Network..." is offered only where a printer
 // can be added; a printer found on the network is chosen from the connect dialog's list and
 // added under the name the dialog shows; a name a printer has is refused with the name focused;
-// the PDF-file printer standing in for a print server that cannot be reached says so, and Print
-// asks before it goes to a file.
+// the PDF-file printer standing in for a print server that cannot be reached says so, and asks
+// before it asks for a file.
 
 #include "printing/ui/dxPSNetworkPrinterDlg.h"
 
@@ -204,43 +204,70 @@ TEST_F(NetworkPrinterDialogTest, ANameAPrinterHasIsRefusedAndTheNameFocused) {
 }
 
 // Without a reachable print server the PDF-file printer stands in: its status says that the
-// server is not reached, and Print asks, with the reason, before it goes to a file (No keeps the
-// dialog open). A server without queues is no failure: the PDF-file printer is ready and prints.
-TEST_F(NetworkPrinterDialogTest, AnUnreachedServerIsToldAndPrintAsksBeforeAFile) {
-  Backend->Unreached = "The print server localhost:1 cannot be reached.";
-  Backend->Refusal = Backend->Unreached;
-  GetPrintDevice()->Refresh();
-  Answer = mrNo;
-  EXPECT_FALSE(Run({
-      P::Do([](TdxfmPrintDialog* f) {
-        EXPECT_EQ(f->cbxPrinters->Text(), "PDF");
-        EXPECT_EQ(f->lblStatusValue->Caption(), "Print server unreachable");
-        EXPECT_EQ(f->lblStatusValue->Font()->Color(), clHighlight);
-        EXPECT_FALSE(f->btnNetwork->Enabled());
-        f->btnOK->Click();
-      }),
-      P::Do([this](TdxfmPrintDialog* f) {
-        ASSERT_EQ(Said.size(), 1u);
-        EXPECT_EQ(Said[0],
-                  "The print server localhost:1 cannot be reached.\n"
-                  "Print to a PDF file instead?");
-        EXPECT_TRUE(f->Visible()) << "No keeps the dialog";
-        f->btnCancel->Click();
-      }),
-  }));
-  Answer = mrYes;
-  EXPECT_TRUE(Run({P::Click(&TdxfmPrintDialog::btnOK)}));
-  EXPECT_EQ(Said.size(), 2u);
-
-  Backend->Unreached.clear();
+// server is not reached. A server without queues is no failure: the PDF-file printer is ready.
+TEST_F(NetworkPrinterDialogTest, AnUnreachedServerIsToldInThePrinterStatus) {
+  const struct {
+    const char* Unreached;
+    const char* Status;
+    bool Highlighted;
+  } cases[] = {
+      {"The print server localhost:1 cannot be reached.", "Print server unreachable", true},
+      {"", "Ready", false},
+  };
   Backend->Queues.clear();
-  GetPrintDevice()->Refresh();
-  EXPECT_TRUE(Run({P::Do([](TdxfmPrintDialog* f) {
-    EXPECT_EQ(f->cbxPrinters->Text(), "PDF");
-    EXPECT_EQ(f->lblStatusValue->Caption(), "Ready");
-    f->btnOK->Click();
-  })}));
-  EXPECT_EQ(Said.size(), 2u) << "no question";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Status);
+    Backend->Unreached = c.Unreached;
+    GetPrintDevice()->Refresh();
+    EXPECT_TRUE(Run({P::Do([c](TdxfmPrintDialog* f) {
+      EXPECT_EQ(f->cbxPrinters->Text(), "PDF");
+      EXPECT_EQ(f->lblStatusValue->Caption(), c.Status);
+      EXPECT_EQ(f->lblStatusValue->Font()->Color() == clHighlight, c.Highlighted);
+      EXPECT_EQ(f->lblCommentValue->Caption(), "Writes the document to a PDF file");
+      f->btnOK->Click();
+    })}));
+  }
+  EXPECT_TRUE(Said.empty()) << "the dialog prints without a question";
+}
+
+// The PDF-file printer's file prompt, standing in for a print server that cannot be reached,
+// asks with the reason whether to print to a file instead before it asks for the file: No ends
+// it without the save dialog, Yes goes on to it. With the server reached there is no question.
+TEST_F(NetworkPrinterDialogTest, TheFilePromptAsksFirstWhenThePrintServerIsNotReached) {
+  int saveDialogs = 0;
+  SetFileDialogScript([&saveDialogs](TOpenDialog*, AnsiString&) {
+    ++saveDialogs;
+    return false;
+  });
+  const struct {
+    const char* Unreached;
+    TModalResult Answer;
+    size_t Questions;
+    int SaveDialogs;
+  } cases[] = {
+      {"The print server localhost:1 cannot be reached.", mrNo, 1, 0},
+      {"The print server localhost:1 cannot be reached.", mrYes, 1, 1},
+      {"", mrNo, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    Backend->Unreached = c.Unreached;
+    Backend->Queues.clear();
+    GetPrintDevice()->Refresh();
+    Said.clear();
+    saveDialogs = 0;
+    Answer = c.Answer;
+    AnsiString file;
+    EXPECT_FALSE(ExecutePrintFilePrompt("Rapor", file));
+    ASSERT_EQ(Said.size(), c.Questions);
+    if (c.Questions) {
+      EXPECT_EQ(Said[0],
+                "The print server localhost:1 cannot be reached.\n"
+                "Print to a PDF file instead?");
+    }
+    EXPECT_EQ(saveDialogs, c.SaveDialogs);
+  }
+  SetFileDialogScript(nullptr);
 }
 
 } // namespace
