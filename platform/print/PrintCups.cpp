@@ -5,9 +5,13 @@
 #include <cups/cups.h>
 #include <strings.h>
 
+#include <netdb.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -124,26 +128,127 @@ std::string JobFailureText(const std::string& Printer, bool Direct,
   }
 }
 
-// Empty when the printer at the IPP address Uri answers a request for its attributes; else the
-// client's words for the failure.
-std::string PrinterAnswers(const std::string& Uri) {
+// The probes of a printer's address and of the server's consent answer within this, whatever the
+// address: one that never answers would otherwise hold the GUI thread for the client's own
+// minute.
+constexpr auto ProbeDeadline = std::chrono::seconds(5);
+using TClock = std::chrono::steady_clock;
+
+int MsUntil(TClock::time_point Deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now()).count();
+  return int(std::max<long long>(0, left));
+}
+
+std::string NoAnswerText() {
+  return "no answer within " + std::to_string(ProbeDeadline.count()) + " seconds";
+}
+
+// The client's timeout handler: its waits go on while the deadline has not passed.
+struct TDeadline {
+  TClock::time_point At;
+  bool Passed = false;
+};
+int StillWithin(http_t*, void* Data) {
+  auto* d = static_cast<TDeadline*>(Data);
+  d->Passed = TClock::now() >= d->At;
+  return d->Passed ? 0 : 1;
+}
+
+// Requests of the probes never ask for a password on the terminal: a server that wants one
+// answers "not authorized".
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+struct TNoPasswordScope {
+  TNoPasswordScope() { cupsSetPasswordCB2(&NoPassword, nullptr); }
+  ~TNoPasswordScope() { cupsSetPasswordCB2(nullptr, nullptr); }
+};
+
+// Empty when something at Host:Port takes a connection before Deadline; else why not, in the
+// words of the connection that failed ("Connection refused"), or that none came in time.
+std::string Reaches(const char* Host, int Port, TClock::time_point Deadline) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (int r = getaddrinfo(Host, std::to_string(Port).c_str(), &hints, &found); r != 0)
+    return gai_strerror(r);
+  TScopeExit freed([&] { freeaddrinfo(found); });
+  std::string why = NoAnswerText();
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      continue;
+    }
+    TScopeExit closed([fd] { close(fd); });
+    int error = 0;
+    if (connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      error = errno;
+      if (error == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int ready;
+        while ((ready = poll(&p, 1, MsUntil(Deadline))) < 0 && errno == EINTR) {}
+        if (ready <= 0) return NoAnswerText(); // the deadline is spent
+        socklen_t len = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+      }
+    }
+    if (error == 0) return std::string();
+    why = std::strerror(error);
+  }
+  return why;
+}
+
+// An attribute's keyword or MIME type values.
+std::vector<std::string> Strings(ipp_t* Response, const char* Name) {
+  std::vector<std::string> out;
+  if (ipp_attribute_t* a = ippFindAttribute(Response, Name, IPP_TAG_ZERO))
+    for (int i = 0; i < ippGetCount(a); ++i)
+      if (const char* v = ippGetString(a, i, nullptr)) out.push_back(v);
+  return out;
+}
+
+bool Has(const std::vector<std::string>& List, const char* Value) {
+  return std::find(List.begin(), List.end(), Value) != List.end();
+}
+
+// Empty when the printer at the IPP address Uri answers a request for its attributes before the
+// probe's deadline, with the document formats it takes in Formats; else why not.
+std::string PrinterAnswers(const std::string& Uri, std::vector<std::string>& Formats) {
   char scheme[32], user[256], host[256], resource[1024];
   int port = 0;
   if (httpSeparateURI(HTTP_URI_CODING_ALL, Uri.c_str(), scheme, sizeof scheme, user, sizeof user,
                       host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
     return "not an address";
+  TDeadline deadline{TClock::now() + ProbeDeadline};
+  // The client's own connect says "Host is down" for a refused port: the reason comes from a
+  // connection of this probe.
+  if (std::string why = Reaches(host, port, deadline.At); !why.empty()) return why;
   http_t* http = httpConnect2(host, port, nullptr, AF_UNSPEC,
                               std::strcmp(scheme, "ipps") == 0 ? HTTP_ENCRYPTION_ALWAYS
                                                                : HTTP_ENCRYPTION_IF_REQUESTED,
-                              1, ConnectTimeoutMs, nullptr);
-  if (!http) return LastCupsMessage();
+                              1, std::max(1, MsUntil(deadline.At)), nullptr);
+  if (!http) return TClock::now() >= deadline.At ? NoAnswerText() : "the connection failed";
   TScopeExit closed([&] { httpClose(http); });
+  httpSetTimeout(http, 0.25, &StillWithin, &deadline);
+  TNoPasswordScope noPassword;
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, Uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "document-format-supported");
   ipp_t* response = cupsDoRequest(http, request, resource);
-  const bool answered = response && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-  ippDelete(response);
-  return answered ? std::string() : LastCupsMessage();
+  TScopeExit deleted([&] { ippDelete(response); });
+  if (deadline.Passed) return NoAnswerText();
+  if (!response) return LastCupsMessage();
+  if (ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return ippErrorString(ippGetStatusCode(response));
+  Formats = Strings(response, "document-format-supported");
+  return std::string();
+}
+
+std::string JoinedList(const std::vector<std::string>& List) {
+  std::string out;
+  for (const auto& s : List) out += (out.empty() ? "" : ", ") + s;
+  return out;
 }
 
 bool Connect(cups_dest_t* Dest, TDestConnection& C) {
@@ -320,43 +425,49 @@ public:
   }
 
   std::string AddPrinter(const std::string& Name, const std::string& Uri) override {
-    if (!FFixed.empty()) return "Printers cannot be added to a fixed list of printers.";
+    if (!FFixed.empty()) return AddPrinterRefusal();
     // An IPP address must have a printer that answers behind it: a queue to nowhere would take
-    // jobs and never print them.
-    if (Uri.rfind("ipp://", 0) == 0 || Uri.rfind("ipps://", 0) == 0) {
-      if (std::string why = PrinterAnswers(Uri); !why.empty())
+    // jobs and never print them. Every job is one PDF document: a printer that takes none
+    // cannot print a report.
+    std::vector<std::string> formats;
+    const bool ipp = Uri.rfind("ipp://", 0) == 0 || Uri.rfind("ipps://", 0) == 0;
+    if (ipp) {
+      if (std::string why = PrinterAnswers(Uri, formats); !why.empty())
         return "No printer answers at " + HidePassword(Uri) + " (" + why + ").";
+      if (!formats.empty() && !Has(formats, CUPS_FORMAT_PDF))
+        return "The printer at " + HidePassword(Uri) + " does not take PDF documents (it takes " +
+               JoinedList(formats) + "): reports cannot be printed on it.";
     }
-    // A queue of the print server, as lpadmin makes one: its driver read from the printer
-    // itself (IPP Everywhere), accepting jobs at once. The server's policy decides who may.
-    char queue[1024];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, queue, sizeof queue, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", Name.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "ppd-name", nullptr, "everywhere");
-    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, Uri.c_str());
-    ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
-    ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
-    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
-    const ipp_status_t status = cupsLastError();
-    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return std::string();
-    const std::string quoted = "\"" + Name + "\"";
-    switch (status) {
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return ServerUnreachableText();
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-      return "The print server " + ServerName() + " does not let this user add printers (" +
-             LastCupsMessage() + ").";
-    default:
-      return "The printer " + quoted + " at " + HidePassword(Uri) + " could not be added (" +
-             LastCupsMessage() + ").";
-    }
+    // A queue of the print server, accepting jobs at once; the server's policy decides who may
+    // add it. A printer that takes PDF gets the documents as they are, with the job's options
+    // as its IPP attributes: a driver read from the printer (IPP Everywhere) would need the
+    // server's PDF filters, and a server without them refuses every PDF job on such a queue.
+    // A printer that does not say what it takes gets that driver, as lpadmin would make it.
+    return AddQueue(Name, Uri, ipp && Has(formats, CUPS_FORMAT_PDF) ? "raw" : "everywhere");
   }
 
+  std::string AddPrinterRefusal() override {
+    if (!FFixed.empty()) return "Printers cannot be added to a fixed list of printers.";
+    // The server's default policy grants listing its devices and adding printers to the same
+    // users (both are administration); the listing, held to no device scheme, changes nothing.
+    TDeadline deadline{TClock::now() + ProbeDeadline};
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                int(std::chrono::milliseconds(ProbeDeadline).count()), nullptr);
+    if (!http) return ServerUnreachableText();
+    TScopeExit closed([&] { httpClose(http); });
+    httpSetTimeout(http, 0.25, &StillWithin, &deadline);
+    TNoPasswordScope noPassword;
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEVICES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "include-schemes", nullptr, "x-none");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "timeout", 1);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    ippDelete(response);
+    if (deadline.Passed) return ServerUnreachableText();
+    return AddFailureText(cupsLastError());
+  }
   int Submit(const TPrintJob& Job) override {
     const bool direct = !FFixed.empty();
     auto fail = [&] { throw EPrintError(ToAnsi(JobFailureText(Job.Printer, direct))); };
@@ -410,6 +521,44 @@ public:
   }
 
 private:
+  // Makes or changes the server's queue Name for the device at Uri with the driver Ppd ("raw"
+  // for none): empty when done, else why not.
+  std::string AddQueue(const std::string& Name, const std::string& Uri, const char* Ppd) {
+    char queue[1024];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, queue, sizeof queue, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", Name.c_str());
+    TNoPasswordScope noPassword;
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "ppd-name", nullptr, Ppd);
+    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, Uri.c_str());
+    ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    const ipp_status_t status = cupsLastError();
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return std::string();
+    if (std::string why = AddFailureText(status); !why.empty()) return why;
+    return "The printer \"" + Name + "\" at " + HidePassword(Uri) + " could not be added (" +
+           LastCupsMessage() + ").";
+  }
+
+  // Why the server refused an administration request (Status: its answer): it cannot be
+  // reached, or does not let this user; empty for success and for other answers.
+  static std::string AddFailureText(ipp_status_t Status) {
+    switch (Status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return ServerUnreachableText();
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED: // it wants a password, none is asked for
+      return "The print server " + ServerName() + " does not let this user add printers (" +
+             LastCupsMessage() + ").";
+    default: return std::string();
+    }
+  }
+
   TDestPtr DestOf(const std::string& Printer) {
     for (const auto& f : FFixed)
       if (f.Name == Printer) return TDestPtr(cupsGetDestWithURI(f.Name.c_str(), f.Uri.c_str()));

@@ -216,6 +216,8 @@ void SetPrintFilePrompt(std::function<bool(const AnsiString&, AnsiString&)> Prom
   FilePrompt() = std::move(Prompt);
 }
 
+bool PrintFilePromptInstalled() { return bool(FilePrompt()); }
+
 HDC CreateDC(const char*, const char* Device, const char*, const DEVMODE* InitData) {
   return MakeContext(Device, InitData, false);
 }

@@ -96,9 +96,12 @@ public:
   // The printers the print server finds on the network and holds no queue for (Name, Uri and
   // what the printer says of itself).
   virtual std::vector<TPrinterRecord> NetworkPrinters() { return {}; }
-  // Makes the printer at Uri a printer of the list under Name: empty when done, else why not,
-  // in an operator's words.
+  // Makes the printer at Uri a printer of the list under Name (a name no printer of the list
+  // has): empty when done, else why not, in an operator's words.
   virtual std::string AddPrinter(const std::string& Name, const std::string& Uri);
+  // Why AddPrinter cannot add a printer now (the list takes none, the print server cannot be
+  // reached or does not let this user); empty when it can.
+  virtual std::string AddPrinterRefusal();
 };
 
 // The CUPS backend: the server's queues, or, with Fixed not empty, exactly those printers (Name

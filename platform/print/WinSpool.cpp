@@ -17,6 +17,10 @@ IMPLEMENT_CLASS(EPrintError, Exception)
 namespace detail {
 
 std::string TPrintBackend::AddPrinter(const std::string&, const std::string&) {
+  return AddPrinterRefusal();
+}
+
+std::string TPrintBackend::AddPrinterRefusal() {
   return "Printers cannot be added to this list of printers.";
 }
 
@@ -735,6 +739,8 @@ void SetConnectPrinterDialog(std::function<bool(HWND, AnsiString&)> Dialog) {
   ConnectDialog() = std::move(Dialog);
 }
 
+bool ConnectPrinterDialogInstalled() { return bool(ConnectDialog()); }
+
 HANDLE ConnectToPrinterDlg(HWND Parent, DWORD) {
   AnsiString name;
   auto& dialog = ConnectDialog();
@@ -768,6 +774,19 @@ BOOL AddNetworkPrinter(const char* Name, const char* Uri) {
                   "A printer needs a name and an address such as ipp://host/ipp/print.");
     return 0;
   }
+  // Adding under the name of a printer of the list would re-point that printer, for everyone
+  // who prints on it, at the new address.
+  TPrinterRecord existing;
+  if (FindPrinter(name.c_str(), existing) && !IsFilePrinter(existing)) {
+    const std::string typed = Cp1254ToUtf8(Name), queue = Cp1254ToUtf8(name);
+    SetPrintError(ERROR_PRINTER_ALREADY_EXISTS,
+                  (typed == queue
+                       ? "The printer \"" + existing.Name + "\" exists already"
+                       : "The name \"" + typed + "\" becomes the printer name \"" + queue +
+                             "\", and the printer \"" + existing.Name + "\" exists already") +
+                      ": choose another name.");
+    return 0;
+  }
   const std::string why = PrintBackend().AddPrinter(Cp1254ToUtf8(name), uri);
   if (!why.empty()) {
     SetPrintError(ERROR_ACCESS_DENIED, why);
@@ -782,6 +801,17 @@ BOOL AddNetworkPrinter(const char* Name, const char* Uri) {
   return 1;
 }
 
+BOOL CanAddNetworkPrinters() {
+  const std::string why = PrintBackend().AddPrinterRefusal();
+  if (!why.empty()) {
+    SetPrintError(ERROR_ACCESS_DENIED, why);
+    return 0;
+  }
+  return 1;
+}
+
+AnsiString PrinterListFailure() { return ToAnsi(PrintBackend().ListFailure()); }
+
 // ---------------------------------------------------------------------------------------------
 // DocumentProperties
 
@@ -795,6 +825,8 @@ std::function<bool(HWND, const AnsiString&, DEVMODE&)>& PropertiesDialog() {
 void SetPrinterPropertiesDialog(std::function<bool(HWND, const AnsiString&, DEVMODE&)> Dialog) {
   PropertiesDialog() = std::move(Dialog);
 }
+
+bool PrinterPropertiesDialogInstalled() { return bool(PropertiesDialog()); }
 
 int DocumentProperties(HWND Wnd, HANDLE Printer, const char* DeviceName, DEVMODE* Out,
                        const DEVMODE* In, DWORD Mode) {

@@ -223,12 +223,23 @@ struct TNetworkPrinterOffer {
 };
 std::vector<TNetworkPrinterOffer> FindNetworkPrinters();
 // Adds the printer at Uri (ipp://host[:port]/path and the like) to the print server's printers
-// as Name, letters, digits and "-_." (others become "_"), for the user without administrator
-// rights where the server allows it. FALSE with PrintErrorText saying why (the server refuses,
-// cannot be reached, the address is no printer's); TRUE when the printer is in the list.
+// as Name, letters, digits and "-_." (others become "_", cut to 127), for the user without
+// administrator rights where the server allows it. FALSE with PrintErrorText saying why: a
+// printer of the list has that queue name already (ERROR_PRINTER_ALREADY_EXISTS; it is left as
+// it was), the server refuses or cannot be reached, no printer answers at the address within a
+// few seconds (the reason the connection gave), the printer takes no PDF documents; TRUE when
+// the printer is in the list.
 BOOL AddNetworkPrinter(const char* Name, const char* Uri);
+constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
 // The queue name AddNetworkPrinter makes of Name.
 AnsiString NetworkPrinterQueueName(const AnsiString& Name);
+// Whether AddNetworkPrinter can add a printer now: the print server is reached and lets this
+// user add printers. FALSE with PrintErrorText saying why not.
+BOOL CanAddNetworkPrinters();
+// Why the last reading of the printer list could not read it (the print server cannot be
+// reached), in words an operator reads; empty when it was read, so that a list holding only the
+// PDF-file printer means there is no printer.
+AnsiString PrinterListFailure();
 
 // Mode 0: the size of the printer's DEVMODE. DM_OUT_BUFFER: the printer's defaults into Out,
 // merged with the fields In carries when DM_IN_BUFFER is set; DM_IN_PROMPT: the properties dialog
@@ -347,6 +358,10 @@ void SetPrintFilePrompt(
 void SetPrinterChangeHandler(std::function<void()> Handler);
 // The connect dialog of ConnectToPrinterDlg: true with the name of the printer it connected.
 void SetConnectPrinterDialog(std::function<bool(HWND Parent, AnsiString& Printer)> Dialog);
+// Whether the properties dialog, the file prompt and the connect dialog are installed.
+bool PrinterPropertiesDialogInstalled();
+bool PrintFilePromptInstalled();
+bool ConnectPrinterDialogInstalled();
 // Reads the printer list anew and calls the change handler when the printers or the default
 // printer differ from the last reading (EnumPrinters reads too).
 void CheckPrinterChanges();

@@ -15,6 +15,7 @@ RESOURCESTRING(sdxConnectPrinterCaption, "Connect to Printer")
 RESOURCESTRING(sdxConnectPrinterFound, "Printers found on the &network:")
 RESOURCESTRING(sdxConnectPrinterAddress, "&Address:")
 RESOURCESTRING(sdxConnectPrinterName, "&Name:")
+RESOURCESTRING(sdxConnectPrinterListedAs, "Listed as: %s")
 
 using dxpsdlg::Make;
 using dxpsdlg::MakeLabel;
@@ -44,12 +45,18 @@ TdxfmConnectPrinter::TdxfmConnectPrinter(TComponent* AOwner) : TCustomdxPSForm(A
   lblName = MakeLabel(this, this, "lblName", LoadResString(&sdxConnectPrinterName), Margin,
                       nameTop + 4, FieldLeft - Margin - 4);
   lblName->SetFocusControl(edName);
+  // The printer's name in the list is the typed name with letters, digits and "-_." kept.
+  const int listedTop = nameTop + 21 + 4;
+  lblListedAs = MakeLabel(this, this, "lblListedAs", AnsiString(), FieldLeft, listedTop,
+                          FormWidth - Margin - FieldLeft);
+  lblListedAs->SetShowAccelChar(false);
+  edName->SetOnChange(MakeEvent<&TdxfmConnectPrinter::NameChange>(this));
   TButton* help = nullptr;
   dxpsdlg::MakeDialogButtons(this, btnOK, "btnOK", btnCancel, help);
   // OK closes only once the printer is added.
   btnOK->SetModalResult(mrNone);
   btnOK->SetOnClick(MakeEvent<&TdxfmConnectPrinter::OKClick>(this));
-  const int buttonsTop = nameTop + 21 + 16;
+  const int buttonsTop = listedTop + 13 + 12;
   dxpsdlg::PlaceDialogButtons(this, btnOK, btnCancel, help, FormWidth - Margin, buttonsTop);
   SetClientWidth(FormWidth);
   SetClientHeight(buttonsTop + 23 + Margin);
@@ -71,11 +78,26 @@ void TdxfmConnectPrinter::FoundClick(TObject*) {
   edName->SetText(FOffers[size_t(i)].Name);
 }
 
+void TdxfmConnectPrinter::NameChange(TObject*) {
+  const AnsiString name = Trim(edName->Text());
+  lblListedAs->SetCaption(name.empty() ? AnsiString()
+                                       : Format(LoadResString(&sdxConnectPrinterListedAs),
+                                                {NetworkPrinterQueueName(name)}));
+}
+
 void TdxfmConnectPrinter::OKClick(TObject*) {
   const AnsiString name = Trim(edName->Text()), address = Trim(edAddress->Text());
-  if (!AddNetworkPrinter(name.c_str(), address.c_str())) {
+  // Asking the printer may take a few seconds.
+  ShowHourglass();
+  const bool added = AddNetworkPrinter(name.c_str(), address.c_str());
+  RestoreCursor();
+  if (!added) {
     MessageWarning(PrintErrorText());
-    (name.empty() && !address.empty() ? edName : edAddress)->SetFocus();
+    // The name is what to change when it is missing or taken, else the address.
+    (GetLastError() == ERROR_PRINTER_ALREADY_EXISTS || (name.empty() && !address.empty())
+         ? edName
+         : edAddress)
+        ->SetFocus();
     return;
   }
   FAdded = NetworkPrinterQueueName(name);

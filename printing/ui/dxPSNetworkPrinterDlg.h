@@ -1,8 +1,11 @@
 #pragma once
 // The dialog that connects a network printer, the platform's ConnectToPrinterDlg: the printers
 // the print server finds on the network, and an address and a name for the printer to add. One
-// chosen from the list fills both; OK adds the printer to the print server's printers
-// (AddNetworkPrinter) and closes; a refusal is shown with its reason and the dialog stays.
+// chosen from the list fills both; beneath the name stands the name the printer gets in the
+// list. OK adds the printer to the print server's printers (AddNetworkPrinter: refused for a
+// name a printer of the list has, an address where no printer answers within a few seconds, a
+// printer that takes no PDF) and closes; a refusal is shown with its reason and the dialog
+// stays, the name or the address focused to be changed.
 //
 // GUI thread only.
 
@@ -35,13 +38,15 @@ public:
   // The queue name of the printer added, once OK added one.
   const AnsiString& Added() const { return FAdded; }
 
-  TLabel *lblFound = nullptr, *lblAddress = nullptr, *lblName = nullptr;
+  // lblListedAs: the name the printer gets in the list, as the typed name becomes it.
+  TLabel *lblFound = nullptr, *lblAddress = nullptr, *lblName = nullptr, *lblListedAs = nullptr;
   TListBox* lbxFound = nullptr;
   TEdit *edAddress = nullptr, *edName = nullptr;
   TButton *btnOK = nullptr, *btnCancel = nullptr;
 
 private:
   void FoundClick(TObject* Sender);
+  void NameChange(TObject* Sender);
   void OKClick(TObject* Sender);
   std::vector<TNetworkPrinterOffer> FOffers;
   AnsiString FAdded;

@@ -189,6 +189,8 @@ RESOURCESTRING(sdxStatusPagePunt, "Page Punt")
 RESOURCESTRING(sdxStatusUserIntervention, "User Intervention")
 RESOURCESTRING(sdxStatusOutOfMemory, "Out of Memory")
 RESOURCESTRING(sdxStatusDoorOpen, "Door Open")
+RESOURCESTRING(sdxStatusServerUnreachable, "Print server unreachable")
+RESOURCESTRING(sdxPrintToPdfInstead, "Print to a PDF file instead?")
 
 // ---------------------------------------------------------------------------------------------
 // The printer's state
@@ -246,6 +248,10 @@ TdxPrinterState StateOf(const PRINTER_INFO_2& Info) {
 }
 
 } // namespace
+
+bool StandsInForUnreachedServer(const TdxPrinterState& State) {
+  return State.Port == "FILE:" && !PrinterListFailure().empty();
+}
 
 bool ReadPrinterState(const AnsiString& Device, TdxPrinterState& State) {
   HANDLE printer = nullptr;
@@ -538,7 +544,9 @@ void TdxfmPrintDialog::ApplyVisibility() {
   btnProperties->SetVisible(Bit(bv, pdbPrinterProperties));
   btnProperties->SetEnabled(Bit(be, pdbPrinterProperties));
   btnNetwork->SetVisible(Bit(bv, pdbNetwork));
-  btnNetwork->SetEnabled(Bit(be, pdbNetwork));
+  // A network printer can be connected only where the print server is reached and lets this
+  // user add printers.
+  btnNetwork->SetEnabled(Bit(be, pdbNetwork) && btnNetwork->Visible() && CanAddNetworkPrinters());
   btnPreview->SetVisible(Bit(bv, pdbPreview));
   btnPreview->SetEnabled(Bit(be, pdbPreview));
   btnPageSetup->SetVisible(Bit(bv, pdbPageSetup));
@@ -688,8 +696,13 @@ void TdxfmPrintDialog::UpdatePrinterStatus() {
     const char* device = GetPrintDevice()->GetDeviceName();
     TdxPrinterState state;
     if (!device || !ReadPrinterState(device, state)) return;
-    lblStatusValue->SetCaption(state.StatusText);
-    lblStatusValue->Font()->SetColor(state.Status != 0 ? clHighlight : Font()->Color());
+    // The PDF-file printer stands in when the list could not be read: the status says that the
+    // print server is not reached, not that the printer is ready.
+    const bool unreached = StandsInForUnreachedServer(state);
+    lblStatusValue->SetCaption(unreached ? LoadResString(&sdxStatusServerUnreachable)
+                                         : state.StatusText);
+    lblStatusValue->Font()->SetColor(state.Status != 0 || unreached ? clHighlight
+                                                                    : Font()->Color());
     lblTypeValue->SetCaption(state.Driver);
     lblWhereValue->SetCaption(state.Port);
     lblCommentValue->SetCaption(state.Comment);
@@ -1197,6 +1210,10 @@ void RegisterPrintDialog() {
 // The PDF-file printer's question
 
 bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName) {
+  // Standing in for a print server that cannot be reached, the PDF-file printer was not what the
+  // operator chose: a file instead is asked for first, with the reason.
+  if (const AnsiString why = PrinterListFailure(); !why.empty())
+    if (!MessageQuestion(why + "\n" + LoadResString(&sdxPrintToPdfInstead))) return false;
   TSaveDialog dialog(nullptr);
   dialog.SetTitle(LoadResString(&sdxSavePrintOutputAs));
   dialog.SetFilter(Format("%s (*.pdf)|*.pdf|%s (*.*)|*.*",

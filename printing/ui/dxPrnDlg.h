@@ -95,7 +95,8 @@ void RegisterPrintDialog();
 // The file question of the PDF-file printer that stands in when there is no printer at all
 // (platform/print's file prompt): a save dialog for a PDF file named after the document in the
 // home folder ("Untitled" for a document without a name); false when cancelled, else FileName is
-// the chosen file.
+// the chosen file. When the printer stands in for a print server that cannot be reached, the
+// reason and whether to print to a PDF file instead are asked first (No: false, no dialog).
 bool ExecutePrintFilePrompt(const AnsiString& DocName, AnsiString& FileName);
 // Installs it as the platform's file prompt; RegisterPrintingDialogs (dxPSRegister.h) calls it.
 void RegisterPrintFilePrompt();
@@ -115,6 +116,9 @@ struct TdxPrinterState {
 // The state of the printer named Device read now from the spooler; false when it cannot be
 // opened or read (State is then left as it was).
 bool ReadPrinterState(const AnsiString& Device, TdxPrinterState& State);
+// Whether the printer is the PDF-file printer standing in for a print server that cannot be
+// reached (its port "FILE:", the list not read).
+bool StandsInForUnreachedServer(const TdxPrinterState& State);
 // Every printer's state in one reading of the spooler, in the spooler's order.
 std::vector<TdxPrinterState> ReadPrinterStates();
 

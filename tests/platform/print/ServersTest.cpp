@@ -1,9 +1,16 @@
 // Against real servers started by the suite: a private IPP printer reached by its URI, and a
 // private CUPS server with two queues on that printer, reached through CUPS_SERVER.
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -365,4 +372,182 @@ TEST_F(CupsServer, ANetworkPrinterIsAddedByItsAddressOrRefusedWithTheReason) {
   }
   EXPECT_EQ(List(buf).size(), 3u);
   EXPECT_EQ(NetworkPrinterQueueName("Kat 2 / Muhasebe"), "Kat_2___Muhasebe");
+}
+
+namespace {
+std::string Said() { return PrintErrorText().c_str(); }
+} // namespace
+
+// A name whose queue exists is refused before anything is asked of the address, whatever the
+// typed name's case, blanks or line breaks, and the queue keeps its address; the refusal names
+// the queue name the typed name became.
+TEST_F(CupsServer, ANameWhoseQueueExistsIsRefusedAndTheQueueKeepsItsAddress) {
+  GServer->Run("lpadmin -p Kat_2 -E -v " + GPrinter->Uri());
+  TScopeExit removed([] { GServer->Run("lpadmin -x Kat_2"); });
+  const std::string before = GServer->Run("lpstat -v");
+  ASSERT_NE(before.find("Kat_2"), std::string::npos) << before;
+  const struct {
+    const char* Typed;
+    const char* Queue;
+    const char* Named; // the queue name the refusal gives, when it differs from the typed one
+  } cases[] = {
+      {"Office", "Office", nullptr},
+      {"OFFICE", "Office", nullptr},
+      {"Kat 2", "Kat_2", "\"Kat_2\""},
+      {"Kat\n2", "Kat_2", "\"Kat_2\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AddNetworkPrinter(c.Typed, "ipp://127.0.0.1:1/ipp/print"));
+    EXPECT_EQ(GetLastError(), ERROR_PRINTER_ALREADY_EXISTS);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+        << "refused before the address is tried";
+    EXPECT_NE(Said().find("exists already"), std::string::npos) << Said();
+    EXPECT_NE(Said().find(c.Queue), std::string::npos) << Said();
+    if (c.Named) {
+      EXPECT_NE(Said().find(c.Named), std::string::npos) << Said();
+    }
+  }
+  EXPECT_EQ(GServer->Run("lpstat -v"), before);
+}
+
+// An address where nothing answers is given up within the probe's few seconds, whether the host
+// takes the connection and then stays silent or refuses it, each with its own reason.
+TEST_F(CupsServer, AnAddressThatDoesNotAnswerIsGivenUpWithinSecondsWithItsReason) {
+  // A listening socket that never accepts: the system completes the connection, and nothing
+  // ever answers the request.
+  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  TScopeExit closed([silent] { close(silent); });
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  const std::string silentUri = "ipp://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/ipp";
+  const std::string refusedUri =
+      "ipp://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/ipp/print";
+  const struct {
+    const char* Name;
+    std::string Uri;
+    std::string Reason;
+  } cases[] = {
+      {"Silent", silentUri, "no answer within 5 seconds"},
+      {"Refused", refusedUri, std::strerror(ECONNREFUSED)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AddNetworkPrinter(c.Name, c.Uri.c_str()));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(7));
+    EXPECT_NE(Said().find("No printer answers at " + c.Uri + " (" + c.Reason + ")"),
+              std::string::npos)
+        << Said();
+  }
+  std::vector<Byte> buf;
+  EXPECT_EQ(List(buf).size(), 2u);
+}
+
+// Every report is one PDF document: a printer that takes none is refused with what it takes,
+// and a printer that takes PDF is added so that a report printed on it arrives, also where the
+// print server has no filters of its own for PDF.
+TEST_F(CupsServer, APrinterIsAddedOnlyWhenAReportCanBePrintedOnIt) {
+  TIppPrinter raster;
+  ASSERT_TRUE(raster.Start("Raster", std::filesystem::absolute("data/raster.conf").string()));
+  TScopeExit removed([] {
+    GServer->Run("lpadmin -x Raster");
+    GServer->Run("lpadmin -x Front_Desk");
+  });
+  EXPECT_FALSE(AddNetworkPrinter("Raster", raster.Uri().c_str()));
+  EXPECT_NE(Said().find("does not take PDF documents (it takes image/pwg-raster, image/urf)"),
+            std::string::npos)
+      << Said();
+  std::vector<Byte> buf;
+  EXPECT_EQ(List(buf).size(), 2u);
+
+  ASSERT_TRUE(AddNetworkPrinter("Front Desk", GPrinter->Uri().c_str())) << Said();
+  const size_t jobs = PrinterJobs(GPrinter->Uri()).size();
+  HDC dc = CreateDC("WINSPOOL", "Front_Desk", nullptr, nullptr);
+  ASSERT_TRUE(dc);
+  DOCINFO di{sizeof(DOCINFO), "Front desk", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  TextOut(dc, 100, 100, "Sayfa", 5);
+  EndPage(dc);
+  EXPECT_GT(EndDoc(dc), 0) << Said();
+  DeleteDC(dc);
+  for (int i = 0; i < 100 && PrinterJobs(GPrinter->Uri()).size() == jobs; ++i)
+    poll(nullptr, 0, 100);
+  EXPECT_EQ(PrinterJobs(GPrinter->Uri()).size(), jobs + 1)
+      << "the job reached the printer\n"
+      << GServer->Run("lpstat -l -p Front_Desk -o Front_Desk; lpoptions -p Front_Desk");
+}
+
+// Whether printers can be added follows the print server: its own, which lets everyone, can;
+// one that cannot be reached cannot, with the reason, and the printer list says why it holds
+// only the PDF-file printer.
+TEST_F(CupsServer, PrintersCanBeAddedWhereTheServerIsReachedAndAllowsIt) {
+  std::vector<Byte> buf;
+  List(buf);
+  EXPECT_TRUE(CanAddNetworkPrinters()) << Said();
+  EXPECT_EQ(PrinterListFailure(), "");
+
+  detail::UseCupsServer("127.0.0.1:" + std::to_string(FreeLoopbackPort()));
+  auto list = List(buf);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_STREQ(list[0].pPrinterName, "PDF");
+  EXPECT_NE(std::string(PrinterListFailure().c_str()).find("cannot be reached"), std::string::npos);
+  EXPECT_FALSE(CanAddNetworkPrinters());
+  EXPECT_NE(Said().find("cannot be reached"), std::string::npos) << Said();
+}
+
+// A print server whose policy refuses this user its administration: printers cannot be added,
+// which CanAddNetworkPrinters says beforehand and AddNetworkPrinter with the same reason; no
+// queue is made.
+TEST(CupsServerPolicy, AServerThatRefusesItsAdministrationRefusesAddingPrinters) {
+  TIppPrinter printer;
+  ASSERT_TRUE(printer.Start("Policy", ConfPath()));
+  TCupsServer server;
+  ASSERT_TRUE(server.Start({}));
+  detail::UseCupsServer(server.Server());
+  TScopeExit restore([] { detail::UseCupsServer(""); });
+  ASSERT_TRUE(CanAddNetworkPrinters()) << Said();
+  // The server's configuration read, its policy made to refuse the administration of printers
+  // and put back: the server restarts with it.
+  TempDir dir;
+  const std::string conf = dir.File("cupsd.conf");
+  WriteFileBytes(conf, ""); // the client writes only into a file that exists
+  http_t* http = httpConnect2("localhost", server.Port(), nullptr, AF_UNSPEC,
+                              HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+  ASSERT_TRUE(http);
+  TScopeExit closed([http] { httpClose(http); });
+  ASSERT_EQ(cupsGetFile(http, "/admin/conf/cupsd.conf", conf.c_str()), HTTP_STATUS_OK);
+  std::string text = ReadFileBytes(conf);
+  const std::string policy = "<Policy default>\n";
+  const size_t at = text.find(policy);
+  ASSERT_NE(at, std::string::npos) << text;
+  // Access from the local host is never refused by address: only a user who signs in as an
+  // administrator may.
+  text.insert(at + policy.size(),
+              "  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer "
+              "CUPS-Get-Devices>\n    AuthType Basic\n"
+              "    Require user @SYSTEM\n    Order deny,allow\n"
+              "  </Limit>\n");
+  WriteFileBytes(conf, text);
+  ASSERT_EQ(cupsPutFile(http, "/admin/conf/cupsd.conf", conf.c_str()), HTTP_STATUS_CREATED);
+  const std::string refused = "does not let this user add printers";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (CanAddNetworkPrinters() || Said().find(refused) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > until) break;
+    poll(nullptr, 0, 100);
+  }
+  EXPECT_FALSE(CanAddNetworkPrinters());
+  EXPECT_NE(Said().find(refused), std::string::npos) << Said();
+  EXPECT_FALSE(AddNetworkPrinter("Front Desk", printer.Uri().c_str()));
+  EXPECT_NE(Said().find(refused), std::string::npos) << Said();
+  EXPECT_EQ(server.Run("lpstat -v").find("Front_Desk"), std::string::npos);
 }

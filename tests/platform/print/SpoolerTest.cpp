@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/print/Print_internal.h"
 #include "platform/print/WinSpool.h"
@@ -183,7 +184,47 @@ TEST(Spooler, TheConnectDialogGivesAHandleOfThePrinterItConnected) {
   EXPECT_FALSE(ConnectToPrinterDlg(nullptr, 0));
   EXPECT_FALSE(AddNetworkPrinter("Front", "ipp://print.example/ipp/print"));
   EXPECT_NE(std::string(PrintErrorText().c_str()).find("cannot be added"), std::string::npos);
+  EXPECT_FALSE(CanAddNetworkPrinters());
+  EXPECT_NE(std::string(PrintErrorText().c_str()).find("cannot be added"), std::string::npos);
   EXPECT_TRUE(FindNetworkPrinters().empty());
+}
+
+// The layers above ask whether their dialogs are in place: each hook reads as installed exactly
+// while one is set, and an empty one removes it.
+TEST(Spooler, EachHookSaysWhetherItIsInstalled) {
+  const struct {
+    const char* Name;
+    std::function<void(bool)> Install;
+    std::function<bool()> Installed;
+  } hooks[] = {
+      {"properties dialog",
+       [](bool On) {
+         SetPrinterPropertiesDialog(On ? [](HWND, const AnsiString&, DEVMODE&) { return false; }
+                                       : std::function<bool(HWND, const AnsiString&, DEVMODE&)>());
+       },
+       &PrinterPropertiesDialogInstalled},
+      {"file prompt",
+       [](bool On) {
+         SetPrintFilePrompt(On ? [](const AnsiString&, AnsiString&) { return false; }
+                               : std::function<bool(const AnsiString&, AnsiString&)>());
+       },
+       &PrintFilePromptInstalled},
+      {"connect dialog",
+       [](bool On) {
+         SetConnectPrinterDialog(On ? [](HWND, AnsiString&) { return false; }
+                                    : std::function<bool(HWND, AnsiString&)>());
+       },
+       &ConnectPrinterDialogInstalled},
+  };
+  for (const auto& h : hooks) {
+    SCOPED_TRACE(h.Name);
+    h.Install(false);
+    EXPECT_FALSE(h.Installed());
+    h.Install(true);
+    EXPECT_TRUE(h.Installed());
+    h.Install(false);
+    EXPECT_FALSE(h.Installed());
+  }
 }
 
 TEST(Spooler, StatusBitsFromStateAndReasons) {

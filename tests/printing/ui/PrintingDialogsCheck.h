@@ -11,19 +11,20 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/print/Print_internal.h"
+#include "platform/print/WinSpool.h"
 #include "platform/rtl/ScopeExit.h"
 #include "printing/engine/dxPSCompositionLink.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSUIHooks.h"
 
-// The names of the entries of dxPSDialogs() that printing/ui serves and nobody filled, and
-// "composition designer" when composition links have no designer. Empty after the registration.
+// The names of the entries of dxPSDialogs() that printing/ui serves and nobody filled,
+// "composition designer" when composition links have no designer, and the platform's printing
+// hooks nobody installed (the printer's properties dialog, the dialog connecting a network
+// printer, the PDF-file printer's file prompt). Empty after the registration.
 inline std::vector<std::string> UnregisteredPrintingDialogs() {
   // An entry added to the engine's record fails the build here until it is listed below.
   static_assert(sizeof(TdxPSDialogs) == 12 * sizeof(void*), "list the new entry of TdxPSDialogs");
   const TdxPSDialogs& d = dxPSDialogs();
-  // ExecutePrintStyleOptionsDialog is not served: no print style of the system has an options
-  // dialog, and the engine answers false without one.
   const std::pair<const char*, bool> entries[] = {
       {"ExecutePrintDialog", d.ExecutePrintDialog != nullptr},
       {"ExecuteDateTimeFormatsDialog", d.ExecuteDateTimeFormatsDialog != nullptr},
@@ -34,15 +35,30 @@ inline std::vector<std::string> UnregisteredPrintingDialogs() {
       {"ShowAutoTextDialog", d.ShowAutoTextDialog != nullptr},
       {"ExecuteDesignWindow", d.ExecuteDesignWindow != nullptr},
       {"ExecutePageSetupDialog", d.ExecutePageSetupDialog != nullptr},
+      {"ExecutePrintStyleOptionsDialog", d.ExecutePrintStyleOptionsDialog != nullptr},
       {"BuildPrintStylesMenu", d.BuildPrintStylesMenu != nullptr},
       {"StyleOfMenuItem", d.StyleOfMenuItem != nullptr},
       {"composition designer",
        bool(dxPSGetDesignerClassForLink(TdxReportLinkClass::Of<TdxCompositionReportLink>()))},
+      {"printer properties dialog", PrinterPropertiesDialogInstalled()},
+      {"connect printer dialog", ConnectPrinterDialogInstalled()},
+      {"print file prompt", PrintFilePromptInstalled()},
   };
   std::vector<std::string> missing;
   for (const auto& [name, set] : entries)
     if (!set) missing.push_back(name);
   return missing;
+}
+
+// Removes every registration UnregisteredPrintingDialogs checks: what an earlier registration of
+// this process installed is gone.
+inline void UnregisterPrintingDialogs() {
+  dxPSDialogs() = TdxPSDialogs{};
+  const auto composition = TdxReportLinkClass::Of<TdxCompositionReportLink>();
+  dxPSUnregisterReportLink(composition, nullptr, dxPSGetDesignerClassForLink(composition));
+  SetPrinterPropertiesDialog(nullptr);
+  SetConnectPrinterDialog(nullptr);
+  SetPrintFilePrompt(nullptr);
 }
 
 // The document name the PDF-file printer's file prompt was asked with when a document started on

@@ -32,11 +32,9 @@ TEST_F(PrintingDialogsRegistration, OneCallFillsEveryEntryTheEngineCallsAndTheFi
     dxPSDialogs() = saved;
     RegisterPrintingDialogs();
   });
-  // Nothing registered: the check names every entry, and the file printer does not ask.
-  dxPSDialogs() = TdxPSDialogs{};
-  dxPSUnregisterReportLink(composition, nullptr, designer);
-  SetPrintFilePrompt(nullptr);
-  EXPECT_EQ(UnregisteredPrintingDialogs().size(), 12u);
+  // Nothing registered: the check names every entry and hook, and the file printer does not ask.
+  UnregisterPrintingDialogs();
+  EXPECT_EQ(UnregisteredPrintingDialogs().size(), 16u);
   EXPECT_EQ(PrintFilePromptAskedFor("Rapor"), "(no prompt)");
 
   RegisterPrintingDialogs();
