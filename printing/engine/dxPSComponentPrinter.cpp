@@ -698,10 +698,6 @@ bool TCustomdxComponentPrinter::DoGetSupportedComponents(TStrings* Components) {
   return true;
 }
 
-namespace {
-// Forms hold printers and, inside them, their links.
-const bool GComponentPrinterRegistered = [] {
-  RegisterClass(TdxComponentPrinter::StaticClass());
-  return true;
-}();
-} // namespace
+// Forms hold printers and, inside them, their links: the printer's class, known to the form
+// reader.
+void RegisterComponentPrinter() { RegisterClass(TdxComponentPrinter::StaticClass()); }

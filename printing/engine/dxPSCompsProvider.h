@@ -80,3 +80,6 @@ void dxPSUnregisterComponentsProvider(TdxPSComponentsProviderClass Class);
 
 // The engine's registrations (standard style, composition link, run-time provider), made once.
 void dxPSEnsureEngineStartUp();
+// The standard style, known to the form reader and to the reader of style storage files. Called
+// once by the library's start-up.
+void RegisterStandardPrintStyle();
