@@ -108,7 +108,6 @@ TCustomdxComponentPrinter::TCustomdxComponentPrinter(TComponent* AOwner)
       FPreviewOptions(std::make_unique<TdxPreviewOptions>(this)),
       FPrintFileHistory(std::make_unique<TStringList>()),
       FAutoTextSubscriber(std::make_unique<TAutoTextSubscriber>(this)) {
-  dxPSEnsureEngineStartUp();
   FWindow = AllocateHWnd(MakeEvent<&TCustomdxComponentPrinter::WndProc>(this));
 }
 

@@ -109,9 +109,9 @@ void dxPSUnregisterComponentsProvider(TdxPSComponentsProviderClass Class) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Start-up, once, when the first printer or composition is made: the standard style becomes the
-// style managers' default, the composition link is registered for no component class and the
-// run-time provider lists components.
+// Called once by the library's start-up: the standard style becomes the style managers' default,
+// the composition link is registered for no component class and the run-time provider lists
+// components.
 void RegisterStandardPrintStyle() { RegisterClass(TdxPSPrintStyle::StaticClass()); }
 
 void dxPSEnsureEngineStartUp() {

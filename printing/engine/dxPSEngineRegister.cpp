@@ -3,6 +3,7 @@
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSCore.h"
+#include "printing/engine/dxPSReportCells.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxWrap.h"
 
@@ -15,5 +16,6 @@ void RegisterPrintingEngine() {
   RegisterPrintStyles();
   RegisterStandardPrintStyle();
   RegisterWrappers();
+  RegisterReportItemClasses();
   dxPSEnsureEngineStartUp();
 }

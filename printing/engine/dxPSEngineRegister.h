@@ -3,8 +3,8 @@
 // linker keeping an object nobody names).
 
 // Registers with the form reader the component printer, the base link, the print styles and
-// their manager and the point and rectangle wrappers; then the engine's own start-up
-// (dxPSEnsureEngineStartUp): the standard style as the managers' default, the composition link
-// and the run-time components provider. Called once at start-up, after the forms layer's
+// their manager, the point and rectangle wrappers and the report items; then the engine's own
+// start-up (dxPSEnsureEngineStartUp): the standard style as the managers' default, the composition
+// link and the run-time components provider. Called once at start-up, after the forms layer's
 // RegisterFormsClasses; calling it again changes nothing.
 void RegisterPrintingEngine();
