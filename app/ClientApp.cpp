@@ -12,11 +12,12 @@
 #include "controls/meters/VrControls.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/skin/SUIMgr.h"
-#include "export/cxGridExport.h"
-#include "grid/editors-advanced/cxEditRepositoryItems.h"
-#include "grid/views/cxGrid.h"
-#include "grid/views/cxGridDBTableView.h"
-#include "grid/views/cxGridLevel.h"
+#include "export/cxGridExportRegister.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "grid/views/cxGridRegister.h"
 #include "platform/classes/Classes.h"
 #include "platform/db/ADODB.h"
 #include "platform/forms/Forms.h"
@@ -25,8 +26,8 @@
 #include "platform/net/ClientSocket.h"
 #include "platform/rtl/Threads.h"
 #include "platform/user/UserBackend.h"
-#include "printing/engine/dxPSComponentPrinter.h"
-#include "printing/gridlink/dxGridLnk.h"
+#include "printing/engine/dxPSEngineRegister.h"
+#include "printing/gridlink/dxGridLnkRegister.h"
 #include "printing/ui/dxPSRegister.h"
 #include "serial/CPort.h"
 
@@ -38,18 +39,19 @@ void InitClientUnits() {
   RegisterSkinClasses();
   RegisterSerialClasses();
   RegisterClasses({TClientSocket::StaticClass(), TMediaPlayer::StaticClass()});
-  // The report tab's components.
-  RegisterClasses({TADOConnection::StaticClass(), TADOQuery::StaticClass(),
-                   TDataSource::StaticClass(), TcxGrid::StaticClass(), TcxGridLevel::StaticClass(),
-                   TcxGridDBTableView::StaticClass(), TcxGridDBColumn::StaticClass(),
-                   TdxComponentPrinter::StaticClass()});
-  // The editors the report columns name (currency, time).
+  RegisterDBClasses();
+  // The libraries of the report tab, each after the ones it is built on.
+  RegisterFoundationClasses();
+  RegisterEditorsClasses();
   RegisterEditorsAdvancedClasses();
+  RegisterFilterClasses();
+  RegisterGridClasses();
+  RegisterPrintingEngine();
+  // Page set-up, print, title and the other dialogs the preview opens.
+  RegisterPrintingDialogs();
   RegisterReportPreview();
   RegisterGridReportLinks();
   RegisterGridExport();
-  // Page set-up, print, title and the other dialogs the preview opens.
-  RegisterPrintingDialogs();
 }
 
 void CreateClientForms() {

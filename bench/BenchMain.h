@@ -1,16 +1,20 @@
 #pragma once
-// The main of a benchmark program whose library has a start-up of its own: the start-up runs
-// first, as in a program using the library, then the benchmarks with the command line's options.
+// The main of a benchmark program whose libraries have start-ups of their own: the start-ups run
+// first, in layer order, as in a program using the libraries, then the benchmarks with the
+// command line's options.
 //
-//   int main(int argc, char** argv) { return RunBenchmarksAfter(&RegisterGridExport, argc, argv); }
+//   int main(int argc, char** argv) {
+//     return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses}, argc, argv);
+//   }
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
-inline int RunBenchmarksAfter(void (*AStartUp)(), int argc, char** argv) {
-  AStartUp();
+inline int RunBenchmarksAfter(std::initializer_list<void (*)()> AStartUps, int argc, char** argv) {
+  for (void (*startUp)() : AStartUps) startUp();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -36,13 +36,17 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/CairoCellPage.h"
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxEditTextUtils.h"
 #include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxMemo.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "grid/foundation/cxGraphics.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/Variants.h"
@@ -400,4 +404,7 @@ void BM_MemoCellsPango(benchmark::State& State) {
 BENCHMARK(BM_MemoCellsPango)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter(
+      {&RegisterFormsClasses, &RegisterFoundationClasses, &RegisterEditorsClasses}, argc, argv);
+}

@@ -26,11 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "grid/editors/cxDateUtils.h"
 #include "grid/editors/cxDropDownEdit.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxFormats.h"
 #include "grid/editors/cxMaskEdit.h"
 #include "grid/editors/cxRegExpr.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/Streams.h"
@@ -273,4 +276,7 @@ void BM_ComboOpen(benchmark::State& State) {
 }
 BENCHMARK(BM_ComboOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter(
+      {&RegisterFormsClasses, &RegisterFoundationClasses, &RegisterEditorsClasses}, argc, argv);
+}

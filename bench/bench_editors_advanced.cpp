@@ -16,10 +16,15 @@
 
 #include <jpeglib.h>
 
+#include "bench/BenchMain.h"
 #include "grid/editors-advanced/cxBlobEdit.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
 #include "grid/editors-advanced/cxImage.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
+#include "grid/editors/cxEditRegistration.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "grid/foundation/cxGraphics.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/GraphicsCodecs.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/gdi/Jpeg.h"
@@ -203,4 +208,8 @@ BENCHMARK(BM_BlobTextFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses,
+                             &RegisterEditorsClasses, &RegisterEditorsAdvancedClasses},
+                            argc, argv);
+}

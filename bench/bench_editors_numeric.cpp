@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/BenchMain.h"
 #include "grid/editors-advanced/cxCalc.h"
 #include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
@@ -91,4 +95,8 @@ BENCHMARK(BM_CalendarPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses,
+                             &RegisterEditorsClasses, &RegisterEditorsAdvancedClasses},
+                            argc, argv);
+}

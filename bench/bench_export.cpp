@@ -33,12 +33,19 @@
 
 #include "bench/BenchMain.h"
 #include "export/cxExport.h"
+#include "export/cxGridExportRegister.h"
 #include "export/cxGridTableViewExport.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors-advanced/cxCalendar.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "grid/views/cxGridRegister.h"
 #include "grid/views/cxGridTableView.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -316,4 +323,9 @@ BENCHMARK(BM_ExportGrid)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ExportGridHtml)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksAfter(&RegisterGridExport, argc, argv); }
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses,
+                             &RegisterEditorsClasses, &RegisterEditorsAdvancedClasses,
+                             &RegisterFilterClasses, &RegisterGridClasses, &RegisterGridExport},
+                            argc, argv);
+}

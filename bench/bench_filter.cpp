@@ -16,10 +16,15 @@
 #include <map>
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "grid/data/cxData.h"
 #include "grid/data/cxVariants.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/filter/cxFilterControlModel.h"
 #include "grid/filter/cxFilterControlView.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Streams.h"
@@ -122,4 +127,9 @@ BENCHMARK(BM_BuilderPaint)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses,
+                             &RegisterEditorsClasses, &RegisterEditorsAdvancedClasses,
+                             &RegisterFilterClasses},
+                            argc, argv);
+}

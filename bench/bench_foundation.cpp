@@ -27,14 +27,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/CairoCellPage.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxEditPaintUtils.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "grid/foundation/cxStyles.h"
 #include "platform/forms/ExtCtrls.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
@@ -253,4 +256,6 @@ BENCHMARK(BM_LookAndFeelChurn)->Arg(2500)->Arg(10000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_PaintHeaders)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainerHover)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopupOpenClose)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses}, argc, argv);
+}

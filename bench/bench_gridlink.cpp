@@ -51,18 +51,24 @@
 #include "bench/BenchMain.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
 #include "grid/editors-advanced/cxImageComboBox.h"
 #include "grid/editors/cxCheckBox.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
+#include "grid/views/cxGridRegister.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/Print_internal.h"
 #include "platform/rtl/Variants.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSEngineRegister.h"
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/engine/dxPrnDev.h"
@@ -70,6 +76,8 @@
 #include "printing/gridlink/dxGridLnkAdapters.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
+#include "printing/gridlink/dxGridLnkRegister.h"
+#include "printing/ui/dxPSRegister.h"
 
 namespace {
 
@@ -436,4 +444,10 @@ BENCHMARK(BM_BuildCardsReport)->Arg(100000)->Iterations(2)->Unit(benchmark::kMil
 BENCHMARK(BM_ReportTabPrint)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibreOfficePeer)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunBenchmarksAfter(&RegisterGridReportLinks, argc, argv); }
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses,
+                             &RegisterEditorsClasses, &RegisterEditorsAdvancedClasses,
+                             &RegisterFilterClasses, &RegisterGridClasses, &RegisterPrintingEngine,
+                             &RegisterPrintingDialogs, &RegisterGridReportLinks},
+                            argc, argv);
+}

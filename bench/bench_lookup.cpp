@@ -18,11 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/SqliteTableFile.h"
 #include "grid/data/cxCustomData.h"
 #include "grid/editors-advanced/cxDBLookupComboBox.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
 #include "grid/editors-advanced/cxLookupDBGrid.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "platform/db/ADODB.h"
 #include "platform/db/DBClient.h"
 #include "platform/forms/Forms.h"
@@ -189,4 +193,8 @@ BENCHMARK(BM_LookupOdbcOpen)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterFoundationClasses,
+                             &RegisterEditorsClasses, &RegisterEditorsAdvancedClasses},
+                            argc, argv);
+}

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -32,11 +33,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSEngineRegister.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/ui/dxExtCtrls.h"
 #include "printing/ui/dxPSFillEffectsDlg.h"
 #include "printing/ui/dxPSPicturePreview.h"
 #include "printing/ui/dxPSPrVwStd.h"
+#include "printing/ui/dxPSRegister.h"
 #include "printing/ui/dxPreVw.h"
 #include "printing/ui/dxPrnDlg.h"
 #include "tests/printing/engine/FakePrinter.h"
@@ -325,4 +328,7 @@ void BM_ConvertPeer(benchmark::State& State) {
 }
 BENCHMARK(BM_ConvertPeer)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter(
+      {&RegisterFormsClasses, &RegisterPrintingEngine, &RegisterPrintingDialogs}, argc, argv);
+}

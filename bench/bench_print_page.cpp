@@ -20,9 +20,12 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "bench/BenchMain.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "printing/engine/dxBkGnd.h"
+#include "printing/engine/dxPSEngineRegister.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
@@ -176,4 +179,6 @@ void BM_TiledPageCairo(benchmark::State& State) {
 
 BENCHMARK(BM_TiledPagePdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TiledPageCairo)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterPrintingEngine}, argc, argv);
+}

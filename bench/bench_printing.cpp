@@ -42,12 +42,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCompositionLink.h"
+#include "printing/engine/dxPSEngineRegister.h"
 #include "printing/engine/dxPSTextOut.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
@@ -419,4 +422,6 @@ BENCHMARK(BM_PrintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarksAfter({&RegisterFormsClasses, &RegisterPrintingEngine}, argc, argv);
+}

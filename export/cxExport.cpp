@@ -30,18 +30,17 @@ RESOURCESTRING(scxInvalidCellDimension, "Invalid cell dimension")
 RESOURCESTRING(scxBoolTrue, "True")
 RESOURCESTRING(scxBoolFalse, "False")
 
-namespace {
-// The grid's localisation component finds the export's texts by their keys.
-const bool GExportTextsRegistered =
-    (RegisterResourceStrings({&scxUnsupportedExport, &scxStyleManagerKill, &scxExportToHtml,
-                              &scxExportToXml, &scxExportToText, &scxIncorrectUnion,
-                              &scxIllegalWidth, &scxInvalidColumnRowCount, &scxIllegalHeight,
-                              &scxInvalidColumnIndex, &scxInvalidRowIndex, &scxInvalidStyleIndex,
-                              &scxExportToExcel, &scxWorkbookWrite, &scxInvalidCellDimension,
-                              &scxBoolTrue, &scxBoolFalse}),
-     true);
-} // namespace
 // clang-format on
+
+// The grid's localisation component finds the export's texts by their keys.
+void RegisterExportTexts() {
+  RegisterResourceStrings({&scxUnsupportedExport, &scxStyleManagerKill, &scxExportToHtml,
+                           &scxExportToXml, &scxExportToText, &scxIncorrectUnion, &scxIllegalWidth,
+                           &scxInvalidColumnRowCount, &scxIllegalHeight, &scxInvalidColumnIndex,
+                           &scxInvalidRowIndex, &scxInvalidStyleIndex, &scxExportToExcel,
+                           &scxWorkbookWrite, &scxInvalidCellDimension, &scxBoolTrue,
+                           &scxBoolFalse});
+}
 
 IMPLEMENT_CLASS(EcxExportData, Exception)
 IMPLEMENT_CLASS(TcxCustomExportProvider, TInterfacedObject)

@@ -331,3 +331,7 @@ extern const TResStringRec scxWorkbookWrite;         // "Error write XLS file"
 extern const TResStringRec scxInvalidCellDimension;  // "Invalid cell dimension"
 extern const TResStringRec scxBoolTrue;              // "True"
 extern const TResStringRec scxBoolFalse;             // "False"
+
+// The writers' texts, which the grid's localisation component finds by their keys. Called once
+// by the library's start-up (export/cxGridExportRegister.h).
+void RegisterExportTexts();

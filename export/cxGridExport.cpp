@@ -1,8 +1,5 @@
 #include "export/cxGridExport.h"
 
-#include "export/cxGridBandedTableViewExport.h"
-#include "export/cxGridCardViewExport.h"
-#include "export/cxGridTableViewExport.h"
 #include "grid/foundation/cxClasses.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
@@ -21,13 +18,11 @@ RESOURCESTRING(scxCantCreateExportOutputFile, "Can't create the export output fi
 RESOURCESTRING(scxNotExistGridLevel, "Active grid level does not exist")
 RESOURCESTRING(scxNotExistGridView, "Grid view does not exist")
 
-namespace {
 // The grid's localisation component finds these texts by their keys.
-const bool GGridExportTextsRegistered =
-    (RegisterResourceStrings(
-         {&scxCantCreateExportOutputFile, &scxNotExistGridLevel, &scxNotExistGridView}),
-     true);
-} // namespace
+void RegisterGridExportTexts() {
+  RegisterResourceStrings(
+      {&scxCantCreateExportOutputFile, &scxNotExistGridLevel, &scxNotExistGridView});
+}
 
 namespace {
 
@@ -329,14 +324,4 @@ TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bo
                                  const AnsiString& AExtension) {
   return ExportGridView(AFileName, cxExportToXLS, AGrid, AExpandGroups, AAllRecords, ATypedValues,
                         "", "", "", AExtension);
-}
-
-void RegisterGridExport() {
-  static const bool registered = [] {
-    cxGridRegisterTableViewExport();
-    cxGridRegisterBandedTableViewExport();
-    cxGridRegisterCardViewExport();
-    return true;
-  }();
-  (void)registered;
 }

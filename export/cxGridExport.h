@@ -267,6 +267,6 @@ TcxGridExportCut ExportGridToXLS(const AnsiString& AFileName, TcxGrid* AGrid, bo
                                  bool AAllRecords, bool ATypedValues,
                                  const AnsiString& AExtension = "xls");
 
-// The library's start-up: the walkers of the table, banded table and card views (each walker
-// unit's registration function). Made once; later calls do nothing.
-void RegisterGridExport();
+// The walkers' texts, which the grid's localisation component finds by their keys. Called once
+// by the library's start-up (export/cxGridExportRegister.h).
+void RegisterGridExportTexts();

@@ -12,7 +12,6 @@
 #include "controls/meters/VrThreads.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
-#include "platform/rtl/Threads.h"
 #include "platform/user/WinUser.h"
 
 namespace {
@@ -54,11 +53,6 @@ void InstallHandCursor() {
   if (HCURSOR c = CreateCursorFromPixels(HandWidth, HandHeight, pixels.data(), HandHotSpot))
     Screen->SetCursors(crVrHandPoint, c);
 }
-
-void InitMetersUnit() { RegisterMetersClasses(); }
-
-// The library's unit start-up (the program runs every unit's start-up through InitUnits).
-const TUnitRegistration MetersUnit(50, "VrControls", &InitMetersUnit, nullptr);
 
 } // namespace
 

@@ -59,12 +59,6 @@ END_PUBLISHED(TRzGroupBar, TCustomControl)
 
 TRzGroupBar::TRzGroupBar(TComponent* AOwner)
     : TCustomControl(AOwner), FSmallImagesLink(new TChangeLink), FLargeImagesLink(new TChangeLink) {
-  // Stored forms name groups by class; the first bar registers the class once.
-  static const bool registered = [] {
-    RegisterClass(TRzGroup::StaticClass());
-    return true;
-  }();
-  (void)registered;
   SetControlStyle(ControlStyle() - TControlStyle{csAcceptsControls, csSetCaption});
   SetDoubleBuffered(true);
   TCustomControl::SetColor(clBtnShadow);

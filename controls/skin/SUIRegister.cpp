@@ -11,14 +11,9 @@
 #include "controls/skin/SUIPopupMenu.h"
 #include "controls/skin/SUIPublic.h"
 #include "controls/skin/SUIStatusBar.h"
+#include "controls/skin/SUITabControl.h"
 #include "controls/skin/SUITitleBar.h"
 #include "platform/forms/Forms.h"
-#include "platform/rtl/Threads.h"
-
-namespace {
-void InitSkinUnit() { RegisterSkinClasses(); }
-const TUnitRegistration SkinUnit(51, "SUIMgr", &InitSkinUnit, nullptr);
-} // namespace
 
 void RegisterSkinClasses() {
   static bool done = false;
@@ -27,7 +22,8 @@ void RegisterSkinClasses() {
   RegisterSkinBitmaps();
   RegisterClasses({TsuiFileTheme::StaticClass(), TsuiButton::StaticClass(),
                    TsuiCheckBox::StaticClass(), TsuiTabControl::StaticClass(),
-                   TsuiPageControl::StaticClass(), TsuiTabSheet::StaticClass()});
+                   TsuiPageControl::StaticClass(), TsuiTabSheet::StaticClass(),
+                   TsuiTabControlTopPanel::StaticClass()});
   RegisterClasses({TsuiForm::StaticClass(), TsuiTitleBar::StaticClass(),
                    TsuiImagePanel::StaticClass(), TsuiPanel::StaticClass(),
                    TsuiComboBox::StaticClass(), TsuiStatusBar::StaticClass(),

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "grid/data/cxData.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/filter/cxFilterControlModel.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -35,6 +40,16 @@ std::string Saved(TcxCustomFilterControlModel& Model) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // The program's start-up, as in a program using the filter control.
+  static const bool StartedUp = [] {
+    RegisterFormsClasses();
+    RegisterFoundationClasses();
+    RegisterEditorsClasses();
+    RegisterEditorsAdvancedClasses();
+    RegisterFilterClasses();
+    return true;
+  }();
+  (void)StartedUp;
   TFuzzLink link;
   TcxFilterControlModel model(nullptr);
   model.SetLinkComponent(&link);

@@ -1,44 +1,17 @@
-// The editor, grid, filter builder and grid report link classes a description read by the
-// target may name.
-#include "grid/editors-advanced/cxEditRepositoryItems.h"
-#include "grid/filter/cxDBFilterControl.h"
-#include "grid/filter/cxFilterControlView.h"
-#include "grid/foundation/cxStyles.h"
-#include "grid/views/cxGrid.h"
-#include "grid/views/cxGridBandedTableView.h"
-#include "grid/views/cxGridCardView.h"
-#include "grid/views/cxGridDBBandedTableView.h"
-#include "grid/views/cxGridDBCardView.h"
-#include "grid/views/cxGridDBTableView.h"
-#include "grid/views/cxGridLevel.h"
-#include "grid/views/cxGridTableView.h"
-#include "grid/views/cxintl.h"
+// The start-ups of the grid's libraries, in layer order, and the dataset family's classes: a
+// description read by the target may name any class they register.
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "grid/views/cxGridRegister.h"
 #include "platform/db/DB.h"
-#include "platform/db/DBClient.h"
-#include "printing/gridlink/dxGridLnk.h"
 
 void RegisterFuzzEditorClasses() {
+  RegisterDBClasses();
+  RegisterFoundationClasses();
+  RegisterEditorsClasses();
   RegisterEditorsAdvancedClasses();
-  RegisterGridReportLinks();
-  RegisterClasses({TcxGrid::StaticClass(),
-                   TcxGridLevel::StaticClass(),
-                   TcxGridTableView::StaticClass(),
-                   TcxGridDBTableView::StaticClass(),
-                   TcxGridColumn::StaticClass(),
-                   TcxGridDBColumn::StaticClass(),
-                   TcxGridBandedTableView::StaticClass(),
-                   TcxGridDBBandedTableView::StaticClass(),
-                   TcxGridBandedColumn::StaticClass(),
-                   TcxGridDBBandedColumn::StaticClass(),
-                   TcxGridCardView::StaticClass(),
-                   TcxGridDBCardView::StaticClass(),
-                   TcxGridCardViewRow::StaticClass(),
-                   TcxGridDBCardViewRow::StaticClass(),
-                   TcxStyleRepository::StaticClass(),
-                   TcxStyle::StaticClass(),
-                   TcxIntl::StaticClass(),
-                   TcxFilterControl::StaticClass(),
-                   TcxDBFilterControl::StaticClass(),
-                   TDataSource::StaticClass(),
-                   TClientDataSet::StaticClass()});
+  RegisterFilterClasses();
+  RegisterGridClasses();
 }

@@ -1,14 +1,12 @@
-// The printing components a description read by the target may name (apart from the grid's
-// classes: the page set-up dialog's common controls and the grid foundation name an enumerator
-// alike).
-#include "printing/engine/dxPSComponentPrinter.h"
-#include "printing/engine/dxPSCompositionLink.h"
-#include "printing/engine/dxPSCompsProvider.h"
-#include "printing/engine/dxPSStyles.h"
-#include "printing/ui/dxPgsDlg.h"
+// The start-ups of the report engine, the printing dialogs and the grid report link, in layer
+// order (apart from the grid's: the page set-up dialog's common controls and the grid
+// foundation name an enumerator alike).
+#include "printing/engine/dxPSEngineRegister.h"
+#include "printing/gridlink/dxGridLnkRegister.h"
+#include "printing/ui/dxPSRegister.h"
 
 void RegisterFuzzPrintingClasses() {
-  RegisterPageSetupDialog();
-  RegisterClasses({TdxComponentPrinter::StaticClass(), TdxCompositionReportLink::StaticClass(),
-                   TdxPrintStyleManager::StaticClass(), TdxPSPrintStyle::StaticClass()});
+  RegisterPrintingEngine();
+  RegisterPrintingDialogs();
+  RegisterGridReportLinks();
 }

@@ -6,9 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
 #include "grid/editors-advanced/cxImage.h"
+#include "grid/editors/cxEditRegistration.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "platform/forms/Forms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // The program's start-up, as in a program using the advanced editors.
+  static const bool StartedUp = [] {
+    RegisterFormsClasses();
+    RegisterFoundationClasses();
+    RegisterEditorsClasses();
+    RegisterEditorsAdvancedClasses();
+    return true;
+  }();
+  (void)StartedUp;
   if (Size == 0) return 0;
   const std::vector<TGraphicClass>& classes = GetGraphicClassList();
   const size_t pick = Data[0] % (classes.size() + 1);

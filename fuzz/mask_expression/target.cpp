@@ -7,11 +7,22 @@
 #include <cstring>
 #include <string>
 
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxRegExpr.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Streams.h"
 #include "tests/grid/editors/RegExprTestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // The program's start-up, as in a program using the editors.
+  static const bool StartedUp = [] {
+    RegisterFormsClasses();
+    RegisterFoundationClasses();
+    RegisterEditorsClasses();
+    return true;
+  }();
+  (void)StartedUp;
   const char* bytes = reinterpret_cast<const char*>(Data);
   const char* end = static_cast<const char*>(std::memchr(bytes, 0, Size));
   const std::string expression(bytes, end ? size_t(end - bytes) : Size);

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "printing/engine/dxPSEngineRegister.h"
+#include "printing/ui/dxPSRegister.h"
 #include "printing/ui/dxPreVw.h"
 
 namespace {
@@ -19,6 +22,14 @@ std::string Bytes(const TdxPreviewMargins& M) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // The program's start-up, as in a program that shows the preview.
+  static const bool StartedUp = [] {
+    RegisterFormsClasses();
+    RegisterPrintingEngine();
+    RegisterPrintingDialogs();
+    return true;
+  }();
+  (void)StartedUp;
   TdxPreviewMargins margins(nullptr);
   const std::string before = Bytes(margins);
   TMemoryStream in;

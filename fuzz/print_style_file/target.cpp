@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Streams.h"
+#include "printing/engine/dxPSEngineRegister.h"
 #include "printing/engine/dxPSStyles.h"
 
 namespace {
@@ -30,6 +32,13 @@ bool Consistent(TdxPrintStyleManager& M) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // The program's start-up: the style classes are known to the reader of storage files.
+  static const bool StartedUp = [] {
+    RegisterFormsClasses();
+    RegisterPrintingEngine();
+    return true;
+  }();
+  (void)StartedUp;
   ApplicationHandleException = MakeEvent<&TSwallow::Handle>(&GSwallow);
   TComponent root(nullptr);
   auto* manager = new TdxPrintStyleManager(&root);

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/forms/Forms.h"
 #include "platform/rtl/Streams.h"
+#include "printing/engine/dxPSEngineRegister.h"
 #include "printing/engine/dxPSReportCells.h"
 
 namespace {
@@ -22,6 +24,13 @@ void Read(TdxReportCells& Cells, const std::string& Bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  // The program's start-up, as in a program that prints.
+  static const bool StartedUp = [] {
+    RegisterFormsClasses();
+    RegisterPrintingEngine();
+    return true;
+  }();
+  (void)StartedUp;
   TdxReportCells cells;
   const std::string empty = Written(cells);
   try {

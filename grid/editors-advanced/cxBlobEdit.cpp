@@ -136,21 +136,20 @@ std::string DrawBlobIcon(int AIndex) {
   return WriteBmp(a.D, 24);
 }
 
-const bool BlobIconsRegistered = [] {
-  for (int i = 0; i < 8; ++i) RegisterResource(rtBitmap, BlobIconNames[i], DrawBlobIcon(i));
-  return true;
-}();
+} // namespace
 
-const bool BlobEditRegistered = [] {
+// The blob editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterBlobEdit() {
   GetRegisteredEditProperties()->Register(&TcxBlobEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryBlobItem));
-  return true;
-}();
-} // namespace
+  RegisterClass(TcxBlobEdit::StaticClass());
+}
 
 TCustomImageList* GetBlobEditImages() {
   static const std::unique_ptr<TImageList> images = [] {
-    (void)BlobIconsRegistered;
+    // The program's bitmap resources of the icons, made by the one reader of them.
+    for (int i = 0; i < 8; ++i) RegisterResource(rtBitmap, BlobIconNames[i], DrawBlobIcon(i));
     auto l = std::make_unique<TImageList>(BlobIconWidth, BlobIconHeight);
     for (const char* name : BlobIconNames) {
       TBitmap b;

@@ -274,3 +274,8 @@ class TcxBlobEdit : public TcxCustomBlobEdit {
 public:
   using TcxCustomBlobEdit::TcxCustomBlobEdit;
 };
+
+// The blob editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterBlobEdit();

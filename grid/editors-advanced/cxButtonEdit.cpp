@@ -35,14 +35,14 @@ BEGIN_PUBLISHED(TcxButtonEdit, TcxCustomButtonEdit)
   PUBLISH_TEXTEDIT_CONTROL
 END_PUBLISHED(TcxButtonEdit, TcxCustomButtonEdit)
 
-namespace {
-const bool ButtonEditRegistered = [] {
+// The button editor: its properties class in the editors' registry, its control class with the
+// form reader.
+void RegisterButtonEdit() {
   GetRegisteredEditProperties()->Register(
       &TcxButtonEditProperties::ClassInfoData,
       "ButtonEdit|Represents an edit control with embedded buttons");
-  return true;
-}();
-} // namespace
+  RegisterClass(TcxButtonEdit::StaticClass());
+}
 
 TcxCustomButtonEditProperties::TcxCustomButtonEditProperties(TPersistent* AOwner)
     : TcxCustomMaskEditProperties(AOwner) {

@@ -39,3 +39,8 @@ class TcxButtonEdit : public TcxCustomButtonEdit {
 public:
   using TcxCustomButtonEdit::TcxCustomButtonEdit;
 };
+
+// The button editor: its properties class in the editors' registry, its control class with the
+// form reader.
+// Called once by the library's start-up.
+void RegisterButtonEdit();

@@ -65,11 +65,17 @@ const TButtonText ButtonTexts[CalcButtonCount] = {
     {"%", TColor(0x800000)},    {"1/x", TColor(0x800000)}, {"=", TColor(0x0000FF)},
 };
 
-const bool CalcEditRegistered = [] {
+} // namespace
+
+// The calculator editor: its properties class in the editors' registry, its control class with the
+// form reader.
+void RegisterCalcEdit() {
   GetRegisteredEditProperties()->Register(&TcxCalcEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryCalcItem));
-  return true;
-}();
+  RegisterClass(TcxCalcEdit::StaticClass());
+}
+
+namespace {
 
 bool IsArithmetic(TcxCalcButtonKind K) { return K >= cbDiv && K <= cbAdd; }
 bool IsOperator(TcxCalcButtonKind K) { return IsArithmetic(K) || K == cbPercent || K == cbEqual; }

@@ -288,3 +288,8 @@ public:
     return static_cast<TcxCalcEditProperties*>(OwnProperties());
   }
 };
+
+// The calculator editor: its properties class in the editors' registry, its control class with the
+// form reader.
+// Called once by the library's start-up.
+void RegisterCalcEdit();

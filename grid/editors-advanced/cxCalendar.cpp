@@ -614,12 +614,15 @@ BEGIN_PUBLISHED(TcxDateEdit, TcxCustomDateEdit)
   PUBLISH_PROPERTY_NOT_STORED(Date)
 END_PUBLISHED(TcxDateEdit, TcxCustomDateEdit)
 
-namespace {
-const bool DateEditRegistered = [] {
+// The date editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterDateEdit() {
   GetRegisteredEditProperties()->Register(&TcxDateEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryDateItem));
-  return true;
-}();
+  RegisterClass(TcxDateEdit::StaticClass());
+}
+
+namespace {
 
 bool IsNullValue(const Variant& V) {
   return VarIsNull(V) || VarIsEmpty(V) || (VarIsStr(V) && VarToStr(V).empty());

@@ -292,3 +292,8 @@ public:
     return static_cast<TcxDateEditProperties*>(OwnProperties());
   }
 };
+
+// The date editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterDateEdit();

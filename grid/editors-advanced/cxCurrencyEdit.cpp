@@ -40,12 +40,15 @@ BEGIN_PUBLISHED(TcxCurrencyEdit, TcxCustomCurrencyEdit)
   PUBLISH_PROPERTY_STORED(Value, IsEditValueStored)
 END_PUBLISHED(TcxCurrencyEdit, TcxCustomCurrencyEdit)
 
-namespace {
-const bool CurrencyEditRegistered = [] {
+// The currency editor: its properties class in the editors' registry, its control class with the
+// form reader.
+void RegisterCurrencyEdit() {
   GetRegisteredEditProperties()->Register(&TcxCurrencyEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryCurrencyItem));
-  return true;
-}();
+  RegisterClass(TcxCurrencyEdit::StaticClass());
+}
+
+namespace {
 
 bool IsEmptyValue(const Variant& V) {
   return VarIsNull(V) || VarIsEmpty(V) || (VarIsStr(V) && VarToStr(V).empty());

@@ -123,3 +123,8 @@ public:
     return static_cast<TcxCurrencyEditProperties*>(OwnProperties());
   }
 };
+
+// The currency editor: its properties class in the editors' registry, its control class with the
+// form reader.
+// Called once by the library's start-up.
+void RegisterCurrencyEdit();

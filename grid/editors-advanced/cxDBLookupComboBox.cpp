@@ -54,13 +54,13 @@ BEGIN_PUBLISHED(TcxLookupComboBox, TcxCustomLookupComboBox)
   PUBLISH_EDIT_EDITVALUE
 END_PUBLISHED(TcxLookupComboBox, TcxCustomLookupComboBox)
 
-namespace {
-const bool LookupComboBoxRegistered = [] {
+// The lookup combo box: its properties class in the editors' registry, its control class and the
+// lookup grid with the form reader.
+void RegisterLookupComboBox() {
   GetRegisteredEditProperties()->Register(&TcxLookupComboBoxProperties::ClassInfoData,
                                           "LookupComboBox|Represents a lookup combo box control");
-  return true;
-}();
-} // namespace
+  RegisterClasses({TcxLookupComboBox::StaticClass(), TcxLookupDBGrid::StaticClass()});
+}
 
 TcxLookupComboBoxProperties::TcxLookupComboBoxProperties(TPersistent* AOwner)
     : TcxCustomDBLookupEditProperties(AOwner) {}

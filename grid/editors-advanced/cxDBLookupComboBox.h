@@ -87,3 +87,8 @@ public:
   using FactoryArg = TComponent;
   using TcxCustomLookupComboBox::TcxCustomLookupComboBox;
 };
+
+// The lookup combo box: its properties class in the editors' registry, its control class and the
+// lookup grid with the form reader.
+// Called once by the library's start-up.
+void RegisterLookupComboBox();

@@ -143,10 +143,9 @@ BEGIN_PUBLISHED(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
   PUBLISH_PROPERTY(Properties)
 END_PUBLISHED(TcxEditRepositoryLookupComboBoxItem, TcxEditRepositoryItem)
 
-namespace {
-// Unit start: stored form descriptions may name the item classes; they are grouped with the
-// controls, as the repository is.
-[[maybe_unused]] const bool GItemClassesRegistered = [] {
+// The repository's item classes, known to the form reader and grouped with the controls, as the
+// repository is.
+void RegisterEditRepositoryItems() {
   RegisterClasses({TcxEditRepositoryItem::StaticClass(),
                    TcxEditRepositoryTextItem::StaticClass(),
                    TcxEditRepositoryButtonItem::StaticClass(),
@@ -170,20 +169,4 @@ namespace {
   StartClassGroup(TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepositoryItem::StaticClass(), TControl::StaticClass());
   GroupDescendentsWith(TcxEditRepository::StaticClass(), TControl::StaticClass());
-  return true;
-}();
-} // namespace
-
-void RegisterEditorsAdvancedClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  (void)GItemClassesRegistered;
-  RegisterEditorsClasses();
-  RegisterClasses({TcxImage::StaticClass(), TcxBlobEdit::StaticClass(),
-                   TcxButtonEdit::StaticClass(), TcxCalcEdit::StaticClass(),
-                   TcxDateEdit::StaticClass(), TcxCurrencyEdit::StaticClass(),
-                   TcxHyperLinkEdit::StaticClass(), TcxImageComboBox::StaticClass(),
-                   TcxRadioGroup::StaticClass(), TcxRadioButton::StaticClass(),
-                   TcxLookupComboBox::StaticClass(), TcxLookupDBGrid::StaticClass()});
 }

@@ -30,10 +30,6 @@ class TcxBlobEditProperties;
 class TcxImageComboBoxProperties;
 class TcxLookupComboBoxProperties;
 
-// Registers for stored form descriptions every published editor control of both editor
-// libraries, the style controller, the repository and its items.
-void RegisterEditorsAdvancedClasses();
-
 // The typed face of an item whose properties are of class P (defined for the kinds below).
 template <class P> class TcxTypedEditRepositoryItem : public TcxEditRepositoryItem {
 public:
@@ -162,3 +158,8 @@ class TcxEditRepositoryLookupComboBoxItem
 public:
   using TcxTypedEditRepositoryItem::TcxTypedEditRepositoryItem;
 };
+
+// The repository's item classes, known to the form reader and grouped with the controls, as the
+// repository is.
+// Called once by the library's start-up.
+void RegisterEditRepositoryItems();

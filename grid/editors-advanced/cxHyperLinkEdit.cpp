@@ -32,15 +32,14 @@ BEGIN_PUBLISHED(TcxHyperLinkEdit, TcxCustomHyperLinkEdit)
   PUBLISH_TEXTEDIT_CONTROL
 END_PUBLISHED(TcxHyperLinkEdit, TcxCustomHyperLinkEdit)
 
-namespace {
-const bool HyperLinkRegistered = [] {
+// The hyperlink editor: its properties class in the editors' registry, its control class with the
+// form reader.
+void RegisterHyperLinkEdit() {
   GetRegisteredEditProperties()->Register(
       &TcxHyperLinkEditProperties::ClassInfoData,
       "HyperLink|Represents a text editor with hyperlink functionality");
-  return true;
-}();
-
-} // namespace
+  RegisterClass(TcxHyperLinkEdit::StaticClass());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Properties

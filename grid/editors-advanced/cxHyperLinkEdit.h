@@ -110,3 +110,8 @@ class TcxHyperLinkEdit : public TcxCustomHyperLinkEdit {
 public:
   using TcxCustomHyperLinkEdit::TcxCustomHyperLinkEdit;
 };
+
+// The hyperlink editor: its properties class in the editors' registry, its control class with the
+// form reader.
+// Called once by the library's start-up.
+void RegisterHyperLinkEdit();

@@ -382,21 +382,19 @@ const char* const MenuImageNames[6] = {"CXMENUIMAGE_CUT",   "CXMENUIMAGE_COPY",
                                        "CXMENUIMAGE_PASTE", "CXMENUIMAGE_DELETE",
                                        "CXMENUIMAGE_LOAD",  "CXMENUIMAGE_SAVE"};
 
-const bool MenuImagesRegistered = [] {
-  for (int i = 0; i < 6; ++i) {
-    TImageData d;
-    d.Width = d.Height = 16;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x)
-        d.Pixels.push_back(MenuArt[i][y][x] == '#' ? 0xFF000080u : 0xFF008080u); // navy on olive
-    RegisterResource(rtBitmap, MenuImageNames[i], WriteBmp(d, 24));
-  }
-  return true;
-}();
 } // namespace
 
 TCustomImageList* GetImageMenuImages() {
   static TImageList* images = [] {
+    // The program's bitmap resources of the menu's pictures, made by the one reader of them.
+    for (int i = 0; i < 6; ++i) {
+      TImageData d;
+      d.Width = d.Height = 16;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          d.Pixels.push_back(MenuArt[i][y][x] == '#' ? 0xFF000080u : 0xFF008080u); // navy on olive
+      RegisterResource(rtBitmap, MenuImageNames[i], WriteBmp(d, 24));
+    }
     auto* l = new TImageList(16, 16);
     for (const char* name : MenuImageNames) {
       TBitmap b;
@@ -645,10 +643,10 @@ int TcxCustomImageProperties::GetSupportedOperations() {
   return TcxCustomEditProperties::GetSupportedOperations() | esoAutoHeight;
 }
 
-namespace {
-const bool ImagePropertiesRegistered = [] {
+// The image editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterImage() {
   GetRegisteredEditProperties()->Register(TcxImageProperties::StaticClass(),
                                           GetResourceString(&scxSEditRepositoryImageItem));
-  return true;
-}();
-} // namespace
+  RegisterClass(TcxImage::StaticClass());
+}

@@ -382,3 +382,8 @@ class TcxImage : public TcxCustomImage {
 public:
   explicit TcxImage(TComponent* AOwner) : TcxCustomImage(AOwner) {}
 };
+
+// The image editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterImage();

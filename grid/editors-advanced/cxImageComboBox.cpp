@@ -56,14 +56,17 @@ BEGIN_PUBLISHED(TcxImageComboBox, TcxCustomImageComboBox)
   PUBLISH_EDIT_EDITVALUE
 END_PUBLISHED(TcxImageComboBox, TcxCustomImageComboBox)
 
-namespace {
-const bool ImageComboBoxRegistered = [] {
+// The image combo box: its properties class in the editors' registry, its control class with the
+// form reader.
+void RegisterImageComboBox() {
   GetRegisteredEditProperties()->Register(
       &TcxImageComboBoxProperties::ClassInfoData,
       "ImageComboBox|Represents an editor displaying the list of images and text strings within "
       "the dropdown window");
-  return true;
-}();
+  RegisterClass(TcxImageComboBox::StaticClass());
+}
+
+namespace {
 
 // An item value that cannot be compared with the looked-up one (a text that is no number
 // against a number) is simply not that value: the comparison answers "not equal" and never

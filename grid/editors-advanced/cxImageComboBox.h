@@ -256,3 +256,8 @@ class TcxImageComboBox : public TcxCustomImageComboBox {
 public:
   using TcxCustomImageComboBox::TcxCustomImageComboBox;
 };
+
+// The image combo box: its properties class in the editors' registry, its control class with the
+// form reader.
+// Called once by the library's start-up.
+void RegisterImageComboBox();

@@ -46,15 +46,13 @@ BEGIN_PUBLISHED(TcxMRUEditProperties, TcxCustomMRUEditProperties)
 END_PUBLISHED(TcxMRUEditProperties, TcxCustomMRUEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMRUEdit, TcxCustomComboBox)
 
-namespace {
-const bool MRUEditRegistered = [] {
+// The MRU editor's properties class in the editors' registry.
+void RegisterMRUEdit() {
   GetRegisteredEditProperties()->Register(
       &TcxMRUEditProperties::ClassInfoData,
       "MRUEdit|Represents a text editor displaying the list of most recently used items (MRU) "
       "within a dropdown window");
-  return true;
-}();
-} // namespace
+}
 
 TcxCustomMRUEditProperties::TcxCustomMRUEditProperties(TPersistent* AOwner)
     : TcxCustomComboBoxProperties(AOwner) {

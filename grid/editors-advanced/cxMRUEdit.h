@@ -83,3 +83,7 @@ private:
   AnsiString CurrentText();
   AnsiString FTextOnEnter;
 };
+
+// The MRU editor's properties class in the editors' registry.
+// Called once by the library's start-up.
+void RegisterMRUEdit();

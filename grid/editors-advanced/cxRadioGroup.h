@@ -382,3 +382,8 @@ class TcxRadioGroup : public TcxCustomRadioGroup {
 public:
   using TcxCustomRadioGroup::TcxCustomRadioGroup;
 };
+
+// The radio group: its properties class in the editors' registry, its control class and the radio
+// button with the form reader.
+// Called once by the library's start-up.
+void RegisterRadioGroup();

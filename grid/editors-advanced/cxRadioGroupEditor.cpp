@@ -53,12 +53,15 @@ END_PUBLISHED(TcxRadioGroup, TcxCustomRadioGroup)
 
 RESOURCESTRING(cxSRadioGroupDefaultCaption, "")
 
-namespace {
-const bool RadioGroupRegistered = [] {
+// The radio group: its properties class in the editors' registry, its control class and the radio
+// button with the form reader.
+void RegisterRadioGroup() {
   GetRegisteredEditProperties()->Register(&TcxRadioGroupProperties::ClassInfoData,
                                           "RadioGroup|Represents a group of radio buttons");
-  return true;
-}();
+  RegisterClasses({TcxRadioGroup::StaticClass(), TcxRadioButton::StaticClass()});
+}
+
+namespace {
 
 constexpr int BP_RADIOBUTTON = 2, BP_GROUPBOX = 4;
 

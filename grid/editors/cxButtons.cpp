@@ -659,3 +659,5 @@ void TcxCustomButton::Dispatch(TMessage& Message) {
   }
   TButton::Dispatch(Message);
 }
+
+void RegisterButtons() { RegisterClass(TcxButton::StaticClass()); }

@@ -275,3 +275,6 @@ class TcxButton : public TcxCustomButton {
 public:
   explicit TcxButton(TComponent* AOwner) : TcxCustomButton(AOwner) {}
 };
+
+// The button, known to the form reader. Called once by the library's start-up.
+void RegisterButtons();

@@ -52,12 +52,15 @@ RESOURCESTRING(cxSEditCheckBoxChecked, "True")
 RESOURCESTRING(cxSEditCheckBoxGrayed, "")
 RESOURCESTRING(cxSEditCheckBoxUnchecked, "False")
 
-namespace {
-const bool CheckBoxRegistered = [] {
+// The check box: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterCheckBox() {
   GetRegisteredEditProperties()->Register(&TcxCheckBoxProperties::ClassInfoData,
                                           "CheckBox|Represents a check box control");
-  return true;
-}();
+  RegisterClass(TcxCheckBox::StaticClass());
+}
+
+namespace {
 
 bool IsEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 } // namespace

@@ -248,3 +248,8 @@ public:
   // Published: the properties are stored with the editor in a form description.
   TcxCustomCheckBoxProperties* Properties() const { return TcxCustomCheckBox::Properties(); }
 };
+
+// The check box: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterCheckBox();

@@ -698,3 +698,8 @@ public:
   }
   void SetProperties(TcxPopupEditProperties* Value) { OwnProperties()->Assign(Value); }
 };
+
+// The combo box and the popup editor: their properties classes in the editors' registry, their
+// control classes with the form reader.
+// Called once by the library's start-up.
+void RegisterDropDownEdits();

@@ -91,16 +91,15 @@ BEGIN_PUBLISHED(TcxPopupEdit, TcxCustomPopupEdit)
   PUBLISH_TEXTEDIT_CONTROL
 END_PUBLISHED(TcxPopupEdit, TcxCustomPopupEdit)
 
-namespace {
-// The unit registers its properties classes when the program starts.
-const bool DropDownKindsRegistered = [] {
+// The combo box and the popup editor: their properties classes in the editors' registry, their
+// control classes with the form reader.
+void RegisterDropDownEdits() {
   GetRegisteredEditProperties()->Register(&TcxComboBoxProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryComboBoxItem));
   GetRegisteredEditProperties()->Register(&TcxPopupEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryPopupItem));
-  return true;
-}();
-} // namespace
+  RegisterClasses({TcxComboBox::StaticClass(), TcxPopupEdit::StaticClass()});
+}
 
 // ---------------------------------------------------------------------------------------------
 // Combo box settings

@@ -672,14 +672,12 @@ TcxEditRepositoryItem* TcxEditRepository::Items(int Index) const {
   return FItems[size_t(Index)];
 }
 
-namespace {
-// Unit start: the filter texts of the data layer are read through the grid family's loader, as
-// every other text of the editors is.
-[[maybe_unused]] const bool GFilterTextHookInstalled = [] {
+// The style controller and the repository, known to the form reader; and the data layer's filter
+// texts read through the grid family's loader, as every other text of the editors is.
+void RegisterEditClasses() {
   FilterTextHook = &GetResourceString;
-  return true;
-}();
-} // namespace
+  RegisterClasses({TcxEditStyleController::StaticClass(), TcxEditRepository::StaticClass()});
+}
 
 TcxEditRepository* GetDefaultEditRepository() {
   auto& g = Globals();

@@ -698,9 +698,6 @@ private:
 
 // The process-wide repository without owner, created on first use.
 TcxEditRepository* GetDefaultEditRepository();
-// Registers for stored form descriptions the published editor controls of this library, the
-// style controller and the repository (the repository items register with their own unit).
-void RegisterEditorsClasses();
 // The process-wide list of registered properties classes, created on first use.
 TcxRegisteredClasses* GetRegisteredEditProperties();
 
@@ -1223,3 +1220,8 @@ TShiftState ButtonCodeToShift(int Code);
 WPARAM ShiftStateToKeys(TShiftState Shift);
 void SendKeyDown(TcxCustomEdit* AEdit, Word Key);
 void SendChar(TcxCustomEdit* AEdit, char Ch);
+
+// The style controller and the repository, known to the form reader; and the data layer's filter
+// texts read through the grid family's loader, as every other text of the editors is.
+// Called once by the library's start-up.
+void RegisterEditClasses();

@@ -1,4 +1,5 @@
-// The editor classes a stored form description may name.
+#include "grid/editors/cxEditRegistration.h"
+
 #include "grid/editors/cxButtons.h"
 #include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxDropDownEdit.h"
@@ -14,10 +15,14 @@ void RegisterEditorsClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TcxTextEdit::StaticClass(), TcxMaskEdit::StaticClass(), TcxMemo::StaticClass(),
-                   TcxComboBox::StaticClass(), TcxPopupEdit::StaticClass(),
-                   TcxSpinEdit::StaticClass(), TcxTimeEdit::StaticClass(),
-                   TcxCheckBox::StaticClass(), TcxListBox::StaticClass(),
-                   TcxDBListBox::StaticClass(), TcxButton::StaticClass(),
-                   TcxEditStyleController::StaticClass(), TcxEditRepository::StaticClass()});
+  RegisterEditClasses();
+  RegisterTextEdit();
+  RegisterMaskEdit();
+  RegisterMemo();
+  RegisterDropDownEdits();
+  RegisterSpinEdit();
+  RegisterTimeEdit();
+  RegisterCheckBox();
+  RegisterListBoxes();
+  RegisterButtons();
 }

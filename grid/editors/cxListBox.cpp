@@ -465,3 +465,7 @@ END_PUBLISHED(TcxDBListBox, TcxListBox)
 
 TcxDBListBox::TcxDBListBox(TComponent* AOwner)
     : TcxListBox(AOwner, TcxCustomDataBindingClass::Of<TcxDBListBoxDataBinding>()) {}
+
+void RegisterListBoxes() {
+  RegisterClasses({TcxListBox::StaticClass(), TcxDBListBox::StaticClass()});
+}

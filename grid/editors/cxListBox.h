@@ -209,3 +209,6 @@ public:
     return static_cast<TcxDBListBoxDataBinding*>(TcxListBox::DataBinding());
   }
 };
+
+// The list boxes, known to the form reader. Called once by the library's start-up.
+void RegisterListBoxes();

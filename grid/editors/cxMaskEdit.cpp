@@ -48,13 +48,15 @@ BEGIN_PUBLISHED(TcxMaskEdit, TcxCustomMaskEdit)
   PUBLISH_TEXTEDIT_CONTROL
 END_PUBLISHED(TcxMaskEdit, TcxCustomMaskEdit)
 
-namespace {
-// The unit registers its properties class when the program starts.
-const bool MaskEditRegistered = [] {
+// The mask editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterMaskEdit() {
   GetRegisteredEditProperties()->Register(&TcxMaskEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryMaskItem));
-  return true;
-}();
+  RegisterClass(TcxMaskEdit::StaticClass());
+}
+
+namespace {
 
 // Standard masks and regular expressions are read differently: a mask written for one family
 // means nothing to the other.

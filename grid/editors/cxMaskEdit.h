@@ -454,3 +454,8 @@ class TcxMaskEdit : public TcxCustomMaskEdit {
 public:
   explicit TcxMaskEdit(TComponent* AOwner) : TcxCustomMaskEdit(AOwner) {}
 };
+
+// The mask editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterMaskEdit();

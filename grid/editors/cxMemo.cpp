@@ -40,13 +40,14 @@ BEGIN_PUBLISHED(TcxMemo, TcxCustomMemo)
   PUBLISH_PROPERTY(Lines)
 END_PUBLISHED(TcxMemo, TcxCustomMemo)
 
-namespace {
-// The unit registers its properties class when the program starts.
-const bool MemoRegistered = [] {
+// The memo: its properties class in the editors' registry, its control class with the form reader.
+void RegisterMemo() {
   GetRegisteredEditProperties()->Register(&TcxMemoProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryMemoItem));
-  return true;
-}();
+  RegisterClass(TcxMemo::StaticClass());
+}
+
+namespace {
 
 bool HasHorzBar(TScrollStyle S) { return S == ssHorizontal || S == ssBoth; }
 } // namespace

@@ -247,3 +247,7 @@ class TcxMemo : public TcxCustomMemo {
 public:
   using TcxCustomMemo::TcxCustomMemo;
 };
+
+// The memo: its properties class in the editors' registry, its control class with the form reader.
+// Called once by the library's start-up.
+void RegisterMemo();

@@ -55,12 +55,15 @@ BEGIN_PUBLISHED(TcxSpinEdit, TcxCustomSpinEdit)
   PUBLISH_PROPERTY_STORED(Value, IsValueStored)
 END_PUBLISHED(TcxSpinEdit, TcxCustomSpinEdit)
 
-namespace {
-const bool SpinEditRegistered = [] {
+// The spin editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterSpinEdit() {
   GetRegisteredEditProperties()->Register(&TcxSpinEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositorySpinItem));
-  return true;
-}();
+  RegisterClass(TcxSpinEdit::StaticClass());
+}
+
+namespace {
 
 constexpr Cardinal FirstRepeatDelay = 400, RepeatInterval = 100;
 

@@ -263,3 +263,8 @@ public:
     return static_cast<TcxSpinEditProperties*>(OwnProperties());
   }
 };
+
+// The spin editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterSpinEdit();

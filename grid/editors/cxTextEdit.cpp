@@ -37,14 +37,13 @@ END_PUBLISHED(TcxTextEditProperties, TcxCustomTextEditProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomTextEditLookupData, TcxInterfacedPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomEditListBox, TcxCustomInnerListBox)
 
-namespace {
-// The unit registers its properties class when the program starts.
-const bool TextEditRegistered = [] {
+// The text editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterTextEdit() {
   GetRegisteredEditProperties()->Register(&TcxTextEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryTextItem));
-  return true;
-}();
-} // namespace
+  RegisterClass(TcxTextEdit::StaticClass());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Text helpers

@@ -818,3 +818,8 @@ class TcxTextEdit : public TcxCustomTextEdit {
 public:
   using TcxCustomTextEdit::TcxCustomTextEdit;
 };
+
+// The text editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterTextEdit();

@@ -41,12 +41,15 @@ BEGIN_PUBLISHED(TcxTimeEdit, TcxCustomTimeEdit)
   PUBLISH_PROPERTY_NOT_STORED(Time)
 END_PUBLISHED(TcxTimeEdit, TcxCustomTimeEdit)
 
-namespace {
-const bool TimeEditRegistered = [] {
+// The time editor: its properties class in the editors' registry, its control class with the form
+// reader.
+void RegisterTimeEdit() {
   GetRegisteredEditProperties()->Register(&TcxTimeEditProperties::ClassInfoData,
                                           GetResourceString(&scxSEditRepositoryTimeItem));
-  return true;
-}();
+  RegisterClass(TcxTimeEdit::StaticClass());
+}
+
+namespace {
 
 constexpr double AmPmStep = 0.5, HourStep = 1.0 / 24, MinuteStep = 1.0 / 1440,
                  SecondStep = 1.0 / 86400;

@@ -125,3 +125,8 @@ public:
     return static_cast<TcxTimeEditProperties*>(OwnProperties());
   }
 };
+
+// The time editor: its properties class in the editors' registry, its control class with the form
+// reader.
+// Called once by the library's start-up.
+void RegisterTimeEdit();

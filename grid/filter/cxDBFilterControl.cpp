@@ -393,3 +393,5 @@ TcxDBFilterControl::TcxDBFilterControl(TComponent* AOwner)
 TcxDBFilterControlModel* TcxDBFilterControl::DBModel() const {
   return static_cast<TcxDBFilterControlModel*>(Model());
 }
+
+void RegisterDBFilterControl() { RegisterClass(TcxDBFilterControl::StaticClass()); }

@@ -202,3 +202,7 @@ public:
 // A field name with the blanks, control characters, quotes and brackets around it taken off:
 // " [Name] " is Name.
 AnsiString cxFilterItemBareFieldName(const AnsiString& FieldName);
+
+// The data-aware filter control, known to the form reader. Called once by the library's
+// start-up.
+void RegisterDBFilterControl();

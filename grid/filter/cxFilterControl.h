@@ -180,3 +180,6 @@ private:
 
 using TcxFilterControlCriteriaClass =
     TClassRef<TcxFilterControlCriteria, TcxCustomFilterControlModel>;
+
+// The filter control, known to the form reader. Called once by the library's start-up.
+void RegisterFilterControl();

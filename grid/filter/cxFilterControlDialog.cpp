@@ -32,13 +32,6 @@ END_PUBLISHED(TfmFilterControlDialog, TForm)
 
 USE_FORM_RESOURCE(TfmFilterControlDialog)
 
-namespace {
-
-// The description names the look-and-feel button, which the streaming layer must know by name.
-const bool ButtonStreamed = (RegisterClass(TcxButton::StaticClass()), true);
-
-} // namespace
-
 // The window of the active form, unless another form stays on top (which would then hide the
 // dialog behind itself).
 HWND cxFilterDialogOwnerWindow() {
@@ -51,9 +44,7 @@ HWND cxFilterDialogOwnerWindow() {
   return active->HandleAllocated() ? active->Handle() : nullptr;
 }
 
-TfmFilterControlDialog::TfmFilterControlDialog(TComponent* AOwner) : TForm(AOwner) {
-  (void)ButtonStreamed;
-}
+TfmFilterControlDialog::TfmFilterControlDialog(TComponent* AOwner) : TForm(AOwner) {}
 
 TfmFilterControlDialog::~TfmFilterControlDialog() = default;
 

@@ -1357,3 +1357,5 @@ void TcxFilterControl::SetLinkComponent(TComponent* Value) {
   FilterModel()->SetLinkComponent(Value);
   LayoutChanged();
 }
+
+void RegisterFilterControl() { RegisterClass(TcxFilterControl::StaticClass()); }

@@ -54,11 +54,6 @@ USE_FORM_RESOURCE(TcxFilterDialog)
 
 namespace {
 
-// The description names these classes, which the streaming layer must know by name.
-const bool ClassesStreamed =
-    (RegisterClass(TcxButton::StaticClass()), RegisterClass(TcxComboBox::StaticClass()),
-     RegisterClass(TcxRadioButton::StaticClass()), true);
-
 bool IsPattern(TcxFilterControlOperator Operator) {
   return Operator == fcoLike || Operator == fcoNotLike;
 }
@@ -75,7 +70,7 @@ TObject* LinkOf(TcxCustomFilterCriteriaItem* Item) {
 
 } // namespace
 
-TcxFilterDialog::TcxFilterDialog(TComponent* AOwner) : TForm(AOwner) { (void)ClassesStreamed; }
+TcxFilterDialog::TcxFilterDialog(TComponent* AOwner) : TForm(AOwner) {}
 
 TcxFilterDialog::~TcxFilterDialog() {
   delete FEdit1;

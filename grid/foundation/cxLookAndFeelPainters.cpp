@@ -496,17 +496,13 @@ std::string IndicatorBmp(const char* const* Art) {
   return s + palette + pixels;
 }
 
-// The program's bitmap resources of the indicator glyphs.
-const bool IndicatorResourcesRegistered = [] {
-  for (int i = 0; i < 5; ++i)
-    RegisterResource(rtBitmap, IndicatorNames[i], IndicatorBmp(IndicatorArt[i]));
-  return true;
-}();
 } // namespace
 
 TCustomImageList* IndicatorImages() {
   static TCustomImageList* list = [] {
-    (void)IndicatorResourcesRegistered;
+    // The program's bitmap resources of the indicator glyphs, made by the one reader of them.
+    for (int i = 0; i < 5; ++i)
+      RegisterResource(rtBitmap, IndicatorNames[i], IndicatorBmp(IndicatorArt[i]));
     TBitmap first;
     first.LoadFromResourceName(0, IndicatorNames[0]);
     auto* l = new TImageList(first.Width(), first.Height());

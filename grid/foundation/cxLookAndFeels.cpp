@@ -24,12 +24,16 @@ namespace {
 TcxLookAndFeel* GRootLookAndFeel = nullptr;
 int GControllerCount = 0;
 
-// Stored forms may hold a controller.
-const bool ControllerRegistered = [] {
+} // namespace
+
+// Stored forms may hold a controller: its class is known to the form reader, grouped with the
+// forms.
+void RegisterLookAndFeelController() {
   RegisterClass(TcxLookAndFeelController::StaticClass());
   GroupDescendentsWith(TcxLookAndFeelController::StaticClass(), TForm::StaticClass());
-  return true;
-}();
+}
+
+namespace {
 
 bool IsController(IcxLookAndFeelObserver* L) {
   return L->GetObserverObject()->Is<TcxLookAndFeelController>();
@@ -39,7 +43,6 @@ bool IsController(IcxLookAndFeelObserver* L) {
 TcxLookAndFeel* RootLookAndFeel() {
   // Made once and kept for the process: look-and-feels of static objects may leave it late.
   static TcxLookAndFeel* const root = [] {
-    (void)ControllerRegistered;
     GRootLookAndFeel = new TcxLookAndFeel(TcxLookAndFeel::TRootTag{});
     return GRootLookAndFeel;
   }();

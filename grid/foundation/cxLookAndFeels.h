@@ -184,3 +184,8 @@ public:
 
 // The number of controllers on the application-wide object.
 int LookAndFeelControllerCount();
+
+// Stored forms may hold a controller: its class is known to the form reader, grouped with the
+// forms.
+// Called once by the library's start-up.
+void RegisterLookAndFeelController();

@@ -26,8 +26,10 @@ BEGIN_PUBLISHED(TcxScrollBar, TCustomControl)
   PUBLISH_DRAG_PROPERTIES
 END_PUBLISHED(TcxScrollBar, TCustomControl)
 
+// The scroll bar's class, known to the form reader.
+void RegisterScrollBar() { RegisterClass(TcxScrollBar::StaticClass()); }
+
 namespace {
-const bool ScrollBarRegistered = (RegisterClass(TcxScrollBar::StaticClass()), true);
 
 constexpr int InitialRepeatDelay = 400, RepeatInterval = 60;
 // The tracking zone: the client area grown by these along and across the bar.
@@ -65,7 +67,6 @@ TScrollCode PartScrollCode(TcxScrollBarPart P) {
 TcxScrollBar::TcxScrollBar(TComponent* AOwner)
     : TCustomControl(AOwner), FBitmap(new TBitmap), FLookAndFeel(new TcxLookAndFeel(this)),
       FThemeChangedNotificator(new TdxThemeChangedNotificator), FTimer(new TTimer(nullptr)) {
-  (void)ScrollBarRegistered;
   FBitmapCanvas = std::make_unique<TcxCanvas>(FBitmap->Canvas());
   FLookAndFeel->SetOnChanged(MakeEvent<&TcxScrollBar::LookAndFeelChanged>(this));
   FControlStyle = {csCaptureMouse, csFramed, csOpaque};

@@ -133,3 +133,7 @@ private:
   TNotifyEvent FOnChange;
   TScrollEvent FOnScroll;
 };
+
+// The scroll bar's class, known to the form reader.
+// Called once by the library's start-up.
+void RegisterScrollBar();

@@ -546,7 +546,7 @@ void TcxStyleRepository::GetChildren(TGetChildProc Proc, TComponent* Root) {
 // ---------------------------------------------------------------------------------------------
 // Start-up: stored descriptions may name styles and the repository that holds them (the form's
 // published field of the repository would otherwise be the only way its class is known).
-namespace {
-const bool StylesRegistered =
-    (RegisterClasses({TcxStyle::StaticClass(), TcxStyleRepository::StaticClass()}), true);
-} // namespace
+// The styles and the repository that holds them, known to the form reader.
+void RegisterStyleClasses() {
+  RegisterClasses({TcxStyle::StaticClass(), TcxStyleRepository::StaticClass()});
+}

@@ -331,3 +331,7 @@ private:
   std::vector<TcxCustomStyle*> FItems;
   std::vector<TcxCustomStyleSheet*> FStyleSheets;
 };
+
+// The styles and the repository that holds them, known to the form reader.
+// Called once by the library's start-up.
+void RegisterStyleClasses();

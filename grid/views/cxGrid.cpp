@@ -36,9 +36,8 @@ BEGIN_PUBLISHED(TcxGrid, TcxCustomGrid)
   PUBLISH_PROPERTY(OnLayoutChanged)
 END_PUBLISHED(TcxGrid, TcxCustomGrid)
 
-namespace {
-const bool GGridRegistered = (RegisterClass(TcxGrid::StaticClass()), true);
-} // namespace
+// The grid's class, known to the form reader.
+void RegisterGrid() { RegisterClass(TcxGrid::StaticClass()); }
 
 // ---------------------------------------------------------------------------------------------
 // Tabs

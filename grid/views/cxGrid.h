@@ -361,3 +361,7 @@ class TcxGrid : public TcxCustomGrid {
 public:
   using TcxCustomGrid::TcxCustomGrid;
 };
+
+// The grid's class, known to the form reader.
+// Called once by the library's start-up.
+void RegisterGrid();

@@ -88,13 +88,14 @@ BEGIN_PUBLISHED(TcxGridBandedTableView, TcxGridTableView)
   PUBLISH_PROPERTY(OnCustomDrawBandHeader)
 END_PUBLISHED(TcxGridBandedTableView, TcxGridTableView)
 
-namespace {
-const bool Registered = [] {
+// The banded table view in the view registry; its columns and style sheet with the form reader.
+void RegisterBandedTableView() {
   cxGridRegisteredViews().Register(TcxGridBandedTableView::StaticClass(), "Banded Table");
   RegisterClass(TcxGridBandedColumn::StaticClass());
   RegisterClass(TcxGridBandedTableViewStyleSheet::StaticClass());
-  return true;
-}();
+}
+
+namespace {
 
 bool IsViewDestroying(const TcxGridBandedTableView* AView) {
   return !AView || AView->ComponentState().Contains(csDestroying);

@@ -650,3 +650,7 @@ private:
   TcxGridBandEvent FOnBandSizeChanged;
   TcxGridBandCustomDrawHeaderEvent FOnCustomDrawBandHeader;
 };
+
+// The banded table view in the view registry; its columns and style sheet with the form reader.
+// Called once by the library's start-up.
+void RegisterBandedTableView();

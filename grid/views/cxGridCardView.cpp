@@ -71,15 +71,12 @@ BEGIN_PUBLISHED(TcxGridCardView, TcxCustomGridTableView)
   PUBLISH_PROPERTY_READONLY(Styles)
 END_PUBLISHED(TcxGridCardView, TcxCustomGridTableView)
 
-namespace {
-// The view's class is known to the view registry, its rows and style sheet to stored forms.
-const bool Registered = [] {
+// The card view in the view registry; its rows and style sheet with the form reader.
+void RegisterCardView() {
   cxGridRegisteredViews().Register(TcxGridCardView::StaticClass(), "Card View");
   RegisterClass(TcxGridCardViewRow::StaticClass());
   RegisterClass(TcxGridCardViewStyleSheet::StaticClass());
-  return true;
-}();
-} // namespace
+}
 
 // ---------------------------------------------------------------------------------------------
 // Rows

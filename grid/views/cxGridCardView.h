@@ -344,3 +344,7 @@ protected:
 private:
   TcxGridCardViewLayoutDirection FLayoutDirection = ldHorizontal;
 };
+
+// The card view in the view registry; its rows and style sheet with the form reader.
+// Called once by the library's start-up.
+void RegisterCardView();

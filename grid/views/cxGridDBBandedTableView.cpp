@@ -12,13 +12,11 @@ BEGIN_PUBLISHED(TcxGridDBBandedTableSummaryItem, TcxDBDataSummaryItem)
   PUBLISH_PROPERTY(Column)
 END_PUBLISHED(TcxGridDBBandedTableSummaryItem, TcxDBDataSummaryItem)
 
-namespace {
-const bool Registered = [] {
+// The data-aware banded table view in the view registry; its columns with the form reader.
+void RegisterDBBandedTableView() {
   cxGridRegisteredViews().Register(TcxGridDBBandedTableView::StaticClass(), "DB Banded Table");
   RegisterClass(TcxGridDBBandedColumn::StaticClass());
-  return true;
-}();
-} // namespace
+}
 
 void TcxGridDBBandedColumn::GetStoredProperties(std::vector<AnsiString>& AList) {
   TcxGridBandedColumn::GetStoredProperties(AList);

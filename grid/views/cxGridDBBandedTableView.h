@@ -50,3 +50,7 @@ protected:
   TcxCustomGridTableItemClass GetItemClass() override;
   TcxDataSummaryItemClass GetSummaryItemClass() override;
 };
+
+// The data-aware banded table view in the view registry; its columns with the form reader.
+// Called once by the library's start-up.
+void RegisterDBBandedTableView();

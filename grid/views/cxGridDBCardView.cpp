@@ -9,13 +9,11 @@ BEGIN_PUBLISHED(TcxGridDBCardView, TcxGridCardView)
   PUBLISH_PROPERTY_READONLY(DataController)
 END_PUBLISHED(TcxGridDBCardView, TcxGridCardView)
 
-namespace {
-const bool Registered = [] {
+// The data-aware card view in the view registry; its rows with the form reader.
+void RegisterDBCardView() {
   cxGridRegisteredViews().Register(TcxGridDBCardView::StaticClass(), "DB Card View");
   RegisterClass(TcxGridDBCardViewRow::StaticClass());
-  return true;
-}();
-} // namespace
+}
 
 void TcxGridDBCardViewRow::GetStoredProperties(std::vector<AnsiString>& AList) {
   TcxGridCardViewRow::GetStoredProperties(AList);

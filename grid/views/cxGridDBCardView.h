@@ -38,3 +38,7 @@ protected:
   TcxGridDataControllerClass GetDataControllerClass() override;
   TcxCustomGridTableItemClass GetItemClass() override;
 };
+
+// The data-aware card view in the view registry; its rows with the form reader.
+// Called once by the library's start-up.
+void RegisterDBCardView();

@@ -16,8 +16,10 @@ BEGIN_PUBLISHED(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
 END_PUBLISHED(TcxGridItemDBDataBinding, TcxGridItemDataBinding)
 IMPLEMENT_CLASS_FACTORY(TcxGridDBDefaultValuesProvider, TcxCustomDBEditDefaultValuesProvider)
 
+// The data-aware item binding, known to the form reader.
+void RegisterDBDataDefinitions() { RegisterClass(TcxGridItemDBDataBinding::StaticClass()); }
+
 namespace {
-const bool Registered = (RegisterClass(TcxGridItemDBDataBinding::StaticClass()), true);
 const char* const AutoDataSetFilterName = "FilterAutoDataSetFilter";
 } // namespace
 

@@ -68,3 +68,7 @@ public:
   AnsiString FieldName() const;
   void SetFieldName(const AnsiString& Value);
 };
+
+// The data-aware item binding, known to the form reader.
+// Called once by the library's start-up.
+void RegisterDBDataDefinitions();

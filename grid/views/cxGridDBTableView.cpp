@@ -12,13 +12,11 @@ BEGIN_PUBLISHED(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
   PUBLISH_PROPERTY(Column)
 END_PUBLISHED(TcxGridDBTableSummaryItem, TcxDBDataSummaryItem)
 
-namespace {
-const bool Registered = [] {
+// The data-aware table view in the view registry; its columns with the form reader.
+void RegisterDBTableView() {
   cxGridRegisteredViews().Register(TcxGridDBTableView::StaticClass(), "DB Table");
   RegisterClass(TcxGridDBColumn::StaticClass());
-  return true;
-}();
-} // namespace
+}
 
 void TcxGridDBColumn::GetStoredProperties(std::vector<AnsiString>& AList) {
   TcxGridColumn::GetStoredProperties(AList);

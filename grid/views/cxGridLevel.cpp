@@ -25,10 +25,8 @@ BEGIN_PUBLISHED(TcxGridLevel, TComponent)
   PUBLISH_PROPERTY(OnGetGridView)
 END_PUBLISHED(TcxGridLevel, TComponent)
 
-namespace {
 // Levels are made by name from stored form descriptions.
-const bool GLevelRegistered = (RegisterClass(TcxGridLevel::StaticClass()), true);
-} // namespace
+void RegisterGridLevel() { RegisterClass(TcxGridLevel::StaticClass()); }
 
 // ---------------------------------------------------------------------------------------------
 // Options

@@ -184,3 +184,7 @@ private:
   std::vector<TcxGridLevel*> FVisibleItems;
   TcxGridLevelGetGridViewEvent FOnGetGridView;
 };
+
+// Levels are made by name from stored form descriptions.
+// Called once by the library's start-up.
+void RegisterGridLevel();

@@ -146,16 +146,13 @@ BEGIN_PUBLISHED(TcxGridPreview, TcxCustomGridOptions)
   PUBLISH_PROPERTY_DEFAULT(Visible, false)
 END_PUBLISHED(TcxGridPreview, TcxCustomGridOptions)
 
-namespace {
-// The view's class is known to the view registry and its items to stored form descriptions.
-const bool Registered = [] {
+// The table view in the view registry; its items and style sheet with the form reader.
+void RegisterTableView() {
   cxGridRegisteredViews().Register(TcxGridTableView::StaticClass(), "Table");
   RegisterClass(TcxGridColumn::StaticClass());
   RegisterClass(TcxGridItemDataBinding::StaticClass());
   RegisterClass(TcxGridTableViewStyleSheet::StaticClass());
-  return true;
-}();
-} // namespace
+}
 
 // ---------------------------------------------------------------------------------------------
 // Options

@@ -717,3 +717,7 @@ private:
   TNotifyEvent FOnCustomization;
   TNotifyEvent FOnLeftPosChanged;
 };
+
+// The table view in the view registry; its items and style sheet with the form reader.
+// Called once by the library's start-up.
+void RegisterTableView();

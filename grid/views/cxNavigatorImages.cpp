@@ -85,11 +85,6 @@ TImageData ButtonsImage() {
   return d;
 }
 
-const bool ButtonsResourceRegistered = [] {
-  RegisterResource(rtBitmap, "CXNAVIGATORBUTTONS", WriteBmp(ButtonsImage(), 24));
-  return true;
-}();
-
 // The list lives until the program ends; freed by the last static destructor.
 struct TImagesHolder {
   std::unique_ptr<TImageList> List;
@@ -99,7 +94,8 @@ struct TImagesHolder {
 TCustomImageList* NavigatorImages() {
   static TImagesHolder holder;
   if (!holder.List) {
-    (void)ButtonsResourceRegistered;
+    // The program's bitmap resource, made by the one reader of it.
+    RegisterResource(rtBitmap, "CXNAVIGATORBUTTONS", WriteBmp(ButtonsImage(), 24));
     TBitmap bitmap;
     bitmap.LoadFromResourceName(0, "CXNAVIGATORBUTTONS");
     holder.List = std::make_unique<TImageList>(ImageWidth, ImageHeight);

@@ -596,9 +596,10 @@ BEGIN_PUBLISHED(TcxIntl, TComponent)
   PUBLISH_PROPERTY_NOT_STORED(Version)
 END_PUBLISHED(TcxIntl, TComponent)
 
+// The localisation component's class, known to the form reader.
+void RegisterIntl() { RegisterClass(TcxIntl::StaticClass()); }
+
 namespace {
-// Components of stored forms are made by name.
-const bool GIntlRegistered = (RegisterClass(TcxIntl::StaticClass()), true);
 
 TcxIntl*& DefaultInstance() {
   static TcxIntl* instance = nullptr;
@@ -615,9 +616,7 @@ TcxIntl::TcxIntl(TComponent* AOwner)
       FFilter(std::make_unique<TcxFilterIntl>()),
       FGridPopupMenu(std::make_unique<TcxGridPopupMenuIntl>()),
       FGridExport(std::make_unique<TcxGridExportIntl>()),
-      FTranslate(std::make_unique<TcxTranslate>()) {
-  (void)GIntlRegistered;
-}
+      FTranslate(std::make_unique<TcxTranslate>()) {}
 
 TcxIntl::~TcxIntl() {
   if (DefaultInstance() == this) DefaultInstance() = nullptr;

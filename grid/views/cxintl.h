@@ -470,3 +470,7 @@ private:
   };
   std::vector<TSaved> FSaved;
 };
+
+// The localisation component's class, known to the form reader.
+// Called once by the library's start-up.
+void RegisterIntl();

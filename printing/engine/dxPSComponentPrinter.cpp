@@ -108,7 +108,6 @@ TCustomdxComponentPrinter::TCustomdxComponentPrinter(TComponent* AOwner)
       FPreviewOptions(std::make_unique<TdxPreviewOptions>(this)),
       FPrintFileHistory(std::make_unique<TStringList>()),
       FAutoTextSubscriber(std::make_unique<TAutoTextSubscriber>(this)) {
-  dxPSEnsureEngineStartUp();
   FWindow = AllocateHWnd(MakeEvent<&TCustomdxComponentPrinter::WndProc>(this));
 }
 
@@ -698,10 +697,6 @@ bool TCustomdxComponentPrinter::DoGetSupportedComponents(TStrings* Components) {
   return true;
 }
 
-namespace {
-// Forms hold printers and, inside them, their links.
-const bool GComponentPrinterRegistered = [] {
-  RegisterClass(TdxComponentPrinter::StaticClass());
-  return true;
-}();
-} // namespace
+// Forms hold printers and, inside them, their links: the printer's class, known to the form
+// reader.
+void RegisterComponentPrinter() { RegisterClass(TdxComponentPrinter::StaticClass()); }

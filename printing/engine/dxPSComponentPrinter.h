@@ -354,3 +354,8 @@ class TdxComponentPrinter : public TCustomdxComponentPrinter {
 public:
   using TCustomdxComponentPrinter::TCustomdxComponentPrinter;
 };
+
+// Forms hold printers and, inside them, their links: the printer's class, known to the form
+// reader.
+// Called once by the library's start-up.
+void RegisterComponentPrinter();

@@ -109,12 +109,13 @@ void dxPSUnregisterComponentsProvider(TdxPSComponentsProviderClass Class) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Start-up, once, when the first printer or composition is made: the standard style becomes the
-// style managers' default, the composition link is registered for no component class and the
-// run-time provider lists components.
+// Called once by the library's start-up: the standard style becomes the style managers' default,
+// the composition link is registered for no component class and the run-time provider lists
+// components.
+void RegisterStandardPrintStyle() { RegisterClass(TdxPSPrintStyle::StaticClass()); }
+
 void dxPSEnsureEngineStartUp() {
   static const bool done = [] {
-    RegisterClass(TdxPSPrintStyle::StaticClass());
     TdxPrintStyleManager::SetDefaultStyleClass(TdxPrintStyleClass::Of<TdxPSPrintStyle>());
     dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxCompositionReportLink>(), nullptr, nullptr);
     dxPSRegisterComponentsProvider(

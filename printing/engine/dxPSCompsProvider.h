@@ -78,5 +78,9 @@ TdxPSComponentProvidersFactory* dxPSComponentProvidersFactory();
 void dxPSRegisterComponentsProvider(TdxPSComponentsProviderClass Class);
 void dxPSUnregisterComponentsProvider(TdxPSComponentsProviderClass Class);
 
-// The engine's registrations (standard style, composition link, run-time provider), made once.
+// The engine's registrations (standard style, composition link, run-time provider), made once by
+// the library's start-up (RegisterPrintingEngine of dxPSEngineRegister.h).
 void dxPSEnsureEngineStartUp();
+// The standard style, known to the form reader and to the reader of style storage files. Called
+// once by the library's start-up.
+void RegisterStandardPrintStyle();

@@ -1239,10 +1239,5 @@ bool TBasedxReportLink::Print(bool ShowDialog, TdxPrintDialogData* Data) {
   return FComponentPrinter && FComponentPrinter->Print(ShowDialog, Data, this);
 }
 
-namespace {
-// The base link is read from forms like any registered link class.
-const bool GReportLinkRegistered = [] {
-  RegisterClass(TBasedxReportLink::StaticClass());
-  return true;
-}();
-} // namespace
+// The base link, read from forms like any registered link class.
+void RegisterBaseReportLink() { RegisterClass(TBasedxReportLink::StaticClass()); }

@@ -752,3 +752,7 @@ private:
   // Hears the style managers' page changes (of the current style's page).
   std::unique_ptr<TdxEventSubscriber> FPageParamsSubscriber;
 };
+
+// The base link, read from forms like any registered link class.
+// Called once by the library's start-up.
+void RegisterBaseReportLink();

@@ -35,20 +35,16 @@ constexpr int StreamVersion = 1;
 constexpr size_t MaxClassNameLength = 63;
 // The smallest stored item: its class name's length and the visual item's seven integers.
 constexpr size_t MinItemBytes = 4 + 7 * 4;
-
-// Registered once so that the stream reader finds the item classes by name.
-struct TReportItemClasses {
-  TReportItemClasses() {
-    RegisterClasses({TdxReportCell::StaticClass(), TdxReportCellBox::StaticClass(),
-                     TdxReportCellString::StaticClass(), TdxReportCellCheck::StaticClass(),
-                     TdxReportCellCheckImage::StaticClass(), TdxReportCellImage::StaticClass(),
-                     TdxReportCellGraphic::StaticClass(), TdxExpandButtonDataItem::StaticClass()});
-    // The pictures data items may hold.
-    RegisterClasses({TBitmap::StaticClass(), TIcon::StaticClass(), TJPEGImage::StaticClass()});
-  }
-};
-void EnsureItemClassesRegistered() { static TReportItemClasses registered; }
 } // namespace
+
+void RegisterReportItemClasses() {
+  RegisterClasses({TdxReportCell::StaticClass(), TdxReportCellBox::StaticClass(),
+                   TdxReportCellString::StaticClass(), TdxReportCellCheck::StaticClass(),
+                   TdxReportCellCheckImage::StaticClass(), TdxReportCellImage::StaticClass(),
+                   TdxReportCellGraphic::StaticClass(), TdxExpandButtonDataItem::StaticClass()});
+  // The pictures data items may hold.
+  RegisterClasses({TBitmap::StaticClass(), TIcon::StaticClass(), TJPEGImage::StaticClass()});
+}
 
 // ---------------------------------------------------------------------------------------------
 // Stream codec
@@ -702,7 +698,6 @@ void TdxReportCell::ReadData(TdxReportStreamReader& Reader) {
 TdxReportCells::TdxReportCells(IdxReportCellsLink* AReportLink)
     : FReportLink(AReportLink), FBorderColor(ColorToRGB(clBlack)),
       FExpandButtonBorderColor(ColorToRGB(clBlack)), FTreeLineColor(ColorToRGB(clGray)) {
-  EnsureItemClassesRegistered();
   FCells = MakeRoot(clWhite);
 }
 

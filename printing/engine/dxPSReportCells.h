@@ -553,3 +553,7 @@ public:
   explicit TdxPSCell3DBordersPainter(TObject* Arg = nullptr) : TdxPSCellBordersPainter(Arg) {}
   void Paint(HDC DC) override;
 };
+
+// The report items and the pictures they may hold, known to the reader of a report's stream
+// form by their names. Called once by the library's start-up.
+void RegisterReportItemClasses();

@@ -102,14 +102,14 @@ void ReportStorageError(TObject* Sender, const AnsiString& Message) {
   }
 }
 
-// Registers the style classes for reading storage files and forms.
-const bool GStylesRegistered = [] {
+} // namespace
+
+// The style base class and the manager, known to the form reader and to the reader of style
+// storage files.
+void RegisterPrintStyles() {
   RegisterClass(TBasedxPrintStyle::StaticClass());
   RegisterClass(TdxPrintStyleManager::StaticClass());
-  return true;
-}();
-
-} // namespace
+}
 
 // ---------------------------------------------------------------------------------------------
 // The style's page

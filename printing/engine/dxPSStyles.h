@@ -331,3 +331,8 @@ void DrawPrintStyleItem(TBasedxPrintStyle* Style, TCanvas* Canvas, const TRect& 
 // shifted right by half the spare width when the page is centred horizontally, and down by half
 // the spare height when centred vertically. Lines outside the clipping region are not drawn.
 void DrawStylePreviewGrid(TBasedxPrintStyle* Style, TCanvas* Canvas, const TRect& ContentRect);
+
+// The style base class and the manager, known to the form reader and to the reader of style
+// storage files.
+// Called once by the library's start-up.
+void RegisterPrintStyles();

@@ -15,11 +15,12 @@ BEGIN_PUBLISHED(TdxRectWrapper, TPersistent)
   PUBLISH_PROPERTY(Bottom)
 END_PUBLISHED(TdxRectWrapper, TPersistent)
 
-namespace {
-
 // Stored descriptions may name both wrappers.
-const bool GWrappersRegistered =
-    (RegisterClasses({TdxPointWrapper::StaticClass(), TdxRectWrapper::StaticClass()}), true);
+void RegisterWrappers() {
+  RegisterClasses({TdxPointWrapper::StaticClass(), TdxRectWrapper::StaticClass()});
+}
+
+namespace {
 
 Integer& SideOf(TRect& R, int Index) {
   switch (Index) {

@@ -73,3 +73,7 @@ private:
   void Change(int Flags, TRect Proposed);
   TRect FRect;
 };
+
+// Stored descriptions may name both wrappers.
+// Called once by the library's start-up.
+void RegisterWrappers();

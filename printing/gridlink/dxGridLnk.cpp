@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "grid/views/cxGrid.h"
+// view kinds: the link's custom-draw events and its option defaults name the banded view's bands
+// and the card view's cards and rows.
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
 #include "grid/views/cxGridLevel.h"
@@ -16,15 +18,10 @@
 #include "printing/engine/dxPSReportCellData.h"
 #include "printing/engine/dxPSReportCells.h"
 #include "printing/gridlink/dxGridLnkAdapters.h"
-#include "printing/gridlink/dxGridLnkBanded.h"
 #include "printing/gridlink/dxGridLnkBuilders.h"
-#include "printing/gridlink/dxGridLnkCard.h"
-#include "printing/gridlink/dxGridLnkDataMaps.h"
 #include "printing/gridlink/dxGridLnkDesign.h"
 #include "printing/gridlink/dxGridLnkFormatters.h"
 #include "printing/gridlink/dxGridLnkHelpers.h"
-#include "printing/gridlink/dxGridLnkMaster.h"
-#include "printing/gridlink/dxGridLnkProducers.h"
 
 BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OptionsCards)
@@ -51,24 +48,9 @@ BEGIN_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
   PUBLISH_PROPERTY(OnCustomDrawLevelCaption)
 END_PUBLISHED(TdxGridReportLink, TBasedxReportLink)
 
-void RegisterGridReportLinks() {
-  static const bool registered = [] {
-    dxGridLinkRegisterAdapters();
-    dxGridLinkRegisterBuilders();
-    dxGridLinkRegisterFormatters();
-    dxGridLinkRegisterHelpers();
-    dxGridLinkRegisterMasterHelpers();
-    dxGridLinkRegisterBandedTableView();
-    dxGridLinkRegisterCardView();
-    dxGridLinkRegisterDataMaps();
-    // The grid's own report items, for reports read back from their stream form.
-    RegisterClasses({TdxReportCard::StaticClass(), TdxReportCardRow::StaticClass(),
-                     TdxReportCellPreviewText::StaticClass()});
-    dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
-                           TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
-    return true;
-  }();
-  (void)registered;
+void dxGridLinkRegisterReportLink() {
+  dxPSRegisterReportLink(TdxReportLinkClass::Of<TdxGridReportLink>(), TcxGrid::StaticClass(),
+                         TdxReportLinkDesignerClass::Of<TdxfmGridReportLinkDesignWindow>());
 }
 
 TdxGridReportLink::TdxGridReportLink(TComponent* AOwner)

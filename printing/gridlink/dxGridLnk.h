@@ -5,13 +5,13 @@
 // events by the kind of grid part an item shows. The component printer holds it as a child
 // (it is written inside the printer in a form description).
 //
-// A program that prints grids calls RegisterGridReportLinks once at its start: it registers the
-// link for TcxGrid and every view kind's classes. A build runs between PrepareBuild and
-// UnprepareBuild: a screen device context for measuring, the rows expanded as OptionsExpanding
-// asks, graphics printed as text when OptionsRefinements asks, fresh view-state flags and hosts.
-// The master rows expanded for the build are collapsed again after it, so the grid is left as
-// the user had it, unless custom drawing (which reaches the detail views while the report is
-// shown) is on.
+// A program that prints grids calls RegisterGridReportLinks (dxGridLnkRegister.h) once at its
+// start: it registers the link for TcxGrid and every view kind's classes. A build runs between
+// PrepareBuild and UnprepareBuild: a screen device context for measuring, the rows expanded as
+// OptionsExpanding asks, graphics printed as text when OptionsRefinements asks, fresh view-state
+// flags and hosts. The master rows expanded for the build are collapsed again after it, so the grid
+// is left as the user had it, unless custom drawing (which reaches the detail views while the
+// report is shown) is on.
 
 #include <memory>
 #include <vector>
@@ -286,7 +286,5 @@ private:
   TdxGridReportLinkCustomDrawLevelCaptionEvent FOnCustomDrawLevelCaption;
 };
 
-// The library's start-up: the classes of every view kind (each unit's registration function:
-// the base units', the banded view's, the card view's, the master rows' and the data maps') and
-// the link for TcxGrid with its designer. Made once; later calls do nothing.
-void RegisterGridReportLinks();
+// The link, registered for TcxGrid with its designer. Called once by the library's start-up.
+void dxGridLinkRegisterReportLink();

@@ -773,4 +773,6 @@ void dxGridLinkRegisterCardView() {
       TcxGridCardView::StaticClass(), TdxGridViewFormatterClass::Of<TdxGridCardViewFormatter>());
   TdxViewHelpersFactory::Instance()->RegisterHelper(
       TdxGridViewHelperClass::Of<TdxGridCardViewHelper>());
+  // The view's report items, for reports read back from their stream form.
+  RegisterClasses({TdxReportCard::StaticClass(), TdxReportCardRow::StaticClass()});
 }

@@ -5,8 +5,8 @@
 // formatters and view helpers are found by the view's class, the record helpers by the record's.
 //
 // Each view kind's unit registers its own classes in its registration function, and the
-// library's start-up (RegisterGridReportLinks of dxGridLnk.h) calls every unit's function once:
-// a new kind of view is served by a unit of its own and one more call there.
+// library's start-up (RegisterGridReportLinks of dxGridLnkRegister.h) calls every unit's function
+// once: a new kind of view is served by a unit of its own and one more call there.
 
 #include "grid/foundation/cxClasses.h"
 

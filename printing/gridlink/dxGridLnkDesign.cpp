@@ -165,12 +165,13 @@ RESOURCESTRING(sdxGridDsgnFlat, "Flat")
 RESOURCESTRING(sdxGridDsgnStandard, "Standard")
 RESOURCESTRING(sdxGridDsgnUltraFlat, "UltraFlat")
 
-namespace {
+// The designer's description names these classes, which the form reader must know by name.
+void RegisterGridLinkDesigner() {
+  RegisterClasses({TdxPSSpinEdit::StaticClass(), TdxPSColorCombo::StaticClass(),
+                   TdxPSWarningPane::StaticClass()});
+}
 
-// The description names these classes, which the streaming layer must know by name.
-const bool ClassesStreamed =
-    (RegisterClass(TdxPSSpinEdit::StaticClass()), RegisterClass(TdxPSColorCombo::StaticClass()),
-     RegisterClass(TdxPSWarningPane::StaticClass()), true);
+namespace {
 
 // A group's picture: a small sheet with a header band and ruled rows, in the dialog colours.
 void DrawGroupPicture(TImage* AImage) {
@@ -202,7 +203,6 @@ void SetCheck(TCheckBox* ACheck, TdxGridReportLink* ALink, TdxGridDesignGroup AG
 // the group pictures and the preview grid are made here.
 TdxfmGridReportLinkDesignWindow::TdxfmGridReportLinkDesignWindow(TComponent* AOwner)
     : TStandarddxReportLinkDesignWindow(AOwner) {
-  (void)ClassesStreamed;
   SetHelpContext(0);
   ReadComponentRes(ClassName(), this);
   CompleteLayout();

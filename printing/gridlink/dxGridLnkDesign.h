@@ -139,3 +139,7 @@ private:
 
   std::unique_ptr<TdxGridLinkDesignPreview> FPreview;
 };
+
+// The designer's description names these classes, which the form reader must know by name.
+// Called once by the library's start-up.
+void RegisterGridLinkDesigner();

@@ -630,3 +630,5 @@ void TdxGridTableViewMasterRowProducer::InitializeSubItem(TdxReportVisualItem* A
   TdxGridTableViewDataRowProducer::InitializeSubItem(AItem, AIndex);
   if (AIndex == 0) AItem->SetCellSides(AItem->CellSides() & ~dxSideLeft);
 }
+
+void dxGridLinkRegisterProducers() { RegisterClass(TdxReportCellPreviewText::StaticClass()); }

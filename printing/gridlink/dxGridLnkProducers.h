@@ -364,3 +364,7 @@ protected:
   void InitializeIndentItem(TdxReportVisualItem* AItem, int AIndex) override;
   void InitializeSubItem(TdxReportVisualItem* AItem, int AIndex) override;
 };
+
+// The producers' own report item, for reports read back from their stream form. Called once by
+// the library's start-up.
+void dxGridLinkRegisterProducers();

@@ -268,3 +268,9 @@ void TdxPSWarningPane::SetStateAndText(bool AState, const AnsiString& AText) {
     SetState(true);
   }
 }
+
+void RegisterExtControls() {
+  RegisterClasses({TdxPSPaintPanel::StaticClass(), TdxPSWarningPane::StaticClass(),
+                   TdxPSColorCombo::StaticClass(), TdxUpDown::StaticClass(),
+                   TdxPSSpinEdit::StaticClass(), TdxPSValueEdit::StaticClass()});
+}

@@ -445,3 +445,7 @@ private:
 
 // The warning glyph (16 x 16, transparent), made on first use.
 TBitmap* dxPSWarningGlyph();
+
+// The dialogs' own controls (the paint panel, the warning pane, the colour combo, the up-down,
+// the spin and value edits), known to the form reader. Called once by the library's start-up.
+void RegisterExtControls();

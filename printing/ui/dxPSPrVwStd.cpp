@@ -421,7 +421,6 @@ void dxPSDrawPreviewGlyphs(TImageList* Images, int Size, bool Disabled) {
 // (dxPSPrVwStd.dfm); the pictures are drawn here, the caption is the resource text. The preview
 // window's own controls follow in CreateControls.
 TdxfmStdPreview::TdxfmStdPreview(TComponent* AOwner) : TCustomdxPSPreviewWindow(AOwner) {
-  RegisterFormsClasses(); // the description names the forms layer's classes
   ReadComponentRes(ClassName(), this);
   SetCaption(LoadResString(&sdxSPCaption));
   dxPSDrawPreviewGlyphs(ilToolBarSmall, 16, false);

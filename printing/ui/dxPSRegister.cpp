@@ -2,6 +2,7 @@
 
 #include "printing/engine/dxPSStyles.h"
 #include "printing/ui/dxCompositionDsgn.h"
+#include "printing/ui/dxExtCtrls.h"
 #include "printing/ui/dxPSAutoTextDlg.h"
 #include "printing/ui/dxPSDefineStylesDlg.h"
 #include "printing/ui/dxPSDlgBuilders.h"
@@ -10,9 +11,12 @@
 #include "printing/ui/dxPSFormatDlgs.h"
 #include "printing/ui/dxPSReportTitleDlg.h"
 #include "printing/ui/dxPgsDlg.h"
+#include "printing/ui/dxPreVw.h"
 #include "printing/ui/dxPrnDlg.h"
 
 void RegisterPrintingDialogs() {
+  RegisterExtControls();
+  RegisterPreviewControls();
   RegisterPageSetupDialog();
   RegisterPrintDialog();
   RegisterReportTitleDialog();

@@ -329,6 +329,9 @@ void RegisterPageSetupDialog() {
   dxPSDialogs().ExecutePageSetupDialog = &ExecutePageSetupDialog;
   dxPSDialogs().ExecutePrintStyleOptionsDialog = &ExecutePrintStyleOptionsDialog;
   RegisterClass(TdxPageSetupDialog::StaticClass());
+  // The form's description names the printing dialogs' own controls.
+  RegisterClasses(
+      {TdxPSWarningPane::StaticClass(), TdxPSSpinEdit::StaticClass(), TdxPreview::StaticClass()});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,10 +380,8 @@ TdxfmPageSetupDialog::~TdxfmPageSetupDialog() {
 // texts are the resource strings, set here, with what the description cannot hold: the
 // orientation picture's empty margins, the sample's drawing and the dragging of its margins.
 void TdxfmPageSetupDialog::CreateControls() {
-  // The description names the forms layer's classes and the printing dialogs' own.
-  RegisterFormsClasses();
-  RegisterClasses(
-      {TdxPSWarningPane::StaticClass(), TdxPSSpinEdit::StaticClass(), TdxPreview::StaticClass()});
+  // The description names the forms layer's classes and the printing dialogs' own, registered
+  // at start-up (RegisterFormsClasses, RegisterPageSetupDialog).
   ReadComponentRes(ClassName(), this);
   FStyleRow = static_cast<TPanel*>(FindComponent("pnlStyleName"));
   static const char* const marginEdits[6] = {"seTop",   "seBottom", "seLeft",

@@ -1047,3 +1047,7 @@ void TCustomdxPreview::LoadFromRegistry(const AnsiString& Key) {
     // Settings are a convenience: unreadable ones leave the control as it is.
   }
 }
+
+void RegisterPreviewControls() {
+  RegisterClasses({TdxPreview::StaticClass(), TdxPreviewHintWindow::StaticClass()});
+}

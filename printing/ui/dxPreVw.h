@@ -556,3 +556,7 @@ class TdxPreview : public TCustomdxPreview {
 public:
   explicit TdxPreview(TComponent* AOwner) : TCustomdxPreview(AOwner) {}
 };
+
+// The preview control and its hint window, known to the form reader. Called once by the
+// library's start-up.
+void RegisterPreviewControls();

@@ -441,9 +441,8 @@ TdxfmPrintDialog::~TdxfmPrintDialog() {
 // The controls and their places come from the form's stored description (dxPrnDlg.dfm); their
 // texts are the resource strings, set here, and the bottom row is placed by PlaceButtons.
 void TdxfmPrintDialog::CreateControls() {
-  // The description names the forms layer's classes and the printing dialogs' own.
-  RegisterFormsClasses();
-  RegisterClasses({TdxPSWarningPane::StaticClass(), TdxPSSpinEdit::StaticClass()});
+  // The description names the forms layer's classes and the printing dialogs' own, registered
+  // at start-up (RegisterFormsClasses, RegisterPrintDialog).
   ReadComponentRes(ClassName(), this);
   // The printer's caption labels are unnamed: each stands just before its value.
   auto captionOf = [](TLabel* AValue) {
@@ -1204,6 +1203,8 @@ void RegisterPrintDialog() {
   // dialog that connects a network printer for "Network...".
   RegisterPrinterPropertiesDialog();
   RegisterConnectPrinterDialog();
+  // The form's description names the printing dialogs' own controls.
+  RegisterClasses({TdxPSWarningPane::StaticClass(), TdxPSSpinEdit::StaticClass()});
 }
 
 // ---------------------------------------------------------------------------------------------

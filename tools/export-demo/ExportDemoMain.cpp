@@ -20,15 +20,22 @@
 
 #include "export/cxExport.h"
 #include "export/cxGridCardViewExport.h"
+#include "export/cxGridExportRegister.h"
 #include "export/cxGridTableViewExport.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/filter/cxFilterRegister.h"
+#include "grid/foundation/cxFoundationRegister.h"
 #include "grid/views/cxGridCardView.h"
+#include "grid/views/cxGridRegister.h"
 #include "grid/views/cxGridTableView.h"
+#include "platform/forms/Forms.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -201,6 +208,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: export-demo [--rows N] [--grid] FOLDER   (1 <= N <= 65534)\n");
     return 2;
   }
+  // The libraries' start-ups, in layer order, as in any program using them.
+  RegisterFormsClasses();
+  RegisterFoundationClasses();
+  RegisterEditorsClasses();
+  RegisterEditorsAdvancedClasses();
+  RegisterFilterClasses();
+  RegisterGridClasses();
+  RegisterGridExport();
   std::unique_ptr<TcxGridTableView> view = grid ? MakeView(rows) : nullptr;
   std::unique_ptr<TcxGridCardView> cards = grid ? MakeCardView(rows) : nullptr;
   struct TTarget {

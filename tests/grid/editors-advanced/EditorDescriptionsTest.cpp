@@ -58,8 +58,6 @@ class EditorDescriptionsTest : public FormsTest {
 protected:
   void SetUp() override {
     FormsTest::SetUp();
-    RegisterFormsClasses();
-    RegisterEditorsAdvancedClasses();
     RegisterClasses({TStreamedForm::StaticClass(), TDataSource::StaticClass()});
   }
 

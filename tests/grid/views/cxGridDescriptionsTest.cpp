@@ -93,8 +93,6 @@ class GridDescriptionsTest : public FormsTest {
 protected:
   void SetUp() override {
     FormsTest::SetUp();
-    RegisterFormsClasses();
-    RegisterEditorsAdvancedClasses();
     RegisterClasses({TGridStreamedForm::StaticClass(), TDataSource::StaticClass(),
                      TcxGridDBTableView::StaticClass(), TcxGridTableView::StaticClass(),
                      TcxGridBandedTableView::StaticClass(), TcxGridDBBandedTableView::StaticClass(),

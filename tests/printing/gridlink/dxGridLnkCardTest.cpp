@@ -98,7 +98,6 @@ TEST(ReportCard, ConvertingTheReportScalesTheShadowWithTheCard) {
 // A saved report keeps its cards (caption width, shadow, rows and their texts) and its preview
 // texts (line limit and right indent); a stored card no card could hold is refused.
 TEST(ReportCard, CardsAndPreviewTextsComeBackFromTheReportsStreamForm) {
-  RegisterGridReportLinks();
   auto save = [](const TdxReportCells& Cells) {
     TMemoryStream s;
     Cells.SaveToStream(&s);

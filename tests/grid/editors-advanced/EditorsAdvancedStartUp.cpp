@@ -1,0 +1,14 @@
+// The suite starts as a program using the advanced editors does: the start-ups of the libraries up
+// to them run once, in layer order, before the first test.
+
+#include "grid/editors-advanced/cxEditAdvancedRegistration.h"
+#include "grid/editors/cxEditRegistration.h"
+#include "grid/foundation/cxFoundationRegister.h"
+#include "platform/forms/Forms.h"
+#include "tests/support/SuiteStartUp.h"
+
+namespace {
+const ::testing::Environment* const StartUp =
+    AddSuiteStartUp({&RegisterFormsClasses, &RegisterFoundationClasses, &RegisterEditorsClasses,
+                     &RegisterEditorsAdvancedClasses});
+} // namespace
