@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include <sys/mman.h>
@@ -35,7 +36,7 @@ struct TcxXLSExportProvider::TParseTexts {
   // A copy of the locale's settings for currencies: the process-wide ones stay as they are.
   TFormatSettings Currency;
   AnsiString True, False;
-  // The first characters of every text the locale writes a value as; a text starting with
+  // The first characters of every text a parse may read a value from; a text starting with
   // another one stays a text without trying the parses (most texts of a typed text column).
   bool MayStart[256] = {};
 };
@@ -396,10 +397,10 @@ void TcxXLSExportProvider::SetCellValueText(Integer ACol, Integer ARow, const An
 }
 
 // ---------------------------------------------------------------------------------------------
-// Typed parse of texts from string variants: a number, a date, a currency, a Boolean, each taken
-// only when it is lossless: the value, written back in the locale, must give the text again.
-// Otherwise the text would be lost in the value: "0000012001" would lose its zeros as 12001,
-// "12,50" its last zero, a firm named "1.5" would become the first of May.
+// Typed parse of texts from string variants: a number, a date, a currency, a Boolean (ignoring
+// case), the first that reads the text deciding. A text whose number would lose characters
+// that carry meaning stays a text: a leading zero before another digit of the integer part
+// (meter serials such as "0000012001") or more significant digits than a double keeps.
 
 namespace {
 // Whether a picture of the locale (a date or time format) starts with a number: then every text
@@ -414,20 +415,30 @@ bool StartsWithNumber(const AnsiString& APicture) {
   return n <= 2;
 }
 
-// The texts a date-time value is written as in the locale: the time alone for a value without
-// a day, the date alone or with its time otherwise (long and short time each).
-bool IsDateTimeText(TDateTime AValue, const AnsiString& AText, const TFormatSettings& ASettings) {
-  const double whole = std::trunc(AValue);
-  const bool hasDate = whole != 0, hasTime = AValue != whole;
-  const AnsiString times[] = {FormatDateTime(ASettings.LongTimeFormat, AValue, ASettings),
-                              FormatDateTime(ASettings.ShortTimeFormat, AValue, ASettings)};
-  if (!hasDate) return AText == times[0] || AText == times[1];
-  const AnsiString date = FormatDateTime(ASettings.ShortDateFormat, AValue, ASettings);
-  if (!hasTime && AText == date) return true;
-  return AText.size() > date.size() && AText.compare(0, date.size(), date) == 0 &&
-         AText[date.size()] == ' ' &&
-         (AText.compare(date.size() + 1, AnsiString::npos, times[0]) == 0 ||
-          AText.compare(date.size() + 1, AnsiString::npos, times[1]) == 0);
+// The digits of a number's text, up to the exponent when AExponent: whether its value would
+// lose some of them (a leading zero before another digit of the integer part, or more
+// significant digits than a double keeps). Other characters (signs, blanks, separators, the
+// currency string) carry no digit.
+bool NumberDropsDigits(const AnsiString& AText, char ADecimal, bool AExponent) {
+  bool fraction = false, leadingZero = false;
+  int integerDigits = 0, significant = 0, zerosSince = 0;
+  for (const char c : AText) {
+    if (c >= '0' && c <= '9') {
+      if (!fraction && integerDigits++ == 0) leadingZero = c == '0';
+      else if (!fraction && leadingZero) return true;
+      if (c == '0') {
+        if (significant > 0) ++zerosSince; // counts once a non-zero digit follows
+      } else {
+        significant += zerosSince + 1;
+        zerosSince = 0;
+      }
+    } else if (c == ADecimal) {
+      fraction = true;
+    } else if (AExponent && (c == 'e' || c == 'E')) {
+      break;
+    }
+  }
+  return significant > std::numeric_limits<double>::digits10;
 }
 } // namespace
 
@@ -437,13 +448,19 @@ void TcxXLSExportProvider::PrepareParseTexts() {
   TParseTexts& t = *FParseTexts;
   if (t.Currency.ThousandSeparator == '\0') t.Currency.ThousandSeparator = ',';
   bool(&may)[256] = t.MayStart;
-  // The first characters of what the locale writes: numbers start with a digit or their
-  // minus sign, currencies with a digit or the currency string, Booleans with their texts.
+  // The first characters of what the parses read: blanks, signs, digits and the separators
+  // start numbers and currencies, the currency string currencies, the Boolean texts in either
+  // case Booleans.
+  for (int c = 0; c <= ' '; ++c) may[c] = true;
   for (char c = '0'; c <= '9'; ++c) may[Byte(c)] = true;
-  may[Byte('-')] = true;
+  for (const char c : {'-', '+', FormatSettings.DecimalSeparator, t.Currency.ThousandSeparator})
+    may[Byte(c)] = true;
   if (!t.Currency.CurrencyString.empty()) may[Byte(t.Currency.CurrencyString[0])] = true;
-  if (!t.True.empty()) may[Byte(t.True[0])] = true;
-  if (!t.False.empty()) may[Byte(t.False[0])] = true;
+  for (const AnsiString* word : {&t.True, &t.False})
+    if (!word->empty()) {
+      may[Byte(AnsiUpperChar((*word)[0]))] = true;
+      may[Byte(AnsiLowerChar((*word)[0]))] = true;
+    }
   // Dates and times start with a digit unless the locale writes them with a name or a
   // designator first: then any character may start one.
   for (const AnsiString* picture : {&FormatSettings.ShortDateFormat, &FormatSettings.LongTimeFormat,
@@ -455,33 +472,29 @@ bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiS
   if (!FParseTexts) PrepareParseTexts();
   const TParseTexts& t = *FParseTexts;
   if (!t.MayStart[Byte(AText[0])]) return false;
-  // The parses in their order; the first whose value gives the text back decides.
   Extended number;
-  if (TextToFloat(AText.c_str(), number, FormatSettings) && std::isfinite(number) &&
-      std::fabs(number) <= 1.7976931348623157e308L) {
-    const double value = double(number);
-    if (FloatToStr(value, FormatSettings) == AText) {
-      SetCellDataDouble(ACol, ARow, value);
-      return true;
-    }
+  if (TextToFloat(AText.c_str(), number, FormatSettings)) {
+    // A number beyond a double's range is no value a cell can hold: the text stays.
+    if (NumberDropsDigits(AText, FormatSettings.DecimalSeparator, true) || !std::isfinite(number) ||
+        std::fabs(number) > std::numeric_limits<double>::max())
+      return false;
+    SetCellDataDouble(ACol, ARow, double(number));
+    return true;
   }
   TDateTime date;
-  if (TryStrToDateTime(AText, date, FormatSettings) &&
-      IsDateTimeText(date, AText, FormatSettings)) {
+  if (TryStrToDateTime(AText, date, FormatSettings)) {
     SetCellDataDateTime(ACol, ARow, date);
     return true;
   }
   Currency money;
   if (XLSParseCurrency(AText, t.Currency, money)) {
-    const int decimals = t.Currency.CurrencyDecimals;
-    if (CurrToStrF(money, ffCurrency, decimals, t.Currency) == AText ||
-        CurrToStrF(money, ffNumber, decimals, t.Currency) == AText) {
-      SetCellDataCurrency(ACol, ARow, money);
-      return true;
-    }
+    if (NumberDropsDigits(AText, t.Currency.DecimalSeparator, false)) return false;
+    SetCellDataCurrency(ACol, ARow, money);
+    return true;
   }
-  if (AText == t.True || AText == t.False) {
-    SetCellDataBoolean(ACol, ARow, AText == t.True);
+  const bool isTrue = AnsiSameText(AText, t.True);
+  if (isTrue || AnsiSameText(AText, t.False)) {
+    SetCellDataBoolean(ACol, ARow, isTrue);
     return true;
   }
   return false;
