@@ -24,12 +24,14 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchMain.h"
 #include "export/cxExport.h"
@@ -62,21 +64,43 @@ void RemoveStaleOutputDirs(const std::string& Parent) {
   }
 }
 
-// A folder for the files, removed at exit. The name is never destroyed: the exit handler runs
-// after the destructors of statics made after it was set.
-const std::string& OutputDir() {
-  static const std::string* dir = [] {
-    const std::string parent = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    RemoveStaleOutputDirs(parent);
-    auto* d = new std::string(parent + "/bench-export-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(*d);
+// A folder for the files in Parent, removed at exit. The names are never destroyed: the exit
+// handler runs after the destructors of statics made after they were set.
+const std::string& NewOutputDir(const std::string& Parent) {
+  static auto* dirs = new std::vector<std::string*>;
+  RemoveStaleOutputDirs(Parent);
+  auto* d = new std::string(Parent + "/bench-export-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(*d);
+  if (dirs->empty())
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(OutputDir(), ec);
+      for (const std::string* dir : *dirs) std::filesystem::remove_all(*dir, ec);
     });
-    return d;
+  dirs->push_back(d);
+  return *d;
+}
+
+// The files' folder in TMPDIR (the disk, mostly).
+const std::string& OutputDir() {
+  static const std::string& dir =
+      NewOutputDir(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  return dir;
+}
+
+// A folder in memory (/dev/shm, where it exists) for the pair of the full sheet and plain
+// writes: on a disk shared with other work single runs of the pair spread threefold.
+const std::string& MemoryDir() {
+  static const std::string& dir = []() -> const std::string& {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return NewOutputDir("/dev/shm");
+    return OutputDir();
   }();
-  return *dir;
+  return dir;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point A,
+                    std::chrono::steady_clock::time_point B) {
+  return std::chrono::duration<double, std::milli>(B - A).count();
 }
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
@@ -182,17 +206,35 @@ void BM_XlsWrite(benchmark::State& State) {
 
 void BM_XlsWriteFull(benchmark::State& State) {
   const int cols = int(State.range(0)), rows = 65536;
-  const std::string path = OutputDir() + "/numbers.xls";
-  double peak = 0;
+  const std::string path = MemoryDir() + "/numbers.xls";
+  // From before the first run of the process: the writer keeps its cell store for the next
+  // export, and that memory is the writer's too.
+  static const double base = HeapMB();
+  double peak = 0, fill = 0, commit = 0, release = 0;
+  using clock = std::chrono::steady_clock;
+  const auto ms = Milliseconds;
   for (auto _ : State) {
-    const double base = HeapMB();
+    const auto t0 = clock::now();
     TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, path));
     p->SetRange(cols, rows, false);
     for (int c = 0; c < cols; ++c)
       for (int r = 0; r < rows; ++r) p->SetCellDataDouble(c, r, r + c * 0.5);
+    const auto t1 = clock::now();
     p->Commit();
+    const auto t2 = clock::now();
     peak = std::max(peak, HeapMB() - base);
+    p.Reset();
+    const auto t3 = clock::now();
+    fill += ms(t0, t1);
+    commit += ms(t1, t2);
+    release += ms(t2, t3);
   }
+  // Where a run's time goes: the cells taken, Commit (with the file's rename), the writer let go
+  // (milliseconds a run).
+  const double runs = double(State.iterations());
+  State.counters["fill_ms"] = fill / runs;
+  State.counters["commit_ms"] = commit / runs;
+  State.counters["free_ms"] = release / runs;
   State.counters["heap_MB"] = peak;
   const auto bytes = std::filesystem::file_size(path);
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(bytes));
@@ -202,15 +244,25 @@ void BM_XlsWriteFull(benchmark::State& State) {
 // Plain writes of as many bytes as BM_XlsWriteFull writes for the same column count.
 void BM_DiskWrite(benchmark::State& State) {
   const int64_t bytes = int64_t(State.range(0)) * 65536 * 18 + 190000;
-  const std::string path = OutputDir() + "/plain.bin";
+  const std::string path = MemoryDir() + "/plain.bin";
   const std::string block(1 << 20, 'x');
+  double write = 0, commit = 0;
   for (auto _ : State) {
+    const auto t0 = std::chrono::steady_clock::now();
     TAtomicFileStream f(path);
     for (int64_t done = 0; done < bytes; done += int64_t(block.size()))
       f.WriteBuffer(block.data(), Integer(std::min<int64_t>(bytes - done, int64_t(block.size()))));
+    const auto t1 = std::chrono::steady_clock::now();
     f.Commit(false);
+    const auto t2 = std::chrono::steady_clock::now();
+    write += Milliseconds(t0, t1);
+    commit += Milliseconds(t1, t2);
   }
   State.SetBytesProcessed(int64_t(State.iterations()) * bytes);
+  // Where a run's time goes: the writes, the file's commit (the rename over the last run's file,
+  // which the system frees then) in milliseconds a run.
+  State.counters["write_ms"] = write / double(State.iterations());
+  State.counters["commit_ms"] = commit / double(State.iterations());
 }
 
 void CacheWrite(benchmark::State& State, Integer Type, const char* Name) {
@@ -301,12 +353,14 @@ BENCHMARK(BM_XlsWriteFull)
     ->Arg(128)
     ->Arg(256)
     ->Iterations(2)
+    ->Repetitions(9)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiskWrite)
     ->Arg(128)
     ->Arg(256)
     ->Iterations(2)
+    ->Repetitions(9)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);

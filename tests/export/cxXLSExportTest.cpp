@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -317,6 +318,43 @@ TEST_F(XLSWriter, ALargeRangeKeepsItsCellsInOrderWithTheirFormats) {
   EXPECT_EQ(Word16(xfs[size_t(dateXF)], 2), xlsFormatDate);
 }
 
+// The cell store of a large range is kept for the next export: a cell of the next one that is
+// never set is blank, whatever the last export left at its place.
+TEST_F(XLSWriter, AnExportAfterALargeOneStartsWithBlankCells) {
+  constexpr int Rows = 15000; // 59 row blocks, over 32 MB of cells at 256 and at 230 columns
+  auto numbers = [&](const std::string& APath, int ACols) {
+    std::map<std::pair<int, int>, double> found; // (column, row) -> value
+    size_t cells = 0;
+    for (const TRecord& r : Records(WorkbookStream(ReadFileBytes(APath)))) {
+      if (r.Id != xlsBLANK && r.Id != xlsNUMBER && r.Id != xlsBOOLERR) continue;
+      ++cells;
+      if (r.Id == xlsNUMBER) found[{Word16(r.Body, 2), Word16(r.Body, 0)}] = NumberOf(r);
+    }
+    EXPECT_EQ(cells, size_t(ACols) * Rows);
+    return found;
+  };
+  // The first export fills two whole columns and one row of each block.
+  Write([&](IcxExportProvider* p) {
+    p->SetRange(256, Rows, false);
+    for (int c = 0; c < 2; ++c)
+      for (int r = 0; r < Rows; ++r) p->SetCellDataDouble(c, r, 1);
+    for (int r = 5; r < Rows; r += 256)
+      for (int c = 0; c < 256; ++c) p->SetCellValue(c, r, Variant(true));
+  });
+  ASSERT_EQ(numbers(Path, 256).size(), size_t(2) * (Rows - (Rows + 255) / 256));
+  // The next one, narrower, sets one cell of each block.
+  const std::string next = Dir.File("next.xls");
+  {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, next));
+    p->SetRange(230, Rows, false);
+    for (int r = 9; r < Rows; r += 256) p->SetCellDataDouble(3, r, r);
+    p->Commit();
+  }
+  std::map<std::pair<int, int>, double> expected;
+  for (int r = 9; r < Rows; r += 256) expected[{3, r}] = r;
+  EXPECT_EQ(numbers(next, 230), expected);
+}
+
 TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
   TBook book(Write([](IcxExportProvider*) {}));
   EXPECT_TRUE(book.Cells().empty());
@@ -471,8 +509,9 @@ const TTextTable TextTables[] = {
          {",5", TParsed::Number, 0.5, "0.5"},
          {"1E5", TParsed::Number, 100000, "100000"},
          {"123456789012345", TParsed::Number, 123456789012345, "123456789012345"},
-         {"1000000000000000000000", TParsed::Number, 1e21, "1E+021"}, // one significant digit
-         // More significant digits than a double keeps.
+         {"1000000000000000000000", TParsed::Number, 1e21,
+          "1E+021"}, // one significant digit
+                     // More significant digits than a double keeps.
          {"12345678901234567", TParsed::Text},
          {"1234567890123456", TParsed::Text},
          {"1.234.567.890.123.456,78", TParsed::Text},
