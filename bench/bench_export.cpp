@@ -9,13 +9,18 @@
 // fullest, file_MB the file's size. scripts/bench-ratios prints the ratios of medians.
 // BM_XlsWriteFull/C: C columns x 65,536 rows of numbers (C = 256 is the full sheet, about
 // 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes, both timed by the
-// wall clock (much of a write is waiting for the disk): the same bytes per second means the
-// writer is bound by the disk (the goal is 0.85 of it), and the two sizes show it linear.
+// wall clock and both into /dev/shm where it exists (on a shared disk single runs spread
+// threefold), nine repetitions each: the same bytes per second means the writer is bound by
+// the writes (the goal is 0.85 of them), and the two sizes show it linear. The cells are filled
+// column by column (a grid walker fills them row by row); the counters fill_ms, commit_ms
+// (Commit with the file's rename) and, of the plain writes, write_ms and commit_ms show where a
+// run's time goes.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
 // BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a hidden key
 // column that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
 // (goal: 1.25 times the writer alone at most); BM_ExportGridHtml/100000 likewise into HTML
-// beside BM_HtmlWrite/100000. The view is built once; each run is one walker's export.
+// beside BM_HtmlWrite/100000 (goal: 1.15 times). The view is built once; each run is one walker's
+// export.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -207,9 +212,10 @@ void BM_XlsWrite(benchmark::State& State) {
 void BM_XlsWriteFull(benchmark::State& State) {
   const int cols = int(State.range(0)), rows = 65536;
   const std::string path = MemoryDir() + "/numbers.xls";
-  // From before the first run of the process: the writer keeps its cell store for the next
-  // export, and that memory is the writer's too.
-  static const double base = HeapMB();
+  // The growth in this repetition's runs: the writer keeps the cell store of a full sheet for
+  // the next export, so only the first repetition of a size shows the store (at 128 columns
+  // also only when no 256-column run came before).
+  const double base = HeapMB();
   double peak = 0, fill = 0, commit = 0, release = 0;
   using clock = std::chrono::steady_clock;
   const auto ms = Milliseconds;
