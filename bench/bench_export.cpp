@@ -9,13 +9,18 @@
 // fullest, file_MB the file's size. scripts/bench-ratios prints the ratios of medians.
 // BM_XlsWriteFull/C: C columns x 65,536 rows of numbers (C = 256 is the full sheet, about
 // 300 MB), beside BM_DiskWrite/C writing as many bytes with plain 1 MB writes, both timed by the
-// wall clock (much of a write is waiting for the disk): the same bytes per second means the
-// writer is bound by the disk (the goal is 0.85 of it), and the two sizes show it linear.
+// wall clock and both into /dev/shm where it exists (on a shared disk single runs spread
+// threefold), nine repetitions each: the same bytes per second means the writer is bound by
+// the writes (the goal is 0.85 of them), and the two sizes show it linear. The cells are filled
+// column by column (a grid walker fills them row by row); the counters fill_ms, commit_ms
+// (Commit with the file's rename) and, of the plain writes, write_ms and commit_ms show where a
+// run's time goes.
 // BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
 // BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a hidden key
 // column that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
 // (goal: 1.25 times the writer alone at most); BM_ExportGridHtml/100000 likewise into HTML
-// beside BM_HtmlWrite/100000. The view is built once; each run is one walker's export.
+// beside BM_HtmlWrite/100000 (goal: 1.15 times). The view is built once; each run is one walker's
+// export.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -24,12 +29,14 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchMain.h"
 #include "export/cxExport.h"
@@ -69,21 +76,43 @@ void RemoveStaleOutputDirs(const std::string& Parent) {
   }
 }
 
-// A folder for the files, removed at exit. The name is never destroyed: the exit handler runs
-// after the destructors of statics made after it was set.
-const std::string& OutputDir() {
-  static const std::string* dir = [] {
-    const std::string parent = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
-    RemoveStaleOutputDirs(parent);
-    auto* d = new std::string(parent + "/bench-export-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(*d);
+// A folder for the files in Parent, removed at exit. The names are never destroyed: the exit
+// handler runs after the destructors of statics made after they were set.
+const std::string& NewOutputDir(const std::string& Parent) {
+  static auto* dirs = new std::vector<std::string*>;
+  RemoveStaleOutputDirs(Parent);
+  auto* d = new std::string(Parent + "/bench-export-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(*d);
+  if (dirs->empty())
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(OutputDir(), ec);
+      for (const std::string* dir : *dirs) std::filesystem::remove_all(*dir, ec);
     });
-    return d;
+  dirs->push_back(d);
+  return *d;
+}
+
+// The files' folder in TMPDIR (the disk, mostly).
+const std::string& OutputDir() {
+  static const std::string& dir =
+      NewOutputDir(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+  return dir;
+}
+
+// A folder in memory (/dev/shm, where it exists) for the pair of the full sheet and plain
+// writes: on a disk shared with other work single runs of the pair spread threefold.
+const std::string& MemoryDir() {
+  static const std::string& dir = []() -> const std::string& {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return NewOutputDir("/dev/shm");
+    return OutputDir();
   }();
-  return *dir;
+  return dir;
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point A,
+                    std::chrono::steady_clock::time_point B) {
+  return std::chrono::duration<double, std::milli>(B - A).count();
 }
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
@@ -189,17 +218,36 @@ void BM_XlsWrite(benchmark::State& State) {
 
 void BM_XlsWriteFull(benchmark::State& State) {
   const int cols = int(State.range(0)), rows = 65536;
-  const std::string path = OutputDir() + "/numbers.xls";
-  double peak = 0;
+  const std::string path = MemoryDir() + "/numbers.xls";
+  // The growth in this repetition's runs: the writer keeps the cell store of a full sheet for
+  // the next export, so only the first repetition of a size shows the store (at 128 columns
+  // also only when no 256-column run came before).
+  const double base = HeapMB();
+  double peak = 0, fill = 0, commit = 0, release = 0;
+  using clock = std::chrono::steady_clock;
+  const auto ms = Milliseconds;
   for (auto _ : State) {
-    const double base = HeapMB();
+    const auto t0 = clock::now();
     TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, path));
     p->SetRange(cols, rows, false);
     for (int c = 0; c < cols; ++c)
       for (int r = 0; r < rows; ++r) p->SetCellDataDouble(c, r, r + c * 0.5);
+    const auto t1 = clock::now();
     p->Commit();
+    const auto t2 = clock::now();
     peak = std::max(peak, HeapMB() - base);
+    p.Reset();
+    const auto t3 = clock::now();
+    fill += ms(t0, t1);
+    commit += ms(t1, t2);
+    release += ms(t2, t3);
   }
+  // Where a run's time goes: the cells taken, Commit (with the file's rename), the writer let go
+  // (milliseconds a run).
+  const double runs = double(State.iterations());
+  State.counters["fill_ms"] = fill / runs;
+  State.counters["commit_ms"] = commit / runs;
+  State.counters["free_ms"] = release / runs;
   State.counters["heap_MB"] = peak;
   const auto bytes = std::filesystem::file_size(path);
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(bytes));
@@ -209,15 +257,25 @@ void BM_XlsWriteFull(benchmark::State& State) {
 // Plain writes of as many bytes as BM_XlsWriteFull writes for the same column count.
 void BM_DiskWrite(benchmark::State& State) {
   const int64_t bytes = int64_t(State.range(0)) * 65536 * 18 + 190000;
-  const std::string path = OutputDir() + "/plain.bin";
+  const std::string path = MemoryDir() + "/plain.bin";
   const std::string block(1 << 20, 'x');
+  double write = 0, commit = 0;
   for (auto _ : State) {
+    const auto t0 = std::chrono::steady_clock::now();
     TAtomicFileStream f(path);
     for (int64_t done = 0; done < bytes; done += int64_t(block.size()))
       f.WriteBuffer(block.data(), Integer(std::min<int64_t>(bytes - done, int64_t(block.size()))));
+    const auto t1 = std::chrono::steady_clock::now();
     f.Commit(false);
+    const auto t2 = std::chrono::steady_clock::now();
+    write += Milliseconds(t0, t1);
+    commit += Milliseconds(t1, t2);
   }
   State.SetBytesProcessed(int64_t(State.iterations()) * bytes);
+  // Where a run's time goes: the writes, the file's commit (the rename over the last run's file,
+  // which the system frees then) in milliseconds a run.
+  State.counters["write_ms"] = write / double(State.iterations());
+  State.counters["commit_ms"] = commit / double(State.iterations());
 }
 
 void CacheWrite(benchmark::State& State, Integer Type, const char* Name) {
@@ -308,12 +366,14 @@ BENCHMARK(BM_XlsWriteFull)
     ->Arg(128)
     ->Arg(256)
     ->Iterations(2)
+    ->Repetitions(9)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiskWrite)
     ->Arg(128)
     ->Arg(256)
     ->Iterations(2)
+    ->Repetitions(9)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <mutex>
 #include <new>
 
 #include <sys/mman.h>
@@ -35,7 +37,7 @@ struct TcxXLSExportProvider::TParseTexts {
   // A copy of the locale's settings for currencies: the process-wide ones stay as they are.
   TFormatSettings Currency;
   AnsiString True, False;
-  // The first characters of every text the locale writes a value as; a text starting with
+  // The first characters of every text a parse may read a value from; a text starting with
   // another one stays a text without trying the parses (most texts of a typed text column).
   bool MayStart[256] = {};
 };
@@ -88,14 +90,15 @@ std::string WideLabelBody(const WideString& W) {
 // style words are made with the block's first style set (StyledFlag), values are written with
 // the kind that has one, and each is read only then.
 struct TcxXLSExportProvider::TCellBlock {
-  // AStore: the block's part of the cell store (its values, then its flags), zeros; without a
-  // store the block takes its own memory from the heap.
+  // AStore: the block's part of the cell store (its values, then its flags); without a store
+  // the block takes its own memory from the heap. The flags are cleared; a value is read only
+  // with a kind that has one.
   TCellBlock(Integer ARows, Integer ACols, char* AStore)
       : Rows(size_t(ARows)), Count(Rows * size_t(ACols)),
         Own(AStore ? nullptr : new char[Count * (sizeof(uint64_t) + 1)]),
         Values(reinterpret_cast<uint64_t*>(AStore ? AStore : Own.get())),
         Flags(reinterpret_cast<Byte*>(Values + Count)) {
-    if (Own) std::memset(Flags, 0, Count);
+    std::memset(Flags, 0, Count);
   }
   size_t Index(Integer ACol, Integer ARow) const {
     return size_t(ACol) * Rows + (size_t(ARow) & (CellBlockRows - 1));
@@ -115,15 +118,29 @@ struct TcxXLSExportProvider::TCellBlock {
   void Mark(Byte AFlags) { Plains |= 1u << ((AFlags >> 3) & 0x0F); }
 };
 
-// The values and flags of every cell block of a large range (a sheet of millions of cells),
-// zeros at first: a reservation of address space of its own that takes memory only where cells
-// are set (the pages a block's cells touch), in large pages where the system gives them; small
-// pages would cost a fault each few hundred cells, on filling and again on freeing. The blocks
-// of a smaller range take their memory from the heap, which hands one export's to the next.
+// The values and flags of every cell block of a large range (a sheet of millions of cells): a
+// reservation of address space of its own that takes memory only where cells are set (the pages
+// a block's cells touch), in large pages where the system gives them; small pages would cost a
+// fault each few hundred cells. The blocks of a smaller range take their memory from the heap,
+// which hands one export's to the next.
+//
+// A store let go is kept for the next export (one store for the process, the larger one when
+// two are let go), its pages handed back to the system as free (MADV_FREE): the system takes
+// them when it needs memory, and until then the next export reuses them without the kernel
+// clearing fresh pages for it. What a kept page holds is undefined (the old bytes or zeros), so
+// a block clears its flags when it is made.
 class TcxXLSExportProvider::TCellStore {
 public:
   static constexpr size_t LargeStore = size_t(32) << 20;
-  explicit TCellStore(size_t ASize) : FSize(ASize) {
+  explicit TCellStore(size_t ASize) {
+    {
+      std::lock_guard<std::mutex> lock(Spare().Lock);
+      std::swap(FBase, Spare().Base);
+      std::swap(FSize, Spare().Size);
+    }
+    if (FBase && FSize >= ASize) return;
+    if (FBase) ::munmap(FBase, FSize); // too small for this range: a larger one replaces it
+    FSize = ASize;
     void* p = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
@@ -132,14 +149,41 @@ public:
     ::madvise(FBase, FSize, MADV_HUGEPAGE); // a hint: small pages work the same
 #endif
   }
-  ~TCellStore() { ::munmap(FBase, FSize); }
+  ~TCellStore() {
+#ifdef MADV_FREE
+    ::madvise(FBase, FSize, MADV_FREE);
+#else
+    ::madvise(FBase, FSize, MADV_DONTNEED);
+#endif
+    char* other = FBase;
+    size_t otherSize = FSize;
+    {
+      std::lock_guard<std::mutex> lock(Spare().Lock);
+      if (Spare().Size <= FSize) {
+        std::swap(other, Spare().Base);
+        std::swap(otherSize, Spare().Size);
+      }
+    }
+    if (other) ::munmap(other, otherSize);
+  }
   TCellStore(const TCellStore&) = delete;
   TCellStore& operator=(const TCellStore&) = delete;
   char* At(size_t AOffset) const { return FBase + AOffset; }
 
 private:
-  char* FBase;
-  size_t FSize;
+  struct TSpare {
+    std::mutex Lock;
+    char* Base = nullptr;
+    size_t Size = 0;
+  };
+  // Never destroyed: an export may end after the statics are gone; the system takes the
+  // mapping back with the process.
+  static TSpare& Spare() {
+    static TSpare* spare = new TSpare;
+    return *spare;
+  }
+  char* FBase = nullptr;
+  size_t FSize = 0;
 };
 
 namespace detail {
@@ -396,10 +440,10 @@ void TcxXLSExportProvider::SetCellValueText(Integer ACol, Integer ARow, const An
 }
 
 // ---------------------------------------------------------------------------------------------
-// Typed parse of texts from string variants: a number, a date, a currency, a Boolean, each taken
-// only when it is lossless: the value, written back in the locale, must give the text again.
-// Otherwise the text would be lost in the value: "0000012001" would lose its zeros as 12001,
-// "12,50" its last zero, a firm named "1.5" would become the first of May.
+// Typed parse of texts from string variants: a number, a date, a currency, a Boolean (ignoring
+// case), the first that reads the text deciding. A text whose number would lose characters
+// that carry meaning stays a text: a leading zero before another digit of the integer part
+// (meter serials such as "0000012001") or more significant digits than a double keeps.
 
 namespace {
 // Whether a picture of the locale (a date or time format) starts with a number: then every text
@@ -414,20 +458,30 @@ bool StartsWithNumber(const AnsiString& APicture) {
   return n <= 2;
 }
 
-// The texts a date-time value is written as in the locale: the time alone for a value without
-// a day, the date alone or with its time otherwise (long and short time each).
-bool IsDateTimeText(TDateTime AValue, const AnsiString& AText, const TFormatSettings& ASettings) {
-  const double whole = std::trunc(AValue);
-  const bool hasDate = whole != 0, hasTime = AValue != whole;
-  const AnsiString times[] = {FormatDateTime(ASettings.LongTimeFormat, AValue, ASettings),
-                              FormatDateTime(ASettings.ShortTimeFormat, AValue, ASettings)};
-  if (!hasDate) return AText == times[0] || AText == times[1];
-  const AnsiString date = FormatDateTime(ASettings.ShortDateFormat, AValue, ASettings);
-  if (!hasTime && AText == date) return true;
-  return AText.size() > date.size() && AText.compare(0, date.size(), date) == 0 &&
-         AText[date.size()] == ' ' &&
-         (AText.compare(date.size() + 1, AnsiString::npos, times[0]) == 0 ||
-          AText.compare(date.size() + 1, AnsiString::npos, times[1]) == 0);
+// The digits of a number's text, up to the exponent when AExponent: whether its value would
+// lose some of them (a leading zero before another digit of the integer part, or more
+// significant digits than a double keeps). Other characters (signs, blanks, separators, the
+// currency string) carry no digit.
+bool NumberDropsDigits(const AnsiString& AText, char ADecimal, bool AExponent) {
+  bool fraction = false, leadingZero = false;
+  int integerDigits = 0, significant = 0, zerosSince = 0;
+  for (const char c : AText) {
+    if (c >= '0' && c <= '9') {
+      if (!fraction && integerDigits++ == 0) leadingZero = c == '0';
+      else if (!fraction && leadingZero) return true;
+      if (c == '0') {
+        if (significant > 0) ++zerosSince; // counts once a non-zero digit follows
+      } else {
+        significant += zerosSince + 1;
+        zerosSince = 0;
+      }
+    } else if (c == ADecimal) {
+      fraction = true;
+    } else if (AExponent && (c == 'e' || c == 'E')) {
+      break;
+    }
+  }
+  return significant > std::numeric_limits<double>::digits10;
 }
 } // namespace
 
@@ -437,13 +491,19 @@ void TcxXLSExportProvider::PrepareParseTexts() {
   TParseTexts& t = *FParseTexts;
   if (t.Currency.ThousandSeparator == '\0') t.Currency.ThousandSeparator = ',';
   bool(&may)[256] = t.MayStart;
-  // The first characters of what the locale writes: numbers start with a digit or their
-  // minus sign, currencies with a digit or the currency string, Booleans with their texts.
+  // The first characters of what the parses read: blanks, signs, digits and the separators
+  // start numbers and currencies, the currency string currencies, the Boolean texts in either
+  // case Booleans.
+  for (int c = 0; c <= ' '; ++c) may[c] = true;
   for (char c = '0'; c <= '9'; ++c) may[Byte(c)] = true;
-  may[Byte('-')] = true;
+  for (const char c : {'-', '+', FormatSettings.DecimalSeparator, t.Currency.ThousandSeparator})
+    may[Byte(c)] = true;
   if (!t.Currency.CurrencyString.empty()) may[Byte(t.Currency.CurrencyString[0])] = true;
-  if (!t.True.empty()) may[Byte(t.True[0])] = true;
-  if (!t.False.empty()) may[Byte(t.False[0])] = true;
+  for (const AnsiString* word : {&t.True, &t.False})
+    if (!word->empty()) {
+      may[Byte(AnsiUpperChar((*word)[0]))] = true;
+      may[Byte(AnsiLowerChar((*word)[0]))] = true;
+    }
   // Dates and times start with a digit unless the locale writes them with a name or a
   // designator first: then any character may start one.
   for (const AnsiString* picture : {&FormatSettings.ShortDateFormat, &FormatSettings.LongTimeFormat,
@@ -455,33 +515,29 @@ bool TcxXLSExportProvider::TryTypedValue(Integer ACol, Integer ARow, const AnsiS
   if (!FParseTexts) PrepareParseTexts();
   const TParseTexts& t = *FParseTexts;
   if (!t.MayStart[Byte(AText[0])]) return false;
-  // The parses in their order; the first whose value gives the text back decides.
   Extended number;
-  if (TextToFloat(AText.c_str(), number, FormatSettings) && std::isfinite(number) &&
-      std::fabs(number) <= 1.7976931348623157e308L) {
-    const double value = double(number);
-    if (FloatToStr(value, FormatSettings) == AText) {
-      SetCellDataDouble(ACol, ARow, value);
-      return true;
-    }
+  if (TextToFloat(AText.c_str(), number, FormatSettings)) {
+    // A number beyond a double's range is no value a cell can hold: the text stays.
+    if (NumberDropsDigits(AText, FormatSettings.DecimalSeparator, true) || !std::isfinite(number) ||
+        std::fabs(number) > std::numeric_limits<double>::max())
+      return false;
+    SetCellDataDouble(ACol, ARow, double(number));
+    return true;
   }
   TDateTime date;
-  if (TryStrToDateTime(AText, date, FormatSettings) &&
-      IsDateTimeText(date, AText, FormatSettings)) {
+  if (TryStrToDateTime(AText, date, FormatSettings)) {
     SetCellDataDateTime(ACol, ARow, date);
     return true;
   }
   Currency money;
   if (XLSParseCurrency(AText, t.Currency, money)) {
-    const int decimals = t.Currency.CurrencyDecimals;
-    if (CurrToStrF(money, ffCurrency, decimals, t.Currency) == AText ||
-        CurrToStrF(money, ffNumber, decimals, t.Currency) == AText) {
-      SetCellDataCurrency(ACol, ARow, money);
-      return true;
-    }
+    if (NumberDropsDigits(AText, t.Currency.DecimalSeparator, false)) return false;
+    SetCellDataCurrency(ACol, ARow, money);
+    return true;
   }
-  if (AText == t.True || AText == t.False) {
-    SetCellDataBoolean(ACol, ARow, AText == t.True);
+  const bool isTrue = AnsiSameText(AText, t.True);
+  if (isTrue || AnsiSameText(AText, t.False)) {
+    SetCellDataBoolean(ACol, ARow, isTrue);
     return true;
   }
   return false;
@@ -625,6 +681,34 @@ Int64 TcxXLSExportProvider::GetStreamSize() {
   return size;
 }
 
+namespace {
+// Little-endian stores into the record being built; each gives the position after it. The
+// position is a local of the caller's loop, so that the compiler keeps it in a register (a
+// pointer to char written through could be any object, the position itself included).
+inline char* Put16(char* P, unsigned AValue) {
+  const uint16_t w = uint16_t(AValue);
+  if constexpr (std::endian::native == std::endian::little) std::memcpy(P, &w, 2);
+  else {
+    P[0] = char(w & 0xFF);
+    P[1] = char(w >> 8);
+  }
+  return P + 2;
+}
+inline char* Put64(char* P, uint64_t AValue) {
+  if constexpr (std::endian::native == std::endian::little) std::memcpy(P, &AValue, 8);
+  else
+    for (int n = 0; n < 8; ++n) P[n] = char((AValue >> (8 * n)) & 0xFF);
+  return P + 8;
+}
+// A cell record's head: id, length, row, column, XF.
+inline char* PutHead(char* P, unsigned AId, unsigned ALength, unsigned ARow, unsigned ACol,
+                     unsigned AXF) {
+  P = Put64(P, uint64_t(AId & 0xFFFF) | uint64_t(ALength & 0xFFFF) << 16 |
+                   uint64_t(ARow & 0xFFFF) << 32 | uint64_t(ACol & 0xFFFF) << 48);
+  return Put16(P, AXF);
+}
+} // namespace
+
 void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   // The cells are most of the stream: their records are built straight into a block of bytes
   // that is handed to the output's writing thread when nearly full, and the next block is built
@@ -633,76 +717,50 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   constexpr size_t Margin = size_t(CellBlockRows) * 268;
   char* block = AOut.FreeBlock();
   char* p = block;
-  char* limit = block + TcxXLSOutput::BlockSize - Margin;
-  auto put16 = [&p](unsigned AValue) {
-    if constexpr (std::endian::native == std::endian::little) {
-      const uint16_t w = uint16_t(AValue);
-      std::memcpy(p, &w, 2);
-    } else {
-      p[0] = char(AValue & 0xFF);
-      p[1] = char((AValue >> 8) & 0xFF);
-    }
-    p += 2;
-  };
-  auto flush = [&] {
-    if (p >= limit) {
-      AOut.WriteBlock(size_t(p - block));
-      block = p = AOut.FreeBlock();
-      limit = block + TcxXLSOutput::BlockSize - Margin;
-    }
-  };
   for (Integer c = 0; c < FColCount; ++c)
     for (size_t b = 0; b < FBlocks.size(); ++b) {
       const Integer firstRow = Integer(b) * CellBlockRows;
       const Integer rows = std::min(CellBlockRows, FRowCount - firstRow);
       const TCellBlock* cells = FBlocks[b].get();
-      auto head = [&](unsigned AId, unsigned ALength, Integer ARow, unsigned AXF) {
-        put16(AId);
-        put16(ALength);
-        put16(unsigned(ARow));
-        put16(unsigned(c));
-        put16(AXF);
-      };
-      flush();
+      if (p >= block + TcxXLSOutput::BlockSize - Margin) {
+        AOut.WriteBlock(size_t(p - block));
+        block = p = AOut.FreeBlock();
+      }
+      const unsigned col = unsigned(c);
       if (!cells) {
-        for (Integer r = firstRow; r < firstRow + rows; ++r) head(xlsBLANK, 6, r, FBlankXF);
+        for (Integer r = firstRow; r < firstRow + rows; ++r)
+          p = PutHead(p, xlsBLANK, 6, unsigned(r), col, FBlankXF);
         continue;
       }
       const size_t column = size_t(c) * size_t(rows);
+      const Byte* flagsOf = cells->Flags + column;
+      const uint64_t* valuesOf = cells->Values + column;
       for (Integer k = 0; k < rows; ++k) {
-        const size_t i = column + size_t(k);
-        const Integer r = firstRow + k;
-        const Byte flags = cells->Flags[i];
-        const unsigned xf = (flags & StyledFlag) ? cells->XF[i] : FPlainXF[(flags >> 3) & 0x0F];
+        const unsigned r = unsigned(firstRow + k);
+        const Byte flags = flagsOf[k];
+        const unsigned xf =
+            (flags & StyledFlag) ? cells->XF[column + size_t(k)] : FPlainXF[(flags >> 3) & 0x0F];
         switch (flags & KindMask) {
-        case ckBlank: head(xlsBLANK, 6, r, xf); break;
+        case ckNumber:
+          p = PutHead(p, xlsNUMBER, 14, r, col, xf);
+          p = Put64(p, valuesOf[k]);
+          break;
+        case ckBlank: p = PutHead(p, xlsBLANK, 6, r, col, xf); break;
         case ckBoolErr:
-          head(xlsBOOLERR, 8, r, xf);
-          *p++ = char(cells->Values[i]);
-          *p++ = 0;
+          p = PutHead(p, xlsBOOLERR, 8, r, col, xf);
+          p = Put16(p, unsigned(valuesOf[k] & 0xFF)); // the value, then error flag 0
           break;
-        case ckNumber: {
-          head(xlsNUMBER, 14, r, xf);
-          const uint64_t bits = cells->Values[i];
-          if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(p, &bits, 8);
-            p += 8;
-          } else {
-            for (int n = 0; n < 8; ++n) *p++ = char((bits >> (8 * n)) & 0xFF);
-          }
-          break;
-        }
         case ckLabel: {
-          const std::string& body = FLabels[size_t(cells->Values[i])];
-          head(xlsLABEL, unsigned(6 + body.size()), r, xf);
+          const std::string& body = FLabels[size_t(valuesOf[k])];
+          p = PutHead(p, xlsLABEL, unsigned(6 + body.size()), r, col, xf);
           std::memcpy(p, body.data(), body.size());
           p += body.size();
           break;
         }
         case ckLabelSST:
-          head(xlsLABELSST, 10, r, xf);
-          put16(unsigned(cells->Values[i] & 0xFFFF));
-          put16(unsigned(cells->Values[i] >> 16));
+          p = PutHead(p, xlsLABELSST, 10, r, col, xf);
+          p = Put16(p, unsigned(valuesOf[k] & 0xFFFF));
+          p = Put16(p, unsigned((valuesOf[k] >> 16) & 0xFFFF));
           break;
         }
       }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -317,6 +318,43 @@ TEST_F(XLSWriter, ALargeRangeKeepsItsCellsInOrderWithTheirFormats) {
   EXPECT_EQ(Word16(xfs[size_t(dateXF)], 2), xlsFormatDate);
 }
 
+// The cell store of a large range is kept for the next export: a cell of the next one that is
+// never set is blank, whatever the last export left at its place.
+TEST_F(XLSWriter, AnExportAfterALargeOneStartsWithBlankCells) {
+  constexpr int Rows = 15000; // 59 row blocks, over 32 MB of cells at 256 and at 230 columns
+  auto numbers = [&](const std::string& APath, int ACols) {
+    std::map<std::pair<int, int>, double> found; // (column, row) -> value
+    size_t cells = 0;
+    for (const TRecord& r : Records(WorkbookStream(ReadFileBytes(APath)))) {
+      if (r.Id != xlsBLANK && r.Id != xlsNUMBER && r.Id != xlsBOOLERR) continue;
+      ++cells;
+      if (r.Id == xlsNUMBER) found[{Word16(r.Body, 2), Word16(r.Body, 0)}] = NumberOf(r);
+    }
+    EXPECT_EQ(cells, size_t(ACols) * Rows);
+    return found;
+  };
+  // The first export fills two whole columns and one row of each block.
+  Write([&](IcxExportProvider* p) {
+    p->SetRange(256, Rows, false);
+    for (int c = 0; c < 2; ++c)
+      for (int r = 0; r < Rows; ++r) p->SetCellDataDouble(c, r, 1);
+    for (int r = 5; r < Rows; r += 256)
+      for (int c = 0; c < 256; ++c) p->SetCellValue(c, r, Variant(true));
+  });
+  ASSERT_EQ(numbers(Path, 256).size(), size_t(2) * (Rows - (Rows + 255) / 256));
+  // The next one, narrower, sets one cell of each block.
+  const std::string next = Dir.File("next.xls");
+  {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, next));
+    p->SetRange(230, Rows, false);
+    for (int r = 9; r < Rows; r += 256) p->SetCellDataDouble(3, r, r);
+    p->Commit();
+  }
+  std::map<std::pair<int, int>, double> expected;
+  for (int r = 9; r < Rows; r += 256) expected[{3, r}] = r;
+  EXPECT_EQ(numbers(next, 230), expected);
+}
+
 TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
   TBook book(Write([](IcxExportProvider*) {}));
   EXPECT_TRUE(book.Cells().empty());
@@ -422,9 +460,10 @@ TEST_F(XLSWriter, TextsBecomeLabelsOrSharedStringsByLengthAndCharacters) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Texts given as string variants: the typed parse makes a value of a text only when the value,
-// written back in the locale, gives the text again; every other text stays a text, character
-// for character. The table is judged by the records, by xlrd and by LibreOffice.
+// Texts given as string variants: the typed parse tries a number, a date, a currency and a
+// Boolean (ignoring case) in that order; a text whose number would lose a leading zero before
+// another digit or digits a double does not keep (meter serials) stays a text, character for
+// character. The table is judged by the records, by xlrd and by LibreOffice.
 
 enum class TParsed { Text, Number, Currency, Date, Time, DateTime, Boolean };
 
@@ -452,33 +491,52 @@ const TTextTable TextTables[] = {
      {
          // Meter serials: leading zeros are part of the text.
          {"0000012001", TParsed::Text},
+         {"0000012049", TParsed::Text},
          {"00123", TParsed::Text},
+         {"007", TParsed::Text},
+         {"-007", TParsed::Text},
+         {"00,5", TParsed::Text},
+         {"01.234", TParsed::Text}, // a currency would lose the zero
          {"12001", TParsed::Number, 12001, "12001"},
-         // A firm "1.5" would be the first of May; "12,50" would lose its last zero.
-         {"1.5", TParsed::Text},
-         {"12,50", TParsed::Text},
+         {"0", TParsed::Number, 0, "0"},
+         {"0,5", TParsed::Number, 0.5, "0.5"},
+         {"12,50", TParsed::Number, 12.5, "12.5"},
          {"12,5", TParsed::Number, 12.5, "12.5"},
          {"0,16", TParsed::Number, 0.16, "0.16"},
          {"-3", TParsed::Number, -3, "-3"},
-         {" 12,5", TParsed::Text},
-         {"+3", TParsed::Text},
-         {",5", TParsed::Text},
-         {"1E5", TParsed::Text},
-         {"12345678901234567", TParsed::Text}, // more digits than a double keeps
+         {" 12,5", TParsed::Number, 12.5, "12.5"},
+         {"+3", TParsed::Number, 3, "3"},
+         {",5", TParsed::Number, 0.5, "0.5"},
+         {"1E5", TParsed::Number, 100000, "100000"},
+         {"123456789012345", TParsed::Number, 123456789012345, "123456789012345"},
+         {"1000000000000000000000", TParsed::Number, 1e21,
+          "1E+021"}, // one significant digit
+                     // More significant digits than a double keeps.
+         {"12345678901234567", TParsed::Text},
+         {"1234567890123456", TParsed::Text},
+         {"1.234.567.890.123.456,78", TParsed::Text},
          {"1.234,50 TL", TParsed::Currency, 1234.5, "1234.5"},
          {"1.234,50", TParsed::Currency, 1234.5, "1234.5"},
+         {"1.234", TParsed::Currency, 1234, "1234"},
          {"1.23.456", TParsed::Text},
-         {"1.23,4", TParsed::Text}, // would be the currency 123.4
-         {"TL5", TParsed::Text},
+         {"1.23,4", TParsed::Currency, 123.4, "123.4"}, // the last group is not counted
+         {"TL5", TParsed::Currency, 5, "5"},
+         {"-1.234", TParsed::Text}, // a currency has no sign
+         {"1.5.2023", TParsed::Date, 45047, "5/1/2023"},
          {"15.03.2023", TParsed::Date, 45000, "3/15/2023"},
-         {"15.3.2023", TParsed::Text},
+         {"15.3.2023", TParsed::Date, 45000, "3/15/2023"},
          {"15.03.2023 12:00:00", TParsed::DateTime, 45000.5, "3/15/2023 12:00"},
          {"15.03.2023 12:00", TParsed::DateTime, 45000.5, "3/15/2023 12:00"},
          {"12:30:00", TParsed::Time, 0.5208333333333334, "12:30:00"},
+         // The sheet counts a 1900-02-29; LibreOffice shows its serials before 61 a day earlier.
+         {"28.02.1900", TParsed::Date, 59, "2/27/1900"},
+         {"01.03.1900", TParsed::Date, 61, "3/1/1900"},
          {"True", TParsed::Boolean, 1, "1"},
          {"False", TParsed::Boolean, 0, "0"},
-         {"true", TParsed::Text},
-         {"FALSE", TParsed::Text},
+         {"true", TParsed::Boolean, 1, "1"},
+         {"FALSE", TParsed::Boolean, 0, "0"},
+         {"tRUE", TParsed::Boolean, 1, "1"},
+         {"Truth", TParsed::Text},
          {"Evet", TParsed::Text},
          {"Sayaç", TParsed::Text},
      }},
@@ -489,7 +547,8 @@ const TTextTable TextTables[] = {
      {
          {"Evet", TParsed::Boolean, 1, "1"},
          {"Hayır", TParsed::Boolean, 0, "0"},
-         {"evet", TParsed::Text},
+         {"evet", TParsed::Boolean, 1, "1"},
+         {"HAYIR", TParsed::Boolean, 0, "0"},
          {"True", TParsed::Text},
      }},
     {"en-US",
@@ -498,15 +557,18 @@ const TTextTable TextTables[] = {
      nullptr,
      {
          {"1.5", TParsed::Number, 1.5, "1.5"},
+         {"12.50", TParsed::Number, 12.5, "12.5"},
+         {"0.5", TParsed::Number, 0.5, "0.5"},
          {"0000012001", TParsed::Text},
-         {"12.50", TParsed::Text},
+         {"007", TParsed::Text},
          {"$5.00", TParsed::Currency, 5, "5"},
-         {"$5", TParsed::Text},
+         {"$5", TParsed::Currency, 5, "5"},
          {"1,234.00", TParsed::Currency, 1234, "1234"},
+         {"1,234", TParsed::Currency, 1234, "1234"},
          {"3/15/2023", TParsed::Date, 45000, "3/15/2023"},
          {"March 15 2023", TParsed::Text},
          {"3:00:00 PM", TParsed::Time, 0.625, "15:00:00"},
-         {"PM 3", TParsed::Text},
+         {"TRUE", TParsed::Boolean, 1, "1"},
      }},
 };
 
@@ -548,7 +610,7 @@ void WriteTextTables(
   }
 }
 
-TEST_F(XLSWriter, StringVariantsBecomeValuesOnlyWhenTheValueGivesTheTextBack) {
+TEST_F(XLSWriter, StringVariantsBecomeTheFirstValueTheyReadAsUnlessItDropsDigits) {
   WriteTextTables(Dir, [](const TTextTable& Table, const TBook& Book, const std::string&) {
     for (size_t i = 0; i < Table.Cases.size(); ++i) {
       const TTextCase& c = Table.Cases[i];
@@ -640,10 +702,10 @@ TEST_F(XLSWriter, XlrdAndLibreOfficeReadKeptTextsAsTheyWereWritten) {
   }
 }
 
-// Texts are only tried as typed values when their first character can start a text the
-// locale writes a value as: a digit or minus sign, the currency string, the Boolean texts, and
-// any character at all when the locale writes a date or a time with a name or a designator
-// first. Texts that cannot give themselves back are not tried.
+// Texts are only tried as typed values when their first character can start a text a parse
+// reads: a blank, a digit, a sign or a separator, the currency string, the Boolean texts in
+// either case, and any character at all when the locale writes a date or a time with a name or
+// a designator first.
 TEST_F(XLSWriter, StringVariantsAreTriedByTheirFirstCharacter) {
   struct TCase {
     LCID Locale;
@@ -660,7 +722,9 @@ TEST_F(XLSWriter, StringVariantsAreTriedByTheirFirstCharacter) {
       {LANG_TURKISH_TR, nullptr, nullptr, "False", xlsBOOLERR, 0},
       {LANG_TURKISH_TR, nullptr, nullptr, "Customer 7", xlsLABEL, 0},
       {LANG_TURKISH_TR, nullptr, nullptr, "Sayaç 8"_a, xlsLABEL, 0},
-      {LANG_TURKISH_TR, nullptr, nullptr, "\t7", xlsLABEL, 0},
+      {LANG_TURKISH_TR, nullptr, nullptr, "\t7", xlsNUMBER, 7}, // blanks before a number
+      {LANG_TURKISH_TR, nullptr, nullptr, "tRUE", xlsBOOLERR, 1},
+      {LANG_TURKISH_TR, nullptr, nullptr, ",5", xlsNUMBER, 0.5},
       {LANG_ENGLISH_US, nullptr, nullptr, "$5.00", xlsNUMBER, 5},
       {LANG_ENGLISH_US, nullptr, nullptr, "Customer 7", xlsLABEL, 0},
       // A month name or a designator first: those texts are tried too.
@@ -720,6 +784,7 @@ TEST_F(XLSWriter, OtherVariantsAreWrittenAsTheirValues) {
     // Given directly as texts, the same words stay texts.
     p->SetCellDataString(1, 0, "True");
     p->SetCellDataString(1, 1, "12,5");
+    p->SetCellDataString(1, 2, "FALSE");
   }));
   for (size_t i = 0; i < std::size(Cases); ++i) {
     SCOPED_TRACE(i);
@@ -735,6 +800,7 @@ TEST_F(XLSWriter, OtherVariantsAreWrittenAsTheirValues) {
   }
   EXPECT_EQ(book.Cell(1, 0).Id, xlsLABEL);
   EXPECT_EQ(book.Cell(1, 1).Id, xlsLABEL);
+  EXPECT_EQ(book.Cell(1, 2).Id, xlsLABEL);
   // Cells of one style with different formats have an XF record each.
   std::set<int> xfs;
   for (int row : {0, 1, 2, 3, 9}) xfs.insert(Word16(book.Cell(0, row).Body, 4));

@@ -46,7 +46,12 @@ for sheet in book.sheets():
             font = book.font_list[xf.font_index]
             value = cell.value
             if cell.ctype == xlrd.XL_CELL_DATE:
-                value = "%r %r" % (value, xlrd.xldate_as_tuple(value, book.datemode))
+                # Serials before 1900-03-01 are ambiguous to xlrd (the sheet counts the day
+                # 1900-02-29 that never was): the serial alone is printed for them.
+                try:
+                    value = "%r %r" % (value, xlrd.xldate_as_tuple(value, book.datemode))
+                except xlrd.xldate.XLDateAmbiguous:
+                    value = "%r ambiguous" % value
             else:
                 value = repr(value)
             align = xf.alignment
