@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
@@ -537,6 +538,11 @@ std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error) {
     if (Error) *Error = SDL_GetError();
     return nullptr;
   }
+  // A display that goes away ends the program at once: SDL's own handler would go on to the X
+  // library's, which calls exit, and the exit handlers (this backend's destructor among them)
+  // would wait on the dead connection for ever.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+    XEndProcessOnLostDisplay();
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The click that brings a window the focus is a click like any other (WM_MOUSEACTIVATE
   // decides what it does); SDL would otherwise drop a press that arrives within a few
