@@ -203,7 +203,11 @@ public:
       SDL_SetWindowData(s.Window, "hwnd", Wnd);
       s.PassThrough = passThrough;
       AdoptXWindow(s);
-      if (w->Style & (WS_CAPTION | WS_THICKFRAME))
+      // The window manager moves and sizes the window by its caption and frame. Without one
+      // SDL would still take a press there as the start of a move nobody carries out, and the
+      // window would never see it (no double click on the caption, no drag): the window layer
+      // then moves and sizes the window itself.
+      if ((w->Style & (WS_CAPTION | WS_THICKFRAME)) && (!s.X || XHasWindowManager(s.X)))
         SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
       s.Shown = r;
       w->BackendData = &s;
@@ -252,10 +256,17 @@ public:
       // would reach nobody: the active window takes the focus back.
       if (!visible && (SDL_GetWindowFlags(s.Window) & SDL_WINDOW_POPUP_MENU)) RaiseActive(Wnd);
     }
-    if (visible && GetActiveWindow() == Wnd && FRaised != Wnd) {
-      SDL_RaiseWindow(s.Window);
-      FRaised = Wnd;
-    }
+    if (visible && GetActiveWindow() == Wnd && FRaised != Wnd) Raise(Wnd, s);
+  }
+
+  // The window made active comes to the top and takes the keys. Raising asks a window manager
+  // to activate it; without one (a kiosk session, the tests' display) the X input focus would
+  // stay with the window that had it, or with none once that one is gone (a closed dialog), and
+  // typing would reach nobody: the window is given the input focus itself.
+  void Raise(HWND Wnd, TSdlWindow& S) {
+    SDL_RaiseWindow(S.Window);
+    if (S.X && !XHasWindowManager(S.X)) SDL_SetWindowInputFocus(S.Window);
+    FRaised = Wnd;
   }
 
   void RaiseActive(HWND AHidden) {
@@ -267,11 +278,7 @@ public:
     if (!active || active == AHidden) return;
     auto it = FWindows.find(active);
     if (it == FWindows.end() || !it->second.Window || !it->second.Visible) return;
-    SDL_RaiseWindow(it->second.Window);
-    // Raising asks a window manager to activate the window; without one only setting the
-    // input focus gives it the keys.
-    SDL_SetWindowInputFocus(it->second.Window);
-    FRaised = active;
+    Raise(active, it->second);
   }
 
   void WindowDestroyed(HWND Wnd) override {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
@@ -94,6 +95,22 @@ bool XShapeRects(TXWindow W, bool Input, std::vector<TRect>& Rects) {
     Rects.push_back(TRect(r[i].x, r[i].y, r[i].x + r[i].width, r[i].y + r[i].height));
   if (r) XFree(r);
   return true;
+}
+
+bool XHasWindowManager(TXWindow W) {
+  if (!W) return false;
+  Display* d = Dpy(W);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
 }
 
 namespace {
