@@ -263,10 +263,26 @@ public:
   // to activate it; without one (a kiosk session, the tests' display) the X input focus would
   // stay with the window that had it, or with none once that one is gone (a closed dialog), and
   // typing would reach nobody: the window is given the input focus itself.
+  // While a mouse button is held the focus waits for its release: SDL holds the pointer for
+  // the window pressed, and a focus change would end that hold in the middle of a drag.
   void Raise(HWND Wnd, TSdlWindow& S) {
     SDL_RaiseWindow(S.Window);
-    if (S.X && !XHasWindowManager(S.X)) SDL_SetWindowInputFocus(S.Window);
     FRaised = Wnd;
+    FFocusPending = nullptr;
+    if (!S.X || XHasWindowManager(S.X)) return;
+    if (SDL_GetMouseState(nullptr, nullptr) != 0) FFocusPending = Wnd;
+    else SDL_SetWindowInputFocus(S.Window);
+  }
+
+  // The input focus that waited for the buttons' release, given to the window if it is still
+  // the active one.
+  void FocusPending() {
+    if (!FFocusPending || SDL_GetMouseState(nullptr, nullptr) != 0) return;
+    HWND h = FFocusPending;
+    FFocusPending = nullptr;
+    auto it = FWindows.find(h);
+    if (GetActiveWindow() == h && it != FWindows.end() && it->second.Window && it->second.Visible)
+      SDL_SetWindowInputFocus(it->second.Window);
   }
 
   void RaiseActive(HWND AHidden) {
@@ -289,6 +305,7 @@ public:
     FWindows.erase(it);
     FTitles.erase(Wnd);
     if (FRaised == Wnd) FRaised = nullptr;
+    if (FFocusPending == Wnd) FFocusPending = nullptr;
   }
 
   void SurfacePainted(HWND Wnd, const TRect&) override {
@@ -301,6 +318,7 @@ public:
     bool focusLost = false;
     while (SDL_PollEvent(&e)) Translate(e, focusLost);
     if (focusLost && !SDL_GetKeyboardFocus() && GetActiveWindow()) SetActiveWindow(nullptr);
+    FocusPending();
     Present();
   }
 
@@ -356,7 +374,8 @@ private:
   std::map<HWND, std::string> FTitles;
   std::map<int, SDL_Cursor*> FCursors;
   HWND FRaised = nullptr;
-  bool FAltKey = false; // the last key pressed went down with the left Alt held
+  HWND FFocusPending = nullptr; // to take the input focus once the mouse buttons are up
+  bool FAltKey = false;         // the last key pressed went down with the left Alt held
 
   HWND HandleOfSdl(Uint32 WindowId) {
     SDL_Window* sw = SDL_GetWindowFromID(WindowId);
