@@ -15,8 +15,7 @@ TEST_F(BuiltProgram, ALostDisplayEndsTheProgramAtOnceUnderAnyWindow) {
   ASSERT_TRUE(FillReportDemo(data));
   TIppPrinter printer;
   ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
-  const TCupsServer::TQueue report{
-      "Rapor", printer.Uri(), "Rapor odası", "Test Laser 600", false, false, {}};
+  const TCupsServer::TQueue report = ReportQueue(printer);
   TSimThread sim(DemoScenario());
   StartDemoServer(sim);
 

@@ -16,8 +16,7 @@ TEST_F(BuiltProgram, TheWindowUnderAClosedDialogTakesInputAndThePreviewKeepsItsS
   ASSERT_TRUE(FillReportDemo(data));
   TIppPrinter printer;
   ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
-  const TCupsServer::TQueue report{
-      "Rapor", printer.Uri(), "Rapor odası", "Test Laser 600", false, false, {}};
+  const TCupsServer::TQueue report = ReportQueue(printer);
   TSimThread sim(DemoScenario());
   StartDemoServer(sim);
 
@@ -56,15 +55,27 @@ TEST_F(BuiltProgram, TheWindowUnderAClosedDialogTakesInputAndThePreviewKeepsItsS
   constexpr int FirstFilterButtonX = 338, FilterButtonsY = 226;
   const auto closePreview = [&] { ClickClosing(PreviewCloseX, PreviewCloseY); };
 
+  const auto openedAsSized = [&] {
+    openPreview();
+    expectPreviewSize("1000x600");
+    closePreview();
+  };
+  // One run of the program on the report's rows, then Steps; it ends with SIGTERM.
+  const auto run = [&](std::vector<TStep> Steps, TCupsServer& Cups) {
+    std::optional<TClientProcess> client;
+    std::vector<TStep> steps = StepsToTheReport(client, data, Cups);
+    steps.insert(steps.end(), Steps.begin(), Steps.end());
+    RunSteps(steps);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
+  };
+
   // First run: a message box over the preview closed, the preview maximised and closed, then
   // sized and closed.
   {
     TCupsServer cups;
     ASSERT_TRUE(cups.Start({report})) << "the private CUPS server did not start";
-    std::optional<TClientProcess> client;
-    std::vector<TStep> steps = StepsToTheReport(client, data, cups);
-    steps.insert(
-        steps.end(),
+    run(
         {
             {"Yazdır", openPreview, "run_print_preview.png", PreviewWindow, 4000},
             {"the print server stopped: a warning",
@@ -108,37 +119,15 @@ TEST_F(BuiltProgram, TheWindowUnderAClosedDialogTakesInputAndThePreviewKeepsItsS
              },
              nullptr,
              {}},
-            {"opened again: as it was sized",
-             [&] {
-               openPreview();
-               expectPreviewSize("1000x600");
-               closePreview();
-             },
-             nullptr,
-             {}},
-        });
-    RunSteps(steps);
+            {"opened again: as it was sized", openedAsSized, nullptr, {}},
+        },
+        cups);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
   }
   // Second run: the preview opens at the size it was left in.
-  {
-    TCupsServer cups;
-    ASSERT_TRUE(cups.Start({report})) << "the private CUPS server did not start";
-    std::optional<TClientProcess> client;
-    std::vector<TStep> steps = StepsToTheReport(client, data, cups);
-    steps.push_back({"after a restart: as it was sized",
-                     [&] {
-                       openPreview();
-                       expectPreviewSize("1000x600");
-                       closePreview();
-                     },
-                     nullptr,
-                     {}});
-    RunSteps(steps);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(client->EndWith(SIGTERM, 5000), 0);
-  }
+  TCupsServer cups;
+  ASSERT_TRUE(cups.Start({report})) << "the private CUPS server did not start";
+  run({{"after a restart: as it was sized", openedAsSized, nullptr, {}}}, cups);
 }
 
 } // namespace
