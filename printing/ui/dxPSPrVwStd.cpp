@@ -1040,7 +1040,7 @@ void TdxfmStdPreview::DoShow() {
 
 void TdxfmStdPreview::SaveLayout(const AnsiString& Key) {
   TCustomdxPSPreviewWindow::SaveLayout(Key);
-  if (Key.empty()) return;
+  if (Key.empty() || StoresPlacementOnly()) return;
   try {
     TRegistry reg;
     if (!reg.OpenKey(Key, true)) return;
@@ -1053,7 +1053,7 @@ void TdxfmStdPreview::SaveLayout(const AnsiString& Key) {
 
 void TdxfmStdPreview::LoadLayout(const AnsiString& Key) {
   TCustomdxPSPreviewWindow::LoadLayout(Key);
-  if (Key.empty()) return;
+  if (Key.empty() || StoresPlacementOnly()) return;
   try {
     TRegistry reg;
     if (!reg.OpenKeyReadOnly(Key)) return;

@@ -507,6 +507,12 @@ inline void ExpectEveryReportRow(const std::string& Text) {
     EXPECT_TRUE(HasLineWith(Text, row)) << "the row of " << row[0] << " in\n" << Text;
 }
 
+// The queue "Rapor" to the private printer, the report's own (the default when it is the only
+// one).
+inline TCupsServer::TQueue ReportQueue(const TIppPrinter& Printer) {
+  return {"Rapor", Printer.Uri(), "Rapor odası", "Test Laser 600", false, false, {}};
+}
+
 } // namespace builtprogram
 
 using namespace builtprogram;

@@ -241,9 +241,9 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 2500));
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
-  // Opened again: the preview stands where it was designed to (the program keeps no layouts).
+  // Opened again: the preview is maximised, as it was left.
   ClickAt(480, 159);
-  EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
+  EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 4000));
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
