@@ -255,11 +255,11 @@ bool RunPageSetupForm(TBasedxPrintStyle* Style, const TdxPageSetupDlgSettings& S
                       int& ActivePageIndex, bool& PreviewClicked, bool& PrintClicked) {
   std::unique_ptr<TdxfmPageSetupDialog> form(new TdxfmPageSetupDialog(nullptr));
   form->Initialize(Style, Settings);
-  bool result = form->Execute();
-  // Confirmed without a change: nothing to copy back, and the answer says so.
-  result = result && form->Modified();
+  const bool result = form->Execute();
+  // Confirmed: the style takes the copy only when something changed, but the answer is the
+  // confirmation itself, so that callers keep what the user accepted unchanged.
   if (result) {
-    Style->Assign(form->EditedStyle());
+    if (form->Modified()) Style->Assign(form->EditedStyle());
     if (form->PreviewBtnClicked() || form->PrintBtnClicked()) Style->SetIsCurrentStyle(true);
   }
   ActivePageIndex = form->pgctrlMain->ActivePageIndex();
@@ -1051,9 +1051,11 @@ void TdxfmPageSetupDialog::CheckMargins() {
     TScopeExit done([this] { FCheckRunning = false; });
     SetMarginsInvalid(!AreMarginsValid());
     SetMarginsOutside(!AreMarginsInPrintableArea());
+    // Each distance before its side: the sample keeps a side from crossing its header or
+    // footer line, so a side lowered together with its distance is set once that has moved.
     if (!FMarginsInvalid)
-      for (int i = meTop; i <= meFooter; ++i)
-        SetPreviewMargin(TdxMarginEdit(i), FMarginEdits[i]->Value());
+      for (TdxMarginEdit e : {meHeader, meTop, meFooter, meBottom, meLeft, meRight})
+        SetPreviewMargin(e, FMarginEdits[e]->Value());
   }
   UpdateControlsState();
 }
@@ -1068,7 +1070,16 @@ void TdxfmPageSetupDialog::SetMarginsInvalid(bool Value) {
   if (FMarginsInvalid == Value) return;
   FMarginsInvalid = Value;
   UpdateWarningPane();
+  // The lines change before the repaint, so that the repaint draws the sample as it now is.
+  ShowSampleMarginLines(!Value && AreMarginsValid());
   prvMargins->Invalidate();
+}
+
+void TdxfmPageSetupDialog::ShowSampleMarginLines(bool Valid) {
+  TdxPreviewOptionsView view = prvMargins->OptionsView();
+  if (FSettings.OptionsVisible.Contains(psoMargins) && Valid) view.Include(povMargins);
+  else view.Exclude(povMargins);
+  if (view != prvMargins->OptionsView()) prvMargins->SetOptionsView(view);
 }
 
 void TdxfmPageSetupDialog::SetMarginsOutside(bool Value) {
@@ -1190,10 +1201,7 @@ void TdxfmPageSetupDialog::DrawSample(TObject*, TCanvas* Canvas, const TRect& R,
   const TRect footer(R.Left + px(m->Left()), R.Bottom - px(m->Footer()), R.Right - px(m->Right()),
                      R.Bottom - px(m->Bottom()));
   const bool valid = AreMarginsValid();
-  TdxPreviewOptionsView view = prvMargins->OptionsView();
-  if (FSettings.OptionsVisible.Contains(psoMargins) && valid) view.Include(povMargins);
-  else view.Exclude(povMargins);
-  if (view != prvMargins->OptionsView()) prvMargins->SetOptionsView(view);
+  ShowSampleMarginLines(valid);
   m->Gutter()->SetVisible(false);
   if (!valid) return;
   if (FSettings.OnCustomDrawPreview)

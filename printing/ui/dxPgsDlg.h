@@ -275,6 +275,8 @@ private:
   class TLoading;
   void CreateControls();
   void ApplyOptions();
+  // The sample's margin lines: shown with the margins group while the margins are valid.
+  void ShowSampleMarginLines(bool Valid);
   void SetModified();
   void UpdateControlsState();
   void SetMarginsInvalid(bool Value);
