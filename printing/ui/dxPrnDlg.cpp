@@ -1150,18 +1150,19 @@ bool ExecutePrintDialog(TdxPrintDialogParams& Params) {
 }
 
 namespace {
-// The engine hands a plain notification for the Page Setup button; the dialog's event also
-// reports whether set-up ran (it did) and whether it asked for the preview (it does not).
+// The engine's handler of the Page Setup button says whether the set-up was accepted; the
+// dialog's event also asks whether it wants the preview (it does not).
 class TEnginePageSetupRelay : public TObject {
 public:
-  explicit TEnginePageSetupRelay(TNotifyEvent AHandler) : FHandler(AHandler) {}
+  using THandler = decltype(TdxPrintDialogData::OnPageSetup);
+  explicit TEnginePageSetupRelay(THandler AHandler) : FHandler(AHandler) {}
   void Run(TObject* Sender, bool& Done, void*, bool&) {
-    FHandler(Sender);
     Done = true;
+    FHandler(Sender, Done);
   }
 
 private:
-  TNotifyEvent FHandler;
+  THandler FHandler;
 };
 } // namespace
 

@@ -7,8 +7,11 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/ScopeExit.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSRes.h"
+#include "printing/engine/dxPSStyles.h"
+#include "printing/engine/dxPrnPage.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "tests/printing/engine/PrinterFixtures.h"
 #include "tests/support/PrintServers.h"
@@ -344,6 +347,62 @@ TEST_F(PrintDialogTest, PrintToFileWritesTheChosenFile) {
   FAnswer.PrintToFile = false;
   EXPECT_TRUE(FPrinter.Print(true));
   EXPECT_EQ(FBackend->Jobs.size(), 1u);
+}
+
+// The print dialog's Page Setup runs the page set-up of the link being printed (without its
+// own Print and Preview buttons) and tells the dialog whether it was accepted.
+TEST_F(PrintDialogTest, PageSetupFromTheDialogEditsThePrintedLink) {
+  TRecordingLink* current = AddLink(3);
+  TRecordingLink* printed = AddLink(3);
+  FPrinter.SetCurrentLink(current);
+  static TdxPageSetupDlgData GSeen;
+  static bool GAccept;
+  auto saved = dxPSDialogs().ExecutePageSetupDialog;
+  TScopeExit restore([saved] { dxPSDialogs().ExecutePageSetupDialog = saved; });
+  dxPSDialogs().ExecutePageSetupDialog = [](TdxPageSetupDlgData& D) {
+    GSeen = D;
+    if (GAccept) D.PrintStyle->PrinterPage()->SetOrientation(poLandscape);
+    return GAccept;
+  };
+  static std::vector<bool> GDone;
+  GDone.clear();
+  dxPSDialogs().ExecutePrintDialog = [](TdxPrintDialogData& Data, const AnsiString&) {
+    for (bool accept : {false, true}) {
+      GAccept = accept;
+      bool done = !accept;
+      Data.OnPageSetup(nullptr, done);
+      GDone.push_back(done);
+    }
+    return false;
+  };
+  EXPECT_FALSE(FPrinter.Print(true, nullptr, printed));
+  EXPECT_EQ(GDone, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(GSeen.ShowPreviewButton);
+  EXPECT_FALSE(GSeen.ShowPrintButton);
+  EXPECT_EQ(GSeen.ActivePageIndex, 0);
+  EXPECT_EQ(printed->PrinterPage()->Orientation(), poLandscape) << "the accepted set-up kept";
+  EXPECT_EQ(current->PrinterPage()->Orientation(), poPortrait) << "the current link untouched";
+}
+
+// A job is named by the printer's print title, else by the report's title, else by the link's
+// caption; the spooler is never left to call it "Untitled".
+TEST_F(PrinterTest, AJobIsNamedAfterTheReport) {
+  TRecordingLink* link = AddLink(1);
+  const struct {
+    const char *PrintTitle, *ReportTitle, *Caption, *Job;
+  } cases[] = {{"Monthly", "Consumption", "Link", "Monthly"},
+               {"", "Consumption", "Link", "Consumption"},
+               {"", " ", "Meter Report", "Meter Report"},
+               {" ", "", "Link", "Link"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Job);
+    FPrinter.SetPrintTitle(c.PrintTitle);
+    link->ReportTitle()->SetText(c.ReportTitle);
+    link->SetCaption(c.Caption);
+    ASSERT_TRUE(FPrinter.Print(false, nullptr, link));
+    ASSERT_FALSE(FBackend->Jobs.empty());
+    EXPECT_EQ(FBackend->Jobs.back().Title, c.Job);
+  }
 }
 
 } // namespace

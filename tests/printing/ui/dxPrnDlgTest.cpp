@@ -566,20 +566,28 @@ TEST_F(PrintDialogStylesTest, TheEnginesEntryHonoursTheRecordsBitsAndPageSetupHa
   Data.ButtonsVisible = -1 & ~pdbPreview;
   Data.OptionsEnabled = -1 & ~pdoPrintToFile;
   int calls = 0;
-  TLambdaEvent<void(TObject*)> pageSetup([&](TObject*) { ++calls; });
+  bool accept = false;
+  TLambdaEvent<void(TObject*, bool&)> pageSetup([&](TObject*, bool& Done) {
+    ++calls;
+    Done = accept;
+  });
   Data.OnPageSetup = pageSetup.Event();
-  Steps->Set({S::Do([](TdxfmPrintDialog* f) {
+  Steps->Set({S::Do([&accept](TdxfmPrintDialog* f) {
     EXPECT_FALSE(f->btnPreview->Visible());
     EXPECT_TRUE(f->btnOK->Visible());
     EXPECT_FALSE(f->chbxPrintToFile->Enabled());
     ASSERT_TRUE(f->btnPrintStyles->Enabled()) << "the engine's handler enables Page Setup";
+    const AnsiString cancel = f->btnCancel->Caption();
     f->btnPrintStyles->Click();
-    EXPECT_EQ(f->btnCancel->Caption(), "Close") << "set-up ran: Cancel becomes Close";
+    EXPECT_EQ(f->btnCancel->Caption(), cancel) << "set-up cancelled: nothing changed";
+    accept = true;
+    f->btnPrintStyles->Click();
+    EXPECT_EQ(f->btnCancel->Caption(), "Close") << "set-up accepted: Cancel becomes Close";
     f->btnCancel->Click();
   })});
   EXPECT_FALSE(RunPrintDialog(Data, "Print"));
   EXPECT_TRUE(Steps->AllRan());
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
   EXPECT_FALSE(Data.PreviewPressed);
 }
 
