@@ -160,7 +160,6 @@ RESOURCESTRING(sdxPageNumbersOutOfRange, "Page numbers out of range (%d - %d)")
 RESOURCESTRING(sdxInvalidPageRanges, "Invalid page ranges")
 RESOURCESTRING(sdxChooseFileName, "Choose File Name")
 RESOURCESTRING(sdxAllFiles, "All Files")
-RESOURCESTRING(sdxPrinterFiles, "Printer Files")
 RESOURCESTRING(sdxSavePrintOutputAs, "Save Print Output As")
 RESOURCESTRING(sdxPdfFiles, "PDF Files")
 RESOURCESTRING(sdxUntitledDocument, "Untitled")
@@ -289,7 +288,10 @@ AnsiString ProcessFileName(const AnsiString& Name) {
   if (Name.empty()) return Name;
   if (Name.size() >= 2 && Name.front() == '"' && Name.back() == '"')
     return Name.substr(1, Name.size() - 2);
-  return ChangeFileExt(Name, ".prn");
+  // The output is always a PDF document: a name without extension is given that of the
+  // document, and an extension the user typed is kept.
+  if (ExtractFileExt(Name).empty()) return Name + ".pdf";
+  return Name;
 }
 
 namespace {
@@ -846,10 +848,10 @@ void TdxfmPrintDialog::PrintToFileClick(TObject*) {
 void TdxfmPrintDialog::BrowseClick(TObject*) {
   TOpenDialog dialog(nullptr);
   dialog.SetTitle(LoadResString(&sdxChooseFileName));
-  dialog.SetFilter(Format("%s (*.*)|*.*|%s (*.prn)|*.PRN",
-                          {LoadResString(&sdxAllFiles), LoadResString(&sdxPrinterFiles)}));
+  dialog.SetFilter(Format("%s (*.*)|*.*|%s (*.pdf)|*.pdf",
+                          {LoadResString(&sdxAllFiles), LoadResString(&sdxPdfFiles)}));
   dialog.SetFilterIndex(2);
-  dialog.SetDefaultExt("prn");
+  dialog.SetDefaultExt("pdf");
   dialog.SetFileName(cbxFileName->Text());
   if (dialog.Execute()) cbxFileName->SetText(dialog.FileName());
 }

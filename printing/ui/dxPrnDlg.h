@@ -119,7 +119,7 @@ bool ReadPrinterState(const AnsiString& Device, TdxPrinterState& State);
 std::vector<TdxPrinterState> ReadPrinterStates();
 
 // The print-to-file name: "" for "", the text between the quotes of a quoted name, otherwise the
-// name with its extension made ".prn".
+// name as typed, with ".pdf" (what the file holds) added when it has no extension.
 AnsiString ProcessFileName(const AnsiString& Name);
 
 enum TdxPageRangesCheck { prcValid, prcOutOfRange, prcInvalid };

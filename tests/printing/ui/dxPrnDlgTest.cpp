@@ -60,13 +60,16 @@ TEST(PrinterStatusText, OneTextPerStatusBitAndTheJobCountFirst) {
     EXPECT_EQ(dxPrinterStatusText(c.Status, c.Jobs), c.Text) << std::hex << c.Status;
 }
 
-TEST(PrintToFileName, QuotedNamesStandAndOthersTakeThePrinterExtension) {
+// The file holds a PDF document: a name without extension gets ".pdf", a typed one is kept.
+TEST(PrintToFileName, QuotedNamesStandAndOthersWithoutExtensionTakePdf) {
   const struct {
     const char *In, *Out;
   } cases[] = {{"", ""},
-               {"report", "report.prn"},
-               {"report.pdf", "report.prn"},
-               {"dir.d/report", "dir.d/report.prn"},
+               {"report", "report.pdf"},
+               {"report.pdf", "report.pdf"},
+               {"rapor.PDF", "rapor.PDF"},
+               {"report.txt", "report.txt"},
+               {"dir.d/report", "dir.d/report.pdf"},
                {"\"report.pdf\"", "report.pdf"},
                {"\"\"", ""}};
   for (const auto& c : cases) EXPECT_EQ(ProcessFileName(c.In), c.Out) << c.In;
@@ -296,17 +299,48 @@ TEST_F(PrintDialogTest, PrintToFileChecksTheNameThenTheRanges) {
   EXPECT_EQ(Said[0], "Enter file name.");
   EXPECT_EQ(Said[1], "Invalid File Name \"a|b\"");
   EXPECT_EQ(Said[2], "File \"" + existing + "\" already exists. Overwrite ?");
-  EXPECT_EQ(Said[3], "File \"/no/such/folder/out.prn\" cannot be written.");
+  EXPECT_EQ(Said[3], "File \"/no/such/folder/out.pdf\" cannot be written.");
   EXPECT_EQ(Said[4], "Page numbers out of range (1 - 20)");
   EXPECT_TRUE(Data.PrintToFile);
-  EXPECT_EQ(Data.FileName, dir.File("new.prn"));
+  EXPECT_EQ(Data.FileName, dir.File("new.pdf"));
   EXPECT_EQ(History.Count(), 1);
+}
+
+// Browse asks for a PDF file: its filter offers PDF files first, and a name chosen without an
+// extension comes back with ".pdf"; one with another extension keeps it.
+TEST_F(PrintDialogTest, BrowseChoosesAPdfFile) {
+  TempDir dir;
+  AnsiString filter, ext;
+  int index = 0;
+  std::vector<AnsiString> answers = {dir.File("rapor"), dir.File("rapor.out")};
+  SetFileDialogScript([&](TOpenDialog* D, AnsiString& Name) {
+    filter = D->Filter();
+    ext = D->DefaultExt();
+    index = D->FilterIndex();
+    Name = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  });
+  std::vector<AnsiString> shown;
+  EXPECT_FALSE(Run({S::Do([&](TdxfmPrintDialog* f) {
+    f->chbxPrintToFile->Click();
+    for (int i = 0; i < 2; ++i) {
+      f->btnBrowse->Click();
+      shown.push_back(f->cbxFileName->Text());
+    }
+    f->btnCancel->Click();
+  })}));
+  SetFileDialogScript(nullptr);
+  EXPECT_EQ(filter, "All Files (*.*)|*.*|PDF Files (*.pdf)|*.pdf");
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(ext, "pdf");
+  EXPECT_EQ(shown, (std::vector<AnsiString>{dir.File("rapor.pdf"), dir.File("rapor.out")}));
 }
 
 TEST_F(PrintDialogTest, TheHistoryHoldsEachNameOnceTheChosenFirst) {
   TempDir dir;
-  History.Add(dir.File("a.prn"));
-  History.Add(dir.File("b.prn"));
+  History.Add(dir.File("a.pdf"));
+  History.Add(dir.File("b.pdf"));
   Data.PrintToFile = true;
   for (const char* name : {"b", "c", "c"}) {
     const AnsiString typed = dir.File(name);
@@ -318,9 +352,9 @@ TEST_F(PrintDialogTest, TheHistoryHoldsEachNameOnceTheChosenFirst) {
                      Ok()}));
   }
   ASSERT_EQ(History.Count(), 3);
-  EXPECT_EQ(History[0], dir.File("c.prn"));
-  EXPECT_EQ(History[1], dir.File("b.prn")) << "b changed places with a";
-  EXPECT_EQ(History[2], dir.File("a.prn"));
+  EXPECT_EQ(History[0], dir.File("c.pdf"));
+  EXPECT_EQ(History[1], dir.File("b.pdf")) << "b changed places with a";
+  EXPECT_EQ(History[2], dir.File("a.pdf"));
 }
 
 TEST_F(PrintDialogTest, PrintingToTheChosenFileMakesAPdfOfTheChosenPages) {
