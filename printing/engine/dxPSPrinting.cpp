@@ -29,6 +29,9 @@ bool TCustomdxComponentPrinter::Print(bool ShowDialog, TdxPrintDialogData* Data,
   Link = ResolveLink(Link);
   if (!Link) return false;
   FJobNotDone = false;
+  // The printer in use went away: another stands in, which the user has not chosen, so the
+  // job asks with the dialog rather than going there.
+  if (!ShowDialog && !GetPrintDevice()->LostPrinter().empty()) ShowDialog = true;
   if (ShowDialog) {
     bool result = false;
     ShowPrintDialog(Link, Data, result);
@@ -84,6 +87,8 @@ void TCustomdxComponentPrinter::ShowPrintDialog(TBasedxReportLink* Link, TdxPrin
     }
     Result = execute(*Data, LoadResString(&sdxPrintDialogCaption));
     if (!Result) return;
+    // The printer the dialog shows is the one chosen.
+    device->ConfirmPrinter();
     FPrintToFile = Data->PrintToFile;
     if (Data->FileList && Data->FileList != FPrintFileHistory.get())
       FPrintFileHistory->Assign(Data->FileList);

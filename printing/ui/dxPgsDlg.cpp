@@ -24,6 +24,7 @@
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
+#include "printing/engine/dxPrnPg.h"
 #include "printing/engine/dxPrnPage.h"
 #include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSDlgBuilders.h"
@@ -755,9 +756,24 @@ void TdxfmPageSetupDialog::FillPapers() {
   if (!FStyle->AllowCustomPaperSizes())
     for (int i = items->Count() - 1; i >= 0; --i)
       if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() > 255) items->Delete(i);
+  const int dmPaper = FStyle->PrinterPage()->DMPaper();
+  // The paper the page uses stays offered when the printer lists no such paper, ahead of the
+  // custom size, so that it is not shown as a custom one.
+  bool listed = false;
+  for (int i = 0; i < items->Count() && !listed; ++i)
+    listed = static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() == dmPaper;
+  const int row = dmPaper < DMPAPER_USER ? GetPapers()->IndexOfDMPaper(dmPaper) : -1;
+  if (!listed && row >= 0) {
+    const TdxPaper* paper = GetPapers()->Items(row);
+    FPagePaper = std::make_unique<TdxPaperInfo>(GetPrintDevice(), dmPaper, paper->Name(),
+                                                paper->Size());
+    int at = 0;
+    while (at < items->Count() && !static_cast<TdxPaperInfo*>(items->Objects(at))->IsCustom())
+      ++at;
+    items->InsertObject(at, paper->Name(), FPagePaper.get());
+  }
   items->EndUpdate();
   int index = -1;
-  const int dmPaper = FStyle->PrinterPage()->DMPaper();
   for (int i = 0; i < items->Count() && index < 0; ++i)
     if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() == dmPaper) index = i;
   if (index < 0 && FStyle->AllowCustomPaperSizes())
@@ -794,8 +810,16 @@ void TdxfmPageSetupDialog::DrawPaperItem(TWinControl* Control, int Index, TRect 
   c->FillRect(Rect);
   InflateRect(Rect, -2, -1);
   // The icon: a sheet, or an envelope (papers) and a tray, or an automatic tray (bins).
-  const bool special =
-      list ? GetPrintDevice()->IsEnvelopePaper(Index) : GetPrintDevice()->IsAutoBin(Index);
+  // A paper is asked about by its place in the printer's list, which the filtered list and the
+  // page's own paper do not keep.
+  bool special = false;
+  if (list) {
+    TStringList* papers = GetPrintDevice()->GetPapers();
+    const int at = papers ? papers->IndexOfObject(lbxPaperType->Items()->Objects(Index)) : -1;
+    special = at >= 0 && GetPrintDevice()->IsEnvelopePaper(at);
+  } else {
+    special = GetPrintDevice()->IsAutoBin(Index);
+  }
   const TColor ink = (list && !Control->Enabled()) ? clGrayText : c->Font()->Color();
   const int h = Rect.Height() - 2, w = list ? h * 3 / 4 : h;
   const TRect icon(Rect.Left, Rect.Top + 1, Rect.Left + (special && list ? h : w),

@@ -1022,6 +1022,8 @@ void TdxfmPrintDialog::StyleOptionsClick(TObject*) {
   TBasedxPrintStyle* style = SelectedStyle();
   if (!style || !style->ExecuteOptionsDialog()) return;
   SetCancelCaptionClose();
+  // The style took the edited copy, its caption among it: the list shows it as it now is.
+  LoadStyles();
   UpdateControls();
 }
 

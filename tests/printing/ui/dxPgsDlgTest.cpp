@@ -549,6 +549,44 @@ TEST_F(PageSetupTest, DraggingTheHeaderBelowTheTopPushesTheTop) {
 // ---------------------------------------------------------------------------------------------
 // The private IPP printer: its unprintable border is a quarter inch on the left and top.
 
+// A queue that reports no papers of its own (a raw queue): the printer offers only its custom
+// size, and the Letter the page uses is listed beside it and chosen, not the custom size.
+class TRawQueue : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override {
+    detail::TPrinterRecord p;
+    p.Name = "Raw";
+    p.Uri = "ipp://localhost:1/raw";
+    p.IsDefault = true;
+    return {p};
+  }
+  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
+    Caps.Dpi = 300;
+    return true;
+  }
+  int Submit(const detail::TPrintJob&) override { return 1; }
+};
+
+TEST_F(PageSetupTest, ARawQueueStillOffersThePagesPaper) {
+  UseBackend(std::make_shared<TRawQueue>());
+  auto f = MakeForm({});
+  TStrings* items = f->lbxPaperType->Items();
+  ASSERT_GE(f->lbxPaperType->ItemIndex(), 0);
+  const auto* chosen = static_cast<TdxPaperInfo*>(items->Objects(f->lbxPaperType->ItemIndex()));
+  EXPECT_EQ(chosen->DMPaper(), 1) << items->Strings(f->lbxPaperType->ItemIndex());
+  EXPECT_EQ(chosen->Size(), TPoint(2159, 2794));
+  for (int i = 0; i < items->Count(); ++i) {
+    if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() != 1) continue;
+    EXPECT_EQ(i, f->lbxPaperType->ItemIndex()) << "Letter is listed once";
+  }
+  f->Show();
+  Pump(); // the list draws its items, the page's paper among them
+  f.reset();
+  // OK keeps the page on Letter.
+  EXPECT_TRUE(Run({Press(&TdxfmPageSetupDialog::btnOK)}));
+  EXPECT_EQ(Style->PrinterPage()->DMPaper(), 1);
+}
+
 class PrinterPageSetupTest : public PageSetupTest {
 protected:
   static void SetUpTestSuite() {

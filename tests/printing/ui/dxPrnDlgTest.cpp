@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BannerStyle.h"
 #include "DialogSteps.h"
 #include "PSControlsTestSupport.h"
 #include "platform/forms/Buttons.h"
@@ -490,6 +491,43 @@ TEST_F(PrintDialogStylesTest, TheStylesGroupFoldsAndTheChoiceIsKeptForTheNextRun
                       EXPECT_EQ(f->lbxPrintStyles->ItemIndex(), 1);
                     }),
                     S::Click(&TdxfmPrintDialog::btnCancel)}));
+}
+
+// "Style Options..." of a style whose class registers an options dialog: the dialog edits a
+// copy, OK gives the style the edited copy, and the styles list shows the style as it now is.
+TEST_F(PrintDialogStylesTest, StyleOptionsEditACopyThatOkGivesTheStyle) {
+  TBannerStyleRegistration registration;
+  auto* banner = new TBannerStyle(Root.get());
+  banner->SetStyleCaption("Banner");
+  banner->SetManager(Manager);
+  banner->Banner = "Old";
+  using O = TDialogSteps<TBannerStyleOptions>;
+  EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
+                      if (!f->StylesShown()) f->btnPrintStyles->Click();
+                      ASSERT_EQ(f->lbxPrintStyles->Items()->Count(), 3);
+                      f->lbxPrintStyles->SetItemIndex(2);
+                      f->lbxPrintStyles->Click();
+                      EXPECT_TRUE(f->btnStyleOptions->Visible());
+                      ASSERT_TRUE(f->btnStyleOptions->Enabled());
+                      f->btnStyleOptions->Click();
+                    }),
+                    O::Do([banner](TBannerStyleOptions* o) {
+                      EXPECT_NE(o->PrintStyle(), banner) << "a copy";
+                      EXPECT_EQ(o->edBanner->Text(), "Old");
+                      o->edBanner->SetText("Typed");
+                      o->PrintStyle()->SetStyleCaption("Banner 2");
+                      EXPECT_EQ(banner->Banner, "Old") << "the style untouched until OK";
+                      o->btnOK->Click();
+                    }),
+                    S::Do([banner](TdxfmPrintDialog* f) {
+                      EXPECT_EQ(banner->Banner, "Typed");
+                      EXPECT_EQ(banner->StyleCaption(), "Banner 2");
+                      ASSERT_EQ(f->lbxPrintStyles->Items()->Count(), 3);
+                      EXPECT_EQ(f->lbxPrintStyles->Items()->Strings(2), "Banner 2");
+                      EXPECT_EQ(f->lbxPrintStyles->ItemIndex(), 2);
+                      EXPECT_EQ(f->btnCancel->Caption(), "Close");
+                      f->btnCancel->Click();
+                    })}));
 }
 
 TEST_F(PrintDialogStylesTest, ThePagesEditTakesDigitsAndSeparatorsAfterADigit) {
