@@ -323,8 +323,8 @@ private:
   std::vector<TBasedxReportLink*> FLinks; // owned, freed last first
   TBasedxReportLink* FCurrentLink = nullptr;
   TBasedxReportLink* FPrintDialogLink = nullptr; // the link the open print dialog is for
-  IdxPSPreviewWindow* FPreviewWindow = nullptr; // owned while shown
-  TComponent* FPreviewComponent = nullptr;      // the same window as a component
+  IdxPSPreviewWindow* FPreviewWindow = nullptr;  // owned while shown
+  TComponent* FPreviewComponent = nullptr;       // the same window as a component
   bool FPreviewModal = false;
   int FState = 0;
   bool FAbortPrinting = false;

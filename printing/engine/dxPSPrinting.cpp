@@ -228,7 +228,8 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
     // caption (the spooler would call it "Untitled").
     if (Trim(title).empty() && Link->ReportTitle()) title = Trim(Link->ReportTitle()->Text());
     if (title.empty()) title = Trim(Link->Caption());
-    std::replace_if(title.begin(), title.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
+    std::replace_if(
+        title.begin(), title.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
     device->SetTitle(title);
     if (device->BeginDoc() <= 0) {
       // Only a file prompt the user cancelled is no failure.

@@ -24,8 +24,8 @@
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
-#include "printing/engine/dxPrnPg.h"
 #include "printing/engine/dxPrnPage.h"
+#include "printing/engine/dxPrnPg.h"
 #include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSDlgLayout_internal.h"
@@ -765,11 +765,10 @@ void TdxfmPageSetupDialog::FillPapers() {
   const int row = dmPaper < DMPAPER_USER ? GetPapers()->IndexOfDMPaper(dmPaper) : -1;
   if (!listed && row >= 0) {
     const TdxPaper* paper = GetPapers()->Items(row);
-    FPagePaper = std::make_unique<TdxPaperInfo>(GetPrintDevice(), dmPaper, paper->Name(),
-                                                paper->Size());
+    FPagePaper =
+        std::make_unique<TdxPaperInfo>(GetPrintDevice(), dmPaper, paper->Name(), paper->Size());
     int at = 0;
-    while (at < items->Count() && !static_cast<TdxPaperInfo*>(items->Objects(at))->IsCustom())
-      ++at;
+    while (at < items->Count() && !static_cast<TdxPaperInfo*>(items->Objects(at))->IsCustom()) ++at;
     items->InsertObject(at, paper->Name(), FPagePaper.get());
   }
   items->EndUpdate();

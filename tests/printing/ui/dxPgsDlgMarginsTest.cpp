@@ -76,7 +76,8 @@ TEST(PageSetupMargins, PrintableAreaChecksHeaderFooterLeftRight) {
       // The top and bottom follow from the header and footer and are not checked here.
       {"top alone", Values(0.1, 1, 1, 1, 0.5, 0.5), meNone},
       // A quarter inch in millimetres is 6.35 as the edits show it.
-      {"a quarter inch in millimetres", Values(10, 10, 6.35, 6.35, 6.35, 6.35), meNone, 0.25 * 25.4},
+      {"a quarter inch in millimetres", Values(10, 10, 6.35, 6.35, 6.35, 6.35), meNone,
+       0.25 * 25.4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -119,7 +120,9 @@ TEST(PageSetupMargins, FixInvalidMarginsMakesTheValuesValid) {
        Values(1, 1, 4, 2.53, 0.5, 0.5)},
       {"too deep top pushes nothing past the page", Values(10, 1, 1, 1, 0.5, 0.5), none,
        Values(8.53, 0.5, 1, 1, 0.5, 0.5)},
-      {"a printer border of thousandths", Values(1, 1, 0.1, 1, 0.5, 0.5), {0.254, 0, 0, 0},
+      {"a printer border of thousandths",
+       Values(1, 1, 0.1, 1, 0.5, 0.5),
+       {0.254, 0, 0, 0},
        Values(1, 1, 0.26, 1, 0.5, 0.5)},
       // Landscape Letter in millimetres: the top fixed onto its bound, which the check accepts.
       {"landscape Letter, top 200 mm", Values(200, 6.35, 6.35, 6.35, 6.35, 6.35), none,

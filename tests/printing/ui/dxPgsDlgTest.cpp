@@ -162,8 +162,9 @@ protected:
 // OK is a confirmation whether or not anything changed; only the copy is not taken back then.
 // The source changed behind the open dialog shows whether the copy was assigned.
 TEST_F(PageSetupTest, ConfirmingWithoutAChangeAnswersTrueAndLeavesTheStyle) {
-  EXPECT_TRUE(Run({Do([this](TdxfmPageSetupDialog*) { Style->PrinterPage()->SetGrayShading(true); }),
-                   Press(&TdxfmPageSetupDialog::btnOK)}));
+  EXPECT_TRUE(
+      Run({Do([this](TdxfmPageSetupDialog*) { Style->PrinterPage()->SetGrayShading(true); }),
+           Press(&TdxfmPageSetupDialog::btnOK)}));
   EXPECT_TRUE(Style->PrinterPage()->GrayShading()) << "the style was not assigned the copy";
   EXPECT_EQ(Style->PrinterPage()->Margins()->Left(), 1000);
   Style->PrinterPage()->SetGrayShading(false);
