@@ -284,7 +284,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%07d", int(getpid()));
   const TFolder files("/tmp/gprs-print-" + std::string(digits));
-  const std::string printed = files.File("rapor.prn");
+  const std::string printed = files.File("rapor.pdf");
   // The print dialog's file name box emptied and the name of a file in that folder typed.
   const auto typeFileName = [&](const char* Name) {
     ClickAt(PrintFileNameX, PrintToFileY);
@@ -405,7 +405,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
            "run_print_preview_titled.png", PreviewWindow},
           {"a folder at the file's name",
            [&] {
-             std::filesystem::create_directory(files.File("klasor.prn"));
+             std::filesystem::create_directory(files.File("klasor.pdf"));
              PreviewMenu(FilePrintY);
              typeFileName("klasor");
              ClickAt(PrintX, PrintY);
