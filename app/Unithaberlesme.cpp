@@ -25,6 +25,15 @@ TFrmhaberlesme::~TFrmhaberlesme() {
   if (Frmhaberlesme == this) Frmhaberlesme = nullptr;
 }
 
+namespace {
+// The chunk as its line shows it: whole, or its first bytes and the size of the whole.
+AnsiString LoggedText(const AnsiString& Chunk) {
+  if (Chunk.size() <= TFrmhaberlesme::MaxLogChunkBytes) return Chunk;
+  return Chunk.substr(0, TFrmhaberlesme::MaxLogChunkBytes) + " ... (kesildi, tamamı "_a +
+         IntToStr(Int64(Chunk.size())) + " bayt)";
+}
+} // namespace
+
 void TFrmhaberlesme::LogChunk(const AnsiString& Chunk) {
   TStrings* lines = ListBox1->Items();
   const int dropped = std::max(0, lines->Count() - (MaxLogLines - 1));
@@ -34,7 +43,7 @@ void TFrmhaberlesme::LogChunk(const AnsiString& Chunk) {
     lines->BeginUpdate(); // one change for the list box: the lines dropped and the line added
     TScopeExit done([lines] { lines->EndUpdate(); });
     for (int i = 0; i < dropped; ++i) lines->Delete(0);
-    lines->Add(TimeToStr(Time()) + ":   " + Chunk);
+    lines->Add(TimeToStr(Time()) + ":   " + LoggedText(Chunk));
   }
   if (dropped == 0) return;
   ListBox1->SetTopIndex(std::max(0, top - dropped));
