@@ -271,15 +271,18 @@ TEST_F(BestFitShownTextTest, EachFitIsTheWidestShownTextAndThePaddingOfThePlainT
     bool ShowsText;                          // the cell shows a text alone (no glyph or button)
   };
   const Case cases[] = {
-      {"energies", currency("#,##0.###"),
+      {"energies",
+       currency("#,##0.###"),
        {Variant(34196.7893), Variant(12480.0004), Variant(7.25)},
        {Variant(34196.789), Variant(12480.0), Variant(7.25)},
        true},
-      {"ratios", currency("#,##0.###"),
+      {"ratios",
+       currency("#,##0.###"),
        {Variant(0.011434649647653), Variant(0.15498765432), Variant(0.2)},
        {Variant(0.011), Variant(0.155), Variant(0.2)},
        true},
-      {"one decimal", currency("0.0"),
+      {"one decimal",
+       currency("0.0"),
        {Variant(3.14159265), Variant(0.04999), Variant(12.0)},
        {Variant(3.1), Variant(0.0), Variant(12.0)},
        true},
@@ -297,8 +300,10 @@ TEST_F(BestFitShownTextTest, EachFitIsTheWidestShownTextAndThePaddingOfThePlainT
          AColumn->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
          AColumn->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
        },
-       {Variant(AnsiString("0.011434649647653")), Variant(AnsiString("a")), Variant(AnsiString(""))},
-       {Variant(AnsiString("0.011434649647653")), Variant(AnsiString("a")), Variant(AnsiString(""))},
+       {Variant(AnsiString("0.011434649647653")), Variant(AnsiString("a")),
+        Variant(AnsiString(""))},
+       {Variant(AnsiString("0.011434649647653")), Variant(AnsiString("a")),
+        Variant(AnsiString(""))},
        true},
       {"check box",
        [](TcxGridColumn* AColumn) {
