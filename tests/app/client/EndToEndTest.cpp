@@ -411,9 +411,13 @@ TEST_F(EndToEnd, AnEndlessFrameLeavesTheClientWithinAFewMegabytesOfItsSize) {
     EXPECT_LT(grown, 4ll << 20) << Flood << " bytes sent";
     EXPECT_LE(log->Count(), TFrmhaberlesme::MaxLogLines);
     // A long chunk's line holds its first bytes and says how long the chunk was.
-    size_t longest = 0;
-    for (int i = 0; i < log->Count(); ++i) longest = std::max(longest, log->Strings(i).size());
+    size_t longest = 0, kept = 0;
+    for (int i = 0; i < log->Count(); ++i) {
+      longest = std::max(longest, log->Strings(i).size());
+      kept += log->Strings(i).size();
+    }
     EXPECT_LT(longest, TFrmhaberlesme::MaxLogChunkBytes + 80);
+    EXPECT_LE(kept, TFrmhaberlesme::MaxLogBytes);
     bool cut = false;
     for (int i = 0; i < log->Count() && !cut; ++i)
       cut = Cp1254ToUtf8(log->Strings(i)).find(" ... (kesildi, tamamı ") != std::string::npos;
