@@ -223,8 +223,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
   // Under the footer row, where the filter bar was printed, the page is white.
   ASSERT_TRUE(Capture(shot));
-  EXPECT_EQ(pixel(100, 307), "D4D0C8") << "the footer row stays";
-  EXPECT_EQ(pixel(100, 322), "FFFFFF") << "no filter bar any more";
+  EXPECT_EQ(pixel(100, 323), "D4D0C8") << "the footer row stays";
+  EXPECT_EQ(pixel(100, 336), "FFFFFF") << "no filter bar any more";
   // The preview enlarged through the X server, as a window manager sizes it: its bars and pages
   // follow; then maximised from its window menu (Alt+Space, Maximize) it covers the screen.
   Xdo("search --onlyvisible --name '^Print Preview$' windowsize --sync %1 1100 700");
