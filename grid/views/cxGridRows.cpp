@@ -1455,6 +1455,7 @@ int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord
   const int lines = view->OptionsView()->CellTextMaxLineCount();
   int height = 0;
   for (int i = 0; i < view->VisibleColumnCount(); ++i) {
+    if (!HasCellOfColumn(i)) continue;
     TcxGridColumn* column = view->VisibleColumns(i);
     TcxViewStyleParams params;
     TcxGridCellData(ARecord, column, nullptr).GetContentParams(params);
