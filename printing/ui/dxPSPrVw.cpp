@@ -417,6 +417,7 @@ void TCustomdxPSPreviewWindow::InvalidatePagesFooter() {
 void TCustomdxPSPreviewWindow::BringToFront() {
   if (WindowState() == wsMinimized) TCustomForm::SetWindowState(wsNormal);
   TControl::BringToFront();
+  if (HandleAllocated()) SetForegroundWindow(Handle());
 }
 
 TBasedxReportLink* TCustomdxPSPreviewWindow::CurrentLink() const {
