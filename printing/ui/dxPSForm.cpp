@@ -52,16 +52,6 @@ TRect FitIntoWorkArea(TRect R, const TRect& Work) {
 
 void SetdxPSHelpHandler(TdxPSHelpHandler Handler) { GHelpHandler = Handler; }
 
-bool MessageQuestion(const AnsiString& Text) {
-  MessageBeep(MB_ICONQUESTION);
-  return MessageBox(Text, Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-void MessageWarning(const AnsiString& Text) {
-  MessageBeep(MB_ICONEXCLAMATION);
-  MessageBox(Text, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
-}
-
 TCustomdxPSForm::TCustomdxPSForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TCustomdxPSForm::TCustomdxPSForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) {}

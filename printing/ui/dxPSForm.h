@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
 #include "printing/engine/dxPSPreviewOptions.h"
+#include "printing/engine/dxPSUtl.h"
 
 class TCanvas;
 class TdxBackground;
@@ -94,10 +95,8 @@ public:
   explicit TdxPSLoadingScope(bool& Flag) : TRestoreOnExit<bool>(Flag) { Flag = true; }
 };
 
-// The questions and warnings of the printing dialogs, titled with the application's title after
-// a beep: a Yes/No question (true for Yes) and a warning with OK.
-bool MessageQuestion(const AnsiString& Text);
-void MessageWarning(const AnsiString& Text);
+// The questions and warnings of the printing dialogs (MessageQuestion, MessageWarning and
+// MessageError) are the engine's utilities, in printing/engine/dxPSUtl.h.
 
 // Where ShowHelp sends a help request with its context and help file (none by default: the
 // request is dropped).
