@@ -10,6 +10,7 @@
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -355,6 +356,19 @@ void DrawTransparentBitmap(HDC DC, HBRUSH Brush, const TRect& R, TBitmap* Bitmap
   work.Canvas()->StretchDraw(all, Bitmap);
   Bitmap->SetTransparent(transparent);
   BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), memory, 0, 0, SRCCOPY);
+}
+
+HGLOBAL CopyGlobalMemory(HGLOBAL Mem) {
+  if (!Mem) return nullptr;
+  const void* from = GlobalLock(Mem);
+  if (!from) return nullptr;
+  TScopeExit unlock([&] { GlobalUnlock(Mem); });
+  const size_t size = GlobalSize(Mem);
+  HGLOBAL copy = GlobalAlloc(GHND, size);
+  if (!copy) return nullptr;
+  std::memcpy(GlobalLock(copy), from, size);
+  GlobalUnlock(copy);
+  return copy;
 }
 
 int GetRegionRects(HRGN Region, std::vector<TRect>& Rects, RGNDATAHEADER* Header) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/GlobalMemory.h"
 
 class Variant;
 class TStrings;
@@ -106,6 +107,9 @@ void DrawTransparentBitmap(HDC DC, HBRUSH Brush, const TRect& R, TBitmap* Bitmap
 // The rectangles of a region, in its own order, and their count; the region's header when
 // Header is given. 0 and no rectangles for an empty or invalid region.
 int GetRegionRects(HRGN Region, std::vector<TRect>& Rects, RGNDATAHEADER* Header = nullptr);
+// A new zeroed movable block of the same size with the same bytes; null for a null or unknown
+// handle or when the block cannot be had.
+HGLOBAL CopyGlobalMemory(HGLOBAL Mem);
 // The part of the primary monitor that windows may take (less the panels on its edges).
 void GetDesktopWorkArea(TRect& R);
 // MulDiv on each coordinate.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,27 @@ TEST(dxPSUtlPictureTest, NoContextOfTheDrawingLayerIsAMetafile) {
   EXPECT_TRUE(IsScreenDC(memory));
   EXPECT_FALSE(IsMetafileDC(memory));
   EXPECT_FALSE(IsMetafileDC(HDC()));
+}
+
+TEST(dxPSUtlPictureTest, ACopyOfAGlobalBlockHoldsItsBytesInABlockOfItsOwn) {
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 5);
+  std::memcpy(GlobalLock(mem), "Tavro", 5);
+  GlobalUnlock(mem);
+  HGLOBAL copy = CopyGlobalMemory(mem);
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, mem);
+  EXPECT_EQ(GlobalSize(copy), 5u);
+  EXPECT_EQ(std::memcmp(GlobalLock(copy), "Tavro", 5), 0);
+  GlobalUnlock(copy);
+  EXPECT_EQ(GlobalLockCount(mem), 0) << "the source is left unlocked";
+  static_cast<char*>(GlobalLock(mem))[0] = 'X';
+  GlobalUnlock(mem);
+  EXPECT_EQ(static_cast<char*>(GlobalLock(copy))[0], 'T') << "a block of its own";
+  GlobalUnlock(copy);
+  GlobalFree(copy);
+  GlobalFree(mem);
+  EXPECT_EQ(CopyGlobalMemory(mem), nullptr) << "a freed handle";
+  EXPECT_EQ(CopyGlobalMemory(HGLOBAL()), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
