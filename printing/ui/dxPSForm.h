@@ -16,6 +16,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
+#include "printing/engine/dxPSDlgIcons.h"
 #include "printing/engine/dxPSPreviewOptions.h"
 #include "printing/engine/dxPSUtl.h"
 
@@ -38,6 +39,10 @@ public:
   void AfterConstruction() override;
   // Saves the layout before any destructor runs.
   void BeforeDestruction() override;
+  // The window's big icon (not owned; it must outlive the window or be replaced): the one set
+  // here, else the dialog's drawn icon (DialogIconId), else none.
+  void SetWindowIcon(HICON Value);
+  HICON WindowIcon() const { return FWindowIcon; }
 
   bool ShowLayoutGrip() const { return (FOptions & dxPSFormOptionShowLayoutGrip) != 0; }
   void SetShowLayoutGrip(bool Value);
@@ -67,6 +72,9 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // The resource of the dialog's drawn icon (dxPSDlgIcons.h); 0: none.
+  virtual int DialogIconId() const { return 0; }
+  void CreateWnd() override;
   // Keeps the screen's cursor and shows the hourglass; copies the engine's help file. Runs
   // before the form reads its description; descendants may set ShowLayoutGrip here.
   virtual void ShowHourglass();
@@ -81,6 +89,7 @@ protected:
   void Resize() override;
 
 private:
+  HICON FWindowIcon;
   Byte FOptions = 0;
   TCursor FSavedCursor = crDefault;
   bool FCursorChanged = false;

@@ -414,6 +414,10 @@ void TCustomdxPSPreviewWindow::InvalidatePagesFooter() {
   if (FPreview) FPreview->InvalidatePagesFooter();
 }
 
+void TCustomdxPSPreviewWindow::SetIcon(TIcon* Value) {
+  SetWindowIcon(Value && !Value->Empty() ? Value->Handle() : HICON());
+}
+
 void TCustomdxPSPreviewWindow::BringToFront() {
   if (WindowState() == wsMinimized) TCustomForm::SetWindowState(wsNormal);
   TControl::BringToFront();

@@ -268,6 +268,7 @@ public:
   TdxPSWarningPane* wpMargins = nullptr;
 
 protected:
+  int DialogIconId() const override { return dxPageSetupIconId; }
   void DoShow() override;
   void DoHide() override;
 
