@@ -5,6 +5,7 @@
 #include <new>
 
 #include "grid/editors/cxDateUtils.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "platform/classes/Classes.h"
 #include "platform/forms/Forms.h"
 #include "platform/rtl/Locale.h"
@@ -82,19 +83,6 @@ Byte ReadFirstWeekDay() {
   return Byte(day);
 }
 
-// The designator's width taken from noon in the locale's 12-hour picture.
-void BuildTimeEditMasks(AnsiString (&Masks)[6]) {
-  const AnsiString noon = FormatDateTime("hh:mm:ss AMPM", 1.5);
-  AnsiString tail;
-  for (size_t i = 8; i < noon.size(); ++i) tail += noon[i] == ' ' ? ' ' : 'c';
-  while (!tail.empty() && tail.back() == ' ') tail.pop_back();
-  const char* const digits[3] = {"00:00:00", "00:00", "00"};
-  for (int f = 0; f < 3; ++f) {
-    Masks[f * 2] = AnsiString(digits[f]) + tail + ";1;0";
-    Masks[f * 2 + 1] = AnsiString(digits[f]) + ";1;0";
-  }
-}
-
 } // namespace
 
 TcxFormatController::TcxFormatController() { GetFormats(); }
@@ -112,7 +100,6 @@ void TcxFormatController::GetFormats() {
   FRegExprDateMask = BuildRegExprDateMask(FDateEditFormat, true);
   FStandardDateEditMask = BuildStandardDateMask();
   FFirstWeekDay = ReadFirstWeekDay();
-  BuildTimeEditMasks(FTimeEditMasks);
 }
 
 void TcxFormatController::HandleNotifyMessage() {
@@ -166,6 +153,8 @@ TcxFormatController* GetFormatController() {
     static std::unique_ptr<TcxFormatController> owned;
     // The constructor makes it the process-wide one.
     owned = std::make_unique<TcxFormatController>();
+    // Made after the controller, the listener goes first at exit and leaves it.
+    GetTimeEditFormatListener();
   }
   return GFormatController;
 }

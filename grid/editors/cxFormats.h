@@ -5,7 +5,10 @@
 //
 // One controller per process, made by the first GetFormatController and freed at exit. GUI
 // thread only. The locale-change broadcast is the platform's LocaleChanged(): the controller
-// listens to it while at least one listener of its own is registered.
+// listens to it while at least one listener of its own is registered. The process-wide one always
+// has one, the time editor's format listener (cxTimeEdit), made with it and kept to the end, so
+// that a locale change made while no editor is alive still reaches the formats the next editor
+// reads.
 
 #include <vector>
 
@@ -50,11 +53,8 @@ public:
   // The standard date mask ("!99.99.9999;1; "); empty for an era picture.
   const AnsiString& StandardDateEditMask() const { return FStandardDateEditMask; }
   Byte FirstWeekDay() const { return FFirstWeekDay; } // 0 = Sunday .. 6 = Saturday
-  // The time editor's masks by row: TimeFormat * 2 + (1 for 24-hour); TimeFormat 0 hours,
-  // minutes and seconds, 1 hours and minutes, 2 hours. The 12-hour rows have one position per
-  // character of the locale's designator ("00:00:00 cc;1;0").
-  const AnsiString& TimeEditMask(int Row) const { return FTimeEditMasks[Row]; }
   int ListenerCount() const { return int(FListeners.size()); }
+  IcxFormatChangeObserver* Listener(int Index) const { return FListeners[size_t(Index)]; }
   // Whether the controller listens to locale changes (the hidden notify window).
   bool Listening() const { return FLocaleListener != 0; }
 
@@ -68,8 +68,9 @@ private:
   AnsiString FRegExprDateMask;
   AnsiString FStandardDateEditMask;
   Byte FFirstWeekDay = 0;
-  AnsiString FTimeEditMasks[6];
   int FLocaleListener = 0; // the locale-change registration; 0 while there are no listeners
 };
 
+// The process-wide controller, made on the first call together with the time editor's format
+// listener.
 TcxFormatController* GetFormatController();

@@ -64,7 +64,42 @@ const char* GetTimeEditDisplayFormat(int ARow) {
   return Formats[ARow < 0 || ARow > 5 ? 1 : ARow];
 }
 
-AnsiString GetTimeEditMask(int ARow) { return GetFormatController()->TimeEditMask(ARow); }
+AnsiString GetTimeEditMask(int ARow) { return GetTimeEditFormatListener()->Mask(ARow); }
+
+// ---------------------------------------------------------------------------------------------
+// Format listener
+
+TcxTimeEditFormatListener::TcxTimeEditFormatListener() {
+  BuildMasks();
+  GetFormatController()->AddListener(this);
+}
+
+TcxTimeEditFormatListener::~TcxTimeEditFormatListener() {
+  GetFormatController()->RemoveListener(this);
+}
+
+void TcxTimeEditFormatListener::FormatChanged() { BuildMasks(); }
+
+// The designator's width taken from noon in the locale's 12-hour picture: one any-character
+// position per character after the digits, blanks kept, trailing blanks dropped.
+void TcxTimeEditFormatListener::BuildMasks() {
+  const AnsiString noon = FormatDateTime("hh:mm:ss AMPM", 1.5);
+  AnsiString tail;
+  for (size_t i = 8; i < noon.size(); ++i) tail += noon[i] == ' ' ? ' ' : 'c';
+  while (!tail.empty() && tail.back() == ' ') tail.pop_back();
+  const char* const digits[3] = {"00:00:00", "00:00", "00"};
+  for (int f = 0; f < 3; ++f) {
+    FMasks[f * 2] = AnsiString(digits[f]) + tail + ";1;0";
+    FMasks[f * 2 + 1] = AnsiString(digits[f]) + ";1;0";
+  }
+}
+
+TcxTimeEditFormatListener* GetTimeEditFormatListener() {
+  // The controller first: it makes the listener (this call again), and outlives it at exit.
+  GetFormatController();
+  static TcxTimeEditFormatListener listener;
+  return &listener;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Properties

@@ -4,9 +4,9 @@
 // caret: the hour, the minutes, the seconds or the AM/PM designator.
 //
 // Formats and masks by row (TimeFormat * 2 + 1 for 24-hour, + 0 for 12-hour): "hh:nn:ss ampm",
-// "hh:nn:ss", "hh:nn ampm", "hh:nn", "hh ampm", "hh", with the masks the format controller
-// keeps ("00:00:00 cc;1;0" .. "00;1;0"; the 12-hour masks have one position per character of
-// the locale's designator). ":" stands for the locale's time separator in both. The properties
+// "hh:nn:ss", "hh:nn ampm", "hh:nn", "hh ampm", "hh", with the masks the format listener keeps
+// ("00:00:00 cc;1;0" .. "00;1;0"; the 12-hour masks have one position per character of the
+// locale's designator). ":" stands for the locale's time separator in both. The properties
 // listen to the format controller and take their mask again after a locale change.
 //
 // GUI thread only.
@@ -21,6 +21,26 @@ DECLARE_ENUM_TYPEINFO(TcxTimeEditTimeFormat, tfHourMinSec, tfHourMin, tfHour)
 const char* GetTimeEditDisplayFormat(int ARow);
 // The standard mask of a row, after the locale's designators.
 AnsiString GetTimeEditMask(int ARow);
+
+// The process-wide keeper of the masks: builds them when made and again on every format change.
+// Made with the format controller and registered with it to the end of the program, it stands
+// first in the controller's list, so the masks are rebuilt before any properties take them, and
+// it keeps the controller following locale changes while no editor is alive.
+class TcxTimeEditFormatListener : public IcxFormatChangeObserver {
+public:
+  TcxTimeEditFormatListener();
+  ~TcxTimeEditFormatListener() override;
+  TcxTimeEditFormatListener(const TcxTimeEditFormatListener&) = delete;
+  TcxTimeEditFormatListener& operator=(const TcxTimeEditFormatListener&) = delete;
+  void FormatChanged() override;
+  const AnsiString& Mask(int ARow) const { return FMasks[ARow < 0 || ARow > 5 ? 1 : ARow]; }
+
+private:
+  void BuildMasks();
+  AnsiString FMasks[6];
+};
+
+TcxTimeEditFormatListener* GetTimeEditFormatListener();
 
 class TcxCustomTimeEditProperties : public TcxCustomSpinEditProperties,
                                     public IcxFormatChangeObserver {

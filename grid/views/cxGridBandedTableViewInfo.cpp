@@ -1023,6 +1023,7 @@ bool TcxGridBandedDataRowViewInfo::IsCellVisible(int AIndex) {
 
 int TcxGridBandedDataRowViewInfo::GetCellHeight(int AIndex) {
   TcxGridBandedRowsViewInfo* rows = BandedRowsViewInfo();
+  if (rows->IsAutoHeight()) return TcxGridDataRowViewInfo::GetCellHeight(AIndex);
   return rows->BandedViewInfo()->GetFooterItemHeight(AIndex, rows->LineHeight());
 }
 
@@ -1070,6 +1071,16 @@ int TcxGridBandedRowsViewInfo::CalculateDataRowHeight() {
   }
   FLineHeight = MeasureDataRowHeight();
   return cxSizeProduct(FLineHeight, lines);
+}
+
+bool TcxGridBandedRowsViewInfo::IsAutoHeight() {
+  if (!TcxGridRowsViewInfo::IsAutoHeight()) return false;
+  TcxGridBandsViewInfo* bands = BandedViewInfo()->BandedHeaderViewInfo()->BandsViewInfo();
+  return bands && bands->GetLineCount() <= 1;
+}
+
+bool TcxGridBandedRowsViewInfo::HasCellOfColumn(int AIndex) {
+  return BandedViewInfo()->ColumnPlace(AIndex).InRow;
 }
 
 bool TcxGridBandedRowsViewInfo::NeedsCellsArea() {

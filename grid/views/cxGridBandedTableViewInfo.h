@@ -443,6 +443,7 @@ public:
   TcxGridBandedDataRowCellsAreaViewInfo* BandedCellsArea() const {
     return static_cast<TcxGridBandedDataRowCellsAreaViewInfo*>(CellsAreaViewInfo());
   }
+  // The column's lines, or the whole row's height while rows follow their cells' texts.
   int GetCellHeight(int AIndex) override;
   int GetCellTop(int AIndex) override;
   // Only the columns standing in a band row have cells.
@@ -462,8 +463,11 @@ public:
   TcxGridBandedTableViewInfo* BandedViewInfo() const;
   // One line of cells times the bands' line count; DataRowHeight applies only to one line.
   int CalculateDataRowHeight() override;
-  // Band rows keep their lines' heights: no automatic row height.
-  bool IsAutoHeight() override { return false; }
+  // Rows follow their cells' texts as the table's do while every band has one line; rows of
+  // several lines keep their lines' heights.
+  bool IsAutoHeight() override;
+  // Only the columns standing in a band row have cells.
+  bool HasCellOfColumn(int AIndex) override;
   // The height of one line of cells.
   int LineHeight() const { return FLineHeight; }
   bool NeedsCellsArea();

@@ -1455,6 +1455,7 @@ int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord
   const int lines = view->OptionsView()->CellTextMaxLineCount();
   int height = 0;
   for (int i = 0; i < view->VisibleColumnCount(); ++i) {
+    if (!HasCellOfColumn(i)) continue;
     TcxGridColumn* column = view->VisibleColumns(i);
     TcxViewStyleParams params;
     TcxGridCellData(ARecord, column, nullptr).GetContentParams(params);
@@ -1851,6 +1852,11 @@ int TcxGridTableViewInfo::CountRecordsFrom(int AFirst, bool ADown) {
   int used = 0, fit = 0;
   for (int i = AFirst; ADown ? i < count : i >= 0; i += ADown ? 1 : -1) {
     used += rows->RecordHeight(i);
+    // A laid-out master row whose details do not fit counts at its full height, as the layout
+    // counts it: the last one can then be scrolled to the top to show the most of its details.
+    if (TcxCustomGridRecord* record = GridView()->TableViewData()->RecordAtIndex(i))
+      if (TcxCustomGridRecordViewInfo* laidOut = record->ViewInfo())
+        used += std::max(laidOut->GetFullHeight() - laidOut->GetHeight(), 0);
     if (used > area) break;
     ++fit;
     if (used == area) break;

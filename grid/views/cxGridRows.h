@@ -739,8 +739,11 @@ public:
   virtual int CalculateGroupRowHeight();
   int CalculateRowHeight() { return DataRowHeight; }
   // Data rows grow to fit their cells' wrapped texts: OptionsView.CellAutoHeight while no
-  // DataRowHeight is set (the banded view keeps its rows of lines).
+  // DataRowHeight is set (in a banded view only while every band has one line).
   virtual bool IsAutoHeight();
+  // Whether the data rows have a cell of the visible column at AIndex (what an automatic
+  // height measures).
+  virtual bool HasCellOfColumn(int) { return true; }
   // The height of an automatic-height data row of ARecord: its tallest cell, with the grid line,
   // at least DataRowHeight; its preview and bottom part not included.
   int CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord);

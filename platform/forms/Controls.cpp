@@ -621,7 +621,12 @@ void TControl::Update() {
 }
 
 void TControl::BringToFront() {
-  if (!FParent) return;
+  if (!FParent) {
+    // A window of its own goes above the other top-level windows, and is activated.
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+      ::SetWindowPos(w->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return;
+  }
   auto& v = FParent->FControls;
   v.erase(std::find(v.begin(), v.end(), this));
   v.push_back(this);
@@ -631,7 +636,11 @@ void TControl::BringToFront() {
 }
 
 void TControl::SendToBack() {
-  if (!FParent) return;
+  if (!FParent) {
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+      ::SetWindowPos(w->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return;
+  }
   auto& v = FParent->FControls;
   v.erase(std::find(v.begin(), v.end(), this));
   v.insert(v.begin(), this);

@@ -437,6 +437,8 @@ public:
   virtual void Repaint();
   virtual void Update();
   void Refresh() { Repaint(); }
+  // Above (below) its siblings; a window without a parent above (below) the other top-level
+  // windows, brought to the front activated.
   void BringToFront();
   void SendToBack();
   virtual void Click();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "platform/gdi/Graphics.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
 #include "platform/user/X11Shape.h"
@@ -33,7 +34,37 @@ struct TSdlWindow {
   bool HasRegion = false;   // the window region last seen
   std::vector<TRect> Region;
   std::vector<TRect> Shape; // what it shows, when Shaped
+  uint32_t IconId = 0;      // the icon last given to SDL
 };
+
+// The icon's pixels, its mask's white ones transparent, as the desktop window's icon.
+void SetWindowIconFrom(SDL_Window* Window, HICON Icon) {
+  ICONINFO info;
+  if (!Icon || !GetIconInfo(Icon, &info)) return;
+  BITMAP size{};
+  GetObject(info.hbmColor, sizeof(size), &size);
+  const int w = size.bmWidth, h = size.bmHeight;
+  std::vector<uint32_t> color(size_t(std::max(w, 0)) * size_t(std::max(h, 0)));
+  std::vector<uint32_t> mask(color.size());
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h; // top row first
+  bi.bmiHeader.biBitCount = 32;
+  const bool read =
+      w > 0 && h > 0 &&
+      GetDIBits(HDC(), info.hbmColor, 0, UINT(h), color.data(), &bi, DIB_RGB_COLORS) == h &&
+      GetDIBits(HDC(), info.hbmMask, 0, UINT(h), mask.data(), &bi, DIB_RGB_COLORS) == h;
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  if (!read) return;
+  for (size_t i = 0; i < color.size(); ++i)
+    color[i] = (mask[i] & 0xFFFFFF) == 0xFFFFFF ? 0 : (color[i] | 0xFF000000u);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(color.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(Window, surface);
+  SDL_FreeSurface(surface);
+}
 
 // A window that the pointer passes through: a layered, transparent one (a drag image).
 bool InputTransparent(const TWnd* W) {
@@ -231,6 +262,11 @@ public:
     if (title != FTitles[Wnd]) {
       SDL_SetWindowTitle(s.Window, title.c_str());
       FTitles[Wnd] = title;
+    }
+    const HICON icon = w->BigIcon ? w->BigIcon : w->SmallIcon;
+    if (icon.Id != s.IconId) {
+      SetWindowIconFrom(s.Window, icon);
+      s.IconId = icon.Id;
     }
     // A layered window's opacity (the X11 driver sets _NET_WM_WINDOW_OPACITY, which the
     // compositor applies).

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/user/UserBackend.h"
+#include "platform/user/WinIcons.h"
 #include "platform/user/WinUser_internal.h"
 
 namespace detail {
@@ -1301,6 +1302,21 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (LRESULT r; MenuDefWindowProc(w, Msg, WParam, LParam, &r)) return r;
   switch (Msg) {
   case WM_NCCREATE: return 1;
+  case WM_SETICON: {
+    HICON& slot = WParam == ICON_BIG ? w->BigIcon : w->SmallIcon;
+    const HICON old = slot;
+    slot = HICON(uint32_t(LParam));
+    if (IsTopLevel(w) && !w->Utility) UserBackend().WindowChanged(Wnd);
+    return LRESULT(old.Id);
+  }
+  case WM_GETICON: {
+    // ICON_SMALL2: the small icon, else the big one the desktop would shrink.
+    const HICON icon = WParam == ICON_BIG     ? w->BigIcon
+                       : WParam == ICON_SMALL ? w->SmallIcon
+                       : w->SmallIcon         ? w->SmallIcon
+                                              : w->BigIcon;
+    return LRESULT(icon.Id);
+  }
   case WM_NCCALCSIZE: {
     TRect* r = WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(LParam)->rgrc[0]
                       : reinterpret_cast<TRect*>(LParam);

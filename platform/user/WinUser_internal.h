@@ -108,6 +108,7 @@ struct TWnd {
   void* Surface = nullptr;     // top-level windows: the cairo surface, owned by WinUserDC.cpp
   HMENU Menu = nullptr;        // top-level windows: the menu bar (WinMenus.cpp)
   HMENU SysMenu = nullptr;     // the window's own system menu, made on first use
+  HICON BigIcon, SmallIcon;    // WM_SETICON; the window does not own them
 };
 
 struct TTimer {

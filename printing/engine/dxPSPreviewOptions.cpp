@@ -8,6 +8,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSComponentPrinter.h"
+#include "printing/engine/dxPSDlgIcons.h"
 #include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSUIHooks.h"
@@ -72,7 +73,10 @@ TdxPreviewVisibleOptions TdxPreviewOptions::DefaultVisibleOptions() {
 TdxPreviewOptions::TdxPreviewOptions(TCustomdxComponentPrinter* APrinter)
     : FComponentPrinter(APrinter), FCaption(LoadResString(&sdxPrintPreview)),
       FEnableOptions(DefaultEnableOptions()), FVisibleOptions(DefaultVisibleOptions()),
-      FIcon(std::make_unique<TIcon>()), FBoundsRect(DesktopWorkArea()) {}
+      FIcon(std::make_unique<TIcon>()), FBoundsRect(DesktopWorkArea()) {
+  // The preview's own icon until one is set (not stored while it is the default).
+  if (TIcon* icon = dxPSDialogIcon(dxPreviewIconId)) FIcon->Assign(icon);
+}
 
 TdxPreviewOptions::~TdxPreviewOptions() = default;
 

@@ -864,27 +864,38 @@ void TdxPSReportRenderer::DrawTextEx(HDC DC, const TRect& R, int Indent, TFont* 
 // A page drawn scaled (the preview at any zoom, a report scaled to fit) has fewer device pixels
 // to the cell than the printed page, and the text's insets and the cell's borders are whole
 // device pixels: the rectangle left to the text shrinks with the zoom, by one pixel more on every
-// other row as the rows round, while the font's line keeps its height in report units. A line
+// other row as the rows round, while the font's lines keep their height in report units. A text
 // that fits its cell would then be cut at its foot (and its head) where the printed page shows
-// it whole. On such a page the text's rectangle is let out vertically until its line fits, the
-// line stays where it stood (centred, at the top or at the bottom), and the cell's own pixels
-// inside its borders clip it. A line higher than the cell itself is cut as on the printed page.
+// it whole, and a wrapped one, laid out in whole lines only, would lose its last line. On such a
+// page the text's rectangle is let out vertically until its lines fit, the text stays where it
+// stood (centred, at the top or at the bottom), and the cell's own pixels inside its borders clip
+// it. A text higher than the cell itself is cut as on the printed page.
 void TdxPSReportRenderer::DrawCellText(HDC DC, const TRect& R, const TRect& Cell, int Indent,
                                        TFont* Font, const AnsiString& Text, DWORD Flags) {
-  if (!DC || IsPrinting() || GetMapMode(DC) == MM_TEXT || !(Flags & dxtoSingleLine) ||
-      (Flags & dxtoNoClip) || R.IsEmpty()) {
+  if (!DC || IsPrinting() || GetMapMode(DC) == MM_TEXT || (Flags & dxtoNoClip) || R.IsEmpty() ||
+      !(Flags & (dxtoSingleLine | dxtoWordBreak))) {
     DrawTextEx(DC, R, Indent, Font, Text, Flags);
     return;
   }
-  const int line = CalcFontLineHeight(DC, Font);
-  if (line > Cell.Height()) {
-    DrawTextEx(DC, R, Indent, Font, Text, Flags);
-    return;
-  }
-  // Room for the line and both insets, with a device pixel to spare for the rounding of each.
+  // The lines the text takes at this scale, as they will be laid out in the rectangle's width,
+  // with the insets when the flags have them.
   const int pixel = std::max(1, PixelSize());
   const int insets = (Flags & dxtoInset) ? 4 * pixel : 0;
-  const int lack = line + insets + 2 * pixel - R.Height();
+  int lines;
+  if (Flags & dxtoSingleLine) {
+    lines = CalcFontLineHeight(DC, Font);
+  } else {
+    TRect m = R;
+    dxTextOut(DC, Text, m, clDefault, Indent / pixel, 0, 0, Font,
+              (Flags & ~DWORD(dxtoWholeLinesOnly | dxtoEndEllipsis)) | dxtoCalcRect);
+    lines = m.Height() - insets;
+  }
+  if (lines <= 0 || lines > Cell.Height()) {
+    DrawTextEx(DC, R, Indent, Font, Text, Flags);
+    return;
+  }
+  // Room for the lines and both insets, with a device pixel to spare for the rounding of each.
+  const int lack = lines + insets + 2 * pixel - R.Height();
   TRect r = R;
   if (lack > 0) {
     switch (TdxTextAlignY((Flags & dxtoAlignYMask) >> dxtoAlignYShift)) {

@@ -520,7 +520,8 @@ public:
   virtual void DrawTextEx(HDC DC, const TRect& R, int Indent, TFont* Font, const AnsiString& Text,
                           DWORD Flags);
   // A cell's text: R the rectangle left to it, Cell the cell's bounds. On a page drawn scaled a
-  // single line that fits the cell is drawn whole inside R's pixels; otherwise as DrawTextEx.
+  // single line or wrapped lines that fit the cell are drawn whole inside R's pixels, the first
+  // and the last line included; otherwise as DrawTextEx.
   void DrawCellText(HDC DC, const TRect& R, const TRect& Cell, int Indent, TFont* Font,
                     const AnsiString& Text, DWORD Flags);
   // Measuring on any DC with Font (the DC's font when null), by the text layout.

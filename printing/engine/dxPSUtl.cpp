@@ -7,8 +7,10 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/StringLists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -266,6 +268,127 @@ bool IsWin32VersionAtLeast(int Major, int Minor) { return Major < 6 || (Major ==
 
 bool IsScreenDC(HDC DC) { return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASDISPLAY; }
 bool IsPrinterDC(HDC DC) { return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASPRINTER; }
+
+// A metafile context answers TECHNOLOGY with DT_METAFILE (5); no context of this drawing layer
+// does.
+bool IsMetafileDC(HDC DC) {
+  constexpr int DtMetafile = 5;
+  return DC && GetDeviceCaps(DC, TECHNOLOGY) == DtMetafile;
+}
+
+namespace {
+
+// The picture as 24-bit pixels, row by row (B, G, R), whatever its own format.
+std::vector<Byte> Pixels24(TGraphic* Graphic, int& Width, int& Height) {
+  Width = Graphic->Width();
+  Height = Graphic->Height();
+  TBitmap b;
+  b.SetPixelFormat(pf24bit);
+  b.SetSize(Width, Height);
+  b.Canvas()->Draw(0, 0, Graphic);
+  std::vector<Byte> bytes;
+  bytes.reserve(size_t(Width) * size_t(Height) * 3);
+  for (int y = 0; y < Height; ++y) {
+    const auto* row = static_cast<const uint32_t*>(b.ScanLine(y));
+    for (int x = 0; x < Width; ++x) {
+      bytes.push_back(Byte(row[x]));
+      bytes.push_back(Byte(row[x] >> 8));
+      bytes.push_back(Byte(row[x] >> 16));
+    }
+  }
+  return bytes;
+}
+
+} // namespace
+
+bool AreBitmapBitsEqual(TBitmap* Bitmap, TGraphic* Graphic) {
+  if (!Bitmap || !Graphic) return false;
+  int aw = 0, ah = 0, bw = 0, bh = 0;
+  const std::vector<Byte> a = Pixels24(Bitmap, aw, ah), b = Pixels24(Graphic, bw, bh);
+  return aw == bw && ah == bh && a == b;
+}
+
+TBitmap* CreateGlyphBitmap(int Kind, int Width, int Height, int FontSize) {
+  auto* b = new TBitmap();
+  b->SetSize(std::max(Width, 0), std::max(Height, 0));
+  TCanvas* c = b->Canvas();
+  c->Brush()->SetColor(clBtnFace);
+  c->FillRect(TRect(0, 0, b->Width(), b->Height()));
+  c->Font()->SetName("Marlett");
+  c->Font()->SetCharset(SYMBOL_CHARSET);
+  c->Font()->SetSize(FontSize);
+  c->Font()->SetColor(clBtnText);
+  const AnsiString glyph = Kind == 0 ? "5" : "6";
+  const TSize size = c->TextExtent(glyph);
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut((b->Width() - size.cx) / 2, (b->Height() - size.cy) / 2, glyph);
+  return b;
+}
+
+TIcon* CreateIconFromBitmap(TBitmap* Bitmap) {
+  if (!Bitmap || Bitmap->Empty()) return nullptr;
+  TCustomImageList list(Bitmap->Width(), Bitmap->Height());
+  if (list.AddMasked(Bitmap, Bitmap->TransparentColor()) < 0) return nullptr;
+  auto* icon = new TIcon();
+  list.GetIcon(0, icon);
+  return icon;
+}
+
+TIcon* CreateIconFromBitmapResource(const AnsiString& ResName) {
+  TBitmap b;
+  try {
+    b.LoadFromResourceName(0, ResName);
+  } catch (const EResNotFound&) {
+    return nullptr;
+  }
+  return CreateIconFromBitmap(&b);
+}
+
+void DrawTransparentBitmap(HDC DC, HBRUSH Brush, const TRect& R, TBitmap* Bitmap) {
+  if (!DC || !Bitmap || Bitmap->Empty() || R.IsEmpty()) return;
+  TBitmap work;
+  work.SetSize(R.Width(), R.Height());
+  HDC memory = work.Canvas()->Handle();
+  const TRect all(0, 0, R.Width(), R.Height());
+  FillRect(memory, &all, Brush);
+  const bool transparent = Bitmap->Transparent();
+  Bitmap->SetTransparent(true);
+  work.Canvas()->StretchDraw(all, Bitmap);
+  Bitmap->SetTransparent(transparent);
+  BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), memory, 0, 0, SRCCOPY);
+}
+
+HGLOBAL CopyGlobalMemory(HGLOBAL Mem) {
+  if (!Mem) return nullptr;
+  const void* from = GlobalLock(Mem);
+  if (!from) return nullptr;
+  TScopeExit unlock([&] { GlobalUnlock(Mem); });
+  const size_t size = GlobalSize(Mem);
+  HGLOBAL copy = GlobalAlloc(GHND, size);
+  if (!copy) return nullptr;
+  std::memcpy(GlobalLock(copy), from, size);
+  GlobalUnlock(copy);
+  return copy;
+}
+
+int GetRegionRects(HRGN Region, std::vector<TRect>& Rects, RGNDATAHEADER* Header) {
+  Rects.clear();
+  const DWORD size = Region ? GetRegionData(Region, 0, nullptr) : 0;
+  if (size < sizeof(RGNDATAHEADER)) return 0;
+  std::vector<Byte> buffer(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (GetRegionData(Region, size, data) == 0) return 0;
+  if (Header) *Header = data->rdh;
+  const size_t fit = (size - sizeof(RGNDATAHEADER)) / sizeof(TRect);
+  const size_t count = std::min<size_t>(data->rdh.nCount, fit);
+  const Byte* first = buffer.data() + sizeof(RGNDATAHEADER);
+  for (size_t i = 0; i < count; ++i) {
+    TRect r;
+    std::memcpy(&r, first + i * sizeof(TRect), sizeof(TRect));
+    Rects.push_back(r);
+  }
+  return int(count);
+}
 
 TRect ScaleRect(const TRect& R, int HorzNum, int HorzDenom, int VertNum, int VertDenom) {
   return TRect(MulDiv(R.Left, HorzNum, HorzDenom), MulDiv(R.Top, VertNum, VertDenom),

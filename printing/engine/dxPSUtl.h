@@ -14,7 +14,10 @@
 //   RegisterReportLinkClass   the link registry, with the report links
 //   BeginDefineStyle          the style manager, with the print styles
 
+#include <vector>
+
 #include "platform/gdi/GdiTypes.h"
+#include "platform/rtl/GlobalMemory.h"
 
 class Variant;
 class TStrings;
@@ -79,6 +82,36 @@ bool IsWin32VersionAtLeast(int Major, int Minor);
 // The context's technology is a raster display, or a raster printer.
 bool IsScreenDC(HDC DC);
 bool IsPrinterDC(HDC DC);
+// The context records a metafile; always false here, where no metafile contexts are made.
+bool IsMetafileDC(HDC DC);
+
+class TBitmap;
+class TIcon;
+class TGraphic;
+struct RGNDATAHEADER;
+// Same size and the same 24-bit device-independent pixels (the same picture however the two
+// store it); false for null.
+bool AreBitmapBitsEqual(TBitmap* Bitmap, TGraphic* Graphic);
+// A new bitmap of Width x Height in the button face colour with the symbol font's glyph of
+// FontSize points centred on it in the button text colour: "5" (an up arrow) for kind 0, "6" (a
+// down arrow) for kind 1. The caller owns it.
+TBitmap* CreateGlyphBitmap(int Kind, int Width, int Height, int FontSize);
+// A new icon of the bitmap, its transparent colour left out. The caller owns it; null for a
+// null or empty bitmap.
+TIcon* CreateIconFromBitmap(TBitmap* Bitmap);
+// The same from a bitmap resource of the program; null when there is no such resource.
+TIcon* CreateIconFromBitmapResource(const AnsiString& ResName);
+// The bitmap drawn into R (stretched to it) with its transparent colour replaced by the brush,
+// made in a memory context and then copied.
+void DrawTransparentBitmap(HDC DC, HBRUSH Brush, const TRect& R, TBitmap* Bitmap);
+// The rectangles of a region, in its own order, and their count; the region's header when
+// Header is given. 0 and no rectangles for an empty or invalid region.
+int GetRegionRects(HRGN Region, std::vector<TRect>& Rects, RGNDATAHEADER* Header = nullptr);
+// A new zeroed movable block of the same size with the same bytes; null for a null or unknown
+// handle or when the block cannot be had.
+HGLOBAL CopyGlobalMemory(HGLOBAL Mem);
+// The part of the primary monitor that windows may take (less the panels on its edges).
+void GetDesktopWorkArea(TRect& R);
 // MulDiv on each coordinate.
 TRect ScaleRect(const TRect& R, int HorzNum, int HorzDenom, int VertNum, int VertDenom);
 TPoint ScalePoint(const TPoint& P, int Num, int Denom);
@@ -107,6 +140,23 @@ void SetPublishedPropValue(TObject* Object, const AnsiString& Name, const Varian
 class TCustomListView;
 void LoadListViewColumnWidths(TCustomListView* ListView, const AnsiString& Key);
 void SaveListViewColumnWidths(TCustomListView* ListView, const AnsiString& Key);
+
+// Messages titled with the application's title, after the signal sound of their kind: an error
+// and a warning with OK, a question with Yes and No (true on Yes).
+void MessageError(const AnsiString& Text);
+void MessageWarning(const AnsiString& Text);
+bool MessageQuestion(const AnsiString& Text);
+
+// The font's description (FormatFontInfo) written into an edit box in the font's colour, or in
+// the window text colour where the font's colour is the box's own.
+class TCustomEdit;
+void ShowFontInfo(TFont* Font, TCustomEdit* Edit);
+
+// The data pointers of a list view's selected items added to List, in the items' order; and the
+// items whose data pointers List holds selected (the others left as they are).
+class TList;
+void GetListViewSelection(TCustomListView* ListView, TList* List);
+void SetListViewSelection(TCustomListView* ListView, TList* List);
 
 // Buttons[0..LastIndex] placed from Right leftwards in array order on the row at Top, Gap apart;
 // hidden buttons take no place (they keep their position).

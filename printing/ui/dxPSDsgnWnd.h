@@ -48,6 +48,7 @@ public:
   virtual void UpdateControlsState() {}
 
 protected:
+  int DialogIconId() const override { return dxDesignerIconId; }
   void SetApplied(bool Value) { FApplied = Value; }
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/engine/dxBkGnd.h"
 #include "printing/engine/dxPSUIHooks.h"
+#include "printing/engine/dxPSUtl.h"
 #include "printing/ui/dxExtCtrls.h"
 #include "printing/ui/dxPSDlgLayout_internal.h"
 #include "printing/ui/dxPSDlgRes.h"
@@ -62,18 +63,6 @@ const char* const ActivePageValue = "ActivePage";
 constexpr int OwnTextureRow = dxFEFTextureRows; // the row an own texture adds
 
 TdxFEFGraphicClassLookup GLookup = nullptr;
-
-// Same size and the same 24-bit pixels.
-bool AreBitmapBitsEqual(TBitmap* A, TBitmap* B) {
-  if (!A || !B || A->Width() != B->Width() || A->Height() != B->Height()) return false;
-  for (int y = 0; y < A->Height(); ++y) {
-    const auto* a = static_cast<const uint32_t*>(A->ScanLine(y));
-    const auto* b = static_cast<const uint32_t*>(B->ScanLine(y));
-    for (int x = 0; x < A->Width(); ++x)
-      if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) return false;
-  }
-  return true;
-}
 
 // A new bitmap of Source's square (X, Y, Size x Size).
 TBitmap* CutOut(TBitmap* Source, int X, int Y, int W, int H) {

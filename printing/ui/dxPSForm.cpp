@@ -9,6 +9,7 @@
 #include "platform/rtl/Beeps.h"
 #include "platform/rtl/Registry.h"
 #include "platform/theme/Themes.h"
+#include "platform/user/WinIcons.h"
 #include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPSUtl.h"
 
@@ -52,19 +53,23 @@ TRect FitIntoWorkArea(TRect R, const TRect& Work) {
 
 void SetdxPSHelpHandler(TdxPSHelpHandler Handler) { GHelpHandler = Handler; }
 
-bool MessageQuestion(const AnsiString& Text) {
-  MessageBeep(MB_ICONQUESTION);
-  return MessageBox(Text, Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-void MessageWarning(const AnsiString& Text) {
-  MessageBeep(MB_ICONEXCLAMATION);
-  MessageBox(Text, Application->Title(), MB_OK | MB_ICONEXCLAMATION);
-}
-
 TCustomdxPSForm::TCustomdxPSForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TCustomdxPSForm::TCustomdxPSForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) {}
+
+void TCustomdxPSForm::SetWindowIcon(HICON Value) {
+  FWindowIcon = Value;
+  if (HandleAllocated()) SendMessage(Handle(), WM_SETICON, ICON_BIG, LPARAM(Value.Id));
+}
+
+void TCustomdxPSForm::CreateWnd() {
+  TForm::CreateWnd();
+  HICON icon = FWindowIcon;
+  if (!icon)
+    if (const int id = DialogIconId())
+      if (TIcon* drawn = dxPSDialogIcon(id)) icon = drawn->Handle();
+  if (icon && HandleAllocated()) SendMessage(Handle(), WM_SETICON, ICON_BIG, LPARAM(icon.Id));
+}
 
 TCustomdxPSForm::~TCustomdxPSForm() {
   // A form destroyed before it was shown still holds the hourglass.

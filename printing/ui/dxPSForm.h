@@ -16,7 +16,9 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/rtl/ScopeExit.h"
+#include "printing/engine/dxPSDlgIcons.h"
 #include "printing/engine/dxPSPreviewOptions.h"
+#include "printing/engine/dxPSUtl.h"
 
 class TCanvas;
 class TdxBackground;
@@ -37,6 +39,10 @@ public:
   void AfterConstruction() override;
   // Saves the layout before any destructor runs.
   void BeforeDestruction() override;
+  // The window's big icon (not owned; it must outlive the window or be replaced): the one set
+  // here, else the dialog's drawn icon (DialogIconId), else none.
+  void SetWindowIcon(HICON Value);
+  HICON WindowIcon() const { return FWindowIcon; }
 
   bool ShowLayoutGrip() const { return (FOptions & dxPSFormOptionShowLayoutGrip) != 0; }
   void SetShowLayoutGrip(bool Value);
@@ -66,6 +72,9 @@ public:
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // The resource of the dialog's drawn icon (dxPSDlgIcons.h); 0: none.
+  virtual int DialogIconId() const { return 0; }
+  void CreateWnd() override;
   // Keeps the screen's cursor and shows the hourglass; copies the engine's help file. Runs
   // before the form reads its description; descendants may set ShowLayoutGrip here.
   virtual void ShowHourglass();
@@ -80,6 +89,7 @@ protected:
   void Resize() override;
 
 private:
+  HICON FWindowIcon;
   Byte FOptions = 0;
   TCursor FSavedCursor = crDefault;
   bool FCursorChanged = false;
@@ -94,10 +104,8 @@ public:
   explicit TdxPSLoadingScope(bool& Flag) : TRestoreOnExit<bool>(Flag) { Flag = true; }
 };
 
-// The questions and warnings of the printing dialogs, titled with the application's title after
-// a beep: a Yes/No question (true for Yes) and a warning with OK.
-bool MessageQuestion(const AnsiString& Text);
-void MessageWarning(const AnsiString& Text);
+// The questions and warnings of the printing dialogs (MessageQuestion, MessageWarning and
+// MessageError) are the engine's utilities, in printing/engine/dxPSUtl.h.
 
 // Where ShowHelp sends a help request with its context and help file (none by default: the
 // request is dropped).

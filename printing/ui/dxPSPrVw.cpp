@@ -415,9 +415,14 @@ void TCustomdxPSPreviewWindow::InvalidatePagesFooter() {
   if (FPreview) FPreview->InvalidatePagesFooter();
 }
 
+void TCustomdxPSPreviewWindow::SetIcon(TIcon* Value) {
+  SetWindowIcon(Value && !Value->Empty() ? Value->Handle() : HICON());
+}
+
 void TCustomdxPSPreviewWindow::BringToFront() {
   if (WindowState() == wsMinimized) TCustomForm::SetWindowState(wsNormal);
   TControl::BringToFront();
+  if (HandleAllocated()) SetForegroundWindow(Handle());
 }
 
 TBasedxReportLink* TCustomdxPSPreviewWindow::CurrentLink() const {

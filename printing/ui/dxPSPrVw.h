@@ -121,7 +121,8 @@ public:
   void SetEnableOptions(int Options) override;
   void SetVisibleOptions(int Options) override;
   void SetCaption(const AnsiString& Value) override { TControl::SetCaption(Value); }
-  void SetIcon(TIcon*) override {}
+  // The window's big icon becomes Value's (the preview options keep it).
+  void SetIcon(TIcon* Value) override;
   void SetHelpContext(int Value) override { TCustomdxPSForm::SetHelpContext(Value); }
   void SetHelpFile(const AnsiString& Value) override { TCustomdxPSForm::SetHelpFile(Value); }
   // A value that names no window state leaves the window as it is.

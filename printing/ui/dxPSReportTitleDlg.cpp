@@ -194,12 +194,11 @@ void TdxfmReportTitleProperties::SaveControls() {
   FTitle->SetTransparent(chbxTransparent->Checked());
 }
 
+// The box shows the title's typeface at the dialog's size.
 void TdxfmReportTitleProperties::ShowFontInfo() {
-  edFont->SetText(FormatFontInfo(FTitle->Font()));
   edFont->Font()->Assign(FTitle->Font());
   edFont->Font()->SetSize(Font()->Size());
-  const TColor c = FTitle->Font()->Color();
-  edFont->Font()->SetColor(ColorToRGB(c) == ColorToRGB(edFont->Color()) ? clWindowText : c);
+  ::ShowFontInfo(FTitle->Font(), edFont);
 }
 
 void TdxfmReportTitleProperties::UpdateColorCombo() {

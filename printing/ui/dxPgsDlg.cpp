@@ -1469,8 +1469,15 @@ void TdxfmPageSetupDialog::DrawBackgroundGlyph(TdxBackground* Background, TBitBt
     c->Brush()->SetColor(clBtnShadow);
     c->FrameRect(r);
     InflateRect(r, -1, -1);
-    c->Brush()->SetColor(Background->Brush()->Color());
-    c->FillRect(r);
+    // A brush bitmap shows its pattern, as it prints; a brush its colour.
+    if (Background->Mode() == bmBrushBitmap && !Background->Picture()->Empty()) {
+      c->Brush()->SetBitmap(Background->Picture());
+      c->FillRect(r);
+      c->Brush()->SetBitmap(nullptr);
+    } else {
+      c->Brush()->SetColor(Background->Brush()->Color());
+      c->FillRect(r);
+    }
     break;
   }
   Button->SetGlyph(Glyph);

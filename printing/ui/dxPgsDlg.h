@@ -269,6 +269,7 @@ public:
   TdxPSWarningPane* wpMargins = nullptr;
 
 protected:
+  int DialogIconId() const override { return dxPageSetupIconId; }
   void DoShow() override;
   void DoHide() override;
 

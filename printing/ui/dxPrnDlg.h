@@ -186,6 +186,7 @@ public:
   TMenuItem *miPageSetup = nullptr, *miStyleOptions = nullptr, *miDefineStyles = nullptr;
 
 protected:
+  int DialogIconId() const override { return dxPrintDialogIconId; }
   void DoShow() override;
   void DoHide() override;
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors/cxButtons.h"
 #include "grid/editors/cxDateUtils.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "grid/foundation/cxLookAndFeels.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/rtl/Locale.h"
@@ -247,4 +249,44 @@ TEST_F(DateEditTest, EachDropDownReadsTheButtonCaptionsAgain) {
   EXPECT_EQ(cal->ClearButton()->Caption(), "Temizle");
   EXPECT_GT(cal->TodayButton()->Width(), narrow);
   EXPECT_EQ(cal->ClearButton()->Width(), cal->TodayButton()->Width());
+}
+
+// A locale change made while no editor listens to the formats still reaches the next date
+// editor: its mask, its text and its calendar's first weekday are those of the new locale.
+TEST_F(FormsTest, ALocaleChangeWithNoEditorAliveReachesTheNextDateEditor) {
+  LocaleScope tr(LANG_TURKISH_TR);
+  TcxFormatController* fc = GetFormatController();
+  ASSERT_EQ(fc->StandardDateEditMask(), "!99.99.9999;1; ");
+  // What earlier tests of the run left registered stands aside, so that no editor listens; only
+  // the time editor's own listener stays. It is registered again (and told) at the end.
+  std::vector<IcxFormatChangeObserver*> aside;
+  for (int i = 0; i < fc->ListenerCount(); ++i)
+    if (fc->Listener(i) != GetTimeEditFormatListener()) aside.push_back(fc->Listener(i));
+  for (IcxFormatChangeObserver* l : aside) fc->RemoveListener(l);
+  TScopeExit back([&] {
+    for (IcxFormatChangeObserver* l : aside) fc->AddListener(l);
+  });
+  ASSERT_EQ(fc->ListenerCount(), 1);
+  LocaleScope en(LANG_ENGLISH_US);
+  SetHeadlessMonitors({});
+  TScopeExit restore([] {
+    SetHeadlessMonitors({});
+    RemovePopupHooks();
+  });
+  TForm* form = MakeForm(0, 0, 640, 480);
+  auto* e = Add<TcxDateEdit>(form, "Date", Bounds(10, 10, 150, 21));
+  e->Properties()->SetInputKind(ikMask);
+  form->Show();
+  Pump();
+  EXPECT_EQ(e->Properties()->EditMask(), "!99/99/9999;1; ");
+  e->SetDate(Day(2026, 3, 5));
+  e->SetFocus();
+  Pump();
+  EXPECT_EQ(Text(e), "03/05/2026");
+  e->DropDown();
+  Pump();
+  ASSERT_TRUE(e->DroppedDown());
+  // 1 March 2026 is a Sunday: the first column of an en-US calendar, the last of a tr-TR one.
+  EXPECT_EQ(e->Calendar()->GetDateColumn(Day(2026, 3, 1)), 0);
+  EXPECT_EQ(e->Calendar()->DayLetter(0), "S");
 }

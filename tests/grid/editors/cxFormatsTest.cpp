@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grid/editors/cxFormats.h"
+#include "grid/editors/cxTimeEdit.h"
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Locale.h"
@@ -99,6 +100,7 @@ TEST(FormatController, FormatsOfTheLocalesAndOfSyntheticPictures) {
     if (c.Change) c.Change(FormatSettings);
     TcxFormatController* fc = GetFormatController();
     fc->GetFormats();
+    fc->NotifyListeners(); // the time editor's listener rebuilds its masks
     EXPECT_EQ(fc->DateEditFormat(), c.DateEditFormat);
     EXPECT_EQ(fc->MaskDateEditFormat(), c.MaskDateEditFormat);
     EXPECT_EQ(fc->StandardDateEditMask(), c.StandardDateEditMask);
@@ -106,9 +108,9 @@ TEST(FormatController, FormatsOfTheLocalesAndOfSyntheticPictures) {
               c.RegExprDateMaskStart);
     EXPECT_EQ(fc->CurrencyDisplayFormat(), c.CurrencyDisplayFormat);
     EXPECT_EQ(fc->FirstWeekDay(), c.FirstWeekDay);
-    EXPECT_EQ(fc->TimeEditMask(0), c.TimeMask12);
-    EXPECT_EQ(fc->TimeEditMask(1), "00:00:00;1;0");
-    EXPECT_EQ(fc->TimeEditMask(5), "00;1;0");
+    EXPECT_EQ(GetTimeEditMask(0), c.TimeMask12);
+    EXPECT_EQ(GetTimeEditMask(1), "00:00:00;1;0");
+    EXPECT_EQ(GetTimeEditMask(5), "00;1;0");
   }
 }
 
@@ -117,16 +119,18 @@ TEST(FormatController, ListenersAreToldInOrderAfterTheFormatsChanged) {
   LocaleScope tr(LANG_TURKISH_TR);
   TcxFormatController* fc = GetFormatController();
   EXPECT_EQ(GetFormatController(), fc); // one per process
+  // The time editor's listener is made with it and stands first, for the life of the program.
+  ASSERT_EQ(fc->ListenerCount(), 1);
+  EXPECT_EQ(fc->Listener(0), GetTimeEditFormatListener());
+  EXPECT_TRUE(fc->Listening());
   fc->GetFormats();
   std::vector<std::string> log;
   TRecordingObserver a(log, "a"), b(log, "b"), c(log, "c");
-  EXPECT_FALSE(fc->Listening());
   fc->AddListener(&b);
-  EXPECT_TRUE(fc->Listening());
   fc->AddListener(&a);
   fc->AddListener(&b); // already there: one entry
   fc->AddListener(&c);
-  EXPECT_EQ(fc->ListenerCount(), 3);
+  EXPECT_EQ(fc->ListenerCount(), 4);
   {
     LocaleScope en(LANG_ENGLISH_US); // the broadcast: every listener sees the new formats
     EXPECT_EQ(log, (std::vector<std::string>{"b MM/dd/yyyy", "a MM/dd/yyyy", "c MM/dd/yyyy"}));
@@ -136,16 +140,34 @@ TEST(FormatController, ListenersAreToldInOrderAfterTheFormatsChanged) {
   log.clear();
   fc->RemoveListener(&a);
   fc->RemoveListener(&b);
-  EXPECT_TRUE(fc->Listening());
   fc->RemoveListener(&c);
-  EXPECT_FALSE(fc->Listening());
+  EXPECT_TRUE(fc->Listening()); // the time editor's listener remains
   LocaleChanged();
   EXPECT_TRUE(log.empty());
-  fc->AddListener(&a); // listening again
-  EXPECT_TRUE(fc->Listening());
+}
+
+TEST(FormatController, AControllerListensWhileItHasListeners) {
+  TFormatsRefresh refresh;
+  LocaleScope tr(LANG_TURKISH_TR);
+  TcxFormatController own; // not the process-wide one, which always has a listener
+  EXPECT_NE(&own, GetFormatController());
+  std::vector<std::string> log;
+  TRecordingObserver a(log, "a"), b(log, "b");
+  EXPECT_FALSE(own.Listening());
+  own.AddListener(&a);
+  EXPECT_TRUE(own.Listening());
+  own.AddListener(&b);
+  own.RemoveListener(&a);
+  EXPECT_TRUE(own.Listening());
+  own.RemoveListener(&b);
+  EXPECT_FALSE(own.Listening());
+  LocaleChanged();
+  EXPECT_TRUE(log.empty());
+  own.AddListener(&a); // listening again
+  EXPECT_TRUE(own.Listening());
   LocaleChanged();
   EXPECT_EQ(log, (std::vector<std::string>{"a dd.MM.yyyy"}));
-  fc->RemoveListener(&a);
+  own.RemoveListener(&a);
 }
 
 TEST(FormatController, AFailingListenerGoesToTheApplicationHandler) {

@@ -406,6 +406,43 @@ TEST_F(MasterDetailTest, AMasterRowWhoseDetailsDoNotFitNeverCountsAsFullyVisible
   EXPECT_LT(layout->GetFullHeight(), 1073741823);
 }
 
+// The last master row expanded: with details that do not fit it is counted at its full height,
+// so scrolled to the end it stands at the top with as much of its details as the rows area holds,
+// and no further step is left; with details that fit every row shows and nothing scrolls.
+TEST_F(MasterDetailTest, ScrolledToTheEndALastMasterRowWhoseDetailsDoNotFitStandsAtTheTop) {
+  const struct {
+    const char* Name;
+    int Details;
+    int LastTop;
+  } cases[] = {{"details that do not fit", 40, 4}, {"details that fit", 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Source.Counts[4] = c.Details;
+    Row(4)->Collapse(false);
+    Master->TableController()->SetTopRecordIndex(0);
+    Expand(4);
+    Master->TableController()->SetTopRecordIndex(100);
+    PumpPending();
+    EXPECT_EQ(Master->TableController()->TopRecordIndex(), c.LastTop);
+    // The scroll bar's last step down moves nothing further.
+    int position = Master->TableController()->GetScrollBarPos();
+    Master->TableController()->Scroll(sbVertical, scLineDown, position);
+    PumpPending();
+    EXPECT_EQ(Master->TableController()->TopRecordIndex(), c.LastTop);
+    TcxGridMasterDataRowViewInfo* layout = Layout(4);
+    ASSERT_NE(layout, nullptr);
+    auto* rows = static_cast<TcxGridTableViewInfo*>(Master->ViewInfo())->RowsViewInfo();
+    if (c.LastTop == 4) {
+      EXPECT_EQ(layout->Bounds.Top, rows->RowsAreaBounds.Top);
+      EXPECT_EQ(layout->Bounds.Bottom, rows->RowsAreaBounds.Bottom);
+      EXPECT_FALSE(layout->DetailsSiteViewInfo()->FullyVisible);
+    } else {
+      EXPECT_TRUE(layout->DetailsSiteViewInfo()->FullyVisible);
+      EXPECT_EQ(rows->VisibleCount, 5);
+    }
+  }
+}
+
 // Collapsed, the row is its data part; expanded, the site lies below the cells, indented by one
 // expand-button area, and the expand-button cell runs down along the details.
 TEST_F(MasterDetailTest, TheExpandButtonCellGrowsDownAlongTheDetails) {

@@ -374,3 +374,23 @@ TEST_F(FormsTest, AnOverriddenWheelHandlerDecidesBeforeTheEvent) {
   EXPECT_EQ(p->Events, 1);
   EXPECT_EQ(p->Deltas, (std::vector<int>{120, -120}));
 }
+
+// A form has no parent: brought to the front it goes above the other top-level windows and is
+// activated; sent to the back it goes below them.
+TEST_F(FormsTest, AFormBroughtToTheFrontStandsAboveTheOtherWindowsAndIsActive) {
+  TForm* below = MakeForm(10, 10, 200, 150, bsSizeable);
+  TForm* above = MakeForm(40, 40, 200, 150, bsSizeable);
+  below->Show();
+  above->Show();
+  Pump();
+  ASSERT_EQ(GetTopWindow(nullptr), above->Handle());
+  ASSERT_EQ(GetActiveWindow(), above->Handle());
+  below->BringToFront();
+  Pump();
+  EXPECT_EQ(GetTopWindow(nullptr), below->Handle());
+  EXPECT_EQ(GetWindow(below->Handle(), GW_HWNDNEXT), above->Handle());
+  EXPECT_EQ(GetActiveWindow(), below->Handle());
+  below->SendToBack();
+  Pump();
+  EXPECT_EQ(GetTopWindow(nullptr), above->Handle());
+}

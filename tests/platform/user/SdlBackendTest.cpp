@@ -3,6 +3,9 @@
 // the active window again after a popup that took the keyboard focus is hidden.
 
 #include "UserTestSupport.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/user/WinIcons.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
@@ -291,4 +294,46 @@ TEST_F(SdlScreenTest, SdlBackendLeavesTheCaptionToTheWindowWithoutAWindowManager
   TRect r;
   GetWindowRect(w, &r);
   EXPECT_EQ(r, Bounds(100, 100, 300, 200));
+}
+
+// A window's icons: WM_SETICON answers the one it replaces, WM_GETICON the one asked for
+// (ICON_SMALL2 the small one, else the big one); shown through the backend, the desktop window
+// carries the big icon (the X window's _NET_WM_ICON: its width, height and pixels).
+TEST_F(SdlScreenTest, AWindowsIconsAreKeptAndCarriedToTheDesktop) {
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  TCustomImageList list(16, 16);
+  list.AddMasked(&picture, clFuchsia);
+  TIcon big, small;
+  list.GetIcon(0, &big);
+  list.GetIcon(0, &small);
+  HWND top = Make("Iconed", nullptr, Bounds(100, 100, 200, 150), WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_BIG, LPARAM(big.Handle().Id)), 0);
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_BIG, 0), LRESULT(big.Handle().Id));
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_SMALL2, 0), LRESULT(big.Handle().Id));
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_SMALL, 0), 0);
+  SendMessage(top, WM_SETICON, ICON_SMALL, LPARAM(small.Handle().Id));
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_SMALL2, 0), LRESULT(small.Handle().Id));
+  EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_BIG, LPARAM(big.Handle().Id)),
+            LRESULT(big.Handle().Id))
+      << "the icon replaced";
+
+  const std::string cannot = Start();
+  if (!cannot.empty()) {
+    DestroyWindow(top);
+    GTEST_SKIP() << cannot;
+  }
+  ShowWindow(top, SW_SHOW);
+  PumpUntil([] { return false; }, nullptr, 500);
+  const std::string x = "DISPLAY=" + X.Display() + " ";
+  std::string id = RunCommand(x + "xdotool search --name '^Iconed$' 2>&1");
+  id = id.substr(0, id.find('\n'));
+  const std::string icon =
+      RunCommand(x + "xprop -id " + id + " -f _NET_WM_ICON 32c ' = $0, $1, $2' _NET_WM_ICON 2>&1");
+  // 16 x 16, the first pixel opaque red (0xffff0000).
+  EXPECT_NE(icon.find("= 16, 16, 4294901760"), std::string::npos) << icon.substr(0, 200);
+  DestroyWindow(top);
 }

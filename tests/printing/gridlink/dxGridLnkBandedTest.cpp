@@ -332,6 +332,56 @@ TEST_F(BandedLinkTest, ATwoRowBandWithATwoLineColumnPrintsEachCellOnItsOwnLines)
   EXPECT_EQ(sum->BoundsRect().Bottom, 3 * footerLine - 3);
 }
 
+// With automatic heights and one line in every band, a row grows with its wrapped text on screen
+// as in the report, by the same height; a band of two lines keeps every row at its lines in
+// both.
+TEST_F(BandedLinkTest, RowsOfOneLineBandsGrowWithTheirTextsOnScreenAsInTheReport) {
+  const struct {
+    const char* Name;
+    int FirmLines; // the line count of the wrapped text's column
+    bool Grows;
+  } cases[] = {{"one line per band", 1, true}, {"a column of two lines", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewView();
+    TcxGridBand* band = AddBand({"Sayac", 0, fkNone, true, {}});
+    TcxGridBandedColumn* firm = AddColumn(band, 0, "Firma", 90, c.FirmLines);
+    AddColumn(band, 0, "Il", 60);
+    Fill(3);
+    Banded->DataController()->SetValue(
+        1, firm->Index(),
+        Variant(AnsiString("Karadeniz Elektrik Dagitim ve Perakende Satis Anonim Sirketi")));
+    Banded->OptionsView()->SetCellAutoHeight(true);
+    Build();
+    auto* rows = static_cast<TcxGridTableViewInfo*>(Banded->ViewInfo())->RowsViewInfo();
+    EXPECT_EQ(rows->IsAutoHeight(), c.Grows);
+    ASSERT_GE(rows->Count(), 3);
+    std::vector<int> screen, printed;
+    for (int i = 0; i < 3; ++i) screen.push_back(rows->Items(i)->Bounds.Height());
+    for (int i = 0; i < Body()->GetCellCount(); ++i) {
+      TdxReportCell* row = RowCell(Body()->GetCell(i));
+      auto isDataRow = [](const TdxReportItemCreator& ACreator) {
+        return ACreator.IsObject() && dynamic_cast<TcxGridDataRow*>(ACreator.Object) != nullptr;
+      };
+      bool data = isDataRow(row->Creator());
+      for (int k = 0; k < row->GetDataItemCount() && !data; ++k)
+        data = isDataRow(row->GetDataItem(k)->Creator());
+      if (data) printed.push_back(row->Height());
+    }
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(screen[0], screen[2]);
+    EXPECT_EQ(printed[0], printed[2]);
+    EXPECT_EQ(screen[1] > screen[0], c.Grows) << screen[1] << " " << screen[0];
+    EXPECT_EQ(printed[1] > printed[0], c.Grows) << printed[1] << " " << printed[0];
+    // The long name wraps into the same lines in both.
+    EXPECT_EQ(screen[1] - screen[0], printed[1] - printed[0]);
+    // Every cell of the grown row takes the row's height on screen, under its header.
+    TcxGridDataRowViewInfo* grown = static_cast<TcxGridDataRowViewInfo*>(rows->Items(1));
+    for (int i = 0; c.Grows && i < grown->CellCount(); ++i)
+      EXPECT_EQ(grown->Cells(i)->Bounds.Height(), grown->Cells(0)->Bounds.Height());
+  }
+}
+
 TEST_F(BandedLinkTest, EveryRowOfTheFirstBandStartsAfterTheGroupIndents) {
   TcxGridBand* first = AddBand({"First", 0, fkNone, true, {}});
   TcxGridBand* second = AddBand({"Second", 0, fkNone, true, {}});

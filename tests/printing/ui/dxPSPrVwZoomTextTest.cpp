@@ -2,6 +2,9 @@
 // (descenders, digits) is painted by the preview window at zooms from 100 % down to a quarter and
 // at the page-width zoom, at the report's own size and scaled down, and each row's inked text must
 // lie between its cell's borders and be as high as the same text in a cell far higher than it.
+// Cells of wrapped lines (centred, as the grid's cells, and at the top with an indent, as its
+// preview texts) keep their first and last lines whole as the page scales down: their ink is as
+// high as on the unscaled page scaled down.
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,131 @@ TEST_F(PreviewZoomTextTest, EveryRowsTextIsWholeAtEveryZoom) {
     }
     w->Close();
     Pump();
+  }
+}
+
+// Rows of one kind each: single lines centred, three wrapped lines centred (a grid cell of
+// automatic height) and three at the top behind an indent (a grid row's preview text). Each kind
+// has a tall row, whose text is never clipped, and a row just as high as its text at 100 %.
+class TWrappedLink : public TTableReportLink {
+public:
+  struct TKind {
+    const char* Text;
+    bool Multiline;
+    TdxTextAlignY AlignY;
+    int Indent;
+  };
+  std::vector<TKind> Kinds; // one per row
+
+protected:
+  void PrepareFonts(TdxReportCells* Cells) override {
+    TTableReportLink::PrepareFonts(Cells);
+    TdxReportCell* body = Cells->Cells();
+    for (int r = 0; r < body->GetCellCount() && r < int(Kinds.size()); ++r) {
+      TdxReportCell* row = body->GetCell(r);
+      const TKind& k = Kinds[size_t(r)];
+      for (int c = 0; c < row->GetDataItemCount(); ++c)
+        if (auto* s = dynamic_cast<TdxReportCellString*>(row->GetDataItem(c))) {
+          s->SetText(k.Text);
+          s->SetMultiline(k.Multiline);
+          s->SetTextAlignY(k.AlignY);
+          s->SetIndent(k.Indent);
+        }
+    }
+  }
+};
+
+class PreviewZoomWrappedTextTest : public PreviewZoomTextTest {
+protected:
+  TWrappedLink* Wrapped = nullptr;
+  void SetUp() override {
+    PreviewZoomTextTest::SetUp();
+    Printer->RemoveLink(Link);
+    delete Link;
+    Link = Wrapped = new TWrappedLink;
+    Link->SetColumns(2, 220);
+    Link->Font()->SetName("Times New Roman");
+    Link->Font()->SetHeight(-11);
+    Link->Font()->SetColor(clBlue);
+    Printer->AddLink(Link);
+    Printer->SetCurrentLink(Link);
+  }
+  // The rows of the first page at the report scale and zoom (0: the page-width zoom).
+  std::vector<TRowBox> RowsAt(int AScale, int AZoom, int& AZoomShown) {
+    Link->PrinterPage()->SetScaleMode(smAdjust);
+    Link->PrinterPage()->SetScaleFactor(AScale);
+    Printer->Preview(false);
+    auto* w = dynamic_cast<TCustomdxPSPreviewWindow*>(Printer->PreviewWindow());
+    if (!w) return {};
+    w->SetBounds(10, 10, 900, 700);
+    TdxPreview* p = w->Preview();
+    if (AZoom) {
+      p->SetZoomMode(pzmNone);
+      p->SetZoomFactor(AZoom);
+    } else {
+      p->SetZoomMode(pzmPageWidth);
+    }
+    p->SetLeftPos(0);
+    p->SetTopPos(0);
+    p->Invalidate();
+    Pump();
+    Capture(p);
+    AZoomShown = p->ZoomFactor();
+    std::vector<TRowBox> rows = Rows(p->Pages(0)->Bounds);
+    w->Close();
+    Pump();
+    return rows;
+  }
+};
+
+TEST_F(PreviewZoomWrappedTextTest, WrappedAndPreviewTextsKeepTheirFirstAndLastLinesWhenScaled) {
+  const char* single = "gjpqy 0123456789";
+  const char* lines = "gjpqy 012\ngjpqy 345\ngjpqy 678";
+  const std::vector<TWrappedLink::TKind> kinds = {
+      {single, false, taCenterY, 0}, {single, false, taCenterY, 0}, {lines, true, taCenterY, 0},
+      {lines, true, taCenterY, 0},   {lines, true, taTop, 8},       {lines, true, taTop, 8}};
+  const char* const names[] = {"single line", "wrapped lines", "preview text"};
+  Wrapped->Kinds = kinds;
+  // Tall rows, then rows as high as their text: the line and four pixels a line of the font.
+  Link->RowHeights = {40, 16, 80, 40, 80, 40};
+  int zoom100 = 0;
+  const std::vector<TRowBox> unscaled = RowsAt(100, 100, zoom100);
+  ASSERT_EQ(unscaled.size(), kinds.size());
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(names[k]);
+    // At 100 % the text fits its row: as high as in the tall one.
+    EXPECT_EQ(unscaled[2 * k + 1].Ink.Height(), unscaled[2 * k].Ink.Height());
+    ASSERT_GT(unscaled[2 * k].Ink.Height(), 0);
+  }
+  struct TCase {
+    int Scale, Zoom; // the report's scale and the preview's zoom, percent; zoom 0: page width
+  };
+  const TCase cases[] = {{100, 75}, {100, 66}, {100, 50}, {100, 37}, {100, 0},
+                         {70, 100}, {70, 75},  {70, 50},  {89, 66}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("scale " + std::to_string(c.Scale) + " zoom " +
+                 (c.Zoom ? std::to_string(c.Zoom) : "width"));
+    int zoom = 0;
+    const std::vector<TRowBox> rows = RowsAt(c.Scale, c.Zoom, zoom);
+    ASSERT_EQ(rows.size(), kinds.size());
+    const double factor = c.Scale * zoom / 10000.0;
+    // Lines drawn as gray bars (under six device pixels) may fall a pixel either way.
+    const int tolerance = factor < 0.51 ? 2 : 1;
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(names[k]);
+      const TRowBox& tall = rows[2 * k];
+      const TRowBox& fit = rows[2 * k + 1];
+      ASSERT_GE(fit.Ink.Top, fit.Top);
+      EXPECT_LT(fit.Ink.Bottom, fit.Bottom);
+      // As high as the unscaled page's text scaled down, and as the tall row's at this scale:
+      // no line cut or left out.
+      const int expected = int(unscaled[2 * k + 1].Ink.Height() * factor + 0.5);
+      EXPECT_GE(fit.Ink.Height(), expected - tolerance - 1)
+          << "ink rows " << fit.Ink.Top << ".." << fit.Ink.Bottom << " in the cell's " << fit.Top
+          << ".." << fit.Bottom - 1;
+      EXPECT_LE(fit.Ink.Height(), expected + tolerance + 1);
+      EXPECT_GE(fit.Ink.Height(), tall.Ink.Height() - tolerance);
+    }
   }
 }
 

@@ -24,6 +24,7 @@
 #include "platform/rtl/StringLists.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxBkGnd.h"
 #include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
 #include "printing/engine/dxPSUtl.h"
@@ -331,6 +332,54 @@ TEST_F(PageSetupTest, ButtonsAndRowsFollowTheSettings) {
   EXPECT_EQ(component.MakeSettings(Style).Title, "Page Setup: Standard");
   Style->SetStyleCaption("");
   EXPECT_EQ(component.MakeSettings(Style).Title, "Page Setup ");
+}
+
+// The header's background button shows the background: a brush its colour, a brush bitmap its
+// pattern (a 4 x 4 checker of red and blue squares of 2 pixels), repeating across the glyph.
+TEST_F(PageSetupTest, TheBackgroundButtonsGlyphShowsTheBrushOrItsBitmapsPattern) {
+  TBitmap pattern;
+  pattern.SetSize(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      pattern.Canvas()->SetPixels(x, y, ((x / 2 + y / 2) % 2) ? clBlue : clRed);
+  TdxBackground* background = Style->PrinterPage()->PageHeader()->Background();
+  struct {
+    const char* Name;
+    TdxBackgroundMode Mode;
+  } cases[] = {{"a brush", bmBrush}, {"a brush bitmap", bmBrushBitmap}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    background->Brush()->SetColor(clLime);
+    background->SetPicture(&pattern);
+    background->SetMode(c.Mode);
+    auto f = MakeForm(TdxPageSetupDlgSettings());
+    TBitmap* glyph = f->btnHeaderBackground->Glyph();
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_EQ(glyph->Width(), 50);
+    auto at = [glyph](int X, int Y) { return ColorToRGB(glyph->Canvas()->Pixels(X, Y)); };
+    EXPECT_EQ(at(1, 1), ColorToRGB(clBtnShadow)) << "the frame";
+    const int y = glyph->Height() / 2;
+    int red = 0, blue = 0, lime = 0;
+    for (int x = 2; x < 48; ++x) {
+      red += at(x, y) == ColorToRGB(clRed);
+      blue += at(x, y) == ColorToRGB(clBlue);
+      lime += at(x, y) == ColorToRGB(clLime);
+      // The pattern repeats every four pixels, across and down.
+      if (c.Mode == bmBrushBitmap && x + 4 < 48) {
+        EXPECT_EQ(at(x, y), at(x + 4, y)) << x;
+        EXPECT_EQ(at(x, y), at(x, y + 4)) << x;
+        EXPECT_NE(at(x, y), at(x + 2, y)) << x;
+      }
+    }
+    if (c.Mode == bmBrush) {
+      EXPECT_EQ(lime, 46);
+    } else {
+      // 46 pixels of two-pixel squares, by whatever phase: 22 to 24 of each colour.
+      EXPECT_EQ(red + blue, 46);
+      EXPECT_GE(red, 22);
+      EXPECT_GE(blue, 22);
+    }
+  }
 }
 
 TEST_F(PageSetupTest, StyleNameIsCutAndBuiltInStylesKeepTheirs) {
