@@ -367,7 +367,18 @@ int TdxReportVisualItem::GetBorderEdgeSalient(TdxCellSide Side, bool Inner) cons
 
 int TdxReportVisualItem::GetBorderEdgeThickness(TdxCellSide Side) const {
   TdxPSEdgePatternClass c = GetBorderEdgeClass(Side);
-  return c ? GetEdgePatternFactory()->Pattern(c).Thickness() : 0;
+  if (!c) return 0;
+  if (TdxPSReportRenderer* renderer = GetRenderer()) return renderer->EdgeThickness(c);
+  return GetEdgePatternFactory()->Pattern(c).Thickness();
+}
+
+int TdxPSReportRenderer::EdgeThickness(TdxPSEdgePatternClass Class) {
+  for (const auto& [c, thickness] : FEdgeThicknesses)
+    if (c == Class) return thickness;
+  // Raises for a class never registered, as the factory does; nothing is kept then.
+  const int thickness = GetEdgePatternFactory()->Pattern(Class).Thickness();
+  FEdgeThicknesses.emplace_back(Class, thickness);
+  return thickness;
 }
 
 TRect SnapToDevicePixels(HDC DC, const TRect& R) {
