@@ -588,7 +588,8 @@ BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) {
   TDC* dc = LookupDC(DC);
   if (!dc || !Widths || First > Last || Last > 255) return 0;
   TRealFont& f = RealFontOf(*dc);
-  for (unsigned c = First; c <= Last; ++c) Widths[c - First] = f.Advance[c];
+  // One block copy: the report's text layout asks for all 256 widths for every text it draws.
+  std::memcpy(Widths, f.Advance + First, (Last - First + 1) * sizeof(int));
   return 1;
 }
 
