@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -496,9 +495,6 @@ public:
                                  TColor BkColor, TColor Color) = 0;
   // The renderer's cached painter of that class.
   virtual TdxPSCellBordersPainter* GetBordersPainter(TdxPSCellBordersPainterClass Class) = 0;
-  // The edge pattern's thickness, asked of the pattern factory once per class and kept: every
-  // cell asks it for each of its sides, several times a page.
-  int EdgeThickness(TdxPSEdgePatternClass Class);
   virtual void DrawSortMark(HDC DC, const TRect& R, TdxCellSortOrder SortOrder) = 0;
   virtual void DrawGraphicEx(HDC DC, const TRect& R, TdxPSFillPatternClass Pattern, TColor BkColor,
                              TColor Color, bool Transparent, bool ImageTransparent,
@@ -533,9 +529,6 @@ public:
   static int CalcTextWidth(HDC DC, const AnsiString& Text, TFont* Font);
   // The height of "Wg" on one line.
   static int CalcFontLineHeight(HDC DC, TFont* Font);
-
-private:
-  std::vector<std::pair<TdxPSEdgePatternClass, int>> FEdgeThicknesses;
 };
 
 // Draws the borders of one visual item: flat strips in the report's border colour, or 3-D
