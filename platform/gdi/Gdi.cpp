@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -204,6 +205,10 @@ bool IsIdentityMap(const TDC& DC) {
 static int MapCoord(int V, int WO, int WE, int VE, int VO) {
   if (WE == VE) return V - WO + VO;
   int64_t n = int64_t(V - WO) * VE;
+  // The common case, both positive and small (a page's coordinates under its mapping), takes a
+  // 32-bit division: a printed page converts several rectangles a cell.
+  if (n >= 0 && WE > 0 && 2 * n + WE <= int64_t(UINT32_MAX))
+    return int(uint32_t(2 * n + WE) / (2 * uint32_t(WE))) + VO;
   // round to nearest, halves away from zero
   int64_t q = n >= 0 ? (2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE))
                      : -((-2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE)));

@@ -237,11 +237,15 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
   cairo_scaled_font_glyph_extents(Font.Scaled, Glyphs, Count, &e);
   TRect box, clip;
   if (e.width > 0 && e.height > 0) {
-    // The ink in surface pixels, rounded out by a pixel.
+    // The ink in surface pixels, rounded out by a pixel. A run at the font's own advances ends
+    // a hair off the whole pixel its rounded advances end at: a 64th of a pixel is let pass, so
+    // that a run which fitted its cell before its line still does.
     const double x0 = Origin.X + Sx * e.x_bearing, x1 = Origin.X + Sx * (e.x_bearing + e.width);
     const double y0 = Origin.Y + Sy * e.y_bearing, y1 = Origin.Y + Sy * (e.y_bearing + e.height);
-    box = TRect(int(std::floor(std::min(x0, x1))) - 1, int(std::floor(std::min(y0, y1))) - 1,
-                int(std::ceil(std::max(x0, x1))) + 1, int(std::ceil(std::max(y0, y1))) + 1);
+    constexpr double hair = 1.0 / 64;
+    box = TRect(
+        int(std::floor(std::min(x0, x1) + hair)) - 1, int(std::floor(std::min(y0, y1) + hair)) - 1,
+        int(std::ceil(std::max(x0, x1) - hair)) + 1, int(std::ceil(std::max(y0, y1) - hair)) + 1);
     UpdateClip(DC);
     const bool inside = std::any_of(DC.ClipRects.begin(), DC.ClipRects.end(), [&](const TRect& c) {
       return c.Left <= box.Left && c.Top <= box.Top && box.Right <= c.Right &&

@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,9 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
     char16_t u = cp1254::ToUnicode(Byte(b));
     unsigned long g = ft2 ? FT_Get_Char_Index(ft2, u) : 0;
     f->Glyph[b] = g;
+    FT_Fixed units = 0;
+    if (ft2 && FT_Get_Advance(ft2, FT_UInt(g), FT_LOAD_NO_SCALE, &units) == 0)
+      f->NaturalAdvance[b] = double(units) * em / upem;
   }
   cairo_ft_scaled_font_unlock_face(f->Scaled);
   for (int b = 0; b < 256; ++b) {
@@ -258,6 +262,7 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
     cairo_text_extents_t ext;
     cairo_scaled_font_glyph_extents(f->Scaled, &gl, 1, &ext);
     f->Advance[b] = b < 0x20 && f->Glyph[b] == 0 ? 0 : int(std::lround(ext.x_advance));
+    if (f->Advance[b] == 0) f->NaturalAdvance[b] = 0;
   }
   f->AveWidth = avg ? int(std::lround(double(avg) * em / upem)) : f->Advance[Byte('x')];
   cache[key] = f;
@@ -335,6 +340,11 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   // glyphs are placed at their surface pixels at once, with no matrix saved, moved and restored
   // for each run. Every other user of the context sets its own source first.
   const bool direct = !mapped && !DC.Printer;
+  // On a vector surface (a printer's document) the glyphs of a run without given spacing stand
+  // at the font's own advances: the document then holds the run as one plain string, where
+  // advances rounded to whole units would put an adjustment between every two glyphs. The run
+  // keeps its start, and its width differs from the rounded sum by less than a unit a glyph.
+  const bool natural = !Dx && !direct && !HasPixels(DC);
   double x = direct ? origin.X : 0;
   const double y = direct ? origin.Y : 0;
   int n = 0;
@@ -345,7 +355,7 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
       g[n].y = y;
       ++n;
     }
-    x += Dx ? Dx[i] : Font.Advance[p[i]];
+    x += Dx ? Dx[i] : natural ? Font.NaturalAdvance[p[i]] : Font.Advance[p[i]];
   }
   if (direct) {
     cairo_t* cr = ContextOf(DC);
@@ -578,7 +588,8 @@ BOOL GetCharWidth32(HDC DC, unsigned First, unsigned Last, int* Widths) {
   TDC* dc = LookupDC(DC);
   if (!dc || !Widths || First > Last || Last > 255) return 0;
   TRealFont& f = RealFontOf(*dc);
-  for (unsigned c = First; c <= Last; ++c) Widths[c - First] = f.Advance[c];
+  // One block copy: the report's text layout asks for all 256 widths for every text it draws.
+  std::memcpy(Widths, f.Advance + First, (Last - First + 1) * sizeof(int));
   return 1;
 }
 

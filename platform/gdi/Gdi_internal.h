@@ -28,6 +28,9 @@ struct TRealFont {
   TRealFont(const TRealFont&) = delete;
   TRealFont& operator=(const TRealFont&) = delete;
   int Advance[256] = {};
+  // The glyphs' own advances, unhinted and unrounded, in the same units: where text goes to a
+  // vector surface, a run placed at these is one plain string in the document.
+  double NaturalAdvance[256] = {};
   unsigned long Glyph[256] = {};
   ~TRealFont() {
     if (Scaled) cairo_scaled_font_destroy(Scaled);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/ResStrings.h"
@@ -363,7 +365,16 @@ int TdxReportVisualItem::GetBorderEdgeSalient(TdxCellSide Side, bool Inner) cons
 
 int TdxReportVisualItem::GetBorderEdgeThickness(TdxCellSide Side) const {
   TdxPSEdgePatternClass c = GetBorderEdgeClass(Side);
-  return c ? GetEdgePatternFactory()->Pattern(c).Thickness() : 0;
+  if (!c) return 0;
+  // A pattern class's thickness never changes: it is asked of the pattern factory once per class
+  // and kept, where every cell asks it for each of its sides several times a page.
+  thread_local std::vector<std::pair<TdxPSEdgePatternClass, int>> known;
+  for (const auto& [pattern, thickness] : known)
+    if (pattern == c) return thickness;
+  // Raises for a class never registered, as the factory does; nothing is kept then.
+  const int thickness = GetEdgePatternFactory()->Pattern(c).Thickness();
+  known.emplace_back(c, thickness);
+  return thickness;
 }
 
 TRect SnapToDevicePixels(HDC DC, const TRect& R) {

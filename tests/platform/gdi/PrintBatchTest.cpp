@@ -275,18 +275,25 @@ TEST(PrinterDCBatching, HeldDrawingReachesOnlyItsOwnSurface) {
   cairo_surface_destroy(second);
 }
 
-// The content operators, as qpdf lists them, of a 300 x 200 page Draw draws.
-std::string PageOperators(const TDraw& Draw) {
-  TempDir tmp;
-  const std::string file = tmp.File("grid.pdf");
+// A PDF file in Tmp of a 300 x 200 point page that Draw draws on a printer DC of Ppi pixels to
+// the inch.
+std::string PrintedPage(TempDir& Tmp, const TDraw& Draw, int Ppi = 72) {
+  const std::string file = Tmp.File("page.pdf");
   cairo_surface_t* pdf = cairo_pdf_surface_create(file.c_str(), 300, 200);
-  HDC dc = CreatePrinterDCForSurface(pdf, 72, TSize(300, 200));
+  HDC dc = CreatePrinterDCForSurface(pdf, Ppi, TSize(300 * Ppi / 72, 200 * Ppi / 72));
   Draw(dc);
   FlushPrinterDC(dc);
   cairo_surface_show_page(pdf);
   DeleteDC(dc);
   cairo_surface_finish(pdf);
   cairo_surface_destroy(pdf);
+  return file;
+}
+
+// The content operators, as qpdf lists them, of a 300 x 200 page Draw draws.
+std::string PageOperators(const TDraw& Draw, int Ppi = 72) {
+  TempDir tmp;
+  const std::string file = PrintedPage(tmp, Draw, Ppi);
   const std::string qdf = tmp.File("grid.qdf");
   RunCommand("qpdf --qdf --object-streams=disable '" + file + "' '" + qdf + "'");
   const std::string all = ReadFileBytes(qdf);
@@ -367,6 +374,87 @@ TEST(PrinterDCBatching, PatternFillsReachTheDocumentAsOneFillAPhase) {
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(Operators(page, "scn"), 2) << page;
   EXPECT_EQ(Operators(page, "f"), 3) << page;
+}
+
+// Texts of a report page as the report engine prints them: a 600 dpi printer under a mapping of
+// 4800 units to the inch, in a font of 8 points, each word a run of its own.
+struct TReportWord {
+  const char* Text;
+  int X, Y; // units
+};
+const TReportWord ReportWords[] = {{"R0C9", 480, 480},
+                                   {"Wolfgang", 4000, 480},
+                                   {"1234567890", 8000, 1440},
+                                   {"Electrical", 480, 2400},
+                                   {"Supervision", 8000, 2400}};
+
+void ReportMapping(HDC DC) {
+  SetMapMode(DC, MM_ANISOTROPIC);
+  SetWindowExtEx(DC, 4800, 4800, nullptr);
+  SetViewportExtEx(DC, 600, 600, nullptr);
+}
+
+void DrawReportWords(HDC DC) {
+  ReportMapping(DC);
+  HFONT font = CreateFont(-MulDiv(8, 4800, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                          "Times New Roman");
+  HGDIOBJ old = SelectObject(DC, font);
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, 0);
+  for (const TReportWord& w : ReportWords) TextOut(DC, w.X, w.Y, w.Text, int(std::strlen(w.Text)));
+  SelectObject(DC, old);
+  DeleteObject(font);
+}
+
+// The glyphs of a run stand at the font's own advances: each word is one plain string of the
+// page, with no adjustment between two of its glyphs (advances rounded to whole units put one
+// after every few glyphs).
+TEST(PrinterDCText, EachRunIsOnePlainString) {
+  const std::string page = PageOperators(DrawReportWords, 600);
+  ASSERT_FALSE(page.empty());
+  const std::regex literal("\\(([^()]*)\\)");
+  std::vector<std::string> strings;
+  for (auto m = std::sregex_iterator(page.begin(), page.end(), literal);
+       m != std::sregex_iterator(); ++m)
+    strings.push_back((*m)[1]);
+  std::vector<std::string> expected;
+  for (const TReportWord& w : ReportWords) expected.push_back(w.Text);
+  std::sort(strings.begin(), strings.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(strings, expected) << page;
+}
+
+// Where the words stand and how wide they are, as pdftotext reads them: at their start point
+// and of their width in the font's whole-unit advances (the measure the layout goes by), each
+// within a tenth of a point.
+TEST(PrinterDCText, WordsKeepTheirPlaceAndWidth) {
+  TempDir tmp;
+  const std::string file = PrintedPage(tmp, DrawReportWords, 600);
+  const std::string html = tmp.File("words.html");
+  RunCommand("pdftotext -bbox '" + file + "' '" + html + "'");
+  const std::string boxes = ReadFileBytes(html);
+  // The layout's widths, in units, on a DC of the same mapping and font.
+  TPixelCanvas canvas(8, 8);
+  ReportMapping(canvas.DC());
+  HFONT font = CreateFont(-MulDiv(8, 4800, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                          "Times New Roman");
+  HGDIOBJ old = SelectObject(canvas.DC(), font);
+  const double point = 72.0 / 4800;
+  for (const TReportWord& w : ReportWords) {
+    SCOPED_TRACE(w.Text);
+    const std::regex box(
+        std::string("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>") + w.Text +
+        "</word>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(boxes, m, box)) << boxes;
+    TSize extent{};
+    GetTextExtentPoint32(canvas.DC(), w.Text, int(std::strlen(w.Text)), &extent);
+    const double xMin = std::stod(m[1]), xMax = std::stod(m[2]);
+    EXPECT_NEAR(xMin, w.X * point, 0.1);
+    EXPECT_NEAR(xMax - xMin, extent.cx * point, 0.1);
+  }
+  SelectObject(canvas.DC(), old);
+  DeleteObject(font);
 }
 
 } // namespace

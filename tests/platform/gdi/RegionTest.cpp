@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/gdi/Gdi.h"
@@ -360,6 +361,38 @@ TEST(Objects, MapModesScaleAndTranslate) {
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
   EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
   EXPECT_EQ(GetDeviceCaps(dc, NUMCOLORS), -1);
+  DeleteDC(dc);
+}
+
+// Logical to device rounds to the nearest pixel, halves away from zero, alike for small
+// coordinates and for those whose product with the extent outgrows 32 bits.
+TEST(Objects, MappedPointsRoundHalvesAwayFromZeroAtAnySize) {
+  struct TCase {
+    int WinExt, VpExt, X, Expected;
+  } const cases[] = {
+      {2, 1, 1, 1},
+      {2, 1, 3, 2},
+      {2, 1, -1, -1},
+      {2, 1, -3, -2},
+      {8, 1, 11, 1},
+      {8, 1, 12, 2},
+      {4800, 600, 53331, 6666},
+      {4800, 600, 53332, 6667},
+      {4, 3, 2000000002, 1500000002},
+      {4, 3, -2000000002, -1500000002},
+      {2, 1, 2147483647, 1073741824},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.X) + " at " + std::to_string(c.VpExt) + "/" +
+                 std::to_string(c.WinExt));
+    SetWindowExtEx(dc, c.WinExt, c.WinExt, nullptr);
+    SetViewportExtEx(dc, c.VpExt, c.VpExt, nullptr);
+    TPoint p(c.X, 0);
+    LPtoDP(dc, &p, 1);
+    EXPECT_EQ(p.X, c.Expected);
+  }
   DeleteDC(dc);
 }
 

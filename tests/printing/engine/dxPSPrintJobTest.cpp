@@ -233,7 +233,7 @@ TEST_F(PrintJobs, AFailedJobIsToldWithItsReasonAndIsNoFinishedJob) {
        [](TCupsServer&, const std::string& Dir) {
          return "Cannot write file \"" + Dir + "/full.pdf\". File too large";
        },
-       3000, 20, true},
+       6000, 20, true},
       {"a directory at the file's name",
        [toFile](TCupsServer& S, const std::string& Dir) {
          std::filesystem::create_directory(Dir + "/report.pdf");
