@@ -4,6 +4,7 @@
 
 #include "platform/db/RowStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/rtl/SysUtils.h"
@@ -66,13 +67,31 @@ TRowStore::TKind TRowStore::KindOf(TFieldType T) {
   return TKind::Other;
 }
 
-TRowStore::TRowStore(const std::vector<TFieldType>& Types) {
-  for (TFieldType t : Types) {
+TRowStore::TRowStore(const std::vector<TFieldType>& Types, TRowStore* Spare) {
+  for (size_t i = 0; i < Types.size(); ++i) {
     TColumn c;
-    c.Kind = KindOf(t);
+    c.Kind = KindOf(Types[i]);
     c.Width = c.Kind < TKind::Text ? FixedOps[int(c.Kind)].Width : 0;
+    if (Spare && i < Spare->FColumns.size()) {
+      // The blocks the column's values go into: any fixed-width bytes, or the texts' spans and
+      // arena. (clear keeps what the arrays hold.)
+      TColumn& old = Spare->FColumns[i];
+      const bool fixed = c.Kind < TKind::Text, wasFixed = old.Kind < TKind::Text;
+      c.Null = std::move(old.Null);
+      c.Null.clear();
+      if (fixed && wasFixed) {
+        c.Fixed = std::move(old.Fixed);
+        c.Fixed.clear();
+      } else if (c.Kind == TKind::Text && old.Kind == TKind::Text) {
+        c.Spans = std::move(old.Spans);
+        c.Spans.clear();
+        c.Arena = std::move(old.Arena);
+        c.Arena.clear();
+      }
+    }
     FColumns.push_back(std::move(c));
   }
+  if (Spare) *Spare = TRowStore(std::vector<TFieldType>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,6 +160,17 @@ void TRowStore::AddRows(int N) {
   if (!FIdentity)
     for (int i = 0; i < N; ++i) FIds.push_back(FNextId++);
   FRowOfIdValid = false;
+}
+
+int TRowStore::Reserved() const {
+  size_t rows = size_t(INT32_MAX);
+  for (const TColumn& c : FColumns) {
+    rows = std::min(rows, c.Null.capacity());
+    if (c.Kind == TKind::Text) rows = std::min(rows, c.Spans.capacity());
+    else if (c.Kind == TKind::Other) rows = std::min(rows, c.Others.capacity());
+    else rows = std::min(rows, c.Fixed.capacity() / size_t(c.Width));
+  }
+  return FColumns.empty() ? 0 : int(rows);
 }
 
 void TRowStore::Truncate(int N) {

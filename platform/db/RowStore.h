@@ -22,7 +22,11 @@ namespace detail {
 
 class TRowStore {
 public:
-  explicit TRowStore(const std::vector<TFieldType>& Types);
+  // An empty store of columns of the types. Spare, when given, is a store no longer needed (the
+  // previous snapshot of a query opened again): its blocks are taken, emptied, for the columns
+  // of the same place, so that filling them again needs neither fresh memory nor the copies of
+  // growing arrays. Spare is left empty.
+  explicit TRowStore(const std::vector<TFieldType>& Types, TRowStore* Spare = nullptr);
   int Count() const { return FCount; }
   int ColumnCount() const { return int(FColumns.size()); }
   Variant Get(int Row, int Column) const;
@@ -35,6 +39,8 @@ public:
   // and BCD (ten-thousandths) columns, doubles for float and date-time columns, text bytes
   // already in Windows-1254 for string columns).
   void AddRows(int N);
+  // The rows the store's blocks hold without growing (those of a spare store taken count).
+  int Reserved() const;
   // An integer too large for its Int16 or Int32 column (a driver describes SQLite's INTEGER as
   // 32-bit, but SQLite keeps 64) widens that column to 64 bits rather than losing its high bits.
   void PutInt(int Row, int Column, int64_t V);
