@@ -17,7 +17,7 @@
 // BM_PeakMemory/N, BM_PeakMemoryDriverPath/N: counter peak_rss_mb, the peak resident memory of
 // a fresh process that opens the query of N rows (natively, or through the driver);
 // base_rss_mb, that of one that only connects.
-// Pairs for the ratios of medians: BM_OdbcFetch/BM_SqliteStep (goal at most 1.5 at 1e6, and
+// Pairs for the ratios of medians: BM_OdbcFetch/BM_SqliteStep (goal at most 1.4 at 1e6, and
 // both linear in N); BM_PeakMemory/BM_PeakMemoryDriverPath.
 
 #include <benchmark/benchmark.h>
