@@ -176,30 +176,33 @@ bool TcxFilterCriteriaItemList::Compile(TcxFilterCriteria* Criteria) {
 }
 
 void TcxFilterCriteriaItemList::FillMatches(const int* Records, size_t Count, uint8_t* Matches) {
-  // As Evaluate combines its children's results: every child is pure, so evaluating all of them
-  // gives what skipping the settled ones does. A record some child left unknown stays unknown.
+  // As Evaluate combines its children's results. Every child is pure, so a record settled by the
+  // children before (False in an AND, True in an OR) or left unknown needs no more of them: each
+  // further child matches only the records still open, gathered into a kept list.
   if (FChildren.empty()) { // True, NOT groups too
     std::memset(Matches, FilterMatch, Count);
     return;
   }
-  auto fill = [&](TcxCustomFilterCriteriaItem* Child, uint8_t* Out) {
-    if (Child->FGroupNode)
-      static_cast<TcxFilterCriteriaItemList*>(Child)->FillMatches(Records, Count, Out);
-    else static_cast<TcxFilterCriteriaItem*>(Child)->FillMatches(Records, Count, Out);
+  auto fill = [](TcxCustomFilterCriteriaItem* Child, const int* R, size_t N, uint8_t* Out) {
+    if (Child->FGroupNode) static_cast<TcxFilterCriteriaItemList*>(Child)->FillMatches(R, N, Out);
+    else static_cast<TcxFilterCriteriaItem*>(Child)->FillMatches(R, N, Out);
   };
-  fill(FChildren[0], Matches);
-  const bool conjunction = FBoolKind == fboAnd || FBoolKind == fboNotAnd;
-  std::unique_ptr<uint8_t[]> other;
+  fill(FChildren[0], Records, Count, Matches);
+  // The match that leaves a record open: True in an AND (and NOT AND), False in an OR.
+  const uint8_t open = FBoolKind == fboAnd || FBoolKind == fboNotAnd ? FilterMatch : 0;
+  std::vector<uint32_t> places;
+  std::vector<int> records;
+  std::vector<uint8_t> matches;
   for (size_t c = 1; c < FChildren.size(); ++c) {
-    if (!other) other.reset(new uint8_t[Count]);
-    fill(FChildren[c], other.get());
-    const uint8_t* b = other.get();
-    if (conjunction)
-      for (size_t i = 0; i < Count; ++i)
-        Matches[i] =
-            uint8_t((Matches[i] & b[i] & FilterMatch) | ((Matches[i] | b[i]) & FilterUnknown));
-    else
-      for (size_t i = 0; i < Count; ++i) Matches[i] = uint8_t(Matches[i] | b[i]);
+    places.clear();
+    for (size_t i = 0; i < Count; ++i)
+      if (Matches[i] == open) places.push_back(uint32_t(i));
+    if (places.empty()) break;
+    records.resize(places.size());
+    for (size_t k = 0; k < places.size(); ++k) records[k] = Records[places[k]];
+    matches.resize(places.size());
+    fill(FChildren[c], records.data(), records.size(), matches.data());
+    for (size_t k = 0; k < places.size(); ++k) Matches[places[k]] = matches[k];
   }
   if (FBoolKind == fboNotAnd || FBoolKind == fboNotOr)
     for (size_t i = 0; i < Count; ++i) Matches[i] = uint8_t(Matches[i] ^ FilterMatch);
