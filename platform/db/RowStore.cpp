@@ -118,32 +118,6 @@ Variant TRowStore::Get(int Row, int Column) const {
   }
 }
 
-bool TRowStore::Data(int Row, int Column, TFieldData& Out) const {
-  const TColumn& c = FColumns[size_t(Column)];
-  if (c.Kind == TKind::Other) return false;
-  if (c.Null[size_t(Row)]) {
-    Out.Kind = TFieldData::fdNull;
-    return true;
-  }
-  if (c.Kind == TKind::Text) {
-    const TSpan& s = c.Spans[size_t(Row)];
-    Out.Kind = TFieldData::fdText;
-    Out.Text = c.Arena.data() + s.Offset;
-    Out.Length = s.Length;
-    return true;
-  }
-  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
-  switch (c.Kind) {
-  case TKind::Bool: Out.Kind = TFieldData::fdInteger, Out.Integer = *p != 0; break;
-  case TKind::Int16: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int16_t>(p); break;
-  case TKind::Int32: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int32_t>(p); break;
-  case TKind::Int64:
-  case TKind::Currency: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int64_t>(p); break;
-  default: Out.Kind = TFieldData::fdFloat, Out.Float = Load<double>(p); break;
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Filling
 

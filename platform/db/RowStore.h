@@ -11,6 +11,7 @@
 // Used by TADOQuery only; not part of the dataset family's public face.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,8 @@ public:
   int Count() const { return FCount; }
   int ColumnCount() const { return int(FColumns.size()); }
   Variant Get(int Row, int Column) const;
-  // Get without a Variant; false for a column of the other values (see TFieldData).
+  // Get without a Variant; false for a column of the other values (see TFieldData). (Inline:
+  // a walk over the rows reads every field so.)
   bool Data(int Row, int Column, TFieldData& Out) const;
   bool IsNull(int Row, int Column) const { return FColumns[size_t(Column)].Null[size_t(Row)] != 0; }
 
@@ -99,5 +101,35 @@ private:
   mutable std::unordered_map<Int64, int> FRowOfId;
   mutable bool FRowOfIdValid = false;
 };
+
+inline bool TRowStore::Data(int Row, int Column, TFieldData& Out) const {
+  const TColumn& c = FColumns[size_t(Column)];
+  if (c.Kind == TKind::Other) return false;
+  if (c.Null[size_t(Row)]) {
+    Out.Kind = TFieldData::fdNull;
+    return true;
+  }
+  if (c.Kind == TKind::Text) {
+    const TSpan& s = c.Spans[size_t(Row)];
+    Out.Kind = TFieldData::fdText;
+    Out.Text = c.Arena.data() + s.Offset;
+    Out.Length = s.Length;
+    return true;
+  }
+  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
+  auto load = [p](auto V) {
+    std::memcpy(&V, p, sizeof V);
+    return V;
+  };
+  switch (c.Kind) {
+  case TKind::Bool: Out.Kind = TFieldData::fdInteger, Out.Integer = *p != 0; break;
+  case TKind::Int16: Out.Kind = TFieldData::fdInteger, Out.Integer = load(int16_t()); break;
+  case TKind::Int32: Out.Kind = TFieldData::fdInteger, Out.Integer = load(int32_t()); break;
+  case TKind::Int64:
+  case TKind::Currency: Out.Kind = TFieldData::fdInteger, Out.Integer = load(int64_t()); break;
+  default: Out.Kind = TFieldData::fdFloat, Out.Float = load(double()); break;
+  }
+  return true;
+}
 
 } // namespace detail
