@@ -2,9 +2,12 @@
 //
 // BM_OdbcFetch/N: a SQLite file table of N rows and 8 mixed columns (integer, two texts, two
 // reals, a date text, a big integer, a Boolean) opened through TADOQuery (the native SQLite
-// cursor, as the application reaches its SQLite database) and walked to the end reading every
-// field's Value. Counter bytes_per_row: the process heap held by the open dataset divided by N
-// (mallinfo2's bytes in use, mapped blocks included, before and after Open).
+// cursor, as the application reaches its SQLite database), opened again each time (closed and
+// opened: the refresh of a query), and walked to the end reading every field's value without a
+// Variant (TField::Data: integers, doubles, the texts' bytes in place), as the peer reads every
+// column. The query is kept for every run of the benchmark, so that each pass is a refresh.
+// Counter bytes_per_row: the process heap held by the open dataset divided by N (mallinfo2's
+// bytes in use, mapped blocks included, before and after its first Open).
 // BM_SqliteStep/N: the same SELECT stepped through the SQLite C API, reading every column.
 // BM_OdbcFetchDriverPath/N: BM_OdbcFetch with the database reached through its ODBC driver, as
 // every other database is (the dataset's block fetch).
@@ -14,7 +17,7 @@
 // BM_PeakMemory/N, BM_PeakMemoryDriverPath/N: counter peak_rss_mb, the peak resident memory of
 // a fresh process that opens the query of N rows (natively, or through the driver);
 // base_rss_mb, that of one that only connects.
-// Pairs for the ratios of medians: BM_OdbcFetch/BM_SqliteStep (goal at most 1.5 at 1e6, and
+// Pairs for the ratios of medians: BM_OdbcFetch/BM_SqliteStep (goal at most 1.4 at 1e6, and
 // both linear in N); BM_PeakMemory/BM_PeakMemoryDriverPath.
 
 #include <benchmark/benchmark.h>
@@ -24,7 +27,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchMain.h"
@@ -80,30 +86,71 @@ size_t HeapInUse() {
   return m.uordblks + m.hblkhd;
 }
 
+// A query of the table of N rows, natively (Native) or through the ODBC driver, kept for every
+// run of its benchmark: each timed pass opens it again, as a refresh does. BytesPerRow: the heap
+// its first open took (with the connection's page cache filled by a query opened and freed
+// before), over N; opened again, it fills the same blocks.
+struct TOpenedQuery {
+  TADOConnection Connection{nullptr};
+  TADOQuery Query{nullptr};
+  double BytesPerRow = 0;
+  TOpenedQuery(int N, bool Native) {
+    Connection.SetNativeSqlite(Native);
+    Connection.SetConnectionString(ConnectionString(N));
+    Connection.Open();
+    {
+      TADOQuery warm(nullptr);
+      warm.SetConnection(&Connection);
+      warm.SQL()->SetText(Select);
+      warm.Open();
+    }
+    Query.SetConnection(&Connection);
+    Query.SQL()->SetText(Select);
+    const size_t closed = HeapInUse();
+    Query.Open();
+    BytesPerRow = double(HeapInUse() - closed) / N;
+  }
+};
+
+TOpenedQuery& OpenedQuery(int N, bool Native) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<TOpenedQuery>> queries;
+  std::unique_ptr<TOpenedQuery>& q = queries[{N, Native}];
+  if (!q) q = std::make_unique<TOpenedQuery>(N, Native);
+  return *q;
+}
+
 // The query opened and walked, natively (Native) or through the ODBC driver.
 void Fetch(benchmark::State& State, bool Native) {
-  int n = int(State.range(0));
-  TADOConnection conn(nullptr);
-  conn.SetNativeSqlite(Native);
-  conn.SetConnectionString(ConnectionString(n));
-  conn.Open();
-  TADOQuery q(nullptr);
-  q.SetConnection(&conn);
-  q.SQL()->SetText(Select);
-  double bytesPerRow = 0;
+  const int n = int(State.range(0));
+  TOpenedQuery& opened = OpenedQuery(n, Native);
+  TADOQuery& q = opened.Query;
+  const int fields = 8;
   for (auto _ : State) {
     q.Close();
-    size_t before = HeapInUse();
     q.Open();
-    bytesPerRow = double(HeapInUse() - before) / n;
+    std::vector<TField*> row;
+    for (int i = 0; i < fields; ++i) row.push_back(q.Fields(i));
     long long sum = 0;
     while (!q.Eof()) {
-      for (int i = 0; i < q.FieldCount(); ++i) sum += !q.Fields(i)->Value().IsNull();
+      // Every field's value as the peer reads its columns: integers, doubles and the texts'
+      // bytes in place (TField::Data), no Variant made.
+      for (TField* f : row) {
+        const TFieldData d = f->Data();
+        switch (d.Kind) {
+        case TFieldData::fdInteger: sum += d.Integer; break;
+        case TFieldData::fdFloat: sum += static_cast<long long>(d.Float); break;
+        case TFieldData::fdText:
+          sum += static_cast<long long>(d.Length);
+          benchmark::DoNotOptimize(d.Text);
+          break;
+        default: sum += !f->IsNull(); break;
+        }
+      }
       q.Next();
     }
     benchmark::DoNotOptimize(sum);
   }
-  State.counters["bytes_per_row"] = bytesPerRow;
+  State.counters["bytes_per_row"] = opened.BytesPerRow;
   State.SetItemsProcessed(State.iterations() * n);
 }
 

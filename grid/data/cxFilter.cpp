@@ -167,6 +167,47 @@ bool TcxFilterCriteriaItemList::RestIsPure(size_t From, uint64_t SettingsStamp) 
   return true;
 }
 
+bool TcxFilterCriteriaItemList::Compile(TcxFilterCriteria* Criteria) {
+  for (TcxCustomFilterCriteriaItem* child : FChildren)
+    if (!(child->FGroupNode ? static_cast<TcxFilterCriteriaItemList*>(child)->Compile(Criteria)
+                            : static_cast<TcxFilterCriteriaItem*>(child)->Compile(Criteria)))
+      return false;
+  return true;
+}
+
+void TcxFilterCriteriaItemList::FillMatches(const int* Records, size_t Count, uint8_t* Matches) {
+  // As Evaluate combines its children's results. Every child is pure, so a record settled by the
+  // children before (False in an AND, True in an OR) or left unknown needs no more of them: each
+  // further child matches only the records still open, gathered into a kept list.
+  if (FChildren.empty()) { // True, NOT groups too
+    std::memset(Matches, FilterMatch, Count);
+    return;
+  }
+  auto fill = [](TcxCustomFilterCriteriaItem* Child, const int* R, size_t N, uint8_t* Out) {
+    if (Child->FGroupNode) static_cast<TcxFilterCriteriaItemList*>(Child)->FillMatches(R, N, Out);
+    else static_cast<TcxFilterCriteriaItem*>(Child)->FillMatches(R, N, Out);
+  };
+  fill(FChildren[0], Records, Count, Matches);
+  // The match that leaves a record open: True in an AND (and NOT AND), False in an OR.
+  const uint8_t open = FBoolKind == fboAnd || FBoolKind == fboNotAnd ? FilterMatch : 0;
+  std::vector<uint32_t> places;
+  std::vector<int> records;
+  std::vector<uint8_t> matches;
+  for (size_t c = 1; c < FChildren.size(); ++c) {
+    places.clear();
+    for (size_t i = 0; i < Count; ++i)
+      if (Matches[i] == open) places.push_back(uint32_t(i));
+    if (places.empty()) break;
+    records.resize(places.size());
+    for (size_t k = 0; k < places.size(); ++k) records[k] = Records[places[k]];
+    matches.resize(places.size());
+    fill(FChildren[c], records.data(), records.size(), matches.data());
+    for (size_t k = 0; k < places.size(); ++k) Matches[places[k]] = matches[k];
+  }
+  if (FBoolKind == fboNotAnd || FBoolKind == fboNotOr)
+    for (size_t i = 0; i < Count; ++i) Matches[i] = uint8_t(Matches[i] ^ FilterMatch);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Conditions
 
@@ -409,6 +450,115 @@ inline bool TcxFilterCriteriaItem::Evaluate(int RecordIndex, TcxFilterCriteria* 
   return EvaluateFully(RecordIndex, Criteria);
 }
 
+bool TcxFilterCriteriaItem::Compile(TcxFilterCriteria* Criteria) {
+  // The sources are asked as Evaluate asks them in a pass; a condition not yet prepared for the
+  // settings (one that no record has reached) is left to the evaluation.
+  FCompiledPath = cpNone;
+  const uint64_t pass = Criteria->Pass();
+  if (pass == 0 || FComparableStamp != Criteria->SettingsStamp()) return false;
+  if (FNumberPath) {
+    if (FNumberSourcePass != pass) {
+      FHasNumberSource = RecordNumberSource(FNumberSource);
+      FNumberSourcePass = pass;
+    }
+    if (FHasNumberSource) FCompiledPath = cpNumber;
+  }
+  if (FCompiledPath == cpNone && FTextPath) {
+    if (FTextSourcePass != pass) {
+      FHasTextSource = RecordTextSource(FTextSource);
+      FTextSourcePass = pass;
+      PrepareColumn();
+    }
+    if (FHasTextSource) FCompiledPath = cpText;
+  }
+  return FCompiledPath != cpNone;
+}
+
+void TcxFilterCriteriaItem::FillMatches(const int* Records, size_t Count, uint8_t* Matches) {
+  // What the evaluation of the last record would leave (see IsPure).
+  FNumberSeen = FCompiledPath == cpNumber;
+  FTextSeen = FCompiledPath == cpText;
+  if (FCompiledPath == cpNumber) FillNumberMatches(Records, Count, Matches);
+  else FillTextMatches(Records, Count, Matches);
+}
+
+namespace {
+// The matches of a whole-number test (TcxFilterOperator::IntegerRange) over stored integers of
+// type T: the value read from each record buffer and compared, nothing else made of it.
+template <class T>
+void FillIntegerMatches(const TcxDataStorage* Storage, int Position, const int* Records,
+                        size_t Count, int64_t Low, int64_t High, bool Outside, uint8_t* Matches) {
+  const uint8_t flip = Outside ? FilterMatch : 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const int record = Records[i];
+    const Byte* buffer = record >= 0 ? Storage->RecordBufferOf(record) : nullptr;
+    if (!buffer || buffer[Position] == 0) { // Null, or not a normal record
+      Matches[i] = FilterUnknown;
+      continue;
+    }
+    T value;
+    std::memcpy(&value, buffer + Position + 1, sizeof value);
+    const int64_t v = int64_t(value);
+    Matches[i] = uint8_t((uint8_t(v >= Low) & uint8_t(v <= High)) ^ flip); // (no branch)
+  }
+}
+} // namespace
+
+void TcxFilterCriteriaItem::FillNumberMatches(const int* Records, size_t Count,
+                                              uint8_t* Matches) const {
+  using TS = TcxFilterNumberSource;
+  int64_t low, high;
+  bool outside;
+  const TcxDataStorage* storage = FNumberSource.Storage;
+  const int position = FNumberSource.Position;
+  if (FOperator->IntegerRange(low, high, outside)) switch (FNumberSource.Load) {
+    case TS::flInt16:
+      return FillIntegerMatches<int16_t>(storage, position, Records, Count, low, high, outside,
+                                         Matches);
+    case TS::flWord:
+      return FillIntegerMatches<uint16_t>(storage, position, Records, Count, low, high, outside,
+                                          Matches);
+    case TS::flInt32:
+      return FillIntegerMatches<int32_t>(storage, position, Records, Count, low, high, outside,
+                                         Matches);
+    case TS::flInt64:
+      return FillIntegerMatches<int64_t>(storage, position, Records, Count, low, high, outside,
+                                         Matches);
+    default: break;
+    }
+  // Floats, dates, currencies and lists: the number read and tested as Evaluate does.
+  for (size_t i = 0; i < Count; ++i) {
+    TcxFilterNumber number;
+    if (!ReadNumber(FNumberSource, Records[i], number)) {
+      Matches[i] = FilterUnknown;
+      continue;
+    }
+    TcxFilterCriteria::ComparableNumber(number);
+    Matches[i] = FOperator->MatchesNumber(number) ? FilterMatch : 0;
+  }
+}
+
+void TcxFilterCriteriaItem::FillTextMatches(const int* Records, size_t Count, uint8_t* Matches) {
+  TcxFilterCriteria* criteria = OwnerCriteria();
+  const size_t gathered = FColumnReady ? FColumn.Count() : 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const int record = Records[i];
+    if (size_t(unsigned(record)) < gathered) {
+      bool isNull;
+      const std::string_view text = FColumn.Text(size_t(record), isNull);
+      Matches[i] = MatchTextView(text, isNull) ? FilterMatch : 0;
+      continue;
+    }
+    const AnsiString* text;
+    if (!ReadFilterText(FTextSource, record, text)) {
+      Matches[i] = FilterUnknown;
+      continue;
+    }
+    ++FColumnCandidateReads;
+    Matches[i] = MatchText(text, criteria) ? FilterMatch : 0;
+  }
+}
+
 bool TcxFilterCriteriaItem::EvaluateFully(int RecordIndex, TcxFilterCriteria* Criteria) {
   TcxFilterCriteria* criteria = Criteria;
   try {
@@ -632,11 +782,35 @@ bool TcxFilterCriteria::MatchesRecord(int RecordIndex) {
 
 size_t TcxFilterCriteria::KeepMatchingRecords(int* Records, size_t Count, int Kept) {
   TcxFilterPass pass(this);
-  size_t kept = 0;
-  for (size_t i = 0; i < Count; ++i) {
+  size_t kept = 0, i = 0;
+  // The first record matched through the tree prepares every condition it reaches.
+  while (i < Count) {
+    const int record = Records[i++];
+    const bool matched = record != Kept;
+    const bool keep = !matched || FRoot->Evaluate(record, this);
+    Records[kept] = record; // (without a branch on the match: it is unpredictable)
+    kept += keep ? 1 : 0;
+    if (matched) break;
+  }
+  if (i < Count && FRoot->Compile(this)) {
+    // The matches of the records left, written before any of them is moved.
+    const size_t rest = Count - i;
+    std::unique_ptr<uint8_t[]> matches(new uint8_t[rest]);
+    FRoot->FillMatches(Records + i, rest, matches.get());
+    for (size_t j = 0; j < rest; ++j) {
+      const int record = Records[i + j];
+      uint8_t match = matches[j];
+      if (__builtin_expect((match & FilterUnknown) != 0, 0))
+        match = record != Kept && FRoot->Evaluate(record, this) ? FilterMatch : 0;
+      Records[kept] = record; // (no branch on the match)
+      kept += (match & FilterMatch) | uint8_t(record == Kept);
+    }
+    return kept;
+  }
+  for (; i < Count; ++i) {
     const int record = Records[i];
     const bool keep = record == Kept || FRoot->Evaluate(record, this);
-    Records[kept] = record; // (without a branch on the match: it is unpredictable)
+    Records[kept] = record;
     kept += keep ? 1 : 0;
   }
   return kept;

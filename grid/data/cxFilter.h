@@ -75,6 +75,10 @@ using TcxFilterCriteriaOptions = Set<TcxFilterCriteriaOption>;
 // Deepest group nesting a criteria stream may hold.
 constexpr int MaxFilterNesting = 64;
 
+// A record's match in a compiled filter pass, a byte a record: FilterMatch set when it matches;
+// FilterUnknown when the match is left to the criteria's evaluation (a value not read in place).
+constexpr uint8_t FilterMatch = 1, FilterUnknown = 2;
+
 // ---------------------------------------------------------------------------------------------
 // A number or date as a filter pass compares it in place: a record's stored value of an integer,
 // float, currency or date type, or an operand of an integer kind, Single, Double or Date. A
@@ -227,6 +231,11 @@ public:
     }
     return false;
   }
+  // The number test as bounds on a whole number, for passes that compare stored integers
+  // without making numbers of them: true when, for every integer V (of kind fnInteger),
+  // MatchesNumber answers whether Low <= V <= High, or (Outside) whether it is not so. False
+  // when the test is no such range (IN, or an operand number that is no integer).
+  bool IntegerRange(int64_t& Low, int64_t& High, bool& Outside) const;
   // Whether, after PrepareOperand, TestText can stand for MatchesText: a test of the text's
   // bytes against the prepared operand's, made without a call.
   bool HasTextTest() const { return FTextTest != ttNone; }
@@ -723,6 +732,11 @@ private:
   void Append(TcxCustomFilterCriteriaItem* Item); // takes ownership
   bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
   bool RestIsPure(size_t From, uint64_t SettingsStamp) const;
+  // The compiled pass (TcxFilterCriteria::KeepMatchingRecords): whether every condition below
+  // reads its records in place (TcxFilterCriteriaItem::Compile), and the group's matches of
+  // Count records (see FillMatches of a condition).
+  bool Compile(TcxFilterCriteria* Criteria);
+  void FillMatches(const int* Records, size_t Count, uint8_t* Matches);
   TcxFilterBoolOperatorKind FBoolKind;
   TcxFilterCriteria* FRootOf = nullptr;                // set on the root group only
   std::vector<TcxCustomFilterCriteriaItem*> FChildren; // owned
@@ -828,6 +842,18 @@ private:
   size_t FColumnCandidateReads = 0;
   void PrepareColumn();
 
+  // The compiled pass: the path a condition takes for every record of a pass, once it is
+  // prepared for the criteria's settings and knows its source. Compile answers whether it has
+  // one (asking the source as the evaluation would); FillMatches then writes, for each record,
+  // FilterMatch when it matches, 0 when not, or FilterUnknown when its value is not read in
+  // place (a Null number, an internal record): the evaluation decides those.
+  enum TCompiledPath : Byte { cpNone, cpNumber, cpText };
+  TCompiledPath FCompiledPath = cpNone;
+  bool Compile(TcxFilterCriteria* Criteria);
+  void FillMatches(const int* Records, size_t Count, uint8_t* Matches);
+  void FillNumberMatches(const int* Records, size_t Count, uint8_t* Matches) const;
+  void FillTextMatches(const int* Records, size_t Count, uint8_t* Matches);
+
   friend class TcxFilterCriteriaItemList;
   // (Inlined in its group's evaluation: the number path of a pass is a few loads and tests.)
   [[gnu::always_inline]] inline bool Evaluate(int RecordIndex, TcxFilterCriteria* Criteria);
@@ -910,7 +936,11 @@ public:
   bool MatchesRecord(int RecordIndex);
   // Keeps, in order, the records of Records that match (and Kept, matching or not) in the first
   // places of Records; answers how many. The records are matched in order, as MatchesRecord
-  // would one by one within one filter pass.
+  // would one by one within one filter pass. Once the first record is matched (which prepares
+  // the conditions), a tree whose every condition reads its values in place is compiled: each
+  // condition compares the values of all the records left in one typed loop, the groups
+  // combine the conditions' matches record by record, and only the records some condition could
+  // not read in place are matched through the tree.
   size_t KeepMatchingRecords(int* Records, size_t Count, int Kept);
 
   const AnsiString& DateTimeFormat() const { return FDateTimeFormat; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "grid/data/cxDataUtils.h"
@@ -111,6 +112,39 @@ bool TcxFilterOperator::PrepareNumbers(TNumberTest Test, std::initializer_list<V
     }
   FNumberTest = Test;
   return true;
+}
+bool TcxFilterOperator::IntegerRange(int64_t& Low, int64_t& High, bool& Outside) const {
+  for (const TcxFilterNumber& n : FNumbers)
+    if (n.Kind != TcxFilterNumber::fnInteger) return false;
+  constexpr int64_t least = std::numeric_limits<int64_t>::min();
+  constexpr int64_t most = std::numeric_limits<int64_t>::max();
+  Outside = false;
+  switch (FNumberTest) {
+  case ntEqual:
+  case ntNotEqual:
+    Low = High = FNumbers[0].Integer;
+    Outside = FNumberTest == ntNotEqual;
+    return true;
+  case ntLess: // below the least integer: none (an empty range)
+    Outside = FNumbers[0].Integer == least;
+    Low = least;
+    High = Outside ? most : FNumbers[0].Integer - 1;
+    return true;
+  case ntLessEqual: Low = least, High = FNumbers[0].Integer; return true;
+  case ntGreater:
+    Outside = FNumbers[0].Integer == most;
+    Low = Outside ? least : FNumbers[0].Integer + 1;
+    High = most;
+    return true;
+  case ntGreaterEqual: Low = FNumbers[0].Integer, High = most; return true;
+  case ntBetween:
+  case ntNotBetween:
+    Low = FNumbers[0].Integer;
+    High = FNumbers[1].Integer;
+    Outside = FNumberTest == ntNotBetween;
+    return true;
+  default: return false;
+  }
 }
 void TcxFilterOperator::UpdateRange() {}
 bool TcxFilterOperator::FormatValueList(const Variant&, AnsiString&) { return false; }

@@ -879,7 +879,7 @@ void TADOQuery::OpenNative() {
   std::vector<Variant> values;
   AnsiString text = StatementText(names, values);
   std::vector<detail::TSqliteColumn> columns;
-  std::unique_ptr<detail::TRowStore> rows;
+  std::unique_ptr<detail::TRowStore> rows = std::move(FSpareRows);
   FieldDefs()->Clear();
   // The columns take their field names, and the owner's declared types, before any row is read.
   auto retype = [this](std::vector<detail::TSqliteColumn>& Columns) {
@@ -934,7 +934,8 @@ void TADOQuery::InternalOpen() {
       types.push_back(col.Type);
       AddResultField(field, col.Type, col.Size, int(size));
     }
-    auto rows = std::make_unique<detail::TRowStore>(types);
+    auto rows = std::make_unique<detail::TRowStore>(types, FSpareRows.get());
+    FSpareRows.reset();
     std::vector<TBinding> binds;
     for (const TColumn& c : columns) {
       binds.push_back(BindingOf(c));
@@ -960,7 +961,7 @@ void TADOQuery::InternalOpen() {
 }
 
 void TADOQuery::InternalClose() {
-  FRows.reset();
+  FSpareRows = std::move(FRows); // for the next open
   FTarget.reset();
 }
 

@@ -191,6 +191,9 @@ private:
   TADOLockType FLockType = ltOptimistic;
   std::unique_ptr<detail::TWriteTarget> FTarget; // where changes go; null when not writable
   std::unique_ptr<detail::TRowStore> FRows;      // the snapshot; null when closed
+  // The last snapshot once closed: opening again fills its blocks rather than fresh memory (a
+  // query refreshed by closing and opening it). Freed with the query.
+  std::unique_ptr<detail::TRowStore> FSpareRows;
   std::vector<std::pair<AnsiString, TFieldType>> FDeclaredTypes;
 };
 

@@ -277,7 +277,8 @@ public:
 
   Variant Value() const;
   void SetValue(const Variant& V);
-  bool IsNull() const { return Value().IsNull(); }
+  // (Without a Variant where the value has a form of its own: see Data.)
+  bool IsNull() const;
   void Clear() { SetValue(Null()); }
   AnsiString AsString() const;
   void SetAsString(const AnsiString& V);

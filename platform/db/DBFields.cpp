@@ -216,6 +216,14 @@ TFieldData TField::Data() const {
   return FDataSet->GetFieldData(this);
 }
 
+bool TField::IsNull() const {
+  const TFieldData d = Data();
+  if (d.Kind == TFieldData::fdInteger || d.Kind == TFieldData::fdFloat ||
+      d.Kind == TFieldData::fdText)
+    return false;
+  return Value().IsNull(); // (fdNull too: an Empty value is no Null)
+}
+
 void TField::SetValue(const Variant& V) {
   if (!FDataSet) DatabaseError(Format(LoadResString(&SDataSetMissing), {DisplayName()}));
   FDataSet->SetFieldValue(this, V);

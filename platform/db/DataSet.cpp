@@ -417,9 +417,10 @@ int TDataSet::MoveBy(int Distance) {
   int moved = 0;
   if ((Distance > 0 && !FEof) || (Distance < 0 && !FBof)) {
     FBof = FEof = false;
+    const int count = ViewCount(); // (asked once a move)
     int target = FCurrentRow + Distance;
-    if (target >= ViewCount()) {
-      target = ViewCount() - 1;
+    if (target >= count) {
+      target = count - 1;
       FEof = true;
     }
     if (target < 0) {

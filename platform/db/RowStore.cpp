@@ -4,6 +4,7 @@
 
 #include "platform/db/RowStore.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/rtl/SysUtils.h"
@@ -66,13 +67,31 @@ TRowStore::TKind TRowStore::KindOf(TFieldType T) {
   return TKind::Other;
 }
 
-TRowStore::TRowStore(const std::vector<TFieldType>& Types) {
-  for (TFieldType t : Types) {
+TRowStore::TRowStore(const std::vector<TFieldType>& Types, TRowStore* Spare) {
+  for (size_t i = 0; i < Types.size(); ++i) {
     TColumn c;
-    c.Kind = KindOf(t);
+    c.Kind = KindOf(Types[i]);
     c.Width = c.Kind < TKind::Text ? FixedOps[int(c.Kind)].Width : 0;
+    if (Spare && i < Spare->FColumns.size()) {
+      // The blocks the column's values go into: any fixed-width bytes, or the texts' spans and
+      // arena. (clear keeps what the arrays hold.)
+      TColumn& old = Spare->FColumns[i];
+      const bool fixed = c.Kind < TKind::Text, wasFixed = old.Kind < TKind::Text;
+      c.Null = std::move(old.Null);
+      c.Null.clear();
+      if (fixed && wasFixed) {
+        c.Fixed = std::move(old.Fixed);
+        c.Fixed.clear();
+      } else if (c.Kind == TKind::Text && old.Kind == TKind::Text) {
+        c.Spans = std::move(old.Spans);
+        c.Spans.clear();
+        c.Arena = std::move(old.Arena);
+        c.Arena.clear();
+      }
+    }
     FColumns.push_back(std::move(c));
   }
+  if (Spare) *Spare = TRowStore(std::vector<TFieldType>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -99,32 +118,6 @@ Variant TRowStore::Get(int Row, int Column) const {
   }
 }
 
-bool TRowStore::Data(int Row, int Column, TFieldData& Out) const {
-  const TColumn& c = FColumns[size_t(Column)];
-  if (c.Kind == TKind::Other) return false;
-  if (c.Null[size_t(Row)]) {
-    Out.Kind = TFieldData::fdNull;
-    return true;
-  }
-  if (c.Kind == TKind::Text) {
-    const TSpan& s = c.Spans[size_t(Row)];
-    Out.Kind = TFieldData::fdText;
-    Out.Text = c.Arena.data() + s.Offset;
-    Out.Length = s.Length;
-    return true;
-  }
-  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
-  switch (c.Kind) {
-  case TKind::Bool: Out.Kind = TFieldData::fdInteger, Out.Integer = *p != 0; break;
-  case TKind::Int16: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int16_t>(p); break;
-  case TKind::Int32: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int32_t>(p); break;
-  case TKind::Int64:
-  case TKind::Currency: Out.Kind = TFieldData::fdInteger, Out.Integer = Load<int64_t>(p); break;
-  default: Out.Kind = TFieldData::fdFloat, Out.Float = Load<double>(p); break;
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Filling
 
@@ -141,6 +134,17 @@ void TRowStore::AddRows(int N) {
   if (!FIdentity)
     for (int i = 0; i < N; ++i) FIds.push_back(FNextId++);
   FRowOfIdValid = false;
+}
+
+int TRowStore::Reserved() const {
+  size_t rows = size_t(INT32_MAX);
+  for (const TColumn& c : FColumns) {
+    rows = std::min(rows, c.Null.capacity());
+    if (c.Kind == TKind::Text) rows = std::min(rows, c.Spans.capacity());
+    else if (c.Kind == TKind::Other) rows = std::min(rows, c.Others.capacity());
+    else rows = std::min(rows, c.Fixed.capacity() / size_t(c.Width));
+  }
+  return FColumns.empty() ? 0 : int(rows);
 }
 
 void TRowStore::Truncate(int N) {

@@ -11,6 +11,7 @@
 // Used by TADOQuery only; not part of the dataset family's public face.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,11 +23,16 @@ namespace detail {
 
 class TRowStore {
 public:
-  explicit TRowStore(const std::vector<TFieldType>& Types);
+  // An empty store of columns of the types. Spare, when given, is a store no longer needed (the
+  // previous snapshot of a query opened again): its blocks are taken, emptied, for the columns
+  // of the same place, so that filling them again needs neither fresh memory nor the copies of
+  // growing arrays. Spare is left empty.
+  explicit TRowStore(const std::vector<TFieldType>& Types, TRowStore* Spare = nullptr);
   int Count() const { return FCount; }
   int ColumnCount() const { return int(FColumns.size()); }
   Variant Get(int Row, int Column) const;
-  // Get without a Variant; false for a column of the other values (see TFieldData).
+  // Get without a Variant; false for a column of the other values (see TFieldData). (Inline:
+  // a walk over the rows reads every field so.)
   bool Data(int Row, int Column, TFieldData& Out) const;
   bool IsNull(int Row, int Column) const { return FColumns[size_t(Column)].Null[size_t(Row)] != 0; }
 
@@ -35,6 +41,8 @@ public:
   // and BCD (ten-thousandths) columns, doubles for float and date-time columns, text bytes
   // already in Windows-1254 for string columns).
   void AddRows(int N);
+  // The rows the store's blocks hold without growing (those of a spare store taken count).
+  int Reserved() const;
   // An integer too large for its Int16 or Int32 column (a driver describes SQLite's INTEGER as
   // 32-bit, but SQLite keeps 64) widens that column to 64 bits rather than losing its high bits.
   void PutInt(int Row, int Column, int64_t V);
@@ -93,5 +101,35 @@ private:
   mutable std::unordered_map<Int64, int> FRowOfId;
   mutable bool FRowOfIdValid = false;
 };
+
+inline bool TRowStore::Data(int Row, int Column, TFieldData& Out) const {
+  const TColumn& c = FColumns[size_t(Column)];
+  if (c.Kind == TKind::Other) return false;
+  if (c.Null[size_t(Row)]) {
+    Out.Kind = TFieldData::fdNull;
+    return true;
+  }
+  if (c.Kind == TKind::Text) {
+    const TSpan& s = c.Spans[size_t(Row)];
+    Out.Kind = TFieldData::fdText;
+    Out.Text = c.Arena.data() + s.Offset;
+    Out.Length = s.Length;
+    return true;
+  }
+  const uint8_t* p = &c.Fixed[size_t(Row) * size_t(c.Width)];
+  auto load = [p](auto V) {
+    std::memcpy(&V, p, sizeof V);
+    return V;
+  };
+  switch (c.Kind) {
+  case TKind::Bool: Out.Kind = TFieldData::fdInteger, Out.Integer = *p != 0; break;
+  case TKind::Int16: Out.Kind = TFieldData::fdInteger, Out.Integer = load(int16_t()); break;
+  case TKind::Int32: Out.Kind = TFieldData::fdInteger, Out.Integer = load(int32_t()); break;
+  case TKind::Int64:
+  case TKind::Currency: Out.Kind = TFieldData::fdInteger, Out.Integer = load(int64_t()); break;
+  default: Out.Kind = TFieldData::fdFloat, Out.Float = load(double()); break;
+  }
+  return true;
+}
 
 } // namespace detail

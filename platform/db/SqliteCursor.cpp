@@ -365,6 +365,8 @@ int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Para
                          std::vector<TSqliteColumn>* Columns, std::unique_ptr<TRowStore>* Rows,
                          const std::function<void(std::vector<TSqliteColumn>&)>& Retype) {
   CheckIdle();
+  std::unique_ptr<TRowStore> spare; // the store Rows held, whose blocks the result may take
+  if (Rows) spare = std::move(*Rows);
   TStatement st;
   std::string text = ToDriver(SQL);
   int rc = Prepare(text, &st.H);
@@ -414,12 +416,14 @@ int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Para
       types.push_back(col.Type);
       readers.push_back(ReaderOf(col.Type));
     }
-    auto rows = std::make_unique<TRowStore>(types);
-    // Rows are added a block at a time; the unused end of the last block goes at the end.
+    auto rows = std::make_unique<TRowStore>(types, spare.get());
+    spare.reset();
+    // Rows are added a block at a time (at once, as many as the blocks of a spare store hold);
+    // the unused end of the last block goes at the end.
     constexpr int Block = 1024;
     int row = 0;
     for (; rc == SQLITE_ROW; rc = Step(st.H), ++row) {
-      if (row == rows->Count()) rows->AddRows(Block);
+      if (row == rows->Count()) rows->AddRows(std::max(Block, rows->Reserved() - row));
       for (int c = 0; c < cols; ++c)
         ReadCell(st.H, c, readers[size_t(c)], types[size_t(c)], *rows, row);
     }

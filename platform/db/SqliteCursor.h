@@ -69,9 +69,10 @@ public:
   // Runs the first statement of SQL, its '?' marks bound to Params in order (ParamTypes: the
   // type of the column each value goes to, ftUnknown when not known; may be shorter). With
   // Columns and Rows given, a statement with result columns has its whole result read into
-  // them; Rows stays null for a statement without result columns (which still runs). Retype,
-  // when given, sees the columns once described and may change their types before any row is
-  // read. Answers the rows the statement changed (0 for a query). A failed step raises its own
+  // them (a store Rows holds already, no longer needed, gives its blocks to the new one: see
+  // TRowStore); Rows is left null for a statement without result columns (which still runs).
+  // Retype, when given, sees the columns once described and may change their types before any row
+  // is read. Answers the rows the statement changed (0 for a query). A failed step raises its own
   // error, whatever was read before it.
   int Run(const AnsiString& SQL, const std::vector<Variant>& Params,
           const std::vector<TFieldType>& ParamTypes, std::vector<TSqliteColumn>* Columns = nullptr,

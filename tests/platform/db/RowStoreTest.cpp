@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/db/RowStore.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -46,6 +48,47 @@ TEST(RowStoreTest, ValuesOfEveryKindReadBackAsPut) {
     s.Put(1, int(c), Null());
     EXPECT_TRUE(s.IsNull(1, int(c)));
   }
+}
+
+// A new store takes a spare store's blocks column by column: every new row starts NULL, what is
+// put reads back, nothing of the spare's values shows, and the spare is left empty. Columns of
+// the same place and kind keep the rows the blocks held.
+TEST(RowStoreTest, ANewStoreTakesTheBlocksOfASpareOne) {
+  auto spare = std::make_unique<TRowStore>(
+      std::vector<TFieldType>{ftInteger, ftString, ftFloat, ftString, ftMemo});
+  spare->AddRows(5000);
+  for (int r = 0; r < 5000; ++r) {
+    spare->PutInt(r, 0, r);
+    spare->PutText(r, 1, "eski", 4);
+    spare->PutDouble(r, 2, r / 2.0);
+    spare->Put(r, 4, Variant(AnsiString("not")));
+  }
+  TRowStore s({ftInteger, ftString, ftLargeint, ftFloat, ftString, ftBoolean}, spare.get());
+  EXPECT_EQ(spare->Count(), 0);
+  EXPECT_EQ(spare->ColumnCount(), 0);
+  EXPECT_EQ(s.Count(), 0);
+  EXPECT_EQ(s.Reserved(), 0); // the last columns have no blocks of the spare's
+  s.AddRows(3);
+  for (int c = 0; c < s.ColumnCount(); ++c)
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(s.Get(r, c).IsNull()) << c << " " << r;
+  s.PutInt(0, 0, 7);
+  s.PutText(1, 1, "yeni", 4);
+  s.PutInt(2, 2, 9000000000LL);
+  s.PutDouble(0, 3, -1.5);
+  s.PutText(2, 4, "üç"_a.data(), "üç"_a.size());
+  s.PutInt(1, 5, 1);
+  EXPECT_EQ(s.Get(0, 0).AsInteger(), 7);
+  EXPECT_EQ(s.Get(1, 1).AsString(), "yeni");
+  EXPECT_EQ(s.Get(2, 2).AsInt64(), 9000000000LL);
+  EXPECT_EQ(s.Get(0, 3).AsDouble(), -1.5);
+  EXPECT_EQ(s.Get(2, 4).AsString(), "üç"_a);
+  EXPECT_TRUE(s.Get(1, 5).AsBoolean());
+  EXPECT_TRUE(s.Get(0, 1).IsNull());
+  EXPECT_TRUE(s.Get(1, 4).IsNull());
+
+  TRowStore same({ftInteger, ftString, ftLargeint, ftFloat, ftString, ftBoolean}, &s);
+  EXPECT_GE(same.Reserved(), 3);
+  EXPECT_EQ(same.Count(), 0);
 }
 
 TEST(RowStoreTest, IdsStayWithTheirRows) {

@@ -173,6 +173,7 @@ void ExpectDataAgreesWithValue(TDataSet& D, bool Store) {
       SCOPED_TRACE(f->FieldName() + " of row " + IntToStr(D.RecNo()));
       TFieldData d = f->Data();
       Variant v = f->Value();
+      EXPECT_EQ(f->IsNull(), v.IsNull());
       TVarType t = VarType(v) & varTypeMask;
       switch (d.Kind) {
       case TFieldData::fdNull: EXPECT_TRUE(v.IsNull()); break;
@@ -232,6 +233,62 @@ TEST_F(SqlitePathsTest, FieldDataAgreesWithFieldValues) {
     copy.AppendRecord(
         {q.FieldByName("i")->Value(), q.FieldByName("f")->Value(), q.FieldByName("ad")->Value()});
   ExpectDataAgreesWithValue(copy, false);
+}
+
+// What an open query shows from its first row on (as Shown, without the fields' names).
+std::vector<std::string> RowsOf(TADOQuery& Q) {
+  std::vector<std::string> r;
+  for (Q.First(); !Q.Eof(); Q.Next())
+    for (int i = 0; i < Q.FieldCount(); ++i) {
+      Variant v = Q.Fields(i)->Value();
+      r.push_back(IntToStr(Q.RecNo()) + " " + FieldTypeNames[Q.Fields(i)->DataType()] + " " +
+                  (v.IsNull() ? AnsiString("NULL") : VarToStr(v)));
+    }
+  return r;
+}
+
+// A query closed and opened again fills the blocks of its last snapshot: it shows the table as
+// it is now, as a query opened afresh does, whether the rows grew or shrank, their texts grew,
+// their values became NULL or the next statement's columns are of other kinds (an integer
+// column widened by a large value among them).
+TEST_F(SqlitePathsTest, AQueryOpenedAgainShowsWhatAFreshOneShows) {
+  Exec("CREATE TABLE t (k INTEGER PRIMARY KEY, i INTEGER, ad VARCHAR(20), f REAL)");
+  Exec(
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+      "INSERT INTO t SELECT x, x * 7, 'ad' || x, x / 4.0 FROM n");
+  const char* const changes[] = {
+      "DELETE FROM t WHERE k > 1200",
+      "UPDATE t SET ad = ad || ' uzun bir metin', i = NULL WHERE k % 3 = 0",
+      "WITH RECURSIVE n(x) AS (SELECT 5000 UNION ALL SELECT x + 1 FROM n WHERE x < 7500) "
+      "INSERT INTO t SELECT x, 9000000000 + x, NULL, NULL FROM n",
+      "DELETE FROM t",
+  };
+  for (TADOConnection* c : {&Native, &Odbc}) {
+    SCOPED_TRACE(c == &Native ? "native" : "ODBC");
+    TADOQuery q(nullptr);
+    q.SetConnection(c);
+    q.SQL()->SetText("SELECT k, i, ad, f FROM t ORDER BY k");
+    q.Open();
+    for (const char* change : changes) {
+      SCOPED_TRACE(change);
+      Exec(change);
+      q.Close();
+      q.Open();
+      TADOQuery fresh(nullptr);
+      fresh.SetConnection(c);
+      fresh.SQL()->SetText(q.SQL()->Text());
+      fresh.Open();
+      EXPECT_EQ(RowsOf(q), RowsOf(fresh));
+    }
+    Exec("INSERT INTO t VALUES (1, 2, 'üç', 4.0), (2, NULL, 'beş', NULL)");
+    q.Close();
+    q.SQL()->SetText("SELECT ad, f, k, i, ad || '!' AS e FROM t ORDER BY k");
+    q.Open();
+    EXPECT_EQ(RowsOf(q),
+              (std::vector<std::string>{"1 String üç"_a, "1 Float 4", "1 Integer 1", "1 Integer 2",
+                                        "1 String üç!"_a, "2 String beş"_a, "2 Float NULL",
+                                        "2 Integer 2", "2 Integer NULL", "2 String beş!"_a}));
+  }
 }
 
 // Another program's connection in the middle of a change of table t, holding the database's
