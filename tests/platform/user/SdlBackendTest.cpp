@@ -12,7 +12,9 @@
 
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -303,7 +305,9 @@ TEST_F(SdlScreenTest, AWindowsIconsAreKeptAndCarriedToTheDesktop) {
   TBitmap picture;
   picture.SetSize(16, 16);
   picture.Canvas()->Brush()->SetColor(clRed);
-  picture.Canvas()->FillRect(TRect(0, 0, 16, 16));
+  picture.Canvas()->FillRect(TRect(0, 0, 16, 8));
+  picture.Canvas()->Brush()->SetColor(clBlue);
+  picture.Canvas()->FillRect(TRect(0, 8, 16, 16)); // every row reaches the desktop, not the first
   TCustomImageList list(16, 16);
   list.AddMasked(&picture, clFuchsia);
   TIcon big, small;
@@ -332,8 +336,19 @@ TEST_F(SdlScreenTest, AWindowsIconsAreKeptAndCarriedToTheDesktop) {
   std::string id = RunCommand(x + "xdotool search --name '^Iconed$' 2>&1");
   id = id.substr(0, id.find('\n'));
   const std::string icon =
-      RunCommand(x + "xprop -id " + id + " -f _NET_WM_ICON 32c ' = $0, $1, $2' _NET_WM_ICON 2>&1");
-  // 16 x 16, the first pixel opaque red (0xffff0000).
-  EXPECT_NE(icon.find("= 16, 16, 4294901760"), std::string::npos) << icon.substr(0, 200);
+      RunCommand(x + "xprop -id " + id + " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON 2>&1");
+  // 16 x 16, then the pixels row by row: the first opaque red (0xffff0000), the first of the
+  // last row opaque blue (0xff0000ff).
+  std::vector<std::string> values;
+  if (const size_t at = icon.find(" = "); at != std::string::npos) {
+    std::istringstream in(icon.substr(at + 3));
+    for (std::string v; std::getline(in, v, ',');)
+      values.push_back(v.substr(v.find_first_not_of(' ')));
+  }
+  ASSERT_EQ(values.size(), 2u + 16 * 16) << icon.substr(0, 200);
+  EXPECT_EQ(values[0], "16");
+  EXPECT_EQ(values[1], "16");
+  EXPECT_EQ(values[2], "4294901760");
+  EXPECT_EQ(values[2 + 15 * 16], "4278190335");
   DestroyWindow(top);
 }
