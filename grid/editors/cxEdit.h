@@ -494,7 +494,7 @@ public:
   virtual bool CanValidate() { return false; }
   virtual bool CanCompareEditValues() { return false; }
   virtual bool DefaultUseLeftAlignmentOnEditing() { return true; }
-  // own link: not a link; told of a freed component that the properties refer to.
+  // Told by the properties' free notificator of a freed component they refer to.
   virtual void FreeNotification(TComponent* Sender);
   virtual TAlignment GetDefaultHorzAlignment();
   virtual int GetDisplayFormatOptions() { return 0; }
@@ -582,8 +582,6 @@ protected:
 
 private:
   void ProviderChanged(TObject*) { Changed(); }
-  // own link: not a link; forwards the owner's notification to the handler above.
-  void DoFreeNotification(TComponent* Sender) { FreeNotification(Sender); }
 
   bool FAutoSelect = true;
   bool FBeepOnError = false;
