@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -255,15 +254,11 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   if (GetShowEndEllipsis()) data->HostOptions |= ehoEllipsisWhenCut;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
+  // A text just formatted for this cell is the text the editor draws.
   const bool byText = FProperties->GetValueSource(false) == evsText;
-  Variant value = byText && FTextJustFormatted && GridRecord() ? Variant(Text) : GetDisplayValue();
-  // The check box draws the state its properties make of the value (the text kinds prepare
-  // their value themselves; a check box takes its value, never its text).
-  if (!byText && dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
-    Variant state;
-    FProperties->PrepareDisplayValue(value, state, false);
-    value = state;
-  }
+  const Variant value = byText && FTextJustFormatted && GridRecord()
+                            ? Variant(Text)
+                            : TcxGridCellData::DrawnValue(FProperties, GetDisplayValue());
   data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
   // A wrapped text shows at most the lines the view allows (the last one cut with "..." when
   // the view ends cut texts so).
