@@ -1,3 +1,18 @@
+// The layout of record-based views and of the table view's rows: the cells of records, the
+// record layouts and the records layout, the table view's strips and its rows.
+//
+// Sections: cache | table cells | data cells (text and drawn value by the cell resolver, the
+// in-place editor's view data) | record layouts | records layout (shift and reuse on scrolling)
+// | TcxCustomGridTableViewInfo | parts | rows | cells of rows | TcxGridRowsViewInfo |
+// TcxGridTableViewInfo
+//
+// Call flow of a layout pass: TcxGridTableViewInfo::Calculate (the parts' heights, the table's
+// client bounds, the parts) -> TcxCustomGridTableViewInfo::Calculate -> the records layout's
+// MainCalculate -> TcxGridRowsViewInfo::Calculate (row heights, the rows that fit, the kept rows
+// laid out again) -> each row's MainCalculate -> TcxGridDataRowViewInfo::MainCalculate (preview,
+// CalculateCell) -> the data cell's Calculate, AfterCalculateBounds -> CalculateEditViewInfo (the
+// editor's view data given TcxGridCellData::DrawnValue).
+
 #include "grid/views/cxGridRows.h"
 
 #include <algorithm>
