@@ -37,6 +37,11 @@ AnsiString SerialOfCaption(const AnsiString& Caption) {
   return colon > 0 ? Trim(Copy(Caption, colon + 1, int(Caption.size()))) : AnsiString();
 }
 
+// What the status line says of a device record past the list's end.
+AnsiString DeviceListFullText() {
+  return "Cihaz listesi dolu: "_a + IntToStr(MaxDevices) + " cihazdan fazlası gösterilmiyor."_a;
+}
+
 template <class F> void ForEachItem(TRzGroupBar* Bar, F Fn) {
   for (Integer g = 0; g < Bar->GetGroupCount(); ++g) {
     TRzGroupItems* items = Bar->GetGroup(g)->Items();
@@ -53,6 +58,14 @@ void TFrmAna::ClearDeviceItems() {
 void TFrmAna::DeviceListEntry(const TReplyFields& Fields) {
   auto field = [&](size_t i) { return i < Fields.size() ? Fields[i] : AnsiString(); };
   LoginAnswered();
+  // A list holds at most the devices a run can keep: a server repeating records would otherwise
+  // fill the bar with copies, one item each.
+  int shown = 0;
+  ForEachItem(RzGroupBar1, [&](TRzGroup*, TRzGroupItem*) { ++shown; });
+  if (shown >= MaxDevices) {
+    LblMesaj->SetCaption(DeviceListFullText());
+    return;
+  }
   LblMesaj->SetCaption("Cihaz listesi alınıyor. "_a);
   const AnsiString name = AnsiUpperCase(field(0));
   TRzGroup* group = nullptr;

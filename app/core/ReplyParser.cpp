@@ -244,6 +244,16 @@ size_t TReplyParser::ContinueReadout(std::string_view Text) {
     FReadoutOpen = true;
   }
   const std::string_view More = Text.substr(0, End);
+  // Past MaxReadoutBytes a readout is no meter's: the rest of it is dropped and it ends here.
+  const size_t Room = MaxReadoutBytes - std::min(FReadoutBytes, MaxReadoutBytes);
+  if (More.size() > Room) {
+    if (Room > 0) FHandler.MeterReadout(More.substr(0, Room));
+    FReadoutBytes = MaxReadoutBytes;
+    FReadoutOpen = false;
+    FReadoutTail = 0;
+    return End;
+  }
+  FReadoutBytes += More.size();
   if (!More.empty()) FHandler.MeterReadout(More);
   if (FReadoutOpen && End == Text.size())
     FReadoutTail = std::min(
@@ -269,7 +279,9 @@ void TReplyParser::Run(bool AllowCarry) {
   FCarry = false;
   TScopeExit done([this] {
     MaterializePrevious();
-    FBuf.clear();
+    // The text of a chunk of megabytes is not held until the next one.
+    if (FBuf.capacity() > MaxPendingBytes) std::string().swap(FBuf);
+    else FBuf.clear();
   });
   // The chunk's remainder is lost with a failure; PreviousBuffer keeps what the last completed
   // pass stored.
@@ -452,10 +464,14 @@ void TReplyParser::RunStep(TServerRecord Record) {
       MaterializePrevious(); // the erase below changes the text PreviousBuffer points into
       FBuf.erase(Again, size_t(R.Removed));
     }
-    const std::string_view Readout = std::string_view(FBuf).substr(FHead);
-    // A readout that no trailer ends may go on at the front of the next chunk.
-    FReadoutOpen = FAllowCarry && Readout.find(Trailer) == std::string_view::npos;
+    std::string_view Readout = std::string_view(FBuf).substr(FHead);
+    // A readout that no trailer ends may go on at the front of the next chunk; one longer than
+    // any meter gives is cut and ends here.
+    FReadoutOpen = FAllowCarry && Readout.size() <= MaxReadoutBytes &&
+                   Readout.find(Trailer) == std::string_view::npos;
     FReadoutTail = FReadoutOpen ? TrailerBytesAtEnd(Readout) : 0;
+    Readout = Readout.substr(0, MaxReadoutBytes);
+    FReadoutBytes = Readout.size();
     FHandler.MeterReadout(Readout);
     break;
   }

@@ -20,8 +20,8 @@
 // - A "sayacal" readout is handed over in the chunk it arrives in, with the rest of the chunk.
 //   When no trailer followed it, the text at the front of the next chunk, up to the first record
 //   word or through the first trailer, is handed over as more of the same readout.
-// A kept text larger than MaxPendingBytes is parsed as it stands. Flush() parses what is kept
-// as the end of the stream.
+// A kept text larger than MaxPendingBytes is parsed as it stands, and a readout is handed over
+// up to MaxReadoutBytes. Flush() parses what is kept as the end of the stream.
 
 #include <string_view>
 #include <vector>
@@ -113,6 +113,8 @@ std::vector<double> CaptureWaveform(std::string_view Frame);
 class TReplyParser {
 public:
   static constexpr size_t MaxPendingBytes = 64 * 1024;
+  // The most of one "sayacal" readout handed over, over all its chunks; the rest is dropped.
+  static constexpr size_t MaxReadoutBytes = 64 * 1024;
 
   explicit TReplyParser(IReplyHandler& Handler) : FHandler(Handler) {}
 
@@ -159,5 +161,6 @@ private:
   bool FCarry = false;
   bool FAllowCarry = false; // the text being parsed is the end of what has arrived
   bool FReadoutOpen = false;
-  size_t FReadoutTail = 0; // trailer bytes at the end of an open readout (0, 1 or 2)
+  size_t FReadoutTail = 0;  // trailer bytes at the end of an open readout (0, 1 or 2)
+  size_t FReadoutBytes = 0; // the bytes of the open readout handed over so far
 };

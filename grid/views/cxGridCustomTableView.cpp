@@ -20,6 +20,7 @@
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
@@ -554,6 +555,12 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
       styleFont = AParams.Font;
     }
   };
+  // Editors that format their value (numbers, currencies, dates, times) measure in a cell what
+  // they are given as it stands; they are given the text they display.
+  std::unique_ptr<TcxCustomTextEditViewInfo> shownText;
+  if (TcxGridCellData::HasNativeValue(properties))
+    shownText.reset(dynamic_cast<TcxCustomTextEditViewInfo*>(
+        properties->GetViewInfoClass().Create().release()));
   // Without anything that answers per record the content of every record is that of the first.
   const bool perRecord = Styles()->ContentVariesByRecord();
   bool styled = false;
@@ -574,7 +581,17 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
       initStyle(params);
       styled = true;
     }
-    const Variant value = TcxGridCellData(record, this, properties).DisplayValue();
+    Variant value = TcxGridCellData(record, this, properties).DisplayValue();
+    if (shownText) {
+      // The text the cell shows: the value run through the editor's display format, as the
+      // cell computes it. The raw value (0.011434649647653 for "0,011") would fit the column
+      // to digits no cell shows.
+      try {
+        viewData->CalculateDisplayValue(canvas, value, shownText.get());
+        value = Variant(shownText->Text);
+      } catch (const EConvertError&) { // a value the editor cannot show: measured as it stands
+      }
+    }
     TSize size{0, 0};
     viewData->GetEditContentSize(canvas, value, size, limits);
     widest = std::max(widest, int(size.cx));

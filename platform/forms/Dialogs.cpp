@@ -1,5 +1,5 @@
-// Own dialogs: message dialogs (a label and a row of buttons), the file dialog (a name), the
-// font dialog (face, style, size, effects and a sample) and the colour dialog (basic and custom
+// Own dialogs: message dialogs (a label and a row of buttons), the file dialog (DialogsFile.cpp),
+// the font dialog (face, style, size, effects and a sample) and the colour dialog (basic and custom
 // colour cells, and the colour as RGB and HSL).
 
 #include "platform/forms/Dialogs.h"
@@ -204,44 +204,6 @@ TFileDialogScript& FileScript() {
   return s;
 }
 
-// The own file dialog: the name in an edit, OK and Cancel.
-bool RunFileDialog(TOpenDialog* D, AnsiString& Name) {
-  std::unique_ptr<TForm> owned(new TForm(Application, 0));
-  TForm* form = owned.get();
-  bool ok = false;
-  form->SetBorderStyle(bsDialog);
-  form->SetCaption(!D->Title().empty() ? D->Title()
-                                       : AnsiString(D->IsSaveDialog() ? "Save As" : "Open"));
-  form->SetPosition(poScreenCenter);
-  form->SetClientWidth(360);
-  form->SetClientHeight(80);
-  auto* label = new TLabel(form);
-  label->SetParent(form);
-  label->SetCaption("File &name:");
-  label->SetBounds(10, 14, 70, 13);
-  auto* edit = new TEdit(form);
-  edit->SetParent(form);
-  edit->SetBounds(85, 10, 265, 21);
-  edit->SetText(Name);
-  label->SetFocusControl(edit);
-  auto* okBtn = new TButton(form);
-  okBtn->SetParent(form);
-  okBtn->SetCaption("OK");
-  okBtn->SetModalResult(mrOk);
-  okBtn->SetDefault(true);
-  okBtn->SetBounds(195, 45, 75, 25);
-  auto* cancel = new TButton(form);
-  cancel->SetParent(form);
-  cancel->SetCaption("Cancel");
-  cancel->SetModalResult(mrCancel);
-  cancel->SetCancel(true);
-  cancel->SetBounds(275, 45, 75, 25);
-  form->SetActiveControl(edit);
-  D->PrepareForm(form, edit);
-  ok = form->ShowModal() == mrOk && !edit->Text().empty();
-  if (ok) Name = edit->Text();
-  return ok;
-}
 } // namespace
 
 void SetFileDialogScript(TFileDialogScript Script) { FileScript() = std::move(Script); }
@@ -258,7 +220,7 @@ bool TOpenDialog::Execute() {
     return Name;
   };
   AnsiString name = inFolder(FFileName);
-  bool chosen = FileScript() ? FileScript()(this, name) : RunFileDialog(this, name);
+  bool chosen = FileScript() ? FileScript()(this, name) : detail::RunFileDialog(this, name);
   if (!chosen || name.empty()) return false;
   name = inFolder(name);
   if (!FDefaultExt.empty() && ExtractFileExt(name).empty())

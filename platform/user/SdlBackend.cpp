@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
@@ -202,7 +203,11 @@ public:
       SDL_SetWindowData(s.Window, "hwnd", Wnd);
       s.PassThrough = passThrough;
       AdoptXWindow(s);
-      if (w->Style & (WS_CAPTION | WS_THICKFRAME))
+      // The window manager moves and sizes the window by its caption and frame. Without one
+      // SDL would still take a press there as the start of a move nobody carries out, and the
+      // window would never see it (no double click on the caption, no drag): the window layer
+      // then moves and sizes the window itself.
+      if ((w->Style & (WS_CAPTION | WS_THICKFRAME)) && (!s.X || XHasWindowManager(s.X)))
         SDL_SetWindowHitTest(s.Window, &HitTestCallback, Wnd);
       s.Shown = r;
       w->BackendData = &s;
@@ -251,10 +256,33 @@ public:
       // would reach nobody: the active window takes the focus back.
       if (!visible && (SDL_GetWindowFlags(s.Window) & SDL_WINDOW_POPUP_MENU)) RaiseActive(Wnd);
     }
-    if (visible && GetActiveWindow() == Wnd && FRaised != Wnd) {
-      SDL_RaiseWindow(s.Window);
-      FRaised = Wnd;
-    }
+    if (visible && GetActiveWindow() == Wnd && FRaised != Wnd) Raise(Wnd, s);
+  }
+
+  // The window made active comes to the top and takes the keys. Raising asks a window manager
+  // to activate it; without one (a kiosk session, the tests' display) the X input focus would
+  // stay with the window that had it, or with none once that one is gone (a closed dialog), and
+  // typing would reach nobody: the window is given the input focus itself.
+  // While a mouse button is held the focus waits for its release: SDL holds the pointer for
+  // the window pressed, and a focus change would end that hold in the middle of a drag.
+  void Raise(HWND Wnd, TSdlWindow& S) {
+    SDL_RaiseWindow(S.Window);
+    FRaised = Wnd;
+    FFocusPending = nullptr;
+    if (!S.X || XHasWindowManager(S.X)) return;
+    if (SDL_GetMouseState(nullptr, nullptr) != 0) FFocusPending = Wnd;
+    else SDL_SetWindowInputFocus(S.Window);
+  }
+
+  // The input focus that waited for the buttons' release, given to the window if it is still
+  // the active one.
+  void FocusPending() {
+    if (!FFocusPending || SDL_GetMouseState(nullptr, nullptr) != 0) return;
+    HWND h = FFocusPending;
+    FFocusPending = nullptr;
+    auto it = FWindows.find(h);
+    if (GetActiveWindow() == h && it != FWindows.end() && it->second.Window && it->second.Visible)
+      SDL_SetWindowInputFocus(it->second.Window);
   }
 
   void RaiseActive(HWND AHidden) {
@@ -266,11 +294,7 @@ public:
     if (!active || active == AHidden) return;
     auto it = FWindows.find(active);
     if (it == FWindows.end() || !it->second.Window || !it->second.Visible) return;
-    SDL_RaiseWindow(it->second.Window);
-    // Raising asks a window manager to activate the window; without one only setting the
-    // input focus gives it the keys.
-    SDL_SetWindowInputFocus(it->second.Window);
-    FRaised = active;
+    Raise(active, it->second);
   }
 
   void WindowDestroyed(HWND Wnd) override {
@@ -281,6 +305,7 @@ public:
     FWindows.erase(it);
     FTitles.erase(Wnd);
     if (FRaised == Wnd) FRaised = nullptr;
+    if (FFocusPending == Wnd) FFocusPending = nullptr;
   }
 
   void SurfacePainted(HWND Wnd, const TRect&) override {
@@ -293,6 +318,7 @@ public:
     bool focusLost = false;
     while (SDL_PollEvent(&e)) Translate(e, focusLost);
     if (focusLost && !SDL_GetKeyboardFocus() && GetActiveWindow()) SetActiveWindow(nullptr);
+    FocusPending();
     Present();
   }
 
@@ -348,7 +374,8 @@ private:
   std::map<HWND, std::string> FTitles;
   std::map<int, SDL_Cursor*> FCursors;
   HWND FRaised = nullptr;
-  bool FAltKey = false; // the last key pressed went down with the left Alt held
+  HWND FFocusPending = nullptr; // to take the input focus once the mouse buttons are up
+  bool FAltKey = false;         // the last key pressed went down with the left Alt held
 
   HWND HandleOfSdl(Uint32 WindowId) {
     SDL_Window* sw = SDL_GetWindowFromID(WindowId);
@@ -537,6 +564,11 @@ std::unique_ptr<TUserBackend> CreateSdlBackend(AnsiString* Error) {
     if (Error) *Error = SDL_GetError();
     return nullptr;
   }
+  // A display that goes away ends the program at once: SDL's own handler would go on to the X
+  // library's, which calls exit, and the exit handlers (this backend's destructor among them)
+  // would wait on the dead connection for ever.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+    XEndProcessOnLostDisplay();
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The click that brings a window the focus is a click like any other (WM_MOUSEACTIVATE
   // decides what it does); SDL would otherwise drop a press that arrives within a few

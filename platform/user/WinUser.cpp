@@ -293,6 +293,21 @@ TRect ScrollBarRect(const TWnd* W, int Bar) {
   return TRect(c.Left, c.Bottom, c.Right, c.Bottom + GetSystemMetrics(SM_CYHSCROLL));
 }
 
+TCaptionButtons CaptionButtons(const TWnd* W) {
+  TCaptionButtons out;
+  const int ch = CaptionHeight(W);
+  if (!ch || !(W->Style & WS_SYSMENU)) return out;
+  const int f = FrameWidth(W), b = GetSystemMetrics(SM_CXSIZE);
+  const int top = f + 2, bottom = f + ch - 3, right = W->Rect.Width() - f - 2;
+  out.Close = TRect(right - (b - 2), top, right, bottom);
+  if ((W->ExStyle & WS_EX_TOOLWINDOW) || !(W->Style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)))
+    return out;
+  // The pair of sizing buttons stands 2 pixels apart from the close button.
+  out.Max = TRect(out.Close.Left - 2 - (b - 2), top, out.Close.Left - 2, bottom);
+  out.Min = TRect(out.Max.Left - (b - 2), top, out.Max.Left, bottom);
+  return out;
+}
+
 int DefaultHitTest(TWnd* W, TPoint P) {
   TRect wr = ScreenWindowRect(W);
   if (!PtInRect(wr, P)) return HTNOWHERE;
@@ -322,8 +337,10 @@ int DefaultHitTest(TWnd* W, TPoint P) {
   if (PtInRect(MenuBarRect(W), lp)) return HTMENU;
   int ch = CaptionHeight(W);
   if (ch && lp.Y >= f && lp.Y < f + ch) {
-    int btn = GetSystemMetrics(SM_CXSIZE);
-    if ((W->Style & WS_SYSMENU) && lp.X >= w - f - btn) return HTCLOSE;
+    const TCaptionButtons buttons = CaptionButtons(W);
+    if (!buttons.Close.IsEmpty() && lp.X >= buttons.Close.Left) return HTCLOSE;
+    if (PtInRect(buttons.Max, lp)) return HTMAXBUTTON;
+    if (PtInRect(buttons.Min, lp)) return HTMINBUTTON;
     return HTCAPTION;
   }
   return HTBORDER;
@@ -1389,6 +1406,15 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     }
     if (WParam == HTCLOSE) {
       Send(w, WM_SYSCOMMAND, SC_CLOSE, LParam);
+      return 0;
+    }
+    // A sizing button does what its box allows; a button without its box is shown disabled.
+    if (WParam == HTMAXBUTTON && (w->Style & WS_MAXIMIZEBOX)) {
+      Send(w, WM_SYSCOMMAND, IsZoomed(Wnd) ? SC_RESTORE : SC_MAXIMIZE, LParam);
+      return 0;
+    }
+    if (WParam == HTMINBUTTON && (w->Style & WS_MINIMIZEBOX)) {
+      Send(w, WM_SYSCOMMAND, SC_MINIMIZE, LParam);
       return 0;
     }
     if (WParam == HTCAPTION ||

@@ -258,11 +258,19 @@ void PaintNonClient(TWnd* W) {
     FillRect(dc, &cap, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     TRect line(r.Left, r.Top + ch - 1, r.Right, r.Top + ch);
     FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
-    if (W->Style & WS_SYSMENU) {
-      int b = GetSystemMetrics(SM_CXSIZE);
-      TRect close(cap.Right - b, cap.Top + 2, cap.Right - 2, cap.Bottom - 2);
-      DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
-      cap.Right = close.Left;
+    TCaptionButtons buttons = CaptionButtons(W);
+    if (!buttons.Close.IsEmpty()) {
+      DrawFrameControl(dc, &buttons.Close, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+      cap.Right = buttons.Close.Left;
+    }
+    if (!buttons.Max.IsEmpty()) {
+      const UINT zoomed =
+          W->ShowState == TShowState::Maximized ? UINT(DFCS_CAPTIONRESTORE) : UINT(DFCS_CAPTIONMAX);
+      DrawFrameControl(dc, &buttons.Max, DFC_CAPTION,
+                       zoomed | ((W->Style & WS_MAXIMIZEBOX) ? 0u : UINT(DFCS_INACTIVE)));
+      DrawFrameControl(dc, &buttons.Min, DFC_CAPTION,
+                       DFCS_CAPTIONMIN | ((W->Style & WS_MINIMIZEBOX) ? 0u : UINT(DFCS_INACTIVE)));
+      cap.Right = buttons.Min.Left;
     }
     NONCLIENTMETRICS ncm;
     SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 0, &ncm, 0);

@@ -216,6 +216,13 @@ TWnd* HitTest(TPoint P, int* HitCode);
 // The non-client geometry computed from styles: client rectangle within the window.
 TRect DefaultClientRect(const TWnd* W, const TRect& WindowRect);
 int DefaultHitTest(TWnd* W, TPoint ScreenPt);
+// The caption's buttons (window coordinates), from the right: close, then maximise (or restore)
+// and minimise when the window has either box (a tool window has the close button only). An
+// empty rectangle for a button the window has not.
+struct TCaptionButtons {
+  TRect Close, Max, Min;
+};
+TCaptionButtons CaptionButtons(const TWnd* W);
 TRect ScrollBarRect(const TWnd* W, int Bar); // window coordinates; empty when not shown
 bool ScrollBarShown(const TWnd* W, int Bar);
 

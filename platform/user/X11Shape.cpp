@@ -4,9 +4,14 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace detail {
 
@@ -91,5 +96,46 @@ bool XShapeRects(TXWindow W, bool Input, std::vector<TRect>& Rects) {
   if (r) XFree(r);
   return true;
 }
+
+bool XHasWindowManager(TXWindow W) {
+  if (!W) return false;
+  Display* d = Dpy(W);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+namespace {
+// Writes the whole text to standard error with plain system calls: the process is ending and
+// nothing that buffers or allocates may run.
+void WriteError(const char* Text) {
+  size_t left = std::strlen(Text);
+  while (left > 0) {
+    const ssize_t n = write(STDERR_FILENO, Text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    Text += n;
+    left -= size_t(n);
+  }
+}
+
+int LostDisplay(Display* D) {
+  WriteError(program_invocation_short_name);
+  WriteError(": lost the display \"");
+  if (const char* name = D ? DisplayString(D) : nullptr) WriteError(name);
+  WriteError("\"\n");
+  _exit(1);
+}
+} // namespace
+
+void XEndProcessOnLostDisplay() { XSetIOErrorHandler(&LostDisplay); }
 
 } // namespace detail

@@ -32,4 +32,15 @@ void XSetBoundingShape(TXWindow W, const std::vector<TRect>& Rects, bool Whole);
 // false when the server has no shape extension.
 bool XShapeRects(TXWindow W, bool Input, std::vector<TRect>& Rects);
 
+// Whether a window manager runs on the window's screen (one that announces itself on the root
+// window, as every current one does). Without one nobody hands a window the keyboard focus but
+// the program itself.
+bool XHasWindowManager(TXWindow W);
+
+// From now on a lost connection to an X display (the server ended, the link broke) ends the
+// process at once with status 1, after one line on standard error: "<program>: lost the
+// display "<name>"". Nothing runs after it (no exit handler, no destructor) that could wait on
+// the dead connection; the X library's own handler would call exit, whose handlers would.
+void XEndProcessOnLostDisplay();
+
 } // namespace detail

@@ -300,7 +300,7 @@ private:
   void EndGenerate(TBasedxReportLink* Link);
   void CreatePreviewWindow();
   void ShowPrintDialog(TBasedxReportLink* Link, TdxPrintDialogData* Data, bool& Result);
-  void PrintDialogPageSetup(TObject* Sender);
+  void PrintDialogPageSetup(TObject* Sender, bool& Done);
   void PrintOnePage(TBasedxReportLink* Link, int PageIndex, int& Sent);
   void BeginPrinting(TBasedxReportLink* Link);
   void EndPrinting();
@@ -322,8 +322,9 @@ private:
 
   std::vector<TBasedxReportLink*> FLinks; // owned, freed last first
   TBasedxReportLink* FCurrentLink = nullptr;
-  IdxPSPreviewWindow* FPreviewWindow = nullptr; // owned while shown
-  TComponent* FPreviewComponent = nullptr;      // the same window as a component
+  TBasedxReportLink* FPrintDialogLink = nullptr; // the link the open print dialog is for
+  IdxPSPreviewWindow* FPreviewWindow = nullptr;  // owned while shown
+  TComponent* FPreviewComponent = nullptr;       // the same window as a component
   bool FPreviewModal = false;
   int FState = 0;
   bool FAbortPrinting = false;

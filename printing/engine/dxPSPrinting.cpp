@@ -29,6 +29,9 @@ bool TCustomdxComponentPrinter::Print(bool ShowDialog, TdxPrintDialogData* Data,
   Link = ResolveLink(Link);
   if (!Link) return false;
   FJobNotDone = false;
+  // The printer in use went away: another stands in, which the user has not chosen, so the
+  // job asks with the dialog rather than going there.
+  if (!ShowDialog && !GetPrintDevice()->LostPrinter().empty()) ShowDialog = true;
   if (ShowDialog) {
     bool result = false;
     ShowPrintDialog(Link, Data, result);
@@ -58,10 +61,12 @@ void TCustomdxComponentPrinter::ShowPrintDialog(TBasedxReportLink* Link, TdxPrin
     return;
   }
   FState |= cpsPrintDialog;
+  FPrintDialogLink = Link;
   bool preview = false;
   {
     TScopeExit clear([this] {
       FState &= ~cpsPrintDialog;
+      FPrintDialogLink = nullptr;
       FPrintAll = false;
     });
     TdxPrintDialogData fresh;
@@ -76,13 +81,14 @@ void TCustomdxComponentPrinter::ShowPrintDialog(TBasedxReportLink* Link, TdxPrin
       if (!IsDesigning() &&
           (!FPreviewWindow || FPreviewOptions->VisibleOptions().Contains(pvoPrintStyles)))
         fresh.StyleManager = Link->StyleManager();
-      fresh.OnPageSetup =
-          TNotifyEvent::Bind<&TCustomdxComponentPrinter::PrintDialogPageSetup>(this);
+      fresh.OnPageSetup = MakeEvent<&TCustomdxComponentPrinter::PrintDialogPageSetup>(this);
       // A shown preview is not offered again from the dialog.
       if (FPreviewWindow) fresh.ButtonsVisible &= ~(1 << 2);
     }
     Result = execute(*Data, LoadResString(&sdxPrintDialogCaption));
     if (!Result) return;
+    // The printer the dialog shows is the one chosen.
+    device->ConfirmPrinter();
     FPrintToFile = Data->PrintToFile;
     if (Data->FileList && Data->FileList != FPrintFileHistory.get())
       FPrintFileHistory->Assign(Data->FileList);
@@ -104,10 +110,13 @@ void TCustomdxComponentPrinter::ShowPrintDialog(TBasedxReportLink* Link, TdxPrin
   if (preview) Preview(true, Link);
 }
 
-void TCustomdxComponentPrinter::PrintDialogPageSetup(TObject*) {
-  // The link's page set-up belongs to the link's dialogs; a shown preview follows what it did.
-  if (!FCurrentLink || !FPreviewWindow) return;
-  FCurrentLink->CalculateRenderInfo();
+void TCustomdxComponentPrinter::PrintDialogPageSetup(TObject*, bool& Done) {
+  // The page set-up of the link being printed, without its own Print and Preview buttons (the
+  // print dialog is open); a shown preview of that link follows what was accepted.
+  TBasedxReportLink* link = FPrintDialogLink ? FPrintDialogLink : FCurrentLink;
+  Done = link && link->PageSetup(nullptr, nullptr, 0);
+  if (!Done || !FPreviewWindow || link != FCurrentLink) return;
+  link->CalculateRenderInfo();
   FPreviewWindow->ApplyPageSetup();
   FPreviewWindow->InvalidateContent();
   FPreviewWindow->UpdateControls();
@@ -215,6 +224,12 @@ void TCustomdxComponentPrinter::PrintPages(const std::vector<int>& Pages, TBased
     BeginPrinting(Link);
     AnsiString title;
     DoGetPrintTitle(Link, title);
+    // A job without a title of its own is named after the report: its title, else the link's
+    // caption (the spooler would call it "Untitled").
+    if (Trim(title).empty() && Link->ReportTitle()) title = Trim(Link->ReportTitle()->Text());
+    if (title.empty()) title = Trim(Link->Caption());
+    std::replace_if(
+        title.begin(), title.end(), [](char C) { return C == '\r' || C == '\n'; }, ' ');
     device->SetTitle(title);
     if (device->BeginDoc() <= 0) {
       // Only a file prompt the user cancelled is no failure.

@@ -90,9 +90,10 @@ struct TdxPrintDialogData {
   bool PreviewPressed = false;                  // set by the dialog
   int MinRange = 1;                             // the lowest page number the page ranges may hold
   // Passed beside the record: the dialog's button and option bit sets (bit 2 of the buttons is
-  // the Preview button; -1 all), and what its Page Setup button runs (null: nothing to run).
+  // the Preview button; -1 all), and what its Page Setup button runs (null: nothing to run),
+  // which says in Done whether the page set-up was accepted.
   int ButtonsEnabled = -1, ButtonsVisible = -1, OptionsEnabled = -1, OptionsVisible = -1;
-  TNotifyEvent OnPageSetup;
+  TEvent<void(TObject* Sender, bool& Done)> OnPageSetup;
 };
 
 struct TdxDateTimeFormatDlgData {

@@ -202,6 +202,7 @@ int TdxPrintDevice::GetPrinterIndex() {
 void TdxPrintDevice::SetPrinterIndex(int Index) {
   CheckPrinting();
   if (Index < -1 || Index >= GetPrinters()->Count()) RaiseDevice(sdxPrinterIndexError);
+  FLostPrinter = AnsiString();
   if (Index == -1) SelectDefaultPrinter();
   else SelectPrinter(Index);
   SetDCState(0);
@@ -788,15 +789,32 @@ bool TdxPrintDevice::PrepareJob() {
   if (FPrinterIndex != IndexUndetermined && FDevMode && !SameText(FCurrentPort, "FILE:"))
     wanted = FCurrentDevice;
   Refresh();
-  if (wanted.empty() || (GetDeviceName() && SameText(GetDeviceName(), wanted))) return true;
-  // Still there under another port: the job goes to it.
   TStringList* printers = GetPrinters();
-  for (int i = 0; i < printers->Count(); ++i)
-    if (SameText(static_cast<TdxPrintDeviceInfo*>(printers->Objects(i))->Device(), wanted)) {
-      SetPrinterIndex(i);
+  const auto listed = [printers](const AnsiString& Name) {
+    for (int i = 0; i < printers->Count(); ++i)
+      if (SameText(static_cast<TdxPrintDeviceInfo*>(printers->Objects(i))->Device(), Name))
+        return i;
+    return -1;
+  };
+  // A printer that went while it was in use and is back is the one the user chose: it is
+  // current again (still to be confirmed, see LostPrinter).
+  if (!FLostPrinter.empty()) {
+    if (const int back = listed(FLostPrinter); back >= 0) {
+      if (!GetDeviceName() || !SameText(GetDeviceName(), FLostPrinter)) SelectPrinter(back);
       return true;
     }
-  // Gone: the spooler says why (removed, or the print server cannot be reached).
+  }
+  if (wanted.empty() || (GetDeviceName() && SameText(GetDeviceName(), wanted))) return true;
+  // Still there under another port: the job goes to it.
+  if (const int i = listed(wanted); i >= 0) {
+    const AnsiString lost = FLostPrinter;
+    SetPrinterIndex(i);
+    FLostPrinter = lost;
+    return true;
+  }
+  // Gone: the spooler says why (removed, or the print server cannot be reached); the printer
+  // that stands in is not used before the user says so.
+  FLostPrinter = wanted;
   HANDLE printer;
   if (OpenPrinter(wanted.c_str(), &printer, nullptr)) ClosePrinter(printer);
   else NoteFailure();

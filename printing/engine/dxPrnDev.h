@@ -130,6 +130,11 @@ public:
   const char* GetDeviceName(); // nil without printer or DEVMODE
   const char* GetPort();
   void Refresh();
+  // The printer a job was for when PrepareJob found it gone, until a printer is chosen again
+  // (SetPrinterIndex, ConfirmPrinter); empty otherwise. Another printer stands in meanwhile, so
+  // a job started without the print dialog must ask first. Back in the list, it is current again.
+  const AnsiString& LostPrinter() const { return FLostPrinter; }
+  void ConfirmPrinter() { FLostPrinter = AnsiString(); }
 
   // Context and geometry
   HDC GetHandle(); // an information context unless a context exists
@@ -267,6 +272,7 @@ private:
   HWND FWindowHandle = nullptr;
   bool FRefreshPending = false; // a refresh asked for during the job
   AnsiString FErrorText;
+  AnsiString FLostPrinter;
   bool FCancelled = false;
   friend class TdxPaperInfo;
 };

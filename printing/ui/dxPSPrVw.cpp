@@ -15,6 +15,7 @@
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCore.h"
+#include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPSEvnt.h"
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSStyles.h"
@@ -1073,9 +1074,18 @@ void TCustomdxPSPreviewWindow::HFTextEntriesChangedHandler() { HFTextEntriesChan
 // ---------------------------------------------------------------------------------------------
 // Layout, showing and closing
 
+bool TCustomdxPSPreviewWindow::StoresPlacementOnly() {
+  return GetPSEngine()->GetRegistryPath().empty();
+}
+
+AnsiString TCustomdxPSPreviewWindow::GetLayoutRegistryKey(const AnsiString& Root) {
+  return TBasedxPreviewWindow::GetLayoutRegistryKey(Root.empty() ? AnsiString(PreviewPlacementRoot)
+                                                                 : Root);
+}
+
 void TCustomdxPSPreviewWindow::SaveLayout(const AnsiString& Key) {
   TBasedxPreviewWindow::SaveLayout(Key);
-  if (Key.empty()) return;
+  if (Key.empty() || StoresPlacementOnly()) return;
   FPreview->SaveToRegistry(Key + "\\PreviewControl");
   try {
     TRegistry reg;
@@ -1089,7 +1099,7 @@ void TCustomdxPSPreviewWindow::SaveLayout(const AnsiString& Key) {
 
 void TCustomdxPSPreviewWindow::LoadLayout(const AnsiString& Key) {
   TBasedxPreviewWindow::LoadLayout(Key);
-  if (Key.empty()) return;
+  if (Key.empty() || StoresPlacementOnly()) return;
   FPreview->LoadFromRegistry(Key + "\\PreviewControl");
   SetShowMargins(FPreview->OptionsView().Contains(povMargins));
   try {

@@ -61,6 +61,10 @@ enum : int {
   dxPSPanelStatus = 9
 };
 
+// The registry root under which a preview window keeps its placement when the printing engine
+// names no registry path.
+constexpr const char* PreviewPlacementRoot = "Software\\Orvessa\\PrintingSystem";
+
 class TCustomdxPSPreviewWindow : public TBasedxPreviewWindow, public IdxPSPreviewWindow {
   DECLARE_CLASS(TCustomdxPSPreviewWindow, TBasedxPreviewWindow)
 public:
@@ -199,12 +203,20 @@ public:
   TBasedxReportLink* CurrentLink() const;
   TdxPrinterPage* PrinterPage() const;
 
+  // The window's place, size and state are stored even when the printing engine names no
+  // registry path (the program's printers set none): then under the printing system's own root,
+  // PreviewPlacementRoot, and only they; the rest of the window's layout (bars, zoom, buttons)
+  // is stored only under the engine's path.
+  bool CanStoreLayout() override { return true; }
+  AnsiString GetLayoutRegistryKey(const AnsiString& Root) override;
   void LoadLayout(const AnsiString& Key) override;
   void SaveLayout(const AnsiString& Key) override;
   bool CloseQuery() override;
   void Dispatch(TMessage& Message) override;
 
 protected:
+  // The layout stored is the placement alone: the engine names no registry path.
+  static bool StoresPlacementOnly();
   virtual bool CanClosePreview();
   virtual void CreateControls();
   virtual void CreateEventSubscribers();

@@ -94,6 +94,7 @@ BEGIN_PUBLISHED(TdxfmStdPreview, TCustomdxPSPreviewWindow)
   PUBLISH_FIELD(miFormatPageNumbering)
   PUBLISH_FIELD(miFormatShowHideEmptyPages)
   PUBLISH_FIELD(miFormatShrinkToPageWidth)
+  PUBLISH_FIELD(miLine9)
   PUBLISH_FIELD(miLine13)
   PUBLISH_FIELD(miFormatPageBackground)
   PUBLISH_FIELD(miGoToPage)
@@ -704,6 +705,8 @@ void TdxfmStdPreview::UpdateControls() {
   miFileExit->SetEnabled(!printing);
   miFormatAutoText->SetEnabled(CanEditAutoText());
   miFormatAutoText->SetVisible(link && link->StyleManager());
+  // The line under the auto text goes with it: the menu never starts with a separator.
+  miLine9->SetVisible(miFormatAutoText->Visible());
   miFormatPageBackground->SetEnabled(tbPageBackground->Enabled());
   miFormatPageBackground->SetVisible(IsVisibleOption(pvoPageBackground));
   miLine13->SetVisible(IsVisibleOption(pvoPageBackground));
@@ -1040,7 +1043,7 @@ void TdxfmStdPreview::DoShow() {
 
 void TdxfmStdPreview::SaveLayout(const AnsiString& Key) {
   TCustomdxPSPreviewWindow::SaveLayout(Key);
-  if (Key.empty()) return;
+  if (Key.empty() || StoresPlacementOnly()) return;
   try {
     TRegistry reg;
     if (!reg.OpenKey(Key, true)) return;
@@ -1053,7 +1056,7 @@ void TdxfmStdPreview::SaveLayout(const AnsiString& Key) {
 
 void TdxfmStdPreview::LoadLayout(const AnsiString& Key) {
   TCustomdxPSPreviewWindow::LoadLayout(Key);
-  if (Key.empty()) return;
+  if (Key.empty() || StoresPlacementOnly()) return;
   try {
     TRegistry reg;
     if (!reg.OpenKeyReadOnly(Key)) return;

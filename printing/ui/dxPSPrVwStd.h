@@ -107,7 +107,7 @@ public:
             *miViewPageHeaders = nullptr, *miViewPageFooters = nullptr;
   TMenuItem *miFormat = nullptr, *miFormatAutoText = nullptr, *miFormatDateTime = nullptr,
             *miFormatPageNumbering = nullptr, *miFormatShowHideEmptyPages = nullptr,
-            *miFormatShrinkToPageWidth = nullptr, *miLine13 = nullptr,
+            *miFormatShrinkToPageWidth = nullptr, *miLine9 = nullptr, *miLine13 = nullptr,
             *miFormatPageBackground = nullptr;
   TMenuItem *miGoToPage = nullptr, *miGoToFirstPage = nullptr, *miGoToPrevPage = nullptr,
             *miGoToNextPage = nullptr, *miGoToLastPage = nullptr;

@@ -25,6 +25,7 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
+#include "printing/engine/dxPrnPg.h"
 #include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSDlgBuilders.h"
 #include "printing/ui/dxPSDlgLayout_internal.h"
@@ -255,11 +256,11 @@ bool RunPageSetupForm(TBasedxPrintStyle* Style, const TdxPageSetupDlgSettings& S
                       int& ActivePageIndex, bool& PreviewClicked, bool& PrintClicked) {
   std::unique_ptr<TdxfmPageSetupDialog> form(new TdxfmPageSetupDialog(nullptr));
   form->Initialize(Style, Settings);
-  bool result = form->Execute();
-  // Confirmed without a change: nothing to copy back, and the answer says so.
-  result = result && form->Modified();
+  const bool result = form->Execute();
+  // Confirmed: the style takes the copy only when something changed, but the answer is the
+  // confirmation itself, so that callers keep what the user accepted unchanged.
   if (result) {
-    Style->Assign(form->EditedStyle());
+    if (form->Modified()) Style->Assign(form->EditedStyle());
     if (form->PreviewBtnClicked() || form->PrintBtnClicked()) Style->SetIsCurrentStyle(true);
   }
   ActivePageIndex = form->pgctrlMain->ActivePageIndex();
@@ -756,9 +757,23 @@ void TdxfmPageSetupDialog::FillPapers() {
   if (!FStyle->AllowCustomPaperSizes())
     for (int i = items->Count() - 1; i >= 0; --i)
       if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() > 255) items->Delete(i);
+  const int dmPaper = FStyle->PrinterPage()->DMPaper();
+  // The paper the page uses stays offered when the printer lists no such paper, ahead of the
+  // custom size, so that it is not shown as a custom one.
+  bool listed = false;
+  for (int i = 0; i < items->Count() && !listed; ++i)
+    listed = static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() == dmPaper;
+  const int row = dmPaper < DMPAPER_USER ? GetPapers()->IndexOfDMPaper(dmPaper) : -1;
+  if (!listed && row >= 0) {
+    const TdxPaper* paper = GetPapers()->Items(row);
+    FPagePaper =
+        std::make_unique<TdxPaperInfo>(GetPrintDevice(), dmPaper, paper->Name(), paper->Size());
+    int at = 0;
+    while (at < items->Count() && !static_cast<TdxPaperInfo*>(items->Objects(at))->IsCustom()) ++at;
+    items->InsertObject(at, paper->Name(), FPagePaper.get());
+  }
   items->EndUpdate();
   int index = -1;
-  const int dmPaper = FStyle->PrinterPage()->DMPaper();
   for (int i = 0; i < items->Count() && index < 0; ++i)
     if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() == dmPaper) index = i;
   if (index < 0 && FStyle->AllowCustomPaperSizes())
@@ -795,8 +810,16 @@ void TdxfmPageSetupDialog::DrawPaperItem(TWinControl* Control, int Index, TRect 
   c->FillRect(Rect);
   InflateRect(Rect, -2, -1);
   // The icon: a sheet, or an envelope (papers) and a tray, or an automatic tray (bins).
-  const bool special =
-      list ? GetPrintDevice()->IsEnvelopePaper(Index) : GetPrintDevice()->IsAutoBin(Index);
+  // A paper is asked about by its place in the printer's list, which the filtered list and the
+  // page's own paper do not keep.
+  bool special = false;
+  if (list) {
+    TStringList* papers = GetPrintDevice()->GetPapers();
+    const int at = papers ? papers->IndexOfObject(lbxPaperType->Items()->Objects(Index)) : -1;
+    special = at >= 0 && GetPrintDevice()->IsEnvelopePaper(at);
+  } else {
+    special = GetPrintDevice()->IsAutoBin(Index);
+  }
   const TColor ink = (list && !Control->Enabled()) ? clGrayText : c->Font()->Color();
   const int h = Rect.Height() - 2, w = list ? h * 3 / 4 : h;
   const TRect icon(Rect.Left, Rect.Top + 1, Rect.Left + (special && list ? h : w),
@@ -1052,9 +1075,11 @@ void TdxfmPageSetupDialog::CheckMargins() {
     TScopeExit done([this] { FCheckRunning = false; });
     SetMarginsInvalid(!AreMarginsValid());
     SetMarginsOutside(!AreMarginsInPrintableArea());
+    // Each distance before its side: the sample keeps a side from crossing its header or
+    // footer line, so a side lowered together with its distance is set once that has moved.
     if (!FMarginsInvalid)
-      for (int i = meTop; i <= meFooter; ++i)
-        SetPreviewMargin(TdxMarginEdit(i), FMarginEdits[i]->Value());
+      for (TdxMarginEdit e : {meHeader, meTop, meFooter, meBottom, meLeft, meRight})
+        SetPreviewMargin(e, FMarginEdits[e]->Value());
   }
   UpdateControlsState();
 }
@@ -1069,7 +1094,16 @@ void TdxfmPageSetupDialog::SetMarginsInvalid(bool Value) {
   if (FMarginsInvalid == Value) return;
   FMarginsInvalid = Value;
   UpdateWarningPane();
+  // The lines change before the repaint, so that the repaint draws the sample as it now is.
+  ShowSampleMarginLines(!Value && AreMarginsValid());
   prvMargins->Invalidate();
+}
+
+void TdxfmPageSetupDialog::ShowSampleMarginLines(bool Valid) {
+  TdxPreviewOptionsView view = prvMargins->OptionsView();
+  if (FSettings.OptionsVisible.Contains(psoMargins) && Valid) view.Include(povMargins);
+  else view.Exclude(povMargins);
+  if (view != prvMargins->OptionsView()) prvMargins->SetOptionsView(view);
 }
 
 void TdxfmPageSetupDialog::SetMarginsOutside(bool Value) {
@@ -1191,10 +1225,7 @@ void TdxfmPageSetupDialog::DrawSample(TObject*, TCanvas* Canvas, const TRect& R,
   const TRect footer(R.Left + px(m->Left()), R.Bottom - px(m->Footer()), R.Right - px(m->Right()),
                      R.Bottom - px(m->Bottom()));
   const bool valid = AreMarginsValid();
-  TdxPreviewOptionsView view = prvMargins->OptionsView();
-  if (FSettings.OptionsVisible.Contains(psoMargins) && valid) view.Include(povMargins);
-  else view.Exclude(povMargins);
-  if (view != prvMargins->OptionsView()) prvMargins->SetOptionsView(view);
+  ShowSampleMarginLines(valid);
   m->Gutter()->SetVisible(false);
   if (!valid) return;
   if (FSettings.OnCustomDrawPreview)

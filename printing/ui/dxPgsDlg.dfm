@@ -224,13 +224,13 @@ object TdxfmPageSetupDialog
       object gbxMargins: TGroupBox
         Left = 8
         Top = 6
-        Width = 268
+        Width = 276
         Height = 152
         Caption = ''
         object seTop: TdxPSSpinEdit
-          Left = 62
+          Left = 56
           Top = 14
-          Width = 70
+          Width = 80
           Height = 21
           ValueType = svtFloat
           Decimal = 2
@@ -246,14 +246,14 @@ object TdxfmPageSetupDialog
           AutoSize = False
           Left = 10
           Top = 18
-          Width = 50
+          Width = 44
           Height = 13
           FocusControl = seTop
         end
         object seBottom: TdxPSSpinEdit
           Left = 188
           Top = 14
-          Width = 70
+          Width = 80
           Height = 21
           ValueType = svtFloat
           Decimal = 2
@@ -267,16 +267,16 @@ object TdxfmPageSetupDialog
         end
         object TLabel
           AutoSize = False
-          Left = 136
+          Left = 142
           Top = 18
-          Width = 50
+          Width = 44
           Height = 13
           FocusControl = seBottom
         end
         object seLeft: TdxPSSpinEdit
-          Left = 62
+          Left = 56
           Top = 44
-          Width = 70
+          Width = 80
           Height = 21
           ValueType = svtFloat
           Decimal = 2
@@ -291,14 +291,14 @@ object TdxfmPageSetupDialog
           AutoSize = False
           Left = 10
           Top = 48
-          Width = 50
+          Width = 44
           Height = 13
           FocusControl = seLeft
         end
         object seRight: TdxPSSpinEdit
           Left = 188
           Top = 44
-          Width = 70
+          Width = 80
           Height = 21
           ValueType = svtFloat
           Decimal = 2
@@ -312,16 +312,16 @@ object TdxfmPageSetupDialog
         end
         object TLabel
           AutoSize = False
-          Left = 136
+          Left = 142
           Top = 48
-          Width = 50
+          Width = 44
           Height = 13
           FocusControl = seRight
         end
         object seHeader: TdxPSSpinEdit
-          Left = 62
+          Left = 56
           Top = 82
-          Width = 70
+          Width = 80
           Height = 21
           ValueType = svtFloat
           Decimal = 2
@@ -337,14 +337,14 @@ object TdxfmPageSetupDialog
           AutoSize = False
           Left = 10
           Top = 86
-          Width = 50
+          Width = 44
           Height = 13
           FocusControl = seHeader
         end
         object seFooter: TdxPSSpinEdit
           Left = 188
           Top = 82
-          Width = 70
+          Width = 80
           Height = 21
           ValueType = svtFloat
           Decimal = 2
@@ -358,24 +358,24 @@ object TdxfmPageSetupDialog
         end
         object TLabel
           AutoSize = False
-          Left = 136
+          Left = 142
           Top = 86
-          Width = 50
+          Width = 44
           Height = 13
           FocusControl = seFooter
         end
         object btnFix: TButton
           Left = 10
           Top = 118
-          Width = 112
+          Width = 126
           Height = 23
           TabOrder = 6
           OnClick = FixClick
         end
         object btnRestoreOriginalMargins: TButton
-          Left = 136
+          Left = 142
           Top = 118
-          Width = 122
+          Width = 126
           Height = 23
           TabOrder = 7
           OnClick = RestoreClick
@@ -384,7 +384,7 @@ object TdxfmPageSetupDialog
       object wpMargins: TdxPSWarningPane
         Left = 8
         Top = 164
-        Width = 268
+        Width = 276
         Height = 44
       end
       object TLabel

@@ -22,6 +22,7 @@
 #include "printing/ui/dxPgsDlgMargins.h"
 
 class TCanvas;
+class TdxPaperInfo;
 class TStringList;
 class TCustomImageList;
 class TBitmap;
@@ -275,6 +276,8 @@ private:
   class TLoading;
   void CreateControls();
   void ApplyOptions();
+  // The sample's margin lines: shown with the margins group while the margins are valid.
+  void ShowSampleMarginLines(bool Valid);
   void SetModified();
   void UpdateControlsState();
   void SetMarginsInvalid(bool Value);
@@ -340,6 +343,9 @@ private:
 
   TBasedxPrintStyle* FSourceStyle = nullptr;
   std::unique_ptr<TBasedxPrintStyle> FStyle;
+  // The page's own standard paper when the printer does not list it (a queue without a paper
+  // list offers only its custom size); an item of the paper list.
+  std::unique_ptr<TdxPaperInfo> FPagePaper;
   TdxPrintStyleManager* FManager = nullptr;
   TdxPageSetupDlgSettings FSettings;
   std::unique_ptr<TStringList> FFunctions;

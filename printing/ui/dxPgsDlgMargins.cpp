@@ -21,11 +21,30 @@ double TdxMarginValues::operator[](TdxMarginEdit Edit) const {
 
 namespace {
 
-bool Within(double Value, double Low, double High) { return Value >= Low && Value <= High; }
+// Lengths are compared as the page holds them, in whole thousandths: the edits' decimals and the
+// page's thousandths then meet exactly, where a difference of doubles (165.9 - 6.35) can miss a
+// value that lies on the bound.
+long long Thousandths(double Value) { return std::llround(Value * 1000); }
+
+bool Within(double Value, double Low, double High) {
+  const long long v = Thousandths(Value);
+  return v >= Thousandths(Low) && v <= Thousandths(High);
+}
+
+// The edits show hundredths: a bound between two of them is moved inwards to the nearer one
+// inside, so that the value an edit shows still lies within its range.
+double Hundredths(long long Thousandths, bool Up) {
+  long long h = Thousandths / 10;
+  const long long rest = Thousandths % 10;
+  if (rest > 0 && Up) ++h;
+  if (rest < 0 && !Up) --h;
+  return double(h) / 100;
+}
 
 double Clamp(double Value, double Low, double High) {
-  if (Value < Low) return Low;
-  if (Value > High) return High;
+  const long long v = Thousandths(Value), low = Thousandths(Low), high = Thousandths(High);
+  if (v < low) return Hundredths(low, true);
+  if (v > high) return Hundredths(high, false);
   return Value;
 }
 
@@ -50,18 +69,19 @@ bool AreMarginsValid(const TdxMarginValues& V, const TdxMarginPage& Page,
 
 bool AreMarginsInPrintableArea(const TdxMarginValues& V, double X, double Y,
                                TdxMarginEdit* Offending) {
-  if (Y > V.Header) return Report(Offending, meHeader);
-  if (Y > V.Footer) return Report(Offending, meFooter);
-  if (X > V.Left) return Report(Offending, meLeft);
-  if (X > V.Right) return Report(Offending, meRight);
+  const long long x = Thousandths(X), y = Thousandths(Y);
+  if (y > Thousandths(V.Header)) return Report(Offending, meHeader);
+  if (y > Thousandths(V.Footer)) return Report(Offending, meFooter);
+  if (x > Thousandths(V.Left)) return Report(Offending, meLeft);
+  if (x > Thousandths(V.Right)) return Report(Offending, meRight);
   return Report(Offending, meNone);
 }
 
 bool FixMarginsToPrintableArea(TdxMarginValues& V, const TdxMarginSides& P) {
   bool changed = false;
   auto raise = [&changed](double& Value, double Min) {
-    if (Value < Min) {
-      Value = Min;
+    if (Thousandths(Value) < Thousandths(Min)) {
+      Value = Hundredths(Thousandths(Min), true);
       changed = true;
     }
   };

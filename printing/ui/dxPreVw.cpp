@@ -222,7 +222,10 @@ AnsiString TCustomdxPreview::MarginValueToText(int Value) const {
 
 AnsiString TCustomdxPreview::GetPageSizeText() const {
   const TdxPreviewMeasurementUnits u = GetEffectiveMeasurementUnits();
-  TUnitText w = ConvertLength(FOriginalPageSize.X, u), h = ConvertLength(FOriginalPageSize.Y, u);
+  // The page as it lies: a page on its side is as wide as its paper is high.
+  TPoint size = FOriginalPageSize;
+  if (FOrientation == ppoLandscape) std::swap(size.X, size.Y);
+  TUnitText w = ConvertLength(size.X, u), h = ConvertLength(size.Y, u);
   return FormatFloat(w.Mask, w.Value) + " " + w.Unit + " x " + FormatFloat(h.Mask, h.Value) + " " +
          h.Unit;
 }

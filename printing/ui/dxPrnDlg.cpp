@@ -160,7 +160,6 @@ RESOURCESTRING(sdxPageNumbersOutOfRange, "Page numbers out of range (%d - %d)")
 RESOURCESTRING(sdxInvalidPageRanges, "Invalid page ranges")
 RESOURCESTRING(sdxChooseFileName, "Choose File Name")
 RESOURCESTRING(sdxAllFiles, "All Files")
-RESOURCESTRING(sdxPrinterFiles, "Printer Files")
 RESOURCESTRING(sdxSavePrintOutputAs, "Save Print Output As")
 RESOURCESTRING(sdxPdfFiles, "PDF Files")
 RESOURCESTRING(sdxUntitledDocument, "Untitled")
@@ -295,7 +294,10 @@ AnsiString ProcessFileName(const AnsiString& Name) {
   if (Name.empty()) return Name;
   if (Name.size() >= 2 && Name.front() == '"' && Name.back() == '"')
     return Name.substr(1, Name.size() - 2);
-  return ChangeFileExt(Name, ".prn");
+  // The output is always a PDF document: a name without extension is given that of the
+  // document, and an extension the user typed is kept.
+  if (ExtractFileExt(Name).empty()) return Name + ".pdf";
+  return Name;
 }
 
 namespace {
@@ -858,10 +860,10 @@ void TdxfmPrintDialog::PrintToFileClick(TObject*) {
 void TdxfmPrintDialog::BrowseClick(TObject*) {
   TOpenDialog dialog(nullptr);
   dialog.SetTitle(LoadResString(&sdxChooseFileName));
-  dialog.SetFilter(Format("%s (*.*)|*.*|%s (*.prn)|*.PRN",
-                          {LoadResString(&sdxAllFiles), LoadResString(&sdxPrinterFiles)}));
+  dialog.SetFilter(Format("%s (*.*)|*.*|%s (*.pdf)|*.pdf",
+                          {LoadResString(&sdxAllFiles), LoadResString(&sdxPdfFiles)}));
   dialog.SetFilterIndex(2);
-  dialog.SetDefaultExt("prn");
+  dialog.SetDefaultExt("pdf");
   dialog.SetFileName(cbxFileName->Text());
   if (dialog.Execute()) cbxFileName->SetText(dialog.FileName());
 }
@@ -1032,6 +1034,8 @@ void TdxfmPrintDialog::StyleOptionsClick(TObject*) {
   TBasedxPrintStyle* style = SelectedStyle();
   if (!style || !style->ExecuteOptionsDialog()) return;
   SetCancelCaptionClose();
+  // The style took the edited copy, its caption among it: the list shows it as it now is.
+  LoadStyles();
   UpdateControls();
 }
 
@@ -1162,18 +1166,19 @@ bool ExecutePrintDialog(TdxPrintDialogParams& Params) {
 }
 
 namespace {
-// The engine hands a plain notification for the Page Setup button; the dialog's event also
-// reports whether set-up ran (it did) and whether it asked for the preview (it does not).
+// The engine's handler of the Page Setup button says whether the set-up was accepted; the
+// dialog's event also asks whether it wants the preview (it does not).
 class TEnginePageSetupRelay : public TObject {
 public:
-  explicit TEnginePageSetupRelay(TNotifyEvent AHandler) : FHandler(AHandler) {}
+  using THandler = decltype(TdxPrintDialogData::OnPageSetup);
+  explicit TEnginePageSetupRelay(THandler AHandler) : FHandler(AHandler) {}
   void Run(TObject* Sender, bool& Done, void*, bool&) {
-    FHandler(Sender);
     Done = true;
+    FHandler(Sender, Done);
   }
 
 private:
-  TNotifyEvent FHandler;
+  THandler FHandler;
 };
 } // namespace
 

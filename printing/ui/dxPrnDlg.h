@@ -123,7 +123,7 @@ bool StandsInForUnreachedServer(const TdxPrinterState& State);
 std::vector<TdxPrinterState> ReadPrinterStates();
 
 // The print-to-file name: "" for "", the text between the quotes of a quoted name, otherwise the
-// name with its extension made ".prn".
+// name as typed, with ".pdf" (what the file holds) added when it has no extension.
 AnsiString ProcessFileName(const AnsiString& Name);
 
 enum TdxPageRangesCheck { prcValid, prcOutOfRange, prcInvalid };

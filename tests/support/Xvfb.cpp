@@ -9,10 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 extern char** environ;
 
-TXvfb::TXvfb(int Width, int Height) {
+TXvfb::TXvfb(int Width, int Height) : FWidth(Width), FHeight(Height) { Start(); }
+
+void TXvfb::Start() {
   // The server picks a free display number itself and reports it on a pipe once it accepts
   // connections: suites starting servers at the same time never share one.
   int fds[2];
@@ -22,7 +25,7 @@ TXvfb::TXvfb(int Width, int Height) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], ReportFd);
   const std::string report = std::to_string(ReportFd);
-  const std::string screen = std::to_string(Width) + "x" + std::to_string(Height) + "x24";
+  const std::string screen = std::to_string(FWidth) + "x" + std::to_string(FHeight) + "x24";
   // -noreset: the server is not reset each time its last client leaves (after every capture,
   // and between one program ending and the next starting), so a program never starts while
   // the server is being reset under it.
@@ -59,6 +62,24 @@ TXvfb::~TXvfb() {
     kill(FPid, SIGTERM);
     waitpid(FPid, nullptr, 0);
   }
+}
+
+void TXvfb::Kill() {
+  if (FPid <= 0) return;
+  kill(FPid, SIGKILL);
+  waitpid(FPid, nullptr, 0);
+  FPid = -1;
+  // A killed server leaves its lock file and socket behind.
+  const std::string number = FDisplay.substr(1);
+  unlink(("/tmp/.X" + number + "-lock").c_str());
+  unlink(("/tmp/.X11-unix/X" + number).c_str());
+  FDisplay.clear();
+}
+
+bool TXvfb::Restart() {
+  Kill();
+  Start();
+  return Running();
 }
 
 TDisplayScope::TDisplayScope(const std::string& Display) {

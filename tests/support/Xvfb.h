@@ -14,8 +14,16 @@ public:
   TXvfb& operator=(const TXvfb&) = delete;
   bool Running() const { return FPid > 0; }
   const std::string& Display() const { return FDisplay; }
+  // Kills the server at once (SIGKILL), as a display that is lost under its clients, and waits
+  // for it to end; Running() is false afterwards.
+  void Kill();
+  // A new server of the same size in place of this one (on a display number of its own);
+  // whether it runs.
+  bool Restart();
 
 private:
+  void Start();
+  int FWidth, FHeight;
   int FPid = -1;
   std::string FDisplay;
 };

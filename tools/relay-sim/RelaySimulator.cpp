@@ -372,6 +372,11 @@ void TRelaySimulator::AnnounceMessages() {
   RemoveClosedClients();
 }
 
+void TRelaySimulator::SendRaw(const AnsiString& Bytes) {
+  for (const auto& C : FClients) Send(*C, Bytes);
+  RemoveClosedClients();
+}
+
 void TRelaySimulator::RunDueEvents() {
   if (FClients.empty()) return; // events wait for a client
   const double Elapsed = double(GetTickCount64() - FStarted) / 1000;

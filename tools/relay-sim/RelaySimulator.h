@@ -98,6 +98,8 @@ public:
   void RaiseInputAlarm(const AnsiString& Serial, Integer State);
   // Sends the new-message notice "yenimesaj" to every connected client.
   void AnnounceMessages();
+  // Sends the bytes as they stand, no record around them, to every connected client.
+  void SendRaw(const AnsiString& Bytes);
   // Closes every client's connection.
   void DropConnection();
 

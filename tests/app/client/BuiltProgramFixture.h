@@ -408,10 +408,10 @@ constexpr TScreenPart PrintWarning{412, 354, 456, 94};
 constexpr int PrintWarningOKX = 639, PrintWarningOKY = 421;
 // The save dialog the PDF-file printer asks with, centred on the screen: its caption, its name
 // box, OK and Cancel.
-constexpr TScreenPart SaveDialog{458, 349, 364, 94};
-constexpr TScreenPart SaveDialogCaption{458, 349, 364, 20};
-constexpr int SaveNameX = 676, SaveNameY = 389, SaveOKX = 691, SaveOKY = 426, SaveCancelX = 771,
-              SaveCancelY = 426;
+constexpr TScreenPart SaveDialog{428, 238, 424, 324};
+constexpr TScreenPart SaveDialogCaption{428, 238, 424, 22};
+constexpr int SaveNameX = 682, SaveNameY = 480, SaveOKX = 717, SaveOKY = 540, SaveCancelX = 802,
+              SaveCancelY = 540;
 
 // A folder of the test at a path of its choice, removed with the object.
 class TFolder {
@@ -505,6 +505,12 @@ inline void ExpectEveryReportRow(const std::string& Text) {
   ASSERT_EQ(rows.size(), 15u);
   for (const auto& row : rows)
     EXPECT_TRUE(HasLineWith(Text, row)) << "the row of " << row[0] << " in\n" << Text;
+}
+
+// The queue "Rapor" to the private printer, the report's own (the default when it is the only
+// one).
+inline TCupsServer::TQueue ReportQueue(const TIppPrinter& Printer) {
+  return {"Rapor", Printer.Uri(), "Rapor odası", "Test Laser 600", false, false, {}};
 }
 
 } // namespace builtprogram

@@ -223,8 +223,8 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
   // Under the footer row, where the filter bar was printed, the page is white.
   ASSERT_TRUE(Capture(shot));
-  EXPECT_EQ(pixel(100, 307), "D4D0C8") << "the footer row stays";
-  EXPECT_EQ(pixel(100, 322), "FFFFFF") << "no filter bar any more";
+  EXPECT_EQ(pixel(100, 323), "D4D0C8") << "the footer row stays";
+  EXPECT_EQ(pixel(100, 336), "FFFFFF") << "no filter bar any more";
   // The preview enlarged through the X server, as a window manager sizes it: its bars and pages
   // follow; then maximised from its window menu (Alt+Space, Maximize) it covers the screen.
   Xdo("search --onlyvisible --name '^Print Preview$' windowsize --sync %1 1100 700");
@@ -241,9 +241,9 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
   EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 2500));
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
-  // Opened again: the preview stands where it was designed to (the program keeps no layouts).
+  // Opened again: the preview is maximised, as it was left.
   ClickAt(480, 159);
-  EXPECT_TRUE(Shows("run_report_preview_designed.png", WholeScreen, 4000));
+  EXPECT_TRUE(Shows("run_report_preview_maximised.png", WholeScreen, 4000));
   ClickAt(PreviewCloseX, PreviewCloseY);
   EXPECT_TRUE(Shows("run_report_after_preview.png", Grid, 2500));
   EXPECT_EQ(client.EndWith(SIGTERM, 5000), 0);
@@ -284,7 +284,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%07d", int(getpid()));
   const TFolder files("/tmp/gprs-print-" + std::string(digits));
-  const std::string printed = files.File("rapor.prn");
+  const std::string printed = files.File("rapor.pdf");
   // The print dialog's file name box emptied and the name of a file in that folder typed.
   const auto typeFileName = [&](const char* Name) {
     ClickAt(PrintFileNameX, PrintToFileY);
@@ -405,7 +405,7 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
            "run_print_preview_titled.png", PreviewWindow},
           {"a folder at the file's name",
            [&] {
-             std::filesystem::create_directory(files.File("klasor.prn"));
+             std::filesystem::create_directory(files.File("klasor.pdf"));
              PreviewMenu(FilePrintY);
              typeFileName("klasor");
              ClickAt(PrintX, PrintY);

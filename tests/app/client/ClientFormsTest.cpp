@@ -175,6 +175,42 @@ TEST_F(ClientForms, TheLogKeepsItsLastLinesAndTheChosenLineInPlace) {
   EXPECT_EQ(lines->Count(), kept);
 }
 
+// A chunk longer than a line keeps is cut and its size said; chunks as long as a line keeps
+// fill the log up to its bytes, the oldest going first, and the chosen line follows its text.
+TEST_F(ClientForms, TheLogKeepsItsBytesWithinBounds) {
+  TListBox* box = Frmhaberlesme->ListBox1;
+  TStrings* lines = box->Items();
+  const std::string prefix = std::string(TimeToStr(Time())) + ":   ";
+  constexpr size_t Line = TFrmhaberlesme::MaxLogChunkBytes;
+  struct {
+    size_t Bytes;
+    std::string Shown; // after the chunk's first bytes
+  } cases[] = {{Line, ""},
+               {Line + 1, " ... (kesildi, tamamı 4097 bayt)"},
+               {8u << 20, " ... (kesildi, tamamı 8388608 bayt)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Bytes);
+    Frmhaberlesme->LogChunk(AnsiString(c.Bytes, '7'));
+    EXPECT_EQ(Cp1254ToUtf8(lines->Strings(lines->Count() - 1)),
+              prefix + std::string(std::min(c.Bytes, Line), '7') + c.Shown);
+  }
+  // Full chunks: the log holds as many of them as its bytes allow.
+  const auto chunk = [&](int N) { return IntToStr(N) + AnsiString(Line - 8, 'x'); };
+  for (int n = 0; n < 1000; ++n) Frmhaberlesme->LogChunk(chunk(n));
+  size_t kept = 0;
+  for (int i = 0; i < lines->Count(); ++i) kept += lines->Strings(i).size();
+  EXPECT_LE(kept, TFrmhaberlesme::MaxLogBytes);
+  EXPECT_GT(kept + Line + prefix.size(), TFrmhaberlesme::MaxLogBytes) << "room for one more";
+  const int count = lines->Count();
+  ASSERT_LT(count, TFrmhaberlesme::MaxLogLines);
+  EXPECT_EQ(lines->Strings(count - 1), prefix + chunk(999));
+  EXPECT_EQ(lines->Strings(0), prefix + chunk(1000 - count));
+  box->SetItemIndex(10);
+  Frmhaberlesme->LogChunk(chunk(1000));
+  EXPECT_EQ(lines->Count(), count);
+  EXPECT_EQ(lines->Strings(box->ItemIndex()), prefix + chunk(1000 - count + 10));
+}
+
 namespace {
 // The components a form owns, one a line: name, class, and its owner's name when that is not the
 // form.

@@ -174,6 +174,40 @@ TEST_F(Dispatcher, DeviceListBeyondTheTableIsNotKept) {
   EXPECT_EQ(PollIndex, 1);
 }
 
+// A server repeating one device record: the bar shows at most the devices a run can hold and
+// the status line says that the rest is not shown; a list below that is shown whole, and the
+// next login's list is shown again.
+TEST_F(Dispatcher, AFloodOfDeviceRecordsStopsAtTheDevicesARunCanHold) {
+  const AnsiString copy =
+      Record(TServerRecord::Cihazlar, {"FABRIKA", "KVR418", Utf8ToCp1254("Sayaç"), "0000012009"});
+  const std::string full = "Cihaz listesi dolu: 255 cihazdan fazlası gösterilmiyor.";
+  struct {
+    int Copies, Items;
+    std::string Said;
+  } cases[] = {{1, 1, "Cihaz listesi alınıyor. "},
+               {MaxDevices - 1, MaxDevices - 1, "Cihaz listesi alınıyor. "},
+               {MaxDevices, MaxDevices, "Cihaz listesi alınıyor. "},
+               {MaxDevices + 1, MaxDevices, full},
+               {5000, MaxDevices, full}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Copies);
+    FrmAna->ClearDeviceItems(); // as each login does
+    AnsiString chunk;
+    for (int i = 0; i < c.Copies; ++i) chunk += copy;
+    FrmAna->ParseReply(chunk);
+    ASSERT_EQ(FrmAna->RzGroupBar1->GetGroupCount(), 1);
+    TRzGroup* group = FrmAna->RzGroupBar1->GetGroup(0);
+    EXPECT_EQ(group->Caption(), "FABRIKA");
+    EXPECT_EQ(group->Items()->Count(), c.Items);
+    EXPECT_EQ(Cp1254ToUtf8(group->Items()->Items(0)->Caption()), "Sayaç No: 0000012009");
+    EXPECT_EQ(Text("LblMesaj"), c.Said);
+  }
+  // Another customer's device past the end gets neither a group nor an item.
+  FrmAna->ParseReply(Record(TServerRecord::Cihazlar, {"Other", "KVR526", "D", "7"}));
+  EXPECT_EQ(FrmAna->RzGroupBar1->GetGroupCount(), 1);
+  EXPECT_EQ(Text("LblMesaj"), full);
+}
+
 TEST_F(Dispatcher, HarmonicSelectorsWaitForTheirPhasesAnalysis) {
   auto* edit = FrmAna->Control<TEdit>("EditH22");
   auto* spin = FrmAna->Control<TSpinEdit>("SpinEdit2");

@@ -2,6 +2,7 @@
 // the modal login form, the rights and the device list, a device's read-outs, the keep-alive,
 // a dropped connection and an input alarm.
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -10,6 +11,8 @@
 #include "app/core/AlarmHorn.h"
 #include "app/core/ClientRecords.h"
 #include "app/core/DeviceRegisterTable.h"
+#include "app/core/ReplyParser.h"
+#include "app/core/ServerRecords.h"
 #include "controls/panels/RzBorder.h"
 #include "controls/panels/RzGroupBar.h"
 #include "controls/panels/RzPrgres.h"
@@ -366,4 +369,59 @@ TEST_F(EndToEnd, ManyRepliesLeaveTheLogAtItsBoundAndTheHeapFlat) {
   EXPECT_EQ(VD1KAL->Memo3->Lines()->Count(), TVD1KAL::MaxDiagnosticLines);
   EXPECT_LT(grown, (long long)(received / 20))
       << Replies << " replies of " << received << " bytes in all";
+}
+
+// A relay sending bytes without pause and without any terminator: every chunk is whatever the
+// socket had waiting. The communications log keeps a cut of each chunk, the parser keeps no
+// frame longer than a record can be, and a readout stops at its bound: once the stream stops,
+// the client holds a few megabytes more than before, not the stream.
+TEST_F(EndToEnd, AnEndlessFrameLeavesTheClientWithinAFewMegabytesOfItsSize) {
+  LogIn();
+  TStrings* log = Frmhaberlesme->ListBox1->Items();
+  const AnsiString pong = BuildServerRecord(TServerRecord::Pong, {});
+  // Sends the front, then Bytes of a frame that never ends, then "pong"; returns once the client
+  // has read all of it.
+  const auto flood = [&](const AnsiString& Front, size_t Bytes) {
+    FrmAna->LblMesaj->SetCaption("");
+    WithSim([&](TRelaySimulator& S) { S.SendRaw(Front); });
+    AnsiString frame; // device frame bytes, as "enerjial" carries them
+    while (frame.size() < 64 * 1024) frame += "123456789$";
+    for (size_t sent = 0; sent < Bytes; sent += frame.size()) {
+      WithSim([&](TRelaySimulator& S) { S.SendRaw(frame); });
+      if (!PumpUntil(
+              [&] { return WithSim([](TRelaySimulator& S) { return S.QueuedBytes(); }) == 0; }))
+        return false;
+    }
+    WithSim([&](TRelaySimulator& S) { S.SendRaw(pong); });
+    return PumpUntil([] { return FrmAna->LblMesaj->Caption() == "Pong"; });
+  };
+  ASSERT_TRUE(flood("", 1 << 20)); // whatever grows once on the way is grown
+  struct {
+    const char* Name;
+    AnsiString Front;
+  } cases[] = {{"bytes alone", ""},
+               {"after a device record's word", "cihazlar"},
+               {"after a readout's word", "sayacal000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t before = HeapInUse();
+    constexpr size_t Flood = 24u << 20;
+    ASSERT_TRUE(flood(c.Front, Flood));
+    const long long grown = (long long)HeapInUse() - (long long)before;
+    EXPECT_LT(grown, 4ll << 20) << Flood << " bytes sent";
+    EXPECT_LE(log->Count(), TFrmhaberlesme::MaxLogLines);
+    // A long chunk's line holds its first bytes and says how long the chunk was.
+    size_t longest = 0, kept = 0;
+    for (int i = 0; i < log->Count(); ++i) {
+      longest = std::max(longest, log->Strings(i).size());
+      kept += log->Strings(i).size();
+    }
+    EXPECT_LT(longest, TFrmhaberlesme::MaxLogChunkBytes + 80);
+    EXPECT_LE(kept, TFrmhaberlesme::MaxLogBytes);
+    bool cut = false;
+    for (int i = 0; i < log->Count() && !cut; ++i)
+      cut = Cp1254ToUtf8(log->Strings(i)).find(" ... (kesildi, tamamı ") != std::string::npos;
+    EXPECT_TRUE(cut) << "no chunk was longer than a line keeps";
+    EXPECT_LE(FrmAna->Memo3->Text().size(), TReplyParser::MaxReadoutBytes + 2);
+  }
 }

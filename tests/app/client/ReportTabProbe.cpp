@@ -12,6 +12,7 @@
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewHeaders.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/Variants.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPrnDev.h"
 #include "printing/engine/dxPrnPage.h"
@@ -26,6 +27,11 @@ int RecordCount(TFrmAna* Form) {
 AnsiString CellText(TFrmAna* Form, int Row, const char* Column) {
   auto* item = static_cast<TcxCustomGridTableItem*>(Form->FindComponent(Column));
   return Form->cxGridDBTableView1->ViewData()->GetRecord(Row)->GetDisplayText(item->Index());
+}
+
+AnsiString CellValueText(TFrmAna* Form, int Row, const char* Column) {
+  auto* item = static_cast<TcxCustomGridTableItem*>(Form->FindComponent(Column));
+  return VarToStr(Form->cxGridDBTableView1->ViewData()->GetRecord(Row)->GetValue(item->Index()));
 }
 
 std::string Captions(TFrmAna* Form) {
@@ -110,6 +116,28 @@ std::string CutCells(TFrmAna* Form) {
       if (text->TextRect.Width() < canvas->TextWidth(text->Text))
         r += Cp1254ToUtf8(row->Cells(i)->Item()->Caption()) + ": " + Cp1254ToUtf8(text->Text) + "|";
     }
+  }
+  return r;
+}
+
+std::vector<int> ColumnWidths(TFrmAna* Form) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  std::vector<int> r;
+  for (int i = 0; i < v->ColumnCount(); ++i) r.push_back(v->Columns(i)->Width());
+  return r;
+}
+
+std::string ShownTexts(TFrmAna* Form) {
+  TcxGridDBTableView* v = Form->cxGridDBTableView1;
+  TcxGridRowsViewInfo* rows = static_cast<TcxGridTableViewInfo*>(v->ViewInfo())->RowsViewInfo();
+  std::string r;
+  for (int p = 0; p < rows->VisibleCount; ++p) {
+    auto* row = static_cast<TcxGridDataRowViewInfo*>(rows->Items(p));
+    for (int i = 0; i < row->CellCount(); ++i) {
+      auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(row->Cells(i)->EditViewInfo());
+      r += (text ? Cp1254ToUtf8(text->Text) : std::string("?")) + "|";
+    }
+    r += "\n";
   }
   return r;
 }

@@ -15,6 +15,8 @@ namespace ReportProbe {
 int RecordCount(TFrmAna* Form);
 // The display text of the column named Column (a component name) in the shown row Row.
 AnsiString CellText(TFrmAna* Form, int Row, const char* Column);
+// The value of that cell as text, every digit of it.
+AnsiString CellValueText(TFrmAna* Form, int Row, const char* Column);
 // The columns' captions, each followed by "|" (UTF-8).
 std::string Captions(TFrmAna* Form);
 // The report view's settings as its form's description gave them: a line for the view (data
@@ -43,6 +45,10 @@ std::string CutCaptions(TFrmAna* Form);
 // The cells laid out whose text is wider than the text area the grid draws it in (the texts the
 // grid shows cut), as "column caption: text|" (UTF-8).
 std::string CutCells(TFrmAna* Form);
+// The columns' widths, in the view's order.
+std::vector<int> ColumnWidths(TFrmAna* Form);
+// The texts the laid-out cells show, a row a line, each cell's text followed by "|" (UTF-8).
+std::string ShownTexts(TFrmAna* Form);
 // Whether the printer's current link is the tab's grid link printing the tab's grid.
 bool ReportLinkPrintsTheGrid(TFrmAna* Form);
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "ClientFixture.h"
 #include "ReportTabProbe.h"
@@ -60,7 +62,10 @@ constexpr const char* NewInstallation = "Z Yeni Tesis";
 // The report's tables as the embedded database makes them, with the cases' rows; NewFirst puts
 // NewInstallation before them, and Padding more installations with three readings of each kind
 // follow them (a database of many pages).
-void WriteFixture(const std::string& File, bool NewFirst = false, int Padding = 0) {
+// Unrounded adds to every reading a few millionths (the same to a billed and a latest reading
+// that are equal), far below what its cell shows: readings as meters give them.
+void WriteFixture(const std::string& File, bool NewFirst = false, int Padding = 0,
+                  bool Unrounded = false) {
   TADOConnection conn(nullptr);
   conn.SetConnectionString(AnsiString("Driver=SQLite3;Database=") + File);
   conn.Open();
@@ -86,13 +91,38 @@ void WriteFixture(const std::string& File, bool NewFirst = false, int Padding = 
     conn.Execute(Utf8ToCp1254("INSERT INTO cihazlar VALUES (" + n + ", " + serial + ", '" + c.Firm +
                               "', 1)"));
     if (!c.Billed) continue;
+    std::string billed = c.Billed, latest = c.Latest;
+    if (Unrounded) {
+      const auto numbers = [](const char* Text) {
+        std::vector<double> r;
+        for (std::stringstream in(Text); in.good();) {
+          double v = 0;
+          in >> v;
+          in.ignore(2, ',');
+          r.push_back(v);
+        }
+        return r;
+      };
+      const std::vector<double> b = numbers(c.Billed), l = numbers(c.Latest);
+      billed.clear();
+      latest.clear();
+      for (size_t k = 0; k < b.size(); ++k) {
+        const double jitter = 0.0000437 * double(k + 1);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%.10f", k ? ", " : "", b[k] + jitter);
+        billed += text;
+        std::snprintf(text, sizeof text, "%s%.10f", k ? ", " : "",
+                      l[k] + (l[k] == b[k] ? jitter : 0.0000291 * double(k + 1)));
+        latest += text;
+      }
+    }
     const char* columns =
         " (sayacserino, tarih, saat, aktiftoplam, induktiftoplam, "
         "kapasitiftoplam) VALUES (";
     conn.Execute(Utf8ToCp1254("INSERT INTO sayacfaturaendeks" + std::string(columns) + serial +
-                              ", '2026-11-01', '10:00:00', " + c.Billed + ")"));
+                              ", '2026-11-01', '10:00:00', " + billed + ")"));
     conn.Execute(Utf8ToCp1254("INSERT INTO sayacokuma" + std::string(columns) + serial +
-                              ", '2026-12-01', '12:30:00', " + c.Latest + ")"));
+                              ", '2026-12-01', '12:30:00', " + latest + ")"));
   }
 }
 
@@ -117,8 +147,8 @@ protected:
     FrmAna->suiPageControl1->SetActivePage(FrmAna->suiTabSheet9);
     PumpPending();
   }
-  void UseFixture(bool NewFirst = false, int Padding = 0) {
-    WriteFixture(Db, NewFirst, Padding);
+  void UseFixture(bool NewFirst = false, int Padding = 0, bool Unrounded = false) {
+    WriteFixture(Db, NewFirst, Padding, Unrounded);
     TFrmGiris::Config().ReportConnectionString = AnsiString("Driver=SQLite3;Database=") + Db;
   }
   int Rows() { return ReportProbe::RecordCount(FrmAna); }
@@ -305,6 +335,60 @@ TEST_F(ReportTab, YazdirFitsTheColumnsSoThatNoCaptionIsCut) {
   ReportProbe::FitColumns(FrmAna);
   PumpPending();
   EXPECT_EQ(ReportProbe::CutCaptions(FrmAna), "");
+}
+
+// The height of the first word Word in the PDF's text boxes (pdftotext -bbox): the size its
+// text is printed at; 0 when it is not there.
+double PrintedHeightOf(const std::string& Pdf, const std::string& Word) {
+  const std::string boxes = RunCommand("pdftotext -bbox '" + Pdf + "' -");
+  const size_t at = boxes.find(">" + Word + "</word>");
+  if (at == std::string::npos) return 0;
+  const size_t begin = boxes.rfind("<word", at);
+  const auto attribute = [&](const char* Name) {
+    const size_t a = boxes.find(std::string(Name) + "=\"", begin);
+    return a < at ? std::stod(boxes.substr(a + std::strlen(Name) + 2)) : 0.0;
+  };
+  return attribute("yMax") - attribute("yMin");
+}
+
+// Readings that are not round show as the rounded ones do: "Yazdır" fits the columns to the same
+// widths, and the report prints its text at the same size, as with every value rounded to what
+// its cell shows.
+TEST_F(ReportTab, YazdirFitsUnroundedReadingsAsTheRoundedOnesTheyShow) {
+  if (RunCommand("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is missing";
+  ShowOnReportTab();
+  TPrintToFileScope printing;
+  struct TRun {
+    std::vector<int> Widths;
+    std::string Shown;
+    AnsiString Ratio; // a ratio's value, every digit of it
+    double Printed = 0;
+  };
+  const auto run = [&](bool Unrounded) {
+    TRun r;
+    // A database of its own, taken up anew.
+    FrmAna->qsayacendeks->Close();
+    FrmAna->QKavrimostenaServer->Close();
+    Db = Dir.File(Unrounded ? "unrounded.db" : "rounded.db");
+    UseFixture(false, 0, Unrounded);
+    FrmAna->suiButton3Click(FrmAna->suiButton3);
+    PumpPending();
+    EXPECT_EQ(Rows(), int(std::size(ReportCases)));
+    const std::string file = Dir.File(Unrounded ? "unrounded.pdf" : "rounded.pdf");
+    EXPECT_TRUE(ReportProbe::PrintReport(FrmAna, file)); // fits the columns first
+    PumpPending();
+    r.Widths = ReportProbe::ColumnWidths(FrmAna);
+    r.Shown = ReportProbe::ShownTexts(FrmAna);
+    r.Ratio = ReportProbe::CellValueText(FrmAna, 0, "cxGridDBTableView1sycinduktif");
+    r.Printed = PrintedHeightOf(file, "Tesis");
+    return r;
+  };
+  const TRun rounded = run(false), unrounded = run(true);
+  ASSERT_NE(unrounded.Ratio, rounded.Ratio) << "the readings are rounded";
+  ASSERT_EQ(unrounded.Shown, rounded.Shown);
+  EXPECT_EQ(unrounded.Widths, rounded.Widths);
+  ASSERT_GT(rounded.Printed, 0);
+  EXPECT_DOUBLE_EQ(unrounded.Printed, rounded.Printed);
 }
 
 TEST_F(ReportTab, EveryCellOfARowTakesTheColourOfItsRatios) {

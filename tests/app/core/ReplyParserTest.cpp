@@ -256,6 +256,41 @@ TEST(ReplyParser, ReadoutIsHandedOverInTheChunkItArrivesIn) {
   }
 }
 
+// A readout that never ends: what is handed over stops at the bound, in one chunk or over many,
+// and the records after it are read again.
+TEST(ReplyParser, AReadoutStopsAtItsBound) {
+  const std::string Head = "sayacal" + S1 + S1 + S1;
+  const std::string Rights = BuildServerRecord(TServerRecord::Haklar, {"3", "0"});
+  constexpr size_t Bound = TReplyParser::MaxReadoutBytes;
+  struct Case {
+    const char* Name;
+    std::vector<size_t> Chunks; // bytes of readout text in each chunk after the head
+    size_t Handed;
+    bool Open; // the readout may still go on after the last chunk
+  };
+  const Case Cases[] = {
+      {"up to the bound over chunks", {Bound / 2, Bound / 2}, Bound, true},
+      {"past the bound in one chunk", {3 * Bound}, Bound, false},
+      {"past the bound over chunks", {Bound - 5, 10, 1000}, Bound, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Fixture F;
+    size_t Handed = 0;
+    for (size_t i = 0; i < C.Chunks.size(); ++i) {
+      const std::string Text(C.Chunks[i], '7');
+      for (const std::string& L : F.Parse(i == 0 ? Head + Text : Text)) {
+        ASSERT_EQ(L.rfind("sayacal|", 0), 0u) << L.substr(0, 40);
+        Handed += L.size() - 8;
+      }
+    }
+    EXPECT_EQ(Handed, C.Handed);
+    EXPECT_EQ(F.Parser.ReadoutOpen(), C.Open);
+    const Lines After = F.Parse(Rights);
+    EXPECT_EQ(After, Lines{"haklar|3|0"});
+  }
+}
+
 TEST(ReplyParser, ACutRecordNeverTakesInALaterWholeRecord) {
   // Records whose rest never came, then whole records split into two chunks at every byte.
   struct Case {

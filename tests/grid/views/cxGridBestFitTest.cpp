@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/data/cxDataStorage.h"
+#include "grid/editors-advanced/cxCurrencyEdit.h"
+#include "grid/editors/cxCheckBox.h"
+#include "grid/editors/cxSpinEdit.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewFooters.h"
 #include "grid/views/cxGridTableViewHeaders.h"
@@ -212,6 +218,127 @@ TEST_F(BestFitRecordCountTest, TheLimitMeasuresThatManyRecordsFromTheTopRecordOn
   // A negative limit reads back as none.
   View->OptionsBehavior()->SetBestFitMaxRecordCount(-4);
   EXPECT_EQ(View->OptionsBehavior()->BestFitMaxRecordCount(), 0);
+}
+
+// Readings that are not round, under editors that show them rounded: the fit measures what each
+// cell shows, never the value's own digits.
+class BestFitShownTextTest : public GroupedValuesTest {
+protected:
+  void SetUp() override {
+    GroupedValuesTest::SetUp();
+    MakeView({{"A", "x", 0}, {"A", "y", 0}, {"B", "z", 0}});
+    Value->SetCaption("V");
+    Value->Options()->SetFiltering(false);
+    Form->SetBounds(0, 0, 700, 400);
+    Grid->SetBounds(0, 0, 690, 360);
+    ShowForm();
+  }
+  // The data cells' fit of Value over the values.
+  int Fit(const std::vector<Variant>& AValues) {
+    TcxCustomDataController* data = View->DataController();
+    for (size_t i = 0; i < AValues.size(); ++i) data->SetValue(int(i), Value->Index(), AValues[i]);
+    Relayout();
+    return Value->TcxCustomGridTableItem::CalculateBestFitWidth();
+  }
+  // The widest text the laid-out cells of Value show, in the cells' font.
+  int WidestShownText() {
+    TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
+    int widest = 0;
+    for (int i = 0; i < View->DataController()->GetRecordCount(); ++i) {
+      TcxGridTableDataCellViewInfo* cell = RowOf(i)->GetCellViewInfoByItem(Value);
+      auto* shown = dynamic_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo());
+      if (!shown) return -1;
+      canvas->SetFont(cell->Params.Font);
+      widest = std::max(widest, canvas->TextWidth(shown->Text));
+    }
+    return widest;
+  }
+};
+
+TEST_F(BestFitShownTextTest, EachFitIsTheWidestShownTextAndThePaddingOfThePlainText) {
+  auto currency = [](const char* AFormat) {
+    return [AFormat](TcxGridColumn* AColumn) {
+      AColumn->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
+      AColumn->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>());
+      static_cast<TcxCurrencyEditProperties*>(AColumn->Properties())->SetDisplayFormat(AFormat);
+    };
+  };
+  using TSetUp = std::function<void(TcxGridColumn*)>;
+  struct Case {
+    const char* Name;
+    TSetUp Kind;
+    std::vector<Variant> Unrounded, Rounded; // Rounded: each value as its cell shows it
+    bool ShowsText;                          // the cell shows a text alone (no glyph or button)
+  };
+  const Case cases[] = {
+      {"energies",
+       currency("#,##0.###"),
+       {Variant(34196.7893), Variant(12480.0004), Variant(7.25)},
+       {Variant(34196.789), Variant(12480.0), Variant(7.25)},
+       true},
+      {"ratios",
+       currency("#,##0.###"),
+       {Variant(0.011434649647653), Variant(0.15498765432), Variant(0.2)},
+       {Variant(0.011), Variant(0.155), Variant(0.2)},
+       true},
+      {"one decimal",
+       currency("0.0"),
+       {Variant(3.14159265), Variant(0.04999), Variant(12.0)},
+       {Variant(3.1), Variant(0.0), Variant(12.0)},
+       true},
+      {"whole numbers",
+       [](TcxGridColumn* AColumn) {
+         AColumn->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxFloatValueType>());
+         AColumn->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>());
+         static_cast<TcxSpinEditProperties*>(AColumn->Properties())->SetValueType(vtInt);
+       },
+       {Variant(123456.7071), Variant(8.4999), Variant(3.0)},
+       {Variant(123457.0), Variant(8.0), Variant(3.0)},
+       false},
+      {"plain text",
+       [](TcxGridColumn* AColumn) {
+         AColumn->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxStringValueType>());
+         AColumn->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+       },
+       {Variant(AnsiString("0.011434649647653")), Variant(AnsiString("a")),
+        Variant(AnsiString(""))},
+       {Variant(AnsiString("0.011434649647653")), Variant(AnsiString("a")),
+        Variant(AnsiString(""))},
+       true},
+      {"check box",
+       [](TcxGridColumn* AColumn) {
+         AColumn->DataBinding()->SetValueTypeClass(cxValueTypeClass<TcxBooleanValueType>());
+         AColumn->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxCheckBoxProperties>());
+       },
+       {Variant(true), Variant(false), Variant(true)},
+       {Variant(true), Variant(false), Variant(true)},
+       false},
+  };
+  // The padding of a plain text: what a text column's fit adds to its widest text.
+  TcxCustomDataController* data = View->DataController();
+  for (int i = 0; i < 3; ++i)
+    data->SetValue(i, G1->Index(), Variant(AnsiString(i == 1 ? "34.196,789" : "7")));
+  Relayout();
+  TcxGridTableDataCellViewInfo* g1 = RowOf(1)->GetCellViewInfoByItem(G1);
+  TcxCanvas* canvas = View->GetSite()->GetActiveCanvas();
+  canvas->SetFont(g1->Params.Font);
+  const int padding = G1->TcxCustomGridTableItem::CalculateBestFitWidth() -
+                      canvas->TextWidth(AnsiString("34.196,789"));
+  ASSERT_GT(padding, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Kind(Value);
+    const int rounded = Fit(c.Rounded);
+    const int unrounded = Fit(c.Unrounded);
+    EXPECT_EQ(unrounded, rounded);
+    if (c.ShowsText) {
+      EXPECT_EQ(unrounded, WidestShownText() + padding);
+    }
+    // A double click on the column's border fits it the same way, header and grid lines added.
+    View->ApplyBestFit(Value);
+    EXPECT_EQ(Value->Width(), Value->CalculateBestFitWidth());
+    EXPECT_LT(Value->Width(), unrounded + 10);
+  }
 }
 
 } // namespace

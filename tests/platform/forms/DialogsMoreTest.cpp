@@ -1,6 +1,8 @@
 // The colour, font and picture dialogs: answered by the dialog script, and run as the own forms
 // driven by injected input and by steps on their controls.
 
+#include <filesystem>
+
 #include "FormsTestSupport.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Dialogs_internal.h"
@@ -445,3 +447,88 @@ TEST_F(DialogsMoreTest, PictureDialogsFilterByTheRegisteredFormatsAndPreviewTheF
   EXPECT_FALSE(s.Execute());
   EXPECT_TRUE(d.Execute());
 }
+
+namespace {
+
+TEST(FileDialogTypes, TheFilterGivesDescriptionsAndMasksMatchedInAnyCase) {
+  const auto types =
+      detail::ParseFileFilter("PDF Files (*.pdf)|*.pdf|Pictures|*.bmp; *.png|All|*.*");
+  ASSERT_EQ(types.size(), 3u);
+  EXPECT_EQ(types[0].Description, "PDF Files (*.pdf)");
+  EXPECT_EQ(types[1].Masks, (std::vector<AnsiString>{"*.bmp", "*.png"}));
+  const struct {
+    size_t Type;
+    const char* Name;
+    bool Matches;
+  } cases[] = {{0, "rapor.pdf", true}, {0, "RAPOR.PDF", true}, {0, "rapor.prn", false},
+               {1, "logo.png", true},  {1, "logo.pdf", false}, {2, "anything", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(detail::FileTypeMatches(types[c.Type], c.Name), c.Matches) << c.Name;
+  EXPECT_TRUE(detail::ParseFileFilter("").empty());
+}
+
+// The own save form: it shows the offered file's folder with its subfolders and the files of the
+// chosen type; a subfolder is entered by a double click and left with Up; a name typed there
+// lies in that folder; the type chosen comes back as FilterIndex; replacing a file is asked.
+TEST_F(DialogsMoreTest, TheOwnSaveFormWalksFoldersFiltersByTypeAndAsksBeforeReplacing) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("arsiv"));
+  WriteFileBytes(dir.File("eski.pdf"), "x");
+  WriteFileBytes(dir.File("notlar.txt"), "x");
+  WriteFileBytes(dir.File("arsiv/ocak.pdf"), "x");
+  TSaveDialog d(nullptr);
+  d.SetTitle("Save Print Output As");
+  d.SetFilter("PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*");
+  d.SetDefaultExt("pdf");
+  d.SetOptions({ofOverwritePrompt});
+  d.SetFileName(dir.File("Untitled").c_str());
+  Lines first, all, inside;
+  AnsiString folderShown, nameShown, caption;
+  Drive({[] {},
+         [&] {
+           TCustomForm* f = Modal();
+           ASSERT_TRUE(f);
+           caption = f->Caption();
+           folderShown = Part<TLabel>("FolderPath")->Caption();
+           TListBox* list = Part<TListBox>("FolderList");
+           first = ToLines(list->Items());
+           TComboBox* type = Part<TComboBox>("FileType");
+           type->SetItemIndex(1);
+           type->OnChange()(type);
+           all = ToLines(list->Items());
+           list->SetItemIndex(0); // "arsiv/"
+           list->OnDblClick()(list);
+           inside = ToLines(list->Items());
+           list->SetItemIndex(0); // "ocak.pdf"
+           list->OnClick()(list);
+           TEdit* name = nullptr;
+           for (int i = 0; i < f->ComponentCount(); ++i)
+             if (auto* e = dynamic_cast<TEdit*>(f->Components(i))) name = e;
+           ASSERT_TRUE(name);
+           nameShown = name->Text();
+           name->SetText("subat");
+           InjectKeyPress(VK_RETURN);
+         }});
+  ASSERT_TRUE(d.Execute());
+  EXPECT_EQ(caption, "Save Print Output As");
+  EXPECT_EQ(folderShown, ExcludeTrailingPathDelimiter(dir.Path().c_str()));
+  EXPECT_EQ(first, (Lines{"arsiv/", "eski.pdf"})) << "folders, then the PDF files";
+  EXPECT_EQ(all, (Lines{"arsiv/", "eski.pdf", "notlar.txt"}));
+  EXPECT_EQ(inside, (Lines{"ocak.pdf"}));
+  EXPECT_EQ(nameShown, "ocak.pdf");
+  EXPECT_EQ(d.FileName(), dir.File("arsiv/subat.pdf")) << "in the folder shown, with its type";
+  EXPECT_EQ(d.FilterIndex(), 2);
+
+  // An existing file: the question; No keeps it.
+  SetDialogScript([](const TDialogRequest&) { return mrNo; });
+  d.SetFileName(dir.File("eski.pdf").c_str());
+  TIdleScript again; // a script of its own: a script's steps run once
+  again.Steps = {[] {}, [] { InjectKeyPress(VK_RETURN); }};
+  Application->SetOnIdle(MakeEvent<&TIdleScript::OnIdle>(&again));
+  EXPECT_FALSE(d.Execute());
+  const auto shown = TakeShownDialogs();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].Text.find("already exists"), AnsiString::npos);
+}
+
+} // namespace

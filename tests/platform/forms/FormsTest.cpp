@@ -214,6 +214,43 @@ TEST_F(ModalTest, CloseQueryCanRefuseAndCloseActionNoneKeepsTheForm) {
   EXPECT_EQ(Ev.Log, (Lines{"CloseQuery", "CloseQuery", "Close", "CloseQuery", "Close"}));
 }
 
+// The form under a dialog takes the keys back when the dialog goes: it is active again and the
+// control that had the focus in it has it again, for a modal dialog and a modeless one, and
+// typing reaches that control.
+TEST_F(ModalTest, TheFormUnderAClosedDialogIsActiveWithItsFocusedControl) {
+  TEdit* first = Add<TEdit>(Main, "First", Bounds(10, 10, 100, 21));
+  TEdit* second = Add<TEdit>(Main, "Second", Bounds(10, 40, 100, 21));
+  (void)first;
+  second->SetFocus();
+  Pump();
+  ASSERT_EQ(GetFocus(), second->Handle());
+  const struct {
+    const char* What;
+    bool Modal;
+  } cases[] = {{"modal", true}, {"modeless", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.Modal) {
+      Script.Steps = {ClickOn(OkBtn)};
+      EXPECT_EQ(Dlg->ShowModal(), mrOk);
+    } else {
+      Application->SetOnIdle(nullptr);
+      Dlg->Show();
+      Pump();
+      ASSERT_EQ(GetActiveWindow(), Dlg->Handle());
+      Dlg->Close();
+    }
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), Main->Handle());
+    EXPECT_EQ(Screen->ActiveForm(), Main);
+    EXPECT_EQ(GetFocus(), second->Handle());
+    second->SetText("");
+    InjectText("ab");
+    Pump();
+    EXPECT_EQ(second->Text(), "ab");
+  }
+}
+
 TEST_F(ModalTest, CaFreeReleasesTheFormAfterItsMessages) {
   Application->SetOnIdle(nullptr);
   Dlg->Show();

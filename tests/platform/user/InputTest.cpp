@@ -274,3 +274,58 @@ TEST_F(UserTest, DraggingTheCaptionMovesAndTheBorderSizes) {
   GetWindowRect(a, &r);
   EXPECT_EQ(r, Bounds(140, 130, 240, 150));
 }
+
+// The caption's buttons: right of the caption text, the minimise and maximise buttons beside
+// the close button, for a window with either box; a click on one does what its box allows, and
+// a tool window or a window without the boxes has the close button alone.
+TEST_F(UserTest, CaptionButtonsAnswerTheirHitAndDoWhatTheirBoxAllows) {
+  const int f = GetSystemMetrics(SM_CXFRAME), b = GetSystemMetrics(SM_CXSIZE);
+  const int y = f + GetSystemMetrics(SM_CYCAPTION) / 2; // the caption's middle
+  const struct {
+    const char* What;
+    DWORD Style, ExStyle;
+    int Close, Max, Min; // the hit codes a third into each button's place, from the right
+  } cases[] = {
+      {"sizing frame", WS_OVERLAPPEDWINDOW, 0, HTCLOSE, HTMAXBUTTON, HTMINBUTTON},
+      {"maximise box only",
+       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, 0, HTCLOSE,
+       HTMAXBUTTON, HTMINBUTTON},
+      {"no boxes", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, HTCLOSE, HTCAPTION,
+       HTCAPTION},
+      {"tool window", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, HTCLOSE, HTCAPTION, HTCAPTION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    HWND w = Make("W", nullptr, Bounds(100, 100, 300, 200), c.Style | WS_VISIBLE, c.ExStyle);
+    const int right = 100 + 300 - f - 2; // the close button's right edge on the screen
+    const int caption =
+        GetSystemMetrics((c.ExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    auto hitAt = [&](int X) {
+      return int(SendMessage(w, WM_NCHITTEST, 0, MakeLParam(X, 100 + f + caption / 2)));
+    };
+    const int third = (b - 2) / 3;
+    EXPECT_EQ(hitAt(right - third), c.Close);
+    EXPECT_EQ(hitAt(right - (b - 2) - 2 - third), c.Max);
+    EXPECT_EQ(hitAt(right - 2 * (b - 2) - 2 - third), c.Min);
+    EXPECT_EQ(hitAt(100 + 40), HTCAPTION);
+    DestroyWindow(w);
+  }
+  // A click on the maximise button maximises, a second restores; the minimise button minimises.
+  HWND w = Make("W", nullptr, Bounds(100, 100, 300, 200), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const int right = 100 + 300 - f - 2;
+  const int maxX = right - (b - 2) - 2 - (b - 2) / 2;
+  InjectMouse(maxX, 100 + y, TInjectMouse::Click);
+  Pump();
+  EXPECT_TRUE(IsZoomed(w));
+  // Maximised, the frame lies off the screen: the button is where the window's caption is now.
+  TRect r;
+  GetWindowRect(w, &r);
+  InjectMouse(r.Right - f - 2 - (b - 2) - 2 - (b - 2) / 2, r.Top + y, TInjectMouse::Click);
+  Pump();
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, Bounds(100, 100, 300, 200));
+  InjectMouse(maxX - (b - 2), 100 + y, TInjectMouse::Click);
+  Pump();
+  EXPECT_TRUE(IsIconic(w));
+}

@@ -224,3 +224,71 @@ TEST_F(SdlScreenTest, SdlBackendLetsTheWindowManagerSizeAndMaximiseASizingFrame)
   EXPECT_EQ(r.Width(), 400);
   EXPECT_EQ(r.Height(), 300);
 }
+
+// Without a window manager the window that owned a closed dialog takes the keys again: the
+// backend gives it the X input focus once it is active, where the focus would otherwise go to
+// no window with the dialog's. The pointer rests on no window, so that keys cannot reach one
+// by following it.
+TEST_F(SdlScreenTest, SdlBackendGivesTheKeysToTheOwnerWhenItsDialogCloses) {
+  const std::string cannot = Start();
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  const std::string x = "DISPLAY=" + X.Display() + " ";
+  const struct {
+    const char* What;
+    bool Destroy;
+  } cases[] = {{"hidden", false}, {"destroyed", true}};
+  HWND owner = Make("Owner", nullptr, Bounds(100, 100, 200, 150), WS_CAPTION | WS_SYSMENU);
+  ShowWindow(owner, SW_SHOW);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    HWND dialog =
+        CreateWindowEx(WS_EX_DLGMODALFRAME, "Trace", "Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                       150, 150, 200, 100, owner, nullptr, nullptr, nullptr);
+    Trace.Windows.push_back(dialog);
+    Trace.Names.push_back("Dialog");
+    ShowWindow(dialog, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    Trace.Clear();
+    RunCommand(x + "xdotool mousemove 700 550 key --delay 30 F4 2>&1");
+    EXPECT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_KEYDOWN}).empty(); }, nullptr, 5000))
+        << "the shown dialog did not take the keys";
+    if (c.Destroy) DestroyWindow(dialog);
+    else ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    PumpUntil([] { return false; }, nullptr, 300);
+    Trace.Clear();
+    RunCommand(x + "xdotool key --delay 30 F4 2>&1");
+    EXPECT_TRUE(PumpUntil([&] { return !Trace.Lines({WM_KEYDOWN}).empty(); }, nullptr, 5000))
+        << "the key reached no window: " << RunCommand(x + "xdotool getwindowfocus 2>&1");
+    EXPECT_EQ(Trace.Lines({WM_KEYDOWN}), (std::vector<std::string>{"Owner:KEYDOWN(115)"}));
+    if (!c.Destroy) DestroyWindow(dialog);
+  }
+}
+
+// Without a window manager a press on the caption is the window's own: a double click there
+// maximises a window with a maximise box and a second one restores it (SDL would take the press
+// as the start of a move that only a window manager carries out, and drop it).
+TEST_F(SdlScreenTest, SdlBackendLeavesTheCaptionToTheWindowWithoutAWindowManager) {
+  const std::string cannot = Start();
+  if (!cannot.empty()) GTEST_SKIP() << cannot;
+  HWND w = Make("Sizeable", nullptr, Bounds(100, 100, 300, 200), WS_OVERLAPPEDWINDOW);
+  ShowWindow(w, SW_SHOW);
+  PumpUntil([] { return false; }, nullptr, 500);
+  const std::string x = "DISPLAY=" + X.Display() + " ";
+  const auto doubleClickCaption = [&] {
+    TRect r;
+    GetWindowRect(w, &r);
+    const int cx = r.Left + 60, cy = r.Top + GetSystemMetrics(SM_CYFRAME) + 8;
+    RunCommand(x + "xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) +
+               " sleep 0.2 click --repeat 2 --delay 80 1 2>&1");
+  };
+  doubleClickCaption();
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(w) != 0; }, nullptr, 5000))
+      << "the double click on the caption did not maximise the window";
+  PumpUntil([] { return false; }, nullptr, 300);
+  doubleClickCaption();
+  EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(w); }, nullptr, 5000));
+  TRect r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r, Bounds(100, 100, 300, 200));
+}

@@ -115,6 +115,8 @@ protected:
     SetDialogScript(nullptr);
     TakeShownDialogs();
     GetPrintDevice()->SetOutputFileName("");
+    // A printer a test took away is not the next test's to ask about.
+    GetPrintDevice()->ConfirmPrinter();
     detail::SetPrintBackend(nullptr);
     GetPrintDevice()->Refresh();
   }

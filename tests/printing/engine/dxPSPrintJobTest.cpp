@@ -109,6 +109,8 @@ protected:
     SetDialogScript(nullptr);
     TakeShownDialogs();
     GetPrintDevice()->SetOutputFileName("");
+    // A printer a test took away is not the next test's to ask about.
+    GetPrintDevice()->ConfirmPrinter();
     SetPrintFilePrompt(nullptr);
   }
   TTableReportLink* AddLink(int Rows, int RowHeight = 20) {
@@ -347,6 +349,10 @@ TEST_F(PrintJobs, WhenPrintingCannotHappenTheOperatorIsToldWhy) {
       EXPECT_FALSE(WaitForDocument(*GOffice, before + 1).empty());
       EXPECT_TRUE(FShown.empty());
     }
+    // Each case is a print server of its own: the printer the last one took away is not asked
+    // about by the next.
+    EXPECT_EQ(GetPrintDevice()->LostPrinter().empty(), !c.QueueAtStart);
+    GetPrintDevice()->ConfirmPrinter();
     FEvents.Log.clear();
     FShown.clear();
     delete link;

@@ -7,9 +7,12 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/rtl/ScopeExit.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSRes.h"
+#include "printing/engine/dxPSStyles.h"
 #include "printing/engine/dxPSUIHooks.h"
+#include "printing/engine/dxPrnPage.h"
 #include "tests/printing/engine/PrinterFixtures.h"
 #include "tests/support/PrintServers.h"
 #include "tests/support/TestSupport.h"
@@ -344,6 +347,138 @@ TEST_F(PrintDialogTest, PrintToFileWritesTheChosenFile) {
   FAnswer.PrintToFile = false;
   EXPECT_TRUE(FPrinter.Print(true));
   EXPECT_EQ(FBackend->Jobs.size(), 1u);
+}
+
+// The print dialog's Page Setup runs the page set-up of the link being printed (without its
+// own Print and Preview buttons) and tells the dialog whether it was accepted.
+TEST_F(PrintDialogTest, PageSetupFromTheDialogEditsThePrintedLink) {
+  TRecordingLink* current = AddLink(3);
+  TRecordingLink* printed = AddLink(3);
+  FPrinter.SetCurrentLink(current);
+  static TdxPageSetupDlgData GSeen;
+  static bool GAccept;
+  auto saved = dxPSDialogs().ExecutePageSetupDialog;
+  TScopeExit restore([saved] { dxPSDialogs().ExecutePageSetupDialog = saved; });
+  dxPSDialogs().ExecutePageSetupDialog = [](TdxPageSetupDlgData& D) {
+    GSeen = D;
+    if (GAccept) D.PrintStyle->PrinterPage()->SetOrientation(poLandscape);
+    return GAccept;
+  };
+  static std::vector<bool> GDone;
+  GDone.clear();
+  dxPSDialogs().ExecutePrintDialog = [](TdxPrintDialogData& Data, const AnsiString&) {
+    for (bool accept : {false, true}) {
+      GAccept = accept;
+      bool done = !accept;
+      Data.OnPageSetup(nullptr, done);
+      GDone.push_back(done);
+    }
+    return false;
+  };
+  EXPECT_FALSE(FPrinter.Print(true, nullptr, printed));
+  EXPECT_EQ(GDone, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(GSeen.ShowPreviewButton);
+  EXPECT_FALSE(GSeen.ShowPrintButton);
+  EXPECT_EQ(GSeen.ActivePageIndex, 0);
+  EXPECT_EQ(printed->PrinterPage()->Orientation(), poLandscape) << "the accepted set-up kept";
+  EXPECT_EQ(current->PrinterPage()->Orientation(), poPortrait) << "the current link untouched";
+}
+
+// Two printers, "Depo" the default and "Ofis", whose list the test changes.
+class TTwoQueues : public TRecordingPrinter {
+public:
+  bool OfisListed = true;
+  std::vector<detail::TPrinterRecord> Printers() override {
+    std::vector<detail::TPrinterRecord> list = TRecordingPrinter::Printers();
+    list[0].Name = "Depo";
+    if (OfisListed) {
+      detail::TPrinterRecord ofis = list[0];
+      ofis.Name = "Ofis";
+      ofis.Uri = "ipp://localhost:1/ofis";
+      ofis.IsDefault = false;
+      list.push_back(ofis);
+    }
+    return list;
+  }
+};
+
+// The printer chosen in the dialog goes: the job is told and not sent elsewhere, and the next job
+// started without the dialog asks with it, also once the printer is back (then offered again);
+// confirmed, jobs go to it without asking.
+TEST_F(PrintDialogTest, AJobWhosePrinterWentAsksInsteadOfUsingAnother) {
+  auto queues = std::make_shared<TTwoQueues>();
+  Install(queues);
+  FBackend = queues;
+  TdxPrintDevice* device = GetPrintDevice();
+  device->SetPrinterIndex(device->GetPrinters()->IndexOf("Ofis"));
+  TRecordingLink* link = AddLink(1);
+  std::vector<AnsiString> told;
+  SetDialogScript([&](const TDialogRequest& R) {
+    told.push_back(R.Text);
+    return mrOk;
+  });
+  static int GAsked;
+  static bool GConfirm;
+  static AnsiString GOffered;
+  GAsked = 0;
+  dxPSDialogs().ExecutePrintDialog = [](TdxPrintDialogData&, const AnsiString&) {
+    ++GAsked;
+    GOffered = GetPrintDevice()->GetDeviceName();
+    return GConfirm;
+  };
+  queues->OfisListed = false;
+  EXPECT_FALSE(FPrinter.Print(false, nullptr, link));
+  EXPECT_EQ(told.size(), 1u) << "the failure is told";
+  EXPECT_TRUE(queues->Jobs.empty()) << "nothing went to Depo";
+  EXPECT_EQ(device->LostPrinter(), "Ofis");
+
+  const struct {
+    bool Listed, Confirm;
+    int Asked;
+    const char *Offered, *Printed;
+  } steps[] = {{false, false, 1, "Depo", nullptr},
+               {true, false, 1, "Ofis", nullptr},
+               {true, true, 1, "Ofis", "Ofis"},
+               {true, true, 0, nullptr, "Ofis"}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(std::to_string(c.Listed) + std::to_string(c.Confirm));
+    queues->OfisListed = c.Listed;
+    GConfirm = c.Confirm;
+    GAsked = 0;
+    const size_t jobs = queues->Jobs.size();
+    FPrinter.Print(false, nullptr, link);
+    EXPECT_EQ(GAsked, c.Asked);
+    if (c.Offered) {
+      EXPECT_EQ(GOffered, c.Offered);
+    }
+    ASSERT_EQ(queues->Jobs.size(), jobs + (c.Printed ? 1 : 0));
+    if (c.Printed) {
+      EXPECT_EQ(queues->Jobs.back().Printer, c.Printed);
+    }
+  }
+  EXPECT_TRUE(device->LostPrinter().empty());
+  EXPECT_EQ(told.size(), 1u);
+}
+
+// A job is named by the printer's print title, else by the report's title, else by the link's
+// caption; the spooler is never left to call it "Untitled".
+TEST_F(PrinterTest, AJobIsNamedAfterTheReport) {
+  TRecordingLink* link = AddLink(1);
+  const struct {
+    const char *PrintTitle, *ReportTitle, *Caption, *Job;
+  } cases[] = {{"Monthly", "Consumption", "Link", "Monthly"},
+               {"", "Consumption", "Link", "Consumption"},
+               {"", " ", "Meter Report", "Meter Report"},
+               {" ", "", "Link", "Link"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Job);
+    FPrinter.SetPrintTitle(c.PrintTitle);
+    link->ReportTitle()->SetText(c.ReportTitle);
+    link->SetCaption(c.Caption);
+    ASSERT_TRUE(FPrinter.Print(false, nullptr, link));
+    ASSERT_FALSE(FBackend->Jobs.empty());
+    EXPECT_EQ(FBackend->Jobs.back().Title, c.Job);
+  }
 }
 
 } // namespace

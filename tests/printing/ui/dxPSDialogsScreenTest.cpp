@@ -173,7 +173,7 @@ TEST_F(DialogsScreenTest, EachDialogOnTheDisplayAndInputFromIt) {
       EXPECT_TRUE(ExecutePrintDialog(params));
       EXPECT_TRUE(steps.AllRan());
       EXPECT_TRUE(data.PrintToFile);
-      EXPECT_EQ(data.FileName, name + ".prn");
+      EXPECT_EQ(data.FileName, name + ".pdf") << "the extension of what the file holds";
       EXPECT_EQ(wide->Banner, "Quarterly");
       manager->SetCurrentStyleIndex(0);
     }

@@ -71,6 +71,28 @@ TEST_F(StdPreviewTest, CommandsFollowThePageCount) {
   }
 }
 
+// No menu of the form starts or ends with a separator or shows two in a row, whatever the items
+// hidden for the link (no style manager: no auto text; no expandable details: no empty pages).
+TEST_F(StdPreviewTest, MenusShowNoEmptyRows) {
+  TdxfmStdPreview* f = Open(10);
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->miFormatAutoText->Visible());
+  TMenuItem* items = f->MainMenu1->Items();
+  for (int m = 0; m < items->Count(); ++m) {
+    TMenuItem* menu = items->Items(m);
+    SCOPED_TRACE(menu->Caption());
+    std::vector<TMenuItem*> shown;
+    for (int i = 0; i < menu->Count(); ++i)
+      if (menu->Items(i)->Visible()) shown.push_back(menu->Items(i));
+    if (shown.empty()) continue;
+    EXPECT_FALSE(shown.front()->IsLine()) << "starts with a separator";
+    EXPECT_FALSE(shown.back()->IsLine()) << "ends with a separator";
+    for (size_t i = 1; i < shown.size(); ++i)
+      EXPECT_FALSE(shown[i]->IsLine() && shown[i - 1]->IsLine()) << "two separators at " << i;
+  }
+  Printer->DestroyPreviewWindow();
+}
+
 TEST_F(StdPreviewTest, WhilePrintingTheCommandsThatWouldDisturbTheJobAreOff) {
   TdxfmStdPreview* f = Open(120);
   ASSERT_NE(f, nullptr);

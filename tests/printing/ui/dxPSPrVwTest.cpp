@@ -20,8 +20,10 @@
 #include "printing/ui/dxPSColorPalette.h"
 #include "printing/ui/dxPSPopupMan.h"
 #include "tests/printing/ui/DialogSteps.h"
+#include "tests/support/ConfigHomeScope.h"
 #include "tests/support/LambdaEvent.h"
 #include "tests/support/PrintServers.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -307,6 +309,56 @@ TEST_F(PreviewWindowTest, BarsMarginsAndZoomAreStoredAndReadBack) {
   // A window state that names none leaves the window as it is.
   w->SetWindowState(77);
   EXPECT_EQ(w->WindowState(), wsNormal);
+}
+
+// With no registry path in the printing engine (as the program's printers have none) the window
+// still keeps its place, size and state, under the printing system's own root, and nothing
+// else of its layout. It opens again as it was left: moved and sized, then maximised.
+TEST_F(PreviewWindowTest, ThePlacementIsStoredWithoutAnEngineRegistryPath) {
+  TempDir home;
+  ConfigHomeScope config(home.Path());
+  ASSERT_TRUE(GetPSEngine()->GetRegistryPath().empty());
+  const AnsiString key =
+      AnsiString(PreviewPlacementRoot) + "\\FormLayouts\\CustomdxPSPreviewWindow";
+  const auto reopen = [&] {
+    Printer->Preview(false);
+    auto* w = dynamic_cast<TCustomdxPSPreviewWindow*>(Printer->PreviewWindow());
+    Pump();
+    return w;
+  };
+  TCustomdxPSPreviewWindow* w = Open(120, 700, 500);
+  ASSERT_NE(w, nullptr);
+  w->SetBounds(120, 80, 640, 420);
+  w->SetShowMarginBar(false);
+  Printer->DestroyPreviewWindow();
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+    EXPECT_EQ(reg.ReadInteger("Left"), 120);
+    EXPECT_EQ(reg.ReadInteger("Top"), 80);
+    EXPECT_EQ(reg.ReadInteger("Width"), 640);
+    EXPECT_EQ(reg.ReadInteger("Height"), 420);
+    EXPECT_EQ(reg.ReadInteger("WindowState"), 0);
+    EXPECT_FALSE(reg.ValueExists("MarginBar")) << "only the placement";
+    EXPECT_FALSE(reg.KeyExists("PreviewControl"));
+  }
+  w = reopen();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->BoundsRect(), Bounds(120, 80, 640, 420));
+  EXPECT_TRUE(w->ShowMarginBar()) << "the bars are not stored without the engine's path";
+  w->SetWindowState(wsMaximized);
+  Pump();
+  Printer->DestroyPreviewWindow();
+  w = reopen();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->WindowState(), wsMaximized);
+  w->SetWindowState(wsNormal);
+  Pump();
+  // The size it had before it was maximised is kept for its restored window.
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly(key));
+  EXPECT_EQ(reg.ReadInteger("Width"), 640);
+  Printer->DestroyPreviewWindow();
 }
 
 TEST_F(PreviewWindowTest, CommandsAreRefusedWhilePrinting) {

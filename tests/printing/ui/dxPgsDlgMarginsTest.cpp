@@ -9,6 +9,8 @@ namespace {
 
 // Letter in inches; 50 mm is 1.969 inches.
 const TdxMarginPage Letter{8.5, 11.0, 1.969};
+// Letter on its side in millimetres.
+const TdxMarginPage LetterMmLandscape{279.4, 215.9, 50};
 
 TdxMarginValues Values(double Top, double Bottom, double Left, double Right, double Header,
                        double Footer) {
@@ -27,6 +29,7 @@ TEST(PageSetupMargins, ValidityReportsTheFirstOffendingEdit) {
     const char* Name;
     TdxMarginValues V;
     TdxMarginEdit Offending;
+    TdxMarginPage Page = Letter;
   } cases[] = {
       {"ordinary", Values(1, 1, 1, 1, 0.5, 0.5), meNone},
       {"header below the top margin", Values(0.2, 1, 1, 1, 0.3, 0.5), meTop},
@@ -40,11 +43,18 @@ TEST(PageSetupMargins, ValidityReportsTheFirstOffendingEdit) {
       {"left alone too wide", Values(1, 1, 6.6, 0, 0.5, 0.5), meLeft},
       {"negative right", Values(1, 1, 1, -0.01, 0.5, 0.5), meRight},
       {"all zero", Values(0, 0, 0, 0, 0, 0), meNone},
+      // Values that lie exactly on a bound, where the doubles of the bound miss it.
+      {"top and bottom on the bound in mm", Values(159.55, 6.35, 6.35, 6.35, 6.35, 6.35), meNone,
+       LetterMmLandscape},
+      {"a hundredth beyond the bound in mm", Values(159.56, 6.35, 6.35, 6.35, 6.35, 6.35), meTop,
+       LetterMmLandscape},
+      {"left and right on the bound in mm", Values(10, 10, 200, 29.4, 5, 5), meNone,
+       LetterMmLandscape},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TdxMarginEdit offending = meTop;
-    EXPECT_EQ(AreMarginsValid(c.V, Letter, &offending), c.Offending == meNone);
+    EXPECT_EQ(AreMarginsValid(c.V, c.Page, &offending), c.Offending == meNone);
     EXPECT_EQ(offending, c.Offending);
   }
 }
@@ -55,6 +65,7 @@ TEST(PageSetupMargins, PrintableAreaChecksHeaderFooterLeftRight) {
     const char* Name;
     TdxMarginValues V;
     TdxMarginEdit Offending;
+    double Border = 0.25;
   } cases[] = {
       {"inside", Values(1, 1, 1, 1, 0.5, 0.5), meNone},
       {"on the border", Values(1, 1, 0.25, 0.25, 0.25, 0.25), meNone},
@@ -64,11 +75,15 @@ TEST(PageSetupMargins, PrintableAreaChecksHeaderFooterLeftRight) {
       {"footer", Values(1, 1, 1, 1, 0.5, 0.2), meFooter},
       // The top and bottom follow from the header and footer and are not checked here.
       {"top alone", Values(0.1, 1, 1, 1, 0.5, 0.5), meNone},
+      // A quarter inch in millimetres is 6.35 as the edits show it.
+      {"a quarter inch in millimetres", Values(10, 10, 6.35, 6.35, 6.35, 6.35), meNone,
+       0.25 * 25.4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TdxMarginEdit offending = meTop;
-    EXPECT_EQ(AreMarginsInPrintableArea(c.V, 0.25, 0.25, &offending), c.Offending == meNone);
+    EXPECT_EQ(AreMarginsInPrintableArea(c.V, c.Border, c.Border, &offending),
+              c.Offending == meNone);
     EXPECT_EQ(offending, c.Offending);
   }
   // Without a printer the offsets are 0 and anything not negative passes.
@@ -92,6 +107,7 @@ TEST(PageSetupMargins, FixInvalidMarginsMakesTheValuesValid) {
     TdxMarginValues V;
     TdxMarginSides P;
     TdxMarginValues Expected;
+    TdxMarginPage Page = Letter;
   } cases[] = {
       {"top raised to the header", Values(0.2, 1, 1, 1, 0.3, 0.5), none,
        Values(0.3, 1, 1, 1, 0.3, 0.5)},
@@ -99,18 +115,26 @@ TEST(PageSetupMargins, FixInvalidMarginsMakesTheValuesValid) {
        Values(1, 0.4, 1, 1, 0.5, 0.4)},
       {"negative header raised to the printer", Values(1, 1, 1, 1, -1, 0.5), printer,
        Values(1, 1, 1, 1, 0.25, 0.5)},
+      // The edits show hundredths: a bound between two is met by the one inside it.
       {"too wide left and right", Values(1, 1, 4, 4, 0.5, 0.5), none,
-       Values(1, 1, 4, 8.5 - 1.969 - 4, 0.5, 0.5)},
+       Values(1, 1, 4, 2.53, 0.5, 0.5)},
       {"too deep top pushes nothing past the page", Values(10, 1, 1, 1, 0.5, 0.5), none,
-       Values(11 - 1.969 - 0.5, 11 - 1.969 - (11 - 1.969 - 0.5), 1, 1, 0.5, 0.5)},
+       Values(8.53, 0.5, 1, 1, 0.5, 0.5)},
+      {"a printer border of thousandths",
+       Values(1, 1, 0.1, 1, 0.5, 0.5),
+       {0.254, 0, 0, 0},
+       Values(1, 1, 0.26, 1, 0.5, 0.5)},
+      // Landscape Letter in millimetres: the top fixed onto its bound, which the check accepts.
+      {"landscape Letter, top 200 mm", Values(200, 6.35, 6.35, 6.35, 6.35, 6.35), none,
+       Values(159.55, 6.35, 6.35, 6.35, 6.35, 6.35), LetterMmLandscape},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TdxMarginValues v = c.V;
-    FixInvalidMargins(v, Letter, c.P);
+    FixInvalidMargins(v, c.Page, c.P);
     for (int i = meTop; i <= meFooter; ++i)
       EXPECT_NEAR(v[TdxMarginEdit(i)], c.Expected[TdxMarginEdit(i)], 1e-9) << i;
-    EXPECT_TRUE(AreMarginsValid(v, Letter));
+    EXPECT_TRUE(AreMarginsValid(v, c.Page));
   }
 }
 

@@ -159,9 +159,23 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Answers
 
-TEST_F(PageSetupTest, ConfirmingWithoutAChangeAnswersFalseAndLeavesTheStyle) {
-  EXPECT_FALSE(Run({Press(&TdxfmPageSetupDialog::btnOK)}));
+// OK is a confirmation whether or not anything changed; only the copy is not taken back then.
+// The source changed behind the open dialog shows whether the copy was assigned.
+TEST_F(PageSetupTest, ConfirmingWithoutAChangeAnswersTrueAndLeavesTheStyle) {
+  EXPECT_TRUE(
+      Run({Do([this](TdxfmPageSetupDialog*) { Style->PrinterPage()->SetGrayShading(true); }),
+           Press(&TdxfmPageSetupDialog::btnOK)}));
+  EXPECT_TRUE(Style->PrinterPage()->GrayShading()) << "the style was not assigned the copy";
   EXPECT_EQ(Style->PrinterPage()->Margins()->Left(), 1000);
+  Style->PrinterPage()->SetGrayShading(false);
+  // The component and the entry give the same answer.
+  TdxPageSetupDialog component(nullptr);
+  component.SetPrintStyle(Style);
+  Steps = {Press(&TdxfmPageSetupDialog::btnOK)};
+  Next = 0;
+  Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  EXPECT_TRUE(component.Execute());
+  EXPECT_EQ(Next, Steps.size());
   // Cancel after a change leaves the source untouched as well.
   EXPECT_FALSE(Run({Do([](TdxfmPageSetupDialog* f) { f->chbxShading->Click(); }),
                     Press(&TdxfmPageSetupDialog::btnCancel)}));
@@ -371,6 +385,67 @@ TEST_F(PageSetupTest, HeaderBelowTheTopIsInvalidAndFixRaisesTheTop) {
   EXPECT_FALSE(f->wpMargins->State());
 }
 
+// Landscape Letter in millimetres with a top of 200 mm: Fix puts the top on its bound, which
+// counts as valid, so the tab can be left without a question; the edits show the three-digit
+// value whole, and the sample shows its margin lines again.
+TEST_F(PageSetupTest, FixedMarginsOnTheirBoundAreValidAndTheTabCanBeLeft) {
+  TdxPrinterPage* page = Style->PrinterPage();
+  page->SetMeasurementUnits(muMillimeters);
+  page->SetDMPaper(1);
+  page->Margins()->SetRect(Rect(6350, 6350, 6350, 6350));
+  page->SetHeader(6350);
+  page->SetFooter(6350);
+  TdxPageSetupDlgSettings s;
+  s.ActivePageIndex = 1;
+  auto f = MakeForm(s);
+  f->rBtnLandscape->Click();
+  f->Show();
+  Pump();
+  f->MarginEdit(meTop)->SetValue(200);
+  f->MarginEdit(meTop)->Perform(CM_EXIT, 0, 0);
+  ASSERT_TRUE(f->MarginsInvalid());
+  EXPECT_FALSE(f->prvMargins->OptionsView().Contains(povMargins)) << "no lines while invalid";
+  f->btnFix->Click();
+  EXPECT_NEAR(f->MarginEdit(meTop)->Value(), 159.55, 1e-9);
+  EXPECT_NEAR(f->MarginEdit(meBottom)->Value(), 6.35, 1e-9);
+  EXPECT_TRUE(f->AreMarginsValid());
+  EXPECT_FALSE(f->MarginsInvalid());
+  EXPECT_FALSE(f->wpMargins->State());
+  EXPECT_TRUE(f->prvMargins->OptionsView().Contains(povMargins));
+  f->pgctrlMain->SelectNextPage(true);
+  EXPECT_EQ(f->pgctrlMain->ActivePage(), f->tshHeaderFooter);
+  EXPECT_TRUE(TQuestions::Asked.empty()) << "no question after the fix";
+  // Every margin edit shows its largest value whole beside its buttons.
+  std::unique_ptr<TBitmap> measure = std::make_unique<TBitmap>();
+  TCanvas* c = measure->Canvas();
+  for (int i = meTop; i <= meFooter; ++i) {
+    TdxPSSpinEdit* e = f->MarginEdit(TdxMarginEdit(i));
+    e->SetValue(e->MaxValue());
+    c->Font()->Assign(e->Font());
+    int buttons = e->LineButtons() ? e->LineButtons()->Width() : 0;
+    if (e->PageButtons() && e->PageButtons()->Visible()) buttons += e->PageButtons()->Width();
+    EXPECT_LE(c->TextWidth(e->Text()) + 6, e->ClientWidth() - buttons)
+        << e->Name() << " clips " << e->Text();
+  }
+  f->Hide();
+}
+
+// Lowering the footer and the bottom margin below the old footer before one check: the sample
+// takes both, the footer first, so that its bottom line is not held at the old footer.
+TEST_F(PageSetupTest, OneCheckMovesTheSampleFooterBeforeItsBottomLine) {
+  auto f = MakeForm({});
+  f->MarginEdit(meFooter)->SetValue(0.3);
+  f->MarginEdit(meBottom)->SetValue(0.45);
+  f->MarginEdit(meHeader)->SetValue(0.3);
+  f->MarginEdit(meTop)->SetValue(0.45);
+  f->CheckMargins();
+  TdxPreviewMargins* m = f->prvMargins->Margins();
+  EXPECT_EQ(m->Footer()->Value(), 76);
+  EXPECT_EQ(m->Bottom()->Value(), 114);
+  EXPECT_EQ(m->Header()->Value(), 76);
+  EXPECT_EQ(m->Top()->Value(), 114);
+}
+
 TEST_F(PageSetupTest, RestoreOriginalPutsBackTheStyleAsItWas) {
   auto f = MakeForm({});
   f->MarginEdit(meHeader)->SetValue(0.9);
@@ -388,6 +463,7 @@ TEST_F(PageSetupTest, RestoreOriginalPutsBackTheStyleAsItWas) {
   EXPECT_FALSE(f->wpMargins->State());
   EXPECT_EQ(f->prvMargins->Margins()->Header()->Value(), 127);
   EXPECT_EQ(f->prvMargins->Margins()->Left()->Value(), 254);
+  EXPECT_TRUE(f->prvMargins->OptionsView().Contains(povMargins)) << "the restored lines shown";
 }
 
 // The orientation sample shows the whole page in its box, with the page's proportions, for a
@@ -473,6 +549,44 @@ TEST_F(PageSetupTest, DraggingTheHeaderBelowTheTopPushesTheTop) {
 
 // ---------------------------------------------------------------------------------------------
 // The private IPP printer: its unprintable border is a quarter inch on the left and top.
+
+// A queue that reports no papers of its own (a raw queue): the printer offers only its custom
+// size, and the Letter the page uses is listed beside it and chosen, not the custom size.
+class TRawQueue : public detail::TPrintBackend {
+public:
+  std::vector<detail::TPrinterRecord> Printers() override {
+    detail::TPrinterRecord p;
+    p.Name = "Raw";
+    p.Uri = "ipp://localhost:1/raw";
+    p.IsDefault = true;
+    return {p};
+  }
+  bool Capabilities(const std::string&, detail::TPrinterCaps& Caps) override {
+    Caps.Dpi = 300;
+    return true;
+  }
+  int Submit(const detail::TPrintJob&) override { return 1; }
+};
+
+TEST_F(PageSetupTest, ARawQueueStillOffersThePagesPaper) {
+  UseBackend(std::make_shared<TRawQueue>());
+  auto f = MakeForm({});
+  TStrings* items = f->lbxPaperType->Items();
+  ASSERT_GE(f->lbxPaperType->ItemIndex(), 0);
+  const auto* chosen = static_cast<TdxPaperInfo*>(items->Objects(f->lbxPaperType->ItemIndex()));
+  EXPECT_EQ(chosen->DMPaper(), 1) << items->Strings(f->lbxPaperType->ItemIndex());
+  EXPECT_EQ(chosen->Size(), TPoint(2159, 2794));
+  for (int i = 0; i < items->Count(); ++i) {
+    if (static_cast<TdxPaperInfo*>(items->Objects(i))->DMPaper() != 1) continue;
+    EXPECT_EQ(i, f->lbxPaperType->ItemIndex()) << "Letter is listed once";
+  }
+  f->Show();
+  Pump(); // the list draws its items, the page's paper among them
+  f.reset();
+  // OK keeps the page on Letter.
+  EXPECT_TRUE(Run({Press(&TdxfmPageSetupDialog::btnOK)}));
+  EXPECT_EQ(Style->PrinterPage()->DMPaper(), 1);
+}
 
 class PrinterPageSetupTest : public PageSetupTest {
 protected:

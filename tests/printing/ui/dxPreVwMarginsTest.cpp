@@ -217,6 +217,10 @@ TEST_F(PreviewTest, MarginTextsFollowTheUnits) {
   }
   P->SetMeasurementUnits(pmuMillimeters);
   EXPECT_EQ(P->GetPageSizeText(), "210 mm x 297 mm");
+  // On its side the page is named as it lies.
+  P->SetOrientation(ppoLandscape);
+  EXPECT_EQ(P->GetPageSizeText(), "297 mm x 210 mm");
+  P->SetOrientation(ppoPortrait);
   EXPECT_EQ(P->Margins()->Left()->GetHintText(), "Left Margin: 25" + sep + "4 mm");
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BannerStyle.h"
 #include "DialogSteps.h"
 #include "PSControlsTestSupport.h"
 #include "platform/forms/Buttons.h"
@@ -60,13 +61,16 @@ TEST(PrinterStatusText, OneTextPerStatusBitAndTheJobCountFirst) {
     EXPECT_EQ(dxPrinterStatusText(c.Status, c.Jobs), c.Text) << std::hex << c.Status;
 }
 
-TEST(PrintToFileName, QuotedNamesStandAndOthersTakeThePrinterExtension) {
+// The file holds a PDF document: a name without extension gets ".pdf", a typed one is kept.
+TEST(PrintToFileName, QuotedNamesStandAndOthersWithoutExtensionTakePdf) {
   const struct {
     const char *In, *Out;
   } cases[] = {{"", ""},
-               {"report", "report.prn"},
-               {"report.pdf", "report.prn"},
-               {"dir.d/report", "dir.d/report.prn"},
+               {"report", "report.pdf"},
+               {"report.pdf", "report.pdf"},
+               {"rapor.PDF", "rapor.PDF"},
+               {"report.txt", "report.txt"},
+               {"dir.d/report", "dir.d/report.pdf"},
                {"\"report.pdf\"", "report.pdf"},
                {"\"\"", ""}};
   for (const auto& c : cases) EXPECT_EQ(ProcessFileName(c.In), c.Out) << c.In;
@@ -296,17 +300,48 @@ TEST_F(PrintDialogTest, PrintToFileChecksTheNameThenTheRanges) {
   EXPECT_EQ(Said[0], "Enter file name.");
   EXPECT_EQ(Said[1], "Invalid File Name \"a|b\"");
   EXPECT_EQ(Said[2], "File \"" + existing + "\" already exists. Overwrite ?");
-  EXPECT_EQ(Said[3], "File \"/no/such/folder/out.prn\" cannot be written.");
+  EXPECT_EQ(Said[3], "File \"/no/such/folder/out.pdf\" cannot be written.");
   EXPECT_EQ(Said[4], "Page numbers out of range (1 - 20)");
   EXPECT_TRUE(Data.PrintToFile);
-  EXPECT_EQ(Data.FileName, dir.File("new.prn"));
+  EXPECT_EQ(Data.FileName, dir.File("new.pdf"));
   EXPECT_EQ(History.Count(), 1);
+}
+
+// Browse asks for a PDF file: its filter offers PDF files first, and a name chosen without an
+// extension comes back with ".pdf"; one with another extension keeps it.
+TEST_F(PrintDialogTest, BrowseChoosesAPdfFile) {
+  TempDir dir;
+  AnsiString filter, ext;
+  int index = 0;
+  std::vector<AnsiString> answers = {dir.File("rapor"), dir.File("rapor.out")};
+  SetFileDialogScript([&](TOpenDialog* D, AnsiString& Name) {
+    filter = D->Filter();
+    ext = D->DefaultExt();
+    index = D->FilterIndex();
+    Name = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  });
+  std::vector<AnsiString> shown;
+  EXPECT_FALSE(Run({S::Do([&](TdxfmPrintDialog* f) {
+    f->chbxPrintToFile->Click();
+    for (int i = 0; i < 2; ++i) {
+      f->btnBrowse->Click();
+      shown.push_back(f->cbxFileName->Text());
+    }
+    f->btnCancel->Click();
+  })}));
+  SetFileDialogScript(nullptr);
+  EXPECT_EQ(filter, "All Files (*.*)|*.*|PDF Files (*.pdf)|*.pdf");
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(ext, "pdf");
+  EXPECT_EQ(shown, (std::vector<AnsiString>{dir.File("rapor.pdf"), dir.File("rapor.out")}));
 }
 
 TEST_F(PrintDialogTest, TheHistoryHoldsEachNameOnceTheChosenFirst) {
   TempDir dir;
-  History.Add(dir.File("a.prn"));
-  History.Add(dir.File("b.prn"));
+  History.Add(dir.File("a.pdf"));
+  History.Add(dir.File("b.pdf"));
   Data.PrintToFile = true;
   for (const char* name : {"b", "c", "c"}) {
     const AnsiString typed = dir.File(name);
@@ -318,9 +353,9 @@ TEST_F(PrintDialogTest, TheHistoryHoldsEachNameOnceTheChosenFirst) {
                      Ok()}));
   }
   ASSERT_EQ(History.Count(), 3);
-  EXPECT_EQ(History[0], dir.File("c.prn"));
-  EXPECT_EQ(History[1], dir.File("b.prn")) << "b changed places with a";
-  EXPECT_EQ(History[2], dir.File("a.prn"));
+  EXPECT_EQ(History[0], dir.File("c.pdf"));
+  EXPECT_EQ(History[1], dir.File("b.pdf")) << "b changed places with a";
+  EXPECT_EQ(History[2], dir.File("a.pdf"));
 }
 
 TEST_F(PrintDialogTest, PrintingToTheChosenFileMakesAPdfOfTheChosenPages) {
@@ -458,6 +493,43 @@ TEST_F(PrintDialogStylesTest, TheStylesGroupFoldsAndTheChoiceIsKeptForTheNextRun
                     S::Click(&TdxfmPrintDialog::btnCancel)}));
 }
 
+// "Style Options..." of a style whose class registers an options dialog: the dialog edits a
+// copy, OK gives the style the edited copy, and the styles list shows the style as it now is.
+TEST_F(PrintDialogStylesTest, StyleOptionsEditACopyThatOkGivesTheStyle) {
+  TBannerStyleRegistration registration;
+  auto* banner = new TBannerStyle(Root.get());
+  banner->SetStyleCaption("Banner");
+  banner->SetManager(Manager);
+  banner->Banner = "Old";
+  using O = TDialogSteps<TBannerStyleOptions>;
+  EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
+                      if (!f->StylesShown()) f->btnPrintStyles->Click();
+                      ASSERT_EQ(f->lbxPrintStyles->Items()->Count(), 3);
+                      f->lbxPrintStyles->SetItemIndex(2);
+                      f->lbxPrintStyles->Click();
+                      EXPECT_TRUE(f->btnStyleOptions->Visible());
+                      ASSERT_TRUE(f->btnStyleOptions->Enabled());
+                      f->btnStyleOptions->Click();
+                    }),
+                    O::Do([banner](TBannerStyleOptions* o) {
+                      EXPECT_NE(o->PrintStyle(), banner) << "a copy";
+                      EXPECT_EQ(o->edBanner->Text(), "Old");
+                      o->edBanner->SetText("Typed");
+                      o->PrintStyle()->SetStyleCaption("Banner 2");
+                      EXPECT_EQ(banner->Banner, "Old") << "the style untouched until OK";
+                      o->btnOK->Click();
+                    }),
+                    S::Do([banner](TdxfmPrintDialog* f) {
+                      EXPECT_EQ(banner->Banner, "Typed");
+                      EXPECT_EQ(banner->StyleCaption(), "Banner 2");
+                      ASSERT_EQ(f->lbxPrintStyles->Items()->Count(), 3);
+                      EXPECT_EQ(f->lbxPrintStyles->Items()->Strings(2), "Banner 2");
+                      EXPECT_EQ(f->lbxPrintStyles->ItemIndex(), 2);
+                      EXPECT_EQ(f->btnCancel->Caption(), "Close");
+                      f->btnCancel->Click();
+                    })}));
+}
+
 TEST_F(PrintDialogStylesTest, ThePagesEditTakesDigitsAndSeparatorsAfterADigit) {
   EXPECT_FALSE(Run({S::Do([](TdxfmPrintDialog* f) {
                       const struct {
@@ -566,20 +638,28 @@ TEST_F(PrintDialogStylesTest, TheEnginesEntryHonoursTheRecordsBitsAndPageSetupHa
   Data.ButtonsVisible = -1 & ~pdbPreview;
   Data.OptionsEnabled = -1 & ~pdoPrintToFile;
   int calls = 0;
-  TLambdaEvent<void(TObject*)> pageSetup([&](TObject*) { ++calls; });
+  bool accept = false;
+  TLambdaEvent<void(TObject*, bool&)> pageSetup([&](TObject*, bool& Done) {
+    ++calls;
+    Done = accept;
+  });
   Data.OnPageSetup = pageSetup.Event();
-  Steps->Set({S::Do([](TdxfmPrintDialog* f) {
+  Steps->Set({S::Do([&accept](TdxfmPrintDialog* f) {
     EXPECT_FALSE(f->btnPreview->Visible());
     EXPECT_TRUE(f->btnOK->Visible());
     EXPECT_FALSE(f->chbxPrintToFile->Enabled());
     ASSERT_TRUE(f->btnPrintStyles->Enabled()) << "the engine's handler enables Page Setup";
+    const AnsiString cancel = f->btnCancel->Caption();
     f->btnPrintStyles->Click();
-    EXPECT_EQ(f->btnCancel->Caption(), "Close") << "set-up ran: Cancel becomes Close";
+    EXPECT_EQ(f->btnCancel->Caption(), cancel) << "set-up cancelled: nothing changed";
+    accept = true;
+    f->btnPrintStyles->Click();
+    EXPECT_EQ(f->btnCancel->Caption(), "Close") << "set-up accepted: Cancel becomes Close";
     f->btnCancel->Click();
   })});
   EXPECT_FALSE(RunPrintDialog(Data, "Print"));
   EXPECT_TRUE(Steps->AllRan());
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
   EXPECT_FALSE(Data.PreviewPressed);
 }
 
