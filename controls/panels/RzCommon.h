@@ -395,4 +395,10 @@ public:
   static void ReadOldIdentProp(TReader* Reader);
   static void ReadOldIntegerProp(TReader* Reader);
   static void ReadOldSetProp(TReader* Reader);
+  // The frame properties of older descriptions, read into the frame settings of a framed
+  // control or a frame controller: FrameFlat (hot tracking, which also sets the status and
+  // lowered styles), FrameFocusStyle (the hot style; a style out of range is a read error) and
+  // FrameFlatStyle (dropped).
+  static void DefineOldFrameProps(TFiler* Filer, bool& FrameHotTrack, TFrameStyle& FrameStyle,
+                                  TFrameStyle& FrameHotStyle);
 };

@@ -296,27 +296,7 @@ void TRzFrameController::Loaded() {
 
 void TRzFrameController::DefineProperties(TFiler* Filer) {
   TComponent::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FrameFlat",
-      [this](TReader* R) {
-        FFrameHotTrack = R->ReadBoolean();
-        if (FFrameHotTrack) {
-          FFrameStyle = fsStatus;
-          FFrameHotStyle = fsLowered;
-        }
-      },
-      nullptr, false);
-  Filer->DefineProperty(
-      "FrameFocusStyle",
-      [this](TReader* R) {
-        const AnsiString ident = R->ReadIdent();
-        const int v = GetEnumValue(TypeInfoOf(static_cast<TFrameStyleEx*>(nullptr)), ident);
-        if (v < int(fsNone) || v > int(fsFlatBold))
-          throw EReadError("Invalid property value: FrameFocusStyle = " + ident);
-        FFrameHotStyle = TFrameStyle(v);
-      },
-      nullptr, false);
-  Filer->DefineProperty("FrameFlatStyle", &TRzOldPropReader::ReadOldIdentProp, nullptr, false);
+  TRzOldPropReader::DefineOldFrameProps(Filer, FFrameHotTrack, FFrameStyle, FFrameHotStyle);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -418,6 +398,31 @@ void TRzRegIniFile::SetRegAccess(TRzRegAccess Value) {
 
 void TRzOldPropReader::ReadOldBooleanProp(TReader* Reader) { Reader->ReadBoolean(); }
 void TRzOldPropReader::ReadOldIdentProp(TReader* Reader) { Reader->ReadIdent(); }
+
+void TRzOldPropReader::DefineOldFrameProps(TFiler* Filer, bool& FrameHotTrack,
+                                           TFrameStyle& FrameStyle, TFrameStyle& FrameHotStyle) {
+  Filer->DefineProperty(
+      "FrameFlat",
+      [&](TReader* R) {
+        FrameHotTrack = R->ReadBoolean();
+        if (FrameHotTrack) {
+          FrameStyle = fsStatus;
+          FrameHotStyle = fsLowered;
+        }
+      },
+      nullptr, false);
+  Filer->DefineProperty(
+      "FrameFocusStyle",
+      [&FrameHotStyle](TReader* R) {
+        const AnsiString ident = R->ReadIdent();
+        const int v = GetEnumValue(TypeInfoOf(static_cast<TFrameStyleEx*>(nullptr)), ident);
+        if (v < int(fsNone) || v > int(fsFlatBold))
+          throw EReadError("Invalid property value: FrameFocusStyle = " + ident);
+        FrameHotStyle = TFrameStyle(v);
+      },
+      nullptr, false);
+  Filer->DefineProperty("FrameFlatStyle", &ReadOldIdentProp, nullptr, false);
+}
 void TRzOldPropReader::ReadOldIntegerProp(TReader* Reader) { Reader->ReadInteger(); }
 void TRzOldPropReader::ReadOldSetProp(TReader* Reader) {
   if (Reader->ReadValue() != vaSet) throw EReadError("Invalid property value: set expected");

@@ -379,27 +379,7 @@ void TRzCustomEdit::Dispatch(TMessage& Message) {
 
 void TRzCustomEdit::DefineProperties(TFiler* Filer) {
   TCustomMaskEdit::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FrameFlat", [this](TReader* R) { ReadFrameFlat(R); }, nullptr, false);
-  Filer->DefineProperty(
-      "FrameFocusStyle", [this](TReader* R) { ReadFrameFocusStyle(R); }, nullptr, false);
-  Filer->DefineProperty("FrameFlatStyle", &TRzOldPropReader::ReadOldIdentProp, nullptr, false);
-}
-
-void TRzCustomEdit::ReadFrameFlat(TReader* Reader) {
-  FFrameHotTrack = Reader->ReadBoolean();
-  if (FFrameHotTrack) {
-    FFrameStyle = fsStatus;
-    FFrameHotStyle = fsLowered;
-  }
-}
-
-void TRzCustomEdit::ReadFrameFocusStyle(TReader* Reader) {
-  const AnsiString ident = Reader->ReadIdent();
-  const int v = GetEnumValue(TypeInfoOf(static_cast<TFrameStyleEx*>(nullptr)), ident);
-  if (v < int(fsNone) || v > int(fsFlatBold))
-    throw EReadError("Invalid property value: FrameFocusStyle = " + ident);
-  FFrameHotStyle = TFrameStyle(v);
+  TRzOldPropReader::DefineOldFrameProps(Filer, FFrameHotTrack, FFrameStyle, FFrameHotStyle);
 }
 
 void TRzCustomEdit::ValidateError() {

@@ -102,8 +102,6 @@ protected:
   TColor FNormalColor = clWindow;
 
 private:
-  void ReadFrameFlat(TReader* Reader);
-  void ReadFrameFocusStyle(TReader* Reader);
   TAlignment FAlignment = taLeftJustify;
   TColor FDisabledColor = clBtnFace, FFocusColor = clWindow;
   TColor FFrameColor = clBtnShadow, FFrameHotColor = clBtnShadow;

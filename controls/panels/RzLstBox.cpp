@@ -617,25 +617,5 @@ bool TRzCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TRzCustomListBox::DefineProperties(TFiler* Filer) {
   TCustomListBox::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FrameFlat",
-      [this](TReader* R) {
-        FFrameHotTrack = R->ReadBoolean();
-        if (FFrameHotTrack) {
-          FFrameStyle = fsStatus;
-          FFrameHotStyle = fsLowered;
-        }
-      },
-      nullptr, false);
-  Filer->DefineProperty(
-      "FrameFocusStyle",
-      [this](TReader* R) {
-        const AnsiString ident = R->ReadIdent();
-        const int v = GetEnumValue(TypeInfoOf(static_cast<TFrameStyleEx*>(nullptr)), ident);
-        if (v < int(fsNone) || v > int(fsFlatBold))
-          throw EReadError("Invalid property value: FrameFocusStyle = " + ident);
-        FFrameHotStyle = TFrameStyle(v);
-      },
-      nullptr, false);
-  Filer->DefineProperty("FrameFlatStyle", &TRzOldPropReader::ReadOldIdentProp, nullptr, false);
+  TRzOldPropReader::DefineOldFrameProps(Filer, FFrameHotTrack, FFrameStyle, FFrameHotStyle);
 }

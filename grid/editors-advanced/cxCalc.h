@@ -243,6 +243,7 @@ class TcxCalcEditProperties : public TcxCustomCalcEditProperties {
   DECLARE_CLASS(TcxCalcEditProperties, TcxCustomCalcEditProperties)
 public:
   using TcxCustomCalcEditProperties::TcxCustomCalcEditProperties;
+  bool HasNativeValue() const override { return true; }
 };
 
 class TcxCustomCalcEdit : public TcxCustomPopupEdit, public IcxFormatChangeObserver {

@@ -240,6 +240,7 @@ class TcxDateEditProperties : public TcxCustomDateEditProperties {
   DECLARE_CLASS(TcxDateEditProperties, TcxCustomDateEditProperties)
 public:
   using TcxCustomDateEditProperties::TcxCustomDateEditProperties;
+  bool HasNativeValue() const override { return true; }
 };
 
 class TcxCustomDateEdit : public TcxCustomPopupEdit {

@@ -90,6 +90,7 @@ class TcxCurrencyEditProperties : public TcxCustomCurrencyEditProperties {
   DECLARE_CLASS(TcxCurrencyEditProperties, TcxCustomCurrencyEditProperties)
 public:
   using TcxCustomCurrencyEditProperties::TcxCustomCurrencyEditProperties;
+  bool HasNativeValue() const override { return true; }
 };
 
 class TcxCustomCurrencyEdit : public TcxCustomTextEdit, public IcxFormatChangeObserver {

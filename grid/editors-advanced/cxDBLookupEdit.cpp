@@ -325,14 +325,11 @@ void TcxCustomDBLookupEditProperties::BindLookupField(TField* AField) {
   SetListFieldIndex(0);
 }
 
-// own link: the properties are no component and cannot hold a TComponentRef; their free
-// notificator watches the bound field and reports here.
 void TcxCustomDBLookupEditProperties::FreeNotification(TComponent* Sender) {
   if (Sender == FBoundField) {
     FBoundField = nullptr;
     DropOwnDataSource();
   }
-  // own link: handed on to the base, which watches components of its own the same way
   TcxCustomLookupEditProperties::FreeNotification(Sender);
 }
 

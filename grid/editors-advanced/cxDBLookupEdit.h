@@ -53,8 +53,7 @@ public:
   int GetValueSource(bool AEditFocused) override;
   TAlignment GetDefaultHorzAlignment() override;
   int GetDefaultMaxLength() override;
-  // own link: the properties are no component; the bound lookup field reports its destruction
-  // through their free notificator.
+  // The freed bound lookup field is let go.
   void FreeNotification(TComponent* Sender) override;
 
   // What the lookup base leaves open, answered from the dataset.

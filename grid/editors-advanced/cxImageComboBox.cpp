@@ -178,9 +178,7 @@ void TcxCustomImageComboBoxProperties::Assign(TPersistent* Source) {
   SetShowDescriptions(src->FShowDescriptions);
 }
 
-// own link: not a link; the properties' notificator reports a freed watched component here.
 void TcxCustomImageComboBoxProperties::FreeNotification(TComponent* Sender) {
-  // own link: not a link; the inherited handling of the same report.
   TcxCustomComboBoxProperties::FreeNotification(Sender);
   if (!Sender) return;
   // The list is being destroyed: it has let go of its change links already.

@@ -71,8 +71,7 @@ public:
   // From image combo properties, one Changed at the end: the combo box settings, then the own
   // ones through their writers (the items copied).
   void Assign(TPersistent* Source) override;
-  // own link: not a link; the properties' notificator reports a freed image list here, which
-  // is then no longer used.
+  // A freed image list is no longer used.
   void FreeNotification(TComponent* Sender) override;
 
   TcxCustomEditClass GetContainerClass() const override;

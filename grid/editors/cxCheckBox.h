@@ -48,6 +48,7 @@ public:
   // anything else grayed.
   void PrepareDisplayValue(const Variant& AEditValue, Variant& DisplayValue,
                            bool AEditFocused) override;
+  bool DrawsPreparedValue() const override { return true; }
   void GetDisplayText(const Variant& AEditValue, AnsiString& AText) override;
 
   TcxCheckBoxState StateOfValue(const Variant& AEditValue) const;

@@ -628,7 +628,7 @@ public:
   explicit TcxCustomPopupEditProperties(TPersistent* AOwner);
   ~TcxCustomPopupEditProperties() override;
   void Assign(TPersistent* Source) override;
-  // own link: not a link; the properties' notificator reports the freed PopupControl here.
+  // The freed PopupControl is let go.
   void FreeNotification(TComponent* Sender) override;
   TcxCustomEditClass GetContainerClass() const override;
   TcxCustomTextEditLookupDataClass GetLookupDataClass() const override;

@@ -539,9 +539,7 @@ void TcxCustomPopupEditProperties::Assign(TPersistent* Source) {
   SetPopupControl(src->FPopupControl);
 }
 
-// own link: not a link; the properties' notificator reports a freed watched component here.
 void TcxCustomPopupEditProperties::FreeNotification(TComponent* Sender) {
-  // own link: not a link; the inherited handling of the same report.
   TcxCustomDropDownEditProperties::FreeNotification(Sender);
   if (Sender && Sender == FPopupControl) FPopupControl = nullptr;
 }

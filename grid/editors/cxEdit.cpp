@@ -385,7 +385,7 @@ TcxCustomEditProperties::TcxCustomEditProperties(TPersistent* AOwner)
   PropertiesList().push_back(this);
   TScopeExit leave([this] { std::erase(PropertiesList(), this); });
   auto notificator = std::make_unique<TcxFreeNotificator>(nullptr);
-  notificator->SetOnFreeNotification(MakeEvent<&TcxCustomEditProperties::DoFreeNotification>(this));
+  notificator->SetOnFreeNotification(MakeEvent<&TcxCustomEditProperties::FreeNotification>(this));
   auto alignment = std::make_unique<TcxEditAlignment>(this);
   alignment->SetOnChanged(MakeEvent<&TcxCustomEditProperties::AlignmentChanged>(this));
   auto values = GetAssignedValuesClass().Create(this);
@@ -468,7 +468,6 @@ void TcxCustomEditProperties::SetAlignment(TcxEditAlignment* Value) {
 
 void TcxCustomEditProperties::ButtonsChanged(TObject*) { Changed(); }
 
-// own link: not a link; the handler a descendant overrides to hear of a freed component.
 void TcxCustomEditProperties::FreeNotification(TComponent*) {}
 
 TAlignment TcxCustomEditProperties::GetDefaultHorzAlignment() {

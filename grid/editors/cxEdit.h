@@ -494,7 +494,13 @@ public:
   virtual bool CanValidate() { return false; }
   virtual bool CanCompareEditValues() { return false; }
   virtual bool DefaultUseLeftAlignmentOnEditing() { return true; }
-  // own link: not a link; told of a freed component that the properties refer to.
+  // The value (not its text) is what a typed file keeps of a cell of this editor: true for the
+  // editors of numbers, currencies, dates and times.
+  virtual bool HasNativeValue() const { return false; }
+  // The editor's view data is given the value PrepareDisplayValue makes (a check box: its
+  // state), not the display value itself.
+  virtual bool DrawsPreparedValue() const { return false; }
+  // Told by the properties' free notificator of a freed component they refer to.
   virtual void FreeNotification(TComponent* Sender);
   virtual TAlignment GetDefaultHorzAlignment();
   virtual int GetDisplayFormatOptions() { return 0; }
@@ -582,8 +588,6 @@ protected:
 
 private:
   void ProviderChanged(TObject*) { Changed(); }
-  // own link: not a link; forwards the owner's notification to the handler above.
-  void DoFreeNotification(TComponent* Sender) { FreeNotification(Sender); }
 
   bool FAutoSelect = true;
   bool FBeepOnError = false;

@@ -131,6 +131,7 @@ class TcxSpinEditProperties : public TcxCustomSpinEditProperties {
   DECLARE_CLASS(TcxSpinEditProperties, TcxCustomSpinEditProperties)
 public:
   using TcxCustomSpinEditProperties::TcxCustomSpinEditProperties;
+  bool HasNativeValue() const override { return true; }
 };
 
 // ---------------------------------------------------------------------------------------------

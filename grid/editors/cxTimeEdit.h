@@ -92,6 +92,7 @@ class TcxTimeEditProperties : public TcxCustomTimeEditProperties {
   DECLARE_CLASS(TcxTimeEditProperties, TcxCustomTimeEditProperties)
 public:
   using TcxCustomTimeEditProperties::TcxCustomTimeEditProperties;
+  bool HasNativeValue() const override { return true; }
 };
 
 class TcxCustomTimeEdit : public TcxCustomSpinEdit {

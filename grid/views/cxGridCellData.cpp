@@ -1,11 +1,6 @@
 #include "grid/views/cxGridCellData.h"
 
-#include "grid/editors-advanced/cxCalc.h"
-#include "grid/editors-advanced/cxCalendar.h"
-#include "grid/editors-advanced/cxCurrencyEdit.h"
-#include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
-#include "grid/editors/cxTimeEdit.h"
 #include "grid/views/cxGridCustomTableView.h"
 
 TcxGridCellData::TcxGridCellData(TcxCustomGridRecord* ARecord, TcxCustomGridTableItem* AItem)
@@ -26,6 +21,18 @@ Variant TcxGridCellData::DisplayValue() const {
   return Value();
 }
 
+Variant TcxGridCellData::DrawnValue() const { return DrawnValue(FProperties, DisplayValue()); }
+
+Variant TcxGridCellData::DrawnValue(TcxCustomEditProperties* AProperties,
+                                    const Variant& ADisplayValue) {
+  if (!AProperties || !AProperties->DrawsPreparedValue() ||
+      AProperties->GetValueSource(false) == evsText)
+    return ADisplayValue;
+  Variant prepared;
+  AProperties->PrepareDisplayValue(ADisplayValue, prepared, false);
+  return prepared;
+}
+
 void TcxGridCellData::GetContentParams(TcxViewStyleParams& AParams) const {
   FItem->GridView()->Styles()->GetRecordContentParams(FRecord, FItem, AParams);
 }
@@ -39,10 +46,7 @@ bool TcxGridCellData::ShowsRecordText(TcxCustomEditProperties* AProperties) {
 }
 
 bool TcxGridCellData::HasNativeValue(TcxCustomEditProperties* AProperties) {
-  if (!AProperties) return false;
-  return AProperties->Is<TcxDateEditProperties>() || AProperties->Is<TcxCurrencyEditProperties>() ||
-         AProperties->Is<TcxSpinEditProperties>() || AProperties->Is<TcxCalcEditProperties>() ||
-         AProperties->Is<TcxTimeEditProperties>();
+  return AProperties && AProperties->HasNativeValue();
 }
 
 TAlignment TcxGridCellData::AlignmentHorz(TcxCustomEditProperties* AProperties) {

@@ -33,8 +33,11 @@ public:
   // What the editor is given to draw: the record's display text for an editor that takes texts
   // (value source evsText), the value otherwise.
   Variant DisplayValue() const;
-  // The value a typed file holds: an editor of numbers, currencies, dates or times keeps the
-  // value; every other cell holds its display text.
+  // What the editor's view data draws: the display value, made into what the properties draw
+  // from when they ask for it (a check box: its state).
+  Variant DrawnValue() const;
+  // The value a typed file holds: an editor whose properties say so (HasNativeValue: numbers,
+  // currencies, dates, times) keeps the value; every other cell holds its display text.
   Variant TypedValue() const;
   TAlignment AlignmentHorz() const { return AlignmentHorz(FProperties); }
   TcxEditVertAlignment AlignmentVert() const { return AlignmentVert(FProperties); }
@@ -45,8 +48,10 @@ public:
 
   // The rules by the properties alone, for callers that settle a column once for its records.
   static bool ShowsRecordText(TcxCustomEditProperties* AProperties);
-  // Date, currency, spin, calculator and time editors (and their descendants).
+  // The properties' own answer; false without an editor.
   static bool HasNativeValue(TcxCustomEditProperties* AProperties);
+  // DrawnValue of a display value the caller already has (the screen's just formatted text).
+  static Variant DrawnValue(TcxCustomEditProperties* AProperties, const Variant& ADisplayValue);
   // The editor's alignment; left and top without an editor.
   static TAlignment AlignmentHorz(TcxCustomEditProperties* AProperties);
   static TcxEditVertAlignment AlignmentVert(TcxCustomEditProperties* AProperties);

@@ -22,6 +22,7 @@
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxContainer.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCellData.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableFiltering.h"
 #include "platform/forms/Dialogs.h"
@@ -386,9 +387,7 @@ int TcxCustomGridTableItem::CalculateCellAutoHeight(TcxCanvas* ACanvas,
   if (AFont) style->SetFont(AFont);
   // In place and without the cell's content offsets: the editor's text area is the cell's.
   std::unique_ptr<TcxCustomEditViewData> data = properties->CreateViewData(style.get(), true);
-  const Variant value = properties->GetValueSource(false) == evsText
-                            ? Variant(ARecord->GetDisplayText(FIndex))
-                            : ARecord->GetValue(FIndex);
+  const Variant value = TcxGridCellData(ARecord, this, properties).DisplayValue();
   TcxEditSizeLimits limits;
   limits.MaxLineCount = AMaxLineCount;
   limits.Width = std::max(ATextWidth + 2, 0);

@@ -1,9 +1,23 @@
+// The layout of record-based views and of the table view's rows: the cells of records, the
+// record layouts and the records layout, the table view's strips and its rows.
+//
+// Sections: cache | table cells | data cells (text and drawn value by the cell resolver, the
+// in-place editor's view data) | record layouts | records layout (shift and reuse on scrolling)
+// | TcxCustomGridTableViewInfo | parts | rows | cells of rows | TcxGridRowsViewInfo |
+// TcxGridTableViewInfo
+//
+// Call flow of a layout pass: TcxGridTableViewInfo::Calculate (the parts' heights, the table's
+// client bounds, the parts) -> TcxCustomGridTableViewInfo::Calculate -> the records layout's
+// MainCalculate -> TcxGridRowsViewInfo::Calculate (row heights, the rows that fit, the kept rows
+// laid out again) -> each row's MainCalculate -> TcxGridDataRowViewInfo::MainCalculate (preview,
+// CalculateCell) -> the data cell's Calculate, AfterCalculateBounds -> CalculateEditViewInfo (the
+// editor's view data given TcxGridCellData::DrawnValue).
+
 #include "grid/views/cxGridRows.h"
 
 #include <algorithm>
 #include <typeinfo>
 
-#include "grid/editors/cxCheckBox.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -255,15 +269,11 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   if (IsMultiLineEdit() || GetMultiLinePainting()) data->HostOptions |= ehoMultiLineCells;
   if (GetShowEndEllipsis()) data->HostOptions |= ehoEllipsisWhenCut;
   data->Calculate(GetCanvas(), GetContentBounds(), false, FEditViewInfo.get(), {}, 0, AMousePos);
+  // A text just formatted for this cell is the text the editor draws.
   const bool byText = FProperties->GetValueSource(false) == evsText;
-  Variant value = byText && FTextJustFormatted && GridRecord() ? Variant(Text) : GetDisplayValue();
-  // The check box draws the state its properties make of the value (the text kinds prepare
-  // their value themselves; a check box takes its value, never its text).
-  if (!byText && dynamic_cast<TcxCustomCheckBoxProperties*>(FProperties)) {
-    Variant state;
-    FProperties->PrepareDisplayValue(value, state, false);
-    value = state;
-  }
+  const Variant value = byText && FTextJustFormatted && GridRecord()
+                            ? Variant(Text)
+                            : TcxGridCellData::DrawnValue(FProperties, GetDisplayValue());
   data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
   // A wrapped text shows at most the lines the view allows (the last one cut with "..." when
   // the view ends cut texts so).

@@ -94,47 +94,19 @@ AnsiString Utf8ToCp1254(std::string_view S) {
   out.reserve(S.size());
   size_t i = 0;
   while (i < S.size()) {
-    auto c = static_cast<unsigned char>(S[i]);
-    char32_t u;
-    size_t len;
-    if (c < 0x80) {
-      u = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      u = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      u = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      u = c & 0x07;
-      len = 4;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (i + len > S.size()) {
-      out += '?';
+    const TUtf8Char c = DecodeUtf8(S, i);
+    if (c.Kind == TUtf8Char::Truncated) {
+      out += '?'; // the text ends inside a character: nothing follows
       break;
     }
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k) {
-      auto cc = static_cast<unsigned char>(S[i + k]);
-      if ((cc & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      u = (u << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
+    if (c.Kind == TUtf8Char::Invalid) {
+      out += '?'; // the next byte may start a character again
       ++i;
       continue;
     }
-    int b = cp1254::FromUnicode(u);
+    int b = cp1254::FromUnicode(c.Code);
     out += b < 0 ? '?' : char(b);
-    i += len;
+    i += c.Length;
   }
   return out;
 }

@@ -55,6 +55,38 @@ std::string Cp1254ToUtf8(std::string_view S);
 AnsiString Utf8ToCp1254(std::string_view S);
 
 // ---------------------------------------------------------------------------------------------
+// The UTF-8 character at byte I of S (I < S.size()): its code point and its length in bytes.
+// A byte that starts no sequence, or a sequence broken by a byte that does not continue it, is
+// Invalid (Length is then what the lead byte announced, 1 for a bad lead byte); a sequence cut
+// off by the end of S is Truncated. Overlong forms are not refused.
+struct TUtf8Char {
+  enum TKind { Valid, Invalid, Truncated };
+  TKind Kind = Valid;
+  char32_t Code = 0;
+  size_t Length = 1;
+};
+
+constexpr TUtf8Char DecodeUtf8(std::string_view S, size_t I) {
+  const auto c = static_cast<unsigned char>(S[I]);
+  TUtf8Char r;
+  if (c < 0x80) {
+    r.Code = c;
+    return r;
+  }
+  if ((c & 0xE0) == 0xC0) r = {TUtf8Char::Valid, char32_t(c & 0x1F), 2};
+  else if ((c & 0xF0) == 0xE0) r = {TUtf8Char::Valid, char32_t(c & 0x0F), 3};
+  else if ((c & 0xF8) == 0xF0) r = {TUtf8Char::Valid, char32_t(c & 0x07), 4};
+  else return {TUtf8Char::Invalid, 0, 1};
+  if (I + r.Length > S.size()) return {TUtf8Char::Truncated, 0, r.Length};
+  for (size_t k = 1; k < r.Length; ++k) {
+    const auto cc = static_cast<unsigned char>(S[I + k]);
+    if ((cc & 0xC0) != 0x80) return {TUtf8Char::Invalid, 0, r.Length};
+    r.Code = (r.Code << 6) | (cc & 0x3F);
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
 // "Sayaç Okuma"_a: a UTF-8 source literal converted to Windows-1254 at compile time. A character
 // the code page lacks is a compile error.
 namespace detail {
@@ -72,33 +104,15 @@ template <size_t N> struct Cp1254Literal {
 
 template <size_t N> consteval Cp1254Literal<N> ConvertLiteral(const char (&S)[N]) {
   Cp1254Literal<N> R{};
+  const std::string_view text(S, N - 1);
   size_t i = 0;
-  while (i + 1 < N) {
-    auto c = static_cast<unsigned char>(S[i]);
-    char32_t u;
-    size_t len;
-    if (c < 0x80) {
-      u = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      u = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      u = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      u = c & 0x07;
-      len = 4;
-    } else throw "invalid UTF-8 in an _a literal";
-    for (size_t k = 1; k < len; ++k) {
-      auto cc = static_cast<unsigned char>(S[i + k]);
-      if ((cc & 0xC0) != 0x80) throw "invalid UTF-8 in an _a literal";
-      u = (u << 6) | (cc & 0x3F);
-    }
-    int b = cp1254::FromUnicode(u);
+  while (i < text.size()) {
+    const TUtf8Char c = DecodeUtf8(text, i);
+    if (c.Kind != TUtf8Char::Valid) throw "invalid UTF-8 in an _a literal";
+    int b = cp1254::FromUnicode(c.Code);
     if (b < 0) throw "character not in Windows-1254 in an _a literal";
     R.Text[R.Size++] = static_cast<char>(b);
-    i += len;
+    i += c.Length;
   }
   return R;
 }

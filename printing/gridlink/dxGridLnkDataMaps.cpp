@@ -139,7 +139,8 @@ void TdxPSCheckDataMap::FillData(const TdxPSDataMapContext& C, TAbstractdxReport
   auto* item = dynamic_cast<TdxReportCellCheckImage*>(AItem);
   auto* props = dynamic_cast<TcxCustomCheckBoxProperties*>(C.Properties());
   if (!item || !props) return;
-  const TcxCheckBoxState state = props->StateOfValue(ValueOf(C));
+  const TcxCheckBoxState state =
+      TcxCheckBoxState(int(TcxGridCellData(C.Record, C.Column, props).DrawnValue()));
   const TcxCheckBoxNullValueShowingStyle nullStyle = props->NullStyle();
   const bool grayed = state == cbsGrayed;
   item->SetEnabled(!(grayed && (nullStyle == nssInactive || nullStyle == nssGrayedChecked)));

@@ -46,6 +46,10 @@ BEGIN_PUBLISHED(TdxfmPrintDialog, TCustomdxPSForm)
   PUBLISH_FIELD(gbxCopies)
   PUBLISH_FIELD(gbxPrintStyles)
   PUBLISH_FIELD(lblName)
+  PUBLISH_FIELD(lblStatus)
+  PUBLISH_FIELD(lblType)
+  PUBLISH_FIELD(lblWhere)
+  PUBLISH_FIELD(lblComment)
   PUBLISH_FIELD(lblStatusValue)
   PUBLISH_FIELD(lblTypeValue)
   PUBLISH_FIELD(lblWhereValue)
@@ -114,37 +118,11 @@ END_PUBLISHED(TdxfmPrintDialog, TCustomdxPSForm)
 
 USE_FORM_RESOURCE(TdxfmPrintDialog)
 
-RESOURCESTRING(sdxPrinterGroup, " Printer ")
-RESOURCESTRING(sdxPrinterName, "&Name:")
-RESOURCESTRING(sdxPrinterStatus, "Status:")
-RESOURCESTRING(sdxPrinterType, "Type:")
-RESOURCESTRING(sdxPrinterWhere, "Where:")
-RESOURCESTRING(sdxPrinterComment, "Comment:")
-RESOURCESTRING(sdxPrintToFile, "Print to &File")
-RESOURCESTRING(sdxBtnProperties, "P&roperties...")
-RESOURCESTRING(sdxBtnNetwork, "Net&work...")
-RESOURCESTRING(sdxBtnBrowse, "&Browse...")
-RESOURCESTRING(sdxPageRangeGroup, " Page range ")
-RESOURCESTRING(sdxAllPages, "&All")
-RESOURCESTRING(sdxCurrentPage, "Curr&ent Page")
-RESOURCESTRING(sdxSelection, "&Selection")
-RESOURCESTRING(sdxPageRanges, "&Pages:")
-RESOURCESTRING(
-    sdxRangesDescription,
-    "Enter page number and/or page ranges\n\rseparated by commas. For example: 1,3,5-12.")
-RESOURCESTRING(sdxCopiesGroup, " Copies ")
-RESOURCESTRING(sdxNumberOfPages, "N&umber of Pages:")
 RESOURCESTRING(sdxPagesAll, "All")
 RESOURCESTRING(sdxPagesEven, "Even")
 RESOURCESTRING(sdxPagesOdd, "Odd")
-RESOURCESTRING(sdxNumberOfCopies, "Number of &Copies:")
-RESOURCESTRING(sdxCollateCopies, "Colla&te Copies")
-RESOURCESTRING(sdxPrintStylesGroup, " Print St&yles ")
 RESOURCESTRING(sdxBtnPageSetup, "Pa&ge Setup...")
-RESOURCESTRING(sdxBtnStyleOptions, "Style Options...")
-RESOURCESTRING(sdxBtnDefineStyles, "&Define Styles...")
 RESOURCESTRING(sdxBtnPrintStyles, "Print Styles")
-RESOURCESTRING(sdxBtnPrintPreview, "Pre&view...")
 RESOURCESTRING(sdxBtnClosePrint, "Close")
 RESOURCESTRING(sdxNoPrinters,
                "No printers are installed. To install a printer, point to Settings on the Windows "
@@ -422,7 +400,6 @@ std::unique_ptr<TCustomImageList> MakePrinterImages() {
 TdxfmPrintDialog::TdxfmPrintDialog(TComponent* AOwner) : TCustomdxPSForm(AOwner, 0) {
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);
-  SetCaption(LoadResString(&sdxPrintDialogCaption));
   FData = std::make_unique<TdxPrintDialogData>();
   FSaved = std::make_unique<TdxPrintDialogData>();
   FPrinterImages = MakePrinterImages();
@@ -440,60 +417,13 @@ TdxfmPrintDialog::~TdxfmPrintDialog() {
   TdxPSPopupMenuController::Instance()->UnregisterControl(lbxPrintStyles);
 }
 
-// The controls and their places come from the form's stored description (dxPrnDlg.dfm); their
-// texts are the resource strings, set here, and the bottom row is placed by PlaceButtons.
+// The controls, their texts and their places come from the form's stored description
+// (dxPrnDlg.dfm). Only the bottom row is placed again by PlaceButtons: where its buttons stand
+// follows the dialog's height and which of them are shown, both known only at run time.
 void TdxfmPrintDialog::CreateControls() {
   // The description names the forms layer's classes and the printing dialogs' own, registered
   // at start-up (RegisterFormsClasses, RegisterPrintDialog).
   ReadComponentRes(ClassName(), this);
-  // The printer's caption labels are unnamed: each stands just before its value.
-  auto captionOf = [](TLabel* AValue) {
-    TWinControl* group = AValue->Parent();
-    for (int i = 1; i < group->ControlCount(); ++i)
-      if (group->Controls(i) == AValue) return static_cast<TLabel*>(group->Controls(i - 1));
-    return static_cast<TLabel*>(nullptr);
-  };
-  lblStatus = captionOf(lblStatusValue);
-  lblType = captionOf(lblTypeValue);
-  lblWhere = captionOf(lblWhereValue);
-  lblComment = captionOf(lblCommentValue);
-  const struct {
-    TControl* Control;
-    const TResStringRec* Text;
-  } captions[] = {{gbxPrinter, &sdxPrinterGroup},
-                  {lblName, &sdxPrinterName},
-                  {btnProperties, &sdxBtnProperties},
-                  {btnNetwork, &sdxBtnNetwork},
-                  {lblStatus, &sdxPrinterStatus},
-                  {lblType, &sdxPrinterType},
-                  {lblWhere, &sdxPrinterWhere},
-                  {lblComment, &sdxPrinterComment},
-                  {chbxPrintToFile, &sdxPrintToFile},
-                  {btnBrowse, &sdxBtnBrowse},
-                  {gbxPageRange, &sdxPageRangeGroup},
-                  {rbtnAllPages, &sdxAllPages},
-                  {rbtnCurrentPage, &sdxCurrentPage},
-                  {rbtnSelection, &sdxSelection},
-                  {rbtnPageRanges, &sdxPageRanges},
-                  {gbxCopies, &sdxCopiesGroup},
-                  {lblNumberOfPages, &sdxNumberOfPages},
-                  {lblCopies, &sdxNumberOfCopies},
-                  {chbxCollate, &sdxCollateCopies},
-                  {gbxPrintStyles, &sdxPrintStylesGroup},
-                  {btnPageSetup, &sdxBtnPageSetup},
-                  {btnStyleOptions, &sdxBtnStyleOptions},
-                  {btnDefineStyles, &sdxBtnDefineStyles},
-                  {btnPrintStyles, &sdxBtnPageSetup},
-                  {btnPreview, &sdxBtnPrintPreview},
-                  {btnCancel, &sdxBtnCancel},
-                  {btnHelp, &sdxBtnHelp}};
-  for (const auto& c : captions) c.Control->SetCaption(LoadResString(c.Text));
-  // The resource text breaks its line with a line feed and a carriage return.
-  lblDescription->SetCaption(ReplaceSubStr(LoadResString(&sdxRangesDescription), "\n\r", "\n"));
-  btnOK->SetCaption(RemoveEndEllipsis(LoadResString(&sdxBtnPrint)));
-  miPageSetup->SetCaption(LoadResString(&sdxBtnPageSetup));
-  miStyleOptions->SetCaption(LoadResString(&sdxBtnStyleOptions));
-  miDefineStyles->SetCaption(LoadResString(&sdxBtnDefineStyles));
   pmPrintStyles->SetImages(FPrinterImages.get());
   PlaceButtons();
 }

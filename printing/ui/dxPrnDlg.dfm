@@ -1,9 +1,11 @@
 object TdxfmPrintDialog
+  Caption = 'Print'
   BorderStyle = bsDialog
   Position = poScreenCenter
   ClientWidth = 448
   ClientHeight = 499
   object gbxPrinter: TGroupBox
+    Caption = ' Printer '
     Left = 8
     Top = 6
     Width = 432
@@ -19,6 +21,7 @@ object TdxfmPrintDialog
       OnDrawItem = DrawPrinterItem
     end
     object lblName: TLabel
+      Caption = '&Name:'
       AutoSize = False
       Left = 10
       Top = 24
@@ -28,6 +31,7 @@ object TdxfmPrintDialog
       OnClick = NameLabelClick
     end
     object btnProperties: TButton
+      Caption = 'P&roperties...'
       Left = 338
       Top = 19
       Width = 84
@@ -35,13 +39,15 @@ object TdxfmPrintDialog
       OnClick = PropertiesClick
     end
     object btnNetwork: TButton
+      Caption = 'Net&work...'
       Left = 338
       Top = 90
       Width = 84
       Height = 23
       OnClick = NetworkClick
     end
-    object TLabel
+    object lblStatus: TLabel
+      Caption = 'Status:'
       AutoSize = False
       Left = 10
       Top = 50
@@ -56,7 +62,8 @@ object TdxfmPrintDialog
       Height = 13
       ShowAccelChar = False
     end
-    object TLabel
+    object lblType: TLabel
+      Caption = 'Type:'
       AutoSize = False
       Left = 10
       Top = 68
@@ -71,7 +78,8 @@ object TdxfmPrintDialog
       Height = 13
       ShowAccelChar = False
     end
-    object TLabel
+    object lblWhere: TLabel
+      Caption = 'Where:'
       AutoSize = False
       Left = 10
       Top = 86
@@ -86,7 +94,8 @@ object TdxfmPrintDialog
       Height = 13
       ShowAccelChar = False
     end
-    object TLabel
+    object lblComment: TLabel
+      Caption = 'Comment:'
       AutoSize = False
       Left = 10
       Top = 104
@@ -102,6 +111,7 @@ object TdxfmPrintDialog
       ShowAccelChar = False
     end
     object chbxPrintToFile: TCheckBox
+      Caption = 'Print to &File'
       Left = 10
       Top = 124
       Width = 94
@@ -117,6 +127,7 @@ object TdxfmPrintDialog
       OnExit = FileNameExit
     end
     object btnBrowse: TButton
+      Caption = '&Browse...'
       Left = 338
       Top = 121
       Width = 84
@@ -125,11 +136,13 @@ object TdxfmPrintDialog
     end
   end
   object gbxPageRange: TGroupBox
+    Caption = ' Page range '
     Left = 8
     Top = 166
     Width = 213
     Height = 176
     object rbtnAllPages: TRadioButton
+      Caption = '&All'
       Left = 10
       Top = 20
       Width = 190
@@ -137,6 +150,7 @@ object TdxfmPrintDialog
       OnClick = PageRangeClick
     end
     object rbtnCurrentPage: TRadioButton
+      Caption = 'Curr&ent Page'
       Left = 10
       Top = 40
       Width = 190
@@ -145,6 +159,7 @@ object TdxfmPrintDialog
       OnClick = PageRangeClick
     end
     object rbtnSelection: TRadioButton
+      Caption = '&Selection'
       Left = 10
       Top = 60
       Width = 190
@@ -153,6 +168,7 @@ object TdxfmPrintDialog
       OnClick = PageRangeClick
     end
     object rbtnPageRanges: TRadioButton
+      Caption = '&Pages:'
       Left = 10
       Top = 82
       Width = 60
@@ -170,6 +186,7 @@ object TdxfmPrintDialog
       OnExit = PageRangesExit
     end
     object lblDescription: TLabel
+      Caption = 'Enter page number and/or page ranges'#10'separated by commas. For example: 1,3,5-12.'
       AutoSize = False
       Left = 10
       Top = 106
@@ -185,6 +202,7 @@ object TdxfmPrintDialog
     end
   end
   object gbxCopies: TGroupBox
+    Caption = ' Copies '
     Left = 227
     Top = 166
     Width = 213
@@ -198,6 +216,7 @@ object TdxfmPrintDialog
       OnChange = NumberOfPagesChange
     end
     object lblNumberOfPages: TLabel
+      Caption = 'N&umber of Pages:'
       AutoSize = False
       Left = 10
       Top = 24
@@ -219,6 +238,7 @@ object TdxfmPrintDialog
       OnExit = CopiesExit
     end
     object lblCopies: TLabel
+      Caption = 'Number of &Copies:'
       AutoSize = False
       Left = 10
       Top = 52
@@ -235,6 +255,7 @@ object TdxfmPrintDialog
       OnDblClick = CollateDblClick
     end
     object chbxCollate: TCheckBox
+      Caption = 'Colla&te Copies'
       Left = 10
       Top = 148
       Width = 193
@@ -243,6 +264,7 @@ object TdxfmPrintDialog
     end
   end
   object gbxPrintStyles: TGroupBox
+    Caption = ' Print St&yles '
     Left = 8
     Top = 348
     Width = 432
@@ -260,6 +282,7 @@ object TdxfmPrintDialog
       PopupMenu = pmPrintStyles
     end
     object btnPageSetup: TButton
+      Caption = 'Pa&ge Setup...'
       Left = 322
       Top = 20
       Width = 100
@@ -267,6 +290,7 @@ object TdxfmPrintDialog
       OnClick = StylePageSetupClick
     end
     object btnStyleOptions: TButton
+      Caption = 'Style Options...'
       Left = 322
       Top = 48
       Width = 100
@@ -274,6 +298,7 @@ object TdxfmPrintDialog
       OnClick = StyleOptionsClick
     end
     object btnDefineStyles: TButton
+      Caption = '&Define Styles...'
       Left = 322
       Top = 76
       Width = 100
@@ -284,18 +309,22 @@ object TdxfmPrintDialog
   object pmPrintStyles: TPopupMenu
     OnPopup = StylesPopup
     object miPageSetup: TMenuItem
+      Caption = 'Pa&ge Setup...'
       ImageIndex = 4
       OnClick = StylePageSetupClick
     end
     object miStyleOptions: TMenuItem
+      Caption = 'Style Options...'
       OnClick = StyleOptionsClick
     end
     object miDefineStyles: TMenuItem
+      Caption = '&Define Styles...'
       ImageIndex = 5
       OnClick = DefineStylesClick
     end
   end
   object btnPrintStyles: TBitBtn
+    Caption = 'Pa&ge Setup...'
     Left = 8
     Top = 0
     Width = 104
@@ -304,6 +333,7 @@ object TdxfmPrintDialog
     OnClick = PrintStylesClick
   end
   object btnPreview: TButton
+    Caption = 'Pre&view...'
     Left = 118
     Top = 0
     Width = 80
@@ -311,6 +341,7 @@ object TdxfmPrintDialog
     OnClick = PreviewClick
   end
   object btnOK: TButton
+    Caption = 'Print'
     Left = 0
     Top = 0
     Width = 75
@@ -319,6 +350,7 @@ object TdxfmPrintDialog
     ModalResult = 1
   end
   object btnCancel: TButton
+    Caption = 'Cancel'
     Left = 0
     Top = 0
     Width = 75
@@ -327,6 +359,7 @@ object TdxfmPrintDialog
     ModalResult = 2
   end
   object btnHelp: TButton
+    Caption = '&Help'
     Left = 0
     Top = 0
     Width = 75

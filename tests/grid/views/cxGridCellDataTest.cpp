@@ -72,13 +72,14 @@ TEST_F(CellDataTest, EachEditorKindGivesItsTextItsDrawnValueAndItsTypedValue) {
     AnsiString Text;
     bool Native;    // the typed value is the value
     bool DrawsText; // the editor draws the display text
+    int State;      // a check box draws its state; -1: the drawn value is the display value
   };
   const TCase Cases[] = {
-      {serial, "0000012001 no", false, true},
-      {energy, "12.480,5", true, false},
-      {count, "7", true, false},
-      {date, "15.03.2023", true, false},
-      {check, "True", false, false},
+      {serial, "0000012001 no", false, true, -1},
+      {energy, "12.480,5", true, false, -1},
+      {count, "7", true, false, -1},
+      {date, "15.03.2023", true, false, -1},
+      {check, "True", false, false, int(cbsChecked)},
   };
   for (const TCase& c : Cases) {
     SCOPED_TRACE(c.Text);
@@ -88,6 +89,11 @@ TEST_F(CellDataTest, EachEditorKindGivesItsTextItsDrawnValueAndItsTypedValue) {
     const Variant value = View->DataController()->GetValue(0, c.Column->Index());
     if (c.DrawsText) EXPECT_EQ(VarToStr(cell.DisplayValue()), c.Text);
     else EXPECT_TRUE(Same(cell.DisplayValue(), value));
+    if (c.State < 0) {
+      EXPECT_TRUE(Same(cell.DrawnValue(), cell.DisplayValue()));
+    } else {
+      EXPECT_EQ(int(cell.DrawnValue()), c.State);
+    }
     if (c.Native) {
       EXPECT_TRUE(Same(cell.TypedValue(), value));
     } else {

@@ -58,6 +58,43 @@ TEST(AnsiLiteral, RoundTripsThroughUtf8) {
             "a?b"); // invalid UTF-8
 }
 
+// The one decoder serves the _a literals at compile time and Utf8ToCp1254 at run time.
+TEST(Utf8Decoder, TellsEachSequenceItsCodeLengthAndFault) {
+  static_assert(DecodeUtf8("\xC3\xA7", 0).Code == U'\u00E7');
+  struct TCase {
+    const char* Text;
+    TUtf8Char::TKind Kind;
+    char32_t Code;
+    size_t Length;
+  };
+  const TCase Cases[] = {
+      {"a", TUtf8Char::Valid, U'a', 1},
+      {"\xC3\xA7", TUtf8Char::Valid, U'\u00E7', 2},             // ç
+      {"\xE2\x82\xAC", TUtf8Char::Valid, U'\u20AC', 3},         // €
+      {"\xF0\x9F\x98\x80", TUtf8Char::Valid, U'\U0001F600', 4}, // beyond the BMP
+      {"\xFF", TUtf8Char::Invalid, 0, 1},                       // no lead byte
+      {"\x80", TUtf8Char::Invalid, 0, 1},                       // a continuation first
+      {"\xC3"
+       "b",
+       TUtf8Char::Invalid, 0, 2}, // broken by a byte that does not continue it
+      {"\xE2\x82", TUtf8Char::Truncated, 0, 3},
+  };
+  for (const TCase& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    const TUtf8Char got = DecodeUtf8(c.Text, 0);
+    EXPECT_EQ(got.Kind, c.Kind);
+    if (c.Kind == TUtf8Char::Valid) {
+      EXPECT_EQ(got.Code, c.Code);
+    }
+    EXPECT_EQ(got.Length, c.Length);
+  }
+  // At run time a broken character is one '?' and the text goes on; a cut one ends it.
+  EXPECT_EQ(Utf8ToCp1254("\xC3"
+                         "b\xC3\xA7"),
+            "?b\xE7");
+  EXPECT_EQ(Utf8ToCp1254("a\xE2\x82"), "a?");
+}
+
 enum class TColorKind { Red, Green, Blue, Far = 200 };
 
 TEST(SetType, OperatorsFollowSetAlgebra) {
