@@ -1,11 +1,14 @@
 #include "printing/engine/dxPSCompsProvider.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/StringLists.h"
 #include "printing/engine/dxHFFunctions.h"
 #include "printing/engine/dxPSComponentPrinter.h"
 #include "printing/engine/dxPSCompositionLink.h"
+#include "printing/engine/dxPSDlgIcons.h"
 #include "printing/engine/dxPSLinkRegistry.h"
 #include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/engine/dxPSRes.h"
@@ -26,7 +29,19 @@ IMPLEMENT_CLASS(TdxPSComponentProvidersFactory, TBasedxPSSingleton)
 
 TdxPSPrintStyle::TdxPSPrintStyle(TComponent* AOwner) : TBasedxPrintStyle(AOwner) {
   SetStyleCaption(LoadResString(&sdxStandardStyle));
+  SetStyleGlyph(DefaultStyleGlyph());
   AddStdHFFunctions();
+}
+
+TBitmap* TdxPSPrintStyle::DefaultStyleGlyph() const {
+  // Made once and kept for the run, as the resource it is read from.
+  static TBitmap* const glyph = [] {
+    dxPSRegisterDialogBitmaps();
+    auto* b = new TBitmap;
+    b->LoadFromResourceName(0, "#" + std::to_string(dxStandardStyleGlyphId));
+    return b;
+  }();
+  return glyph;
 }
 
 void TdxPSPrintStyle::AddStdHFFunctions() {

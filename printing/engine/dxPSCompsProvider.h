@@ -18,6 +18,8 @@ class TdxPSPrintStyle : public TBasedxPrintStyle {
 public:
   explicit TdxPSPrintStyle(TComponent* AOwner = nullptr);
   virtual void AddStdHFFunctions();
+  // The drawn bitmap resource "#30021", a page of text.
+  TBitmap* DefaultStyleGlyph() const override;
   // Fired around the build of a report whose current style this is (the printer calls them).
   virtual void DoBeforeGenerating();
   virtual void DoAfterGenerating();

@@ -68,6 +68,10 @@ void Draw(int Id, TCanvas* C) {
     C->Brush()->SetColor(clRed);
     C->FillRect(TRect(8, 4, 23, 6));
     break;
+  case dxStandardStyleGlyphId: // a small page of text
+    Sheet(C, 2, 1, 13, 14);
+    Lines(C, 4, 5, 11, 13, clNavy);
+    break;
   case dxDesignerIconId: // a page and a pencil across it
     Sheet(C, 3, 1, 23, 29);
     Lines(C, 6, 9, 19, 26, clGray);
@@ -85,16 +89,20 @@ void Draw(int Id, TCanvas* C) {
   }
 }
 
+} // namespace
+
 // The drawn pictures as the program's bitmap resources, once.
-void RegisterBitmaps() {
+void dxPSRegisterDialogBitmaps() {
   static const bool registered = [] {
     // Resources keep their bytes for the whole run.
     static std::map<int, std::string> bytes;
-    for (int id : {dxPrintDialogIconId, dxPreviewIconId, dxPageSetupIconId, dxDesignerIconId}) {
+    for (int id : {dxPrintDialogIconId, dxPreviewIconId, dxPageSetupIconId, dxDesignerIconId,
+                   dxStandardStyleGlyphId}) {
+      const int side = id == dxStandardStyleGlyphId ? 16 : Side;
       TBitmap b;
-      b.SetSize(Side, Side);
+      b.SetSize(side, side);
       b.Canvas()->Brush()->SetColor(clFuchsia);
-      b.Canvas()->FillRect(TRect(0, 0, Side, Side));
+      b.Canvas()->FillRect(TRect(0, 0, side, side));
       Draw(id, b.Canvas());
       TMemoryStream s;
       b.SaveToStream(&s);
@@ -106,10 +114,8 @@ void RegisterBitmaps() {
   (void)registered;
 }
 
-} // namespace
-
 TIcon* dxPSDialogIcon(int ResId) {
-  RegisterBitmaps();
+  dxPSRegisterDialogBitmaps();
   // Kept to the very end: windows may carry them until they are destroyed at exit.
   static auto* icons = new std::map<int, std::unique_ptr<TIcon>>;
   auto it = icons->find(ResId);

@@ -9,6 +9,11 @@ class TIcon;
 
 constexpr int dxPrintDialogIconId = 30001, dxPreviewIconId = 30002, dxPageSetupIconId = 30003,
               dxDesignerIconId = 30005;
+// The standard print style's glyph, "#30021": a page of text, 16 x 16 on clFuchsia.
+constexpr int dxStandardStyleGlyphId = 30021;
 
 // The icon of that resource (the bitmaps registered on the first call); null for another id.
 TIcon* dxPSDialogIcon(int ResId);
+// Registers the drawn bitmaps as the program's resources (once; every call after the first
+// does nothing).
+void dxPSRegisterDialogBitmaps();

@@ -46,7 +46,7 @@ BEGIN_PUBLISHED(TBasedxPrintStyle, TComponent)
   PUBLISH_PROPERTY(PrinterPage)
   PUBLISH_PROPERTY(ShowPageSetupDlg)
   PUBLISH_PROPERTY(StyleCaption)
-  PUBLISH_PROPERTY(StyleGlyph)
+  PUBLISH_PROPERTY_STORED(StyleGlyph, IsStyleGlyphStored)
   PUBLISH_PROPERTY(OnDestroy)
 END_PUBLISHED(TBasedxPrintStyle, TComponent)
 
@@ -168,6 +168,12 @@ void TBasedxPrintStyle::Assign(TPersistent* Source) {
 }
 
 void TBasedxPrintStyle::RestoreDefaults() { FPrinterPage->AssignFromDefaultPage(); }
+
+bool TBasedxPrintStyle::IsStyleGlyphStored() const {
+  if (FStyleGlyph->Empty()) return false;
+  TBitmap* standard = DefaultStyleGlyph();
+  return !standard || !AreBitmapBitsEqual(FStyleGlyph.get(), standard);
+}
 
 void TBasedxPrintStyle::SetImageIndex(int Value) { FImageIndex = Value; }
 

@@ -131,6 +131,10 @@ public:
   void SetStyleCaption(const AnsiString& Value);
   TBitmap* StyleGlyph() const { return FStyleGlyph.get(); }
   void SetStyleGlyph(TBitmap* Value) { FStyleGlyph->Assign(Value); }
+  // Stored unless empty or the glyph a style of the class starts with.
+  bool IsStyleGlyphStored() const;
+  // The glyph a new style of the class has; null (the base) for none.
+  virtual TBitmap* DefaultStyleGlyph() const { return nullptr; }
   // Made at design time; written as the defined property "BuiltInStyle".
   bool BuiltInStyle() const { return FBuiltInStyle; }
   void SetBuiltInStyle(bool Value) { FBuiltInStyle = Value; }

@@ -21,8 +21,10 @@
 #include "platform/user/Messages.h"
 #include "platform/user/WinUser.h"
 #include "printing/engine/dxHFFunctions.h"
+#include "printing/engine/dxPSCompsProvider.h"
 #include "printing/engine/dxPSEngn.h"
 #include "printing/engine/dxPSUIHooks.h"
+#include "printing/engine/dxPSUtl.h"
 #include "printing/engine/dxPrnDev.h"
 #include "tests/printing/engine/FakePrinter.h"
 #include "tests/support/ConfigHomeScope.h"
@@ -691,3 +693,33 @@ TEST_F(StylesTest, ThePreviewGridFollowsThePagesCentring) {
 }
 
 } // namespace
+
+// The standard style starts with its glyph, a page of text drawn in code; its stored form holds a
+// glyph only when another was given, and a style read back has the one it was stored with.
+TEST(StandardStyleGlyph, ANewStyleHasItAndOnlyAnotherIsStored) {
+  TdxPSPrintStyle style(nullptr);
+  TBitmap* glyph = style.StyleGlyph();
+  ASSERT_FALSE(glyph->Empty());
+  EXPECT_EQ(glyph->Width(), 16);
+  EXPECT_EQ(glyph->Height(), 16);
+  EXPECT_EQ(glyph->Canvas()->Pixels(0, 0), clFuchsia); // the transparent corner
+  EXPECT_TRUE(AreBitmapBitsEqual(glyph, style.DefaultStyleGlyph()));
+  const auto stored = [](TdxPSPrintStyle& S) {
+    TStringStream s("");
+    WriteComponentText(&s, &S);
+    return s.DataString();
+  };
+  EXPECT_EQ(stored(style).find("StyleGlyph"), std::string::npos) << stored(style);
+
+  TBitmap other;
+  other.SetSize(8, 8);
+  other.Canvas()->Brush()->SetColor(clRed);
+  other.Canvas()->FillRect(TRect(0, 0, 8, 8));
+  style.SetStyleGlyph(&other);
+  const std::string text = stored(style);
+  EXPECT_NE(text.find("StyleGlyph"), std::string::npos);
+  TStringStream in(text);
+  TdxPSPrintStyle back(nullptr);
+  ReadComponentText(&in, &back);
+  EXPECT_TRUE(AreBitmapBitsEqual(back.StyleGlyph(), &other));
+}
