@@ -283,6 +283,37 @@ void RelinkFrameController(TComponentRef<TRzFrameController>& Link, TRzFrameCont
 // TFrameStyle writers of the framed controls and the controller refuse fsFlatRounded.
 void CheckFrameStyle(TFrameStyle Value, const char* Property);
 
+// The custom frame the edit and the list box draw around their client area: its settings, with
+// the defaults both publish, setters that answer whether the frame must be drawn again, and its
+// painting in a window's non-client area.
+struct TRzCustomFrame {
+  TColor Color = clBtnShadow, HotColor = clBtnShadow;
+  TFrameStyle Style = fsFlat, HotStyle = fsFlatBold;
+  TSides Sides = sdAllSides();
+  bool HotTrack = false, Visible = false;
+  TFramingPreference Preference = fpXPThemes;
+
+  bool SetColor(TColor Value) { return SetIfChanged(Color, Value); }
+  bool SetHotColor(TColor Value) { return SetIfChanged(HotColor, Value); }
+  bool SetSides(TSides Value) { return SetIfChanged(Sides, Value); }
+  bool SetStyle(TFrameStyle Value) {
+    CheckFrameStyle(Value, "FrameStyle");
+    return SetIfChanged(Style, Value);
+  }
+  bool SetHotStyle(TFrameStyle Value) {
+    CheckFrameStyle(Value, "FrameHotStyle");
+    return SetIfChanged(HotStyle, Value);
+  }
+  // Hot tracking switched on frames every side, unless a form is being read (its sides follow).
+  void SetHotTrack(bool Value, bool Loading) {
+    HotTrack = Value;
+    if (Value && !Loading) Sides = sdAllSides();
+  }
+  // The frame in Window's non-client area of Width x Height over the control's colour Fill, in
+  // the hot style and colour when Hot.
+  void Paint(HWND__* Window, int Width, int Height, TColor Fill, bool Hot) const;
+};
+
 // Copies a visible controller's frame style, sides, flat colour, colour and parent colour into
 // Control, derives the highlight and shadow from the new colour and repaints. Nothing happens
 // when there is no controller or its frame is hidden.

@@ -7,6 +7,7 @@
 #include "controls/panels/RzCommon.h"
 #include "platform/classes/Filer.h"
 #include "platform/forms/Controls.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/ScopeExit.h"
@@ -80,6 +81,16 @@ BEGIN_PUBLISHED(TRzFrameController, TComponent)
   PUBLISH_PROPERTY_DEFAULT(FramingPreference, fpXPThemes)
   PUBLISH_PROPERTY(RegIniFile)
 END_PUBLISHED(TRzFrameController, TComponent)
+
+void TRzCustomFrame::Paint(HWND Window, int Width, int Height, TColor Fill, bool Hot) const {
+  HDC dc = GetWindowDC(Window);
+  TCanvas c;
+  c.SetHandle(dc);
+  PaintEditFrame(&c, Width, Height, Hot ? HotStyle : Style, Fill, Hot ? HotColor : Color, Sides,
+                 false);
+  c.SetHandle(HDC());
+  ReleaseDC(Window, dc);
+}
 
 void CheckFrameStyle(TFrameStyle Value, const char* Property) {
   if (int(Value) < int(fsNone) || int(Value) > int(fsFlatBold))

@@ -32,7 +32,7 @@ TRzCustomEdit::~TRzCustomEdit() {
 }
 
 bool TRzCustomEdit::UseThemedFrame() const {
-  return FFramingPreference == fpXPThemes && ThemeServices().ThemesEnabled();
+  return FFrame.Preference == fpXPThemes && ThemeServices().ThemesEnabled();
 }
 
 bool TRzCustomEdit::IsColorStored() const {
@@ -67,8 +67,8 @@ void TRzCustomEdit::UpdateHotState(THotFlag Flag, bool Value) {
   if (Flag == hfFocus) FInControl = Value;
   else FOverControl = Value && !ComponentState().Contains(csDesigning);
   if (FDropButtonVisible) {
-    if (FFlatButtons || FFrameHotTrack || ThemeServices().ThemesEnabled()) InvalidateFrame();
-  } else if (FFrameHotTrack) {
+    if (FFlatButtons || FFrame.HotTrack || ThemeServices().ThemesEnabled()) InvalidateFrame();
+  } else if (FFrame.HotTrack) {
     InvalidateFrame();
   }
   UpdateColors();
@@ -99,64 +99,48 @@ void TRzCustomEdit::InvalidateFrame() {
 }
 
 void TRzCustomEdit::PaintFrame() {
-  if (!FFrameVisible || UseThemedFrame() || !HandleAllocated()) return;
-  const bool hot = FFrameHotTrack && (FInControl || FOverControl);
-  HDC dc = GetWindowDC(Handle());
-  TCanvas c;
-  c.SetHandle(dc);
-  PaintEditFrame(&c, Width(), Height(), hot ? FFrameHotStyle : FFrameStyle, Color(),
-                 hot ? FFrameHotColor : FFrameColor, FFrameSides, false);
-  c.SetHandle(HDC());
-  ReleaseDC(Handle(), dc);
+  if (!FFrame.Visible || UseThemedFrame() || !HandleAllocated()) return;
+  FFrame.Paint(Handle(), Width(), Height(), Color(),
+               FFrame.HotTrack && (FInControl || FOverControl));
 }
 
 void TRzCustomEdit::SetFrameColor(TColor Value) {
-  if (!SetIfChanged(FFrameColor, Value)) return;
-  InvalidateFrame();
+  if (FFrame.SetColor(Value)) InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameHotColor(TColor Value) {
-  if (!SetIfChanged(FFrameHotColor, Value)) return;
-  InvalidateFrame();
+  if (FFrame.SetHotColor(Value)) InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameSides(TSides Value) {
-  if (!SetIfChanged(FFrameSides, Value)) return;
-  InvalidateFrame();
+  if (FFrame.SetSides(Value)) InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameStyle");
-  if (!SetIfChanged(FFrameStyle, Value)) return;
-  InvalidateFrame();
+  if (FFrame.SetStyle(Value)) InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameHotStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameHotStyle");
-  if (!SetIfChanged(FFrameHotStyle, Value)) return;
-  InvalidateFrame();
+  if (FFrame.SetHotStyle(Value)) InvalidateFrame();
 }
 
 void TRzCustomEdit::SetFrameHotTrack(bool Value) {
-  FFrameHotTrack = Value;
-  if (Value) {
-    SetFrameVisible(true);
-    if (!ComponentState().Contains(csLoading)) FFrameSides = sdAllSides();
-  }
+  FFrame.SetHotTrack(Value, ComponentState().Contains(csLoading));
+  if (Value) SetFrameVisible(true);
   InvalidateFrame();
   Invalidate();
 }
 
 void TRzCustomEdit::SetFrameVisible(bool Value) {
-  if (Value == FFrameVisible) return;
-  FFrameVisible = Value;
+  if (Value == FFrame.Visible) return;
+  FFrame.Visible = Value;
   if (Value) SetCtl3D(true);
   if (HandleAllocated()) RecreateWnd();
 }
 
 void TRzCustomEdit::SetFramingPreference(TFramingPreference Value) {
-  if (Value == FFramingPreference) return;
-  FFramingPreference = Value;
+  if (Value == FFrame.Preference) return;
+  FFrame.Preference = Value;
   if (Value == fpCustomFraming) InvalidateFrame();
 }
 
@@ -357,7 +341,7 @@ void TRzCustomEdit::Dispatch(TMessage& Message) {
       if (FFocusColor == FNormalColor) FFocusColor = Color();
       FNormalColor = Color();
     }
-    if (FFrameVisible && !UseThemedFrame()) InvalidateFrame();
+    if (FFrame.Visible && !UseThemedFrame()) InvalidateFrame();
     return;
   case CM_ENABLEDCHANGED:
     TCustomMaskEdit::Dispatch(Message);
@@ -379,7 +363,7 @@ void TRzCustomEdit::Dispatch(TMessage& Message) {
 
 void TRzCustomEdit::DefineProperties(TFiler* Filer) {
   TCustomMaskEdit::DefineProperties(Filer);
-  TRzOldPropReader::DefineOldFrameProps(Filer, FFrameHotTrack, FFrameStyle, FFrameHotStyle);
+  TRzOldPropReader::DefineOldFrameProps(Filer, FFrame.HotTrack, FFrame.Style, FFrame.HotStyle);
 }
 
 void TRzCustomEdit::ValidateError() {

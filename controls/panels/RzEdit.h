@@ -27,23 +27,23 @@ public:
   virtual void SetDisabledColor(TColor Value);
   TColor FocusColor() const { return FFocusColor; }
   virtual void SetFocusColor(TColor Value);
-  TColor FrameColor() const { return FFrameColor; }
+  TColor FrameColor() const { return FFrame.Color; }
   virtual void SetFrameColor(TColor Value);
   TRzFrameController* FrameController() const { return FFrameController; }
   virtual void SetFrameController(TRzFrameController* Value);
-  TColor FrameHotColor() const { return FFrameHotColor; }
+  TColor FrameHotColor() const { return FFrame.HotColor; }
   virtual void SetFrameHotColor(TColor Value);
-  bool FrameHotTrack() const { return FFrameHotTrack; }
+  bool FrameHotTrack() const { return FFrame.HotTrack; }
   virtual void SetFrameHotTrack(bool Value);
-  TFrameStyle FrameHotStyle() const { return FFrameHotStyle; }
+  TFrameStyle FrameHotStyle() const { return FFrame.HotStyle; }
   virtual void SetFrameHotStyle(TFrameStyle Value);
-  TSides FrameSides() const { return FFrameSides; }
+  TSides FrameSides() const { return FFrame.Sides; }
   virtual void SetFrameSides(TSides Value);
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FFrame.Style; }
   virtual void SetFrameStyle(TFrameStyle Value);
-  bool FrameVisible() const { return FFrameVisible; }
+  bool FrameVisible() const { return FFrame.Visible; }
   virtual void SetFrameVisible(bool Value);
-  TFramingPreference FramingPreference() const { return FFramingPreference; }
+  TFramingPreference FramingPreference() const { return FFrame.Preference; }
   virtual void SetFramingPreference(TFramingPreference Value);
   bool FlatButtons() const { return FFlatButtons; }
   virtual void SetFlatButtons(bool Value);
@@ -104,13 +104,8 @@ protected:
 private:
   TAlignment FAlignment = taLeftJustify;
   TColor FDisabledColor = clBtnFace, FFocusColor = clWindow;
-  TColor FFrameColor = clBtnShadow, FFrameHotColor = clBtnShadow;
+  TRzCustomFrame FFrame;
   TComponentRef<TRzFrameController> FFrameController{this};
-  bool FFrameHotTrack = false;
-  TFrameStyle FFrameHotStyle = fsFlatBold, FFrameStyle = fsFlat;
-  TSides FFrameSides = sdAllSides();
-  bool FFrameVisible = false;
-  TFramingPreference FFramingPreference = fpXPThemes;
   bool FFlatButtons = false;
   bool FTabOnEnter = false;
   bool FUpdatingColor = false;

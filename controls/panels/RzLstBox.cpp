@@ -64,7 +64,7 @@ TRzCustomListBox::~TRzCustomListBox() {
 }
 
 bool TRzCustomListBox::UsesThemedFrame() const {
-  return FFramingPreference == fpXPThemes && ThemeServices().ThemesEnabled();
+  return FFrame.Preference == fpXPThemes && ThemeServices().ThemesEnabled();
 }
 
 bool TRzCustomListBox::IsColorStored() const {
@@ -190,50 +190,40 @@ void TRzCustomListBox::SetFocusColor(TColor Value) {
 }
 
 void TRzCustomListBox::SetFrameColor(TColor Value) {
-  if (!SetIfChanged(FFrameColor, Value)) return;
-  RedrawFrame();
+  if (FFrame.SetColor(Value)) RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameHotColor(TColor Value) {
-  if (!SetIfChanged(FFrameHotColor, Value)) return;
-  RedrawFrame();
+  if (FFrame.SetHotColor(Value)) RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameSides(TSides Value) {
-  if (!SetIfChanged(FFrameSides, Value)) return;
-  RedrawFrame();
+  if (FFrame.SetSides(Value)) RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameStyle");
-  if (!SetIfChanged(FFrameStyle, Value)) return;
-  RedrawFrame();
+  if (FFrame.SetStyle(Value)) RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameHotStyle(TFrameStyle Value) {
-  CheckFrameStyle(Value, "FrameHotStyle");
-  if (!SetIfChanged(FFrameHotStyle, Value)) return;
-  RedrawFrame();
+  if (FFrame.SetHotStyle(Value)) RedrawFrame();
 }
 
 void TRzCustomListBox::SetFrameVisible(bool Value) {
-  FFrameVisible = Value;
+  FFrame.Visible = Value;
   if (Value) SetCtl3D(true);
   if (HandleAllocated()) RecreateWnd();
 }
 
 void TRzCustomListBox::SetFrameHotTrack(bool Value) {
-  FFrameHotTrack = Value;
-  if (Value) {
-    SetFrameVisible(true);
-    if (!ComponentState().Contains(csLoading)) FFrameSides = sdAllSides();
-  }
+  FFrame.SetHotTrack(Value, ComponentState().Contains(csLoading));
+  if (Value) SetFrameVisible(true);
   RedrawFrame();
   Invalidate();
 }
 
 void TRzCustomListBox::SetFramingPreference(TFramingPreference Value) {
-  FFramingPreference = Value;
+  FFrame.Preference = Value;
   if (Value == fpCustomFraming) RedrawFrame();
 }
 
@@ -258,7 +248,7 @@ void TRzCustomListBox::UpdateColors() {
 
 void TRzCustomListBox::UpdateFrameState(bool ChangeOver, bool Over) {
   if (ChangeOver) FMouseOver = Over;
-  if (FFrameHotTrack) RedrawFrame();
+  if (FFrame.HotTrack) RedrawFrame();
   UpdateColors();
 }
 
@@ -268,15 +258,8 @@ void TRzCustomListBox::RedrawFrame() {
 }
 
 void TRzCustomListBox::PaintFrame() {
-  if (!FFrameVisible || UsesThemedFrame() || !HandleAllocated()) return;
-  const bool hot = FFrameHotTrack && (Focused() || FMouseOver);
-  HDC dc = GetWindowDC(Handle());
-  TCanvas c;
-  c.SetHandle(dc);
-  PaintEditFrame(&c, Width(), Height(), hot ? FFrameHotStyle : FFrameStyle, Color(),
-                 hot ? FFrameHotColor : FFrameColor, FFrameSides, false);
-  c.SetHandle(HDC());
-  ReleaseDC(Handle(), dc);
+  if (!FFrame.Visible || UsesThemedFrame() || !HandleAllocated()) return;
+  FFrame.Paint(Handle(), Width(), Height(), Color(), FFrame.HotTrack && (Focused() || FMouseOver));
 }
 
 void TRzCustomListBox::Loaded() {
@@ -552,7 +535,7 @@ void TRzCustomListBox::Dispatch(TMessage& Message) {
   case WM_SIZE:
     TCustomListBox::Dispatch(Message);
     if (FUseGradients) Invalidate();
-    if (FFrameVisible && !UsesThemedFrame()) RedrawFrame();
+    if (FFrame.Visible && !UsesThemedFrame()) RedrawFrame();
     return;
   case CM_COLORCHANGED:
     TCustomListBox::Dispatch(Message);
@@ -560,7 +543,7 @@ void TRzCustomListBox::Dispatch(TMessage& Message) {
       if (FFocusColor == FNormalColor) FFocusColor = Color();
       FNormalColor = Color();
     }
-    if (FFrameVisible && !UsesThemedFrame()) RedrawFrame();
+    if (FFrame.Visible && !UsesThemedFrame()) RedrawFrame();
     return;
   case CM_ENABLEDCHANGED:
     TCustomListBox::Dispatch(Message);
@@ -617,5 +600,5 @@ bool TRzCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TRzCustomListBox::DefineProperties(TFiler* Filer) {
   TCustomListBox::DefineProperties(Filer);
-  TRzOldPropReader::DefineOldFrameProps(Filer, FFrameHotTrack, FFrameStyle, FFrameHotStyle);
+  TRzOldPropReader::DefineOldFrameProps(Filer, FFrame.HotTrack, FFrame.Style, FFrame.HotStyle);
 }

@@ -48,21 +48,21 @@ public:
   virtual void SetDisabledColor(TColor Value);
   TColor FocusColor() const { return FFocusColor; }
   virtual void SetFocusColor(TColor Value);
-  bool FrameVisible() const { return FFrameVisible; }
+  bool FrameVisible() const { return FFrame.Visible; }
   virtual void SetFrameVisible(bool Value);
-  TFrameStyle FrameStyle() const { return FFrameStyle; }
+  TFrameStyle FrameStyle() const { return FFrame.Style; }
   virtual void SetFrameStyle(TFrameStyle Value);
-  TFrameStyle FrameHotStyle() const { return FFrameHotStyle; }
+  TFrameStyle FrameHotStyle() const { return FFrame.HotStyle; }
   virtual void SetFrameHotStyle(TFrameStyle Value);
-  TColor FrameColor() const { return FFrameColor; }
+  TColor FrameColor() const { return FFrame.Color; }
   virtual void SetFrameColor(TColor Value);
-  TColor FrameHotColor() const { return FFrameHotColor; }
+  TColor FrameHotColor() const { return FFrame.HotColor; }
   virtual void SetFrameHotColor(TColor Value);
-  bool FrameHotTrack() const { return FFrameHotTrack; }
+  bool FrameHotTrack() const { return FFrame.HotTrack; }
   virtual void SetFrameHotTrack(bool Value);
-  TSides FrameSides() const { return FFrameSides; }
+  TSides FrameSides() const { return FFrame.Sides; }
   virtual void SetFrameSides(TSides Value);
-  TFramingPreference FramingPreference() const { return FFramingPreference; }
+  TFramingPreference FramingPreference() const { return FFrame.Preference; }
   virtual void SetFramingPreference(TFramingPreference Value);
   TRzFrameController* FrameController() const { return FFrameController; }
   virtual void SetFrameController(TRzFrameController* Value);
@@ -144,12 +144,7 @@ private:
   bool FHorzScrollBar = false;
   Word FHorzExtentValue = 0;
   TColor FDisabledColor = clBtnFace, FFocusColor = clWindow, FNormalColor = clWindow;
-  bool FFrameVisible = false;
-  TFrameStyle FFrameStyle = fsFlat, FFrameHotStyle = fsFlatBold;
-  TColor FFrameColor = clBtnShadow, FFrameHotColor = clBtnShadow;
-  bool FFrameHotTrack = false;
-  TSides FFrameSides = sdAllSides();
-  TFramingPreference FFramingPreference = fpXPThemes;
+  TRzCustomFrame FFrame;
   TComponentRef<TRzFrameController> FFrameController{this};
   bool FUpdatingColor = false;
   AnsiString FSearchString;
