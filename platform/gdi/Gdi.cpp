@@ -458,6 +458,13 @@ void FlushPrinterDC(HDC DC) {
   if (dc) FlushBatch(*dc);
 }
 
+void SetDCHoldsTexts(HDC DC, bool Hold) {
+  TDC* dc = CheckedDC(DC);
+  if (!dc || dc->Printer) return;
+  if (!Hold) FlushBatch(*dc);
+  dc->HoldsTexts = Hold;
+}
+
 void SetDCDeleteHook(HDC DC, std::function<void()> Hook) {
   TDC* dc = CheckedDC(DC);
   if (dc) dc->OnDelete = std::move(Hook);
@@ -601,6 +608,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj) {
     if (b->SelectCount > 0 && Obj != dc->Bitmap && !b->Stock) return nullptr;
     HGDIOBJ old = dc->Bitmap;
     if (old == Obj) return old;
+    FlushBatch(*dc); // texts held belong to the bitmap selected until now
     Retain(Obj);
     dc->Bitmap = HBITMAP(Obj);
     if (dc->Cr) {
