@@ -185,7 +185,19 @@ TBitmapObj::~TBitmapObj() {
 TRegionObj::~TRegionObj() {
   if (Rgn) cairo_region_destroy(Rgn);
 }
+namespace {
+// The DCs that hold texts (a paint's, seldom more than one at a time).
+std::vector<TDC*>& HoldingDCs() {
+  static std::vector<TDC*> dcs;
+  return dcs;
+}
+} // namespace
+
 TDC::~TDC() {
+  if (HoldsTexts) {
+    std::vector<TDC*>& holding = HoldingDCs();
+    holding.erase(std::find(holding.begin(), holding.end(), this));
+  }
   if (Cr) cairo_destroy(Cr);
   if (Surface) cairo_surface_destroy(Surface);
   if (Visible) cairo_region_destroy(Visible);
@@ -391,8 +403,15 @@ HGDIOBJ GetStockObject(int Index) {
 
 // ---------------------------------------------------------------------------------------------
 // DCs
+void FlushSurfaceTexts(cairo_surface_t* Surface) {
+  for (TDC* dc : HoldingDCs())
+    if (dc->Surface == Surface) FlushBatch(*dc);
+}
+
 HDC CreateDCForSurface(cairo_surface_t* Surface, TPoint Origin, HRGN VisibleRgn) {
   if (!Surface) throw EInvalidOperation("CreateDCForSurface: no surface");
+  // What another DC on the surface holds comes before what the new one draws.
+  FlushSurfaceTexts(Surface);
   auto* dc = new TDC;
   dc->Surface = cairo_surface_reference(Surface);
   dc->Origin = Origin;
@@ -460,8 +479,13 @@ void FlushPrinterDC(HDC DC) {
 
 void SetDCHoldsTexts(HDC DC, bool Hold) {
   TDC* dc = CheckedDC(DC);
-  if (!dc || dc->Printer) return;
-  if (!Hold) FlushBatch(*dc);
+  if (!dc || dc->Printer || dc->HoldsTexts == Hold) return;
+  std::vector<TDC*>& holding = HoldingDCs();
+  if (Hold) holding.push_back(dc);
+  else {
+    FlushBatch(*dc);
+    holding.erase(std::find(holding.begin(), holding.end(), dc));
+  }
   dc->HoldsTexts = Hold;
 }
 

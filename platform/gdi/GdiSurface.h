@@ -51,6 +51,9 @@ void FlushPrinterDC(HDC DC);
 // are drawn before any drawing through cairo, before a fill or copy on the DC that meets them,
 // before the DC's pixels are read and when the DC is deleted. Off again: what is held is drawn.
 void SetDCHoldsTexts(HDC DC, bool Hold);
+// Draws what the DCs on Surface hold, for a layer about to read or move the surface's pixels
+// itself (a window scrolled); a new DC on a surface does so first too.
+void FlushSurfaceTexts(cairo_surface_t* Surface);
 // Called once when DeleteDC releases DC, before the DC goes (the printing layer ends the DC's job
 // there). Replaces an earlier hook.
 void SetDCDeleteHook(HDC DC, std::function<void()> Hook);

@@ -451,14 +451,31 @@ TEST(HeldTexts, ReachThePixelsBeforeTheyAreRead) {
     EXPECT_EQ(copy.Pixel(x, y), 0u);
   }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  auto pixel = [&] {
+    cairo_surface_flush(s);
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                             size_t(y) * cairo_image_surface_get_stride(s))[x];
+  };
   HDC dc = CreateDCForSurface(s, TPoint(0, 0), nullptr);
   SetDCHoldsTexts(dc, true);
   Text(dc, 0, 0, "WWWW", 0);
   DeleteDC(dc);
-  cairo_surface_flush(s);
-  const auto* row = reinterpret_cast<const uint32_t*>(
-      cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s));
-  EXPECT_EQ(row[x] & 0xFFFFFF, 0u);
-  EXPECT_NE(row[x] >> 24, 0u);
+  EXPECT_EQ(pixel(), 0xFF000000u);
+  // A second DC on the surface paints over what the first one holds; a layer that moves the
+  // pixels itself gets them with the texts.
+  dc = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  SetDCHoldsTexts(dc, true);
+  Text(dc, 0, 0, "WWWW", Blue);
+  HDC other = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  Fill(other, 0, 0, W, H, Yellow);
+  DeleteDC(other);
+  DeleteDC(dc);
+  EXPECT_EQ(pixel(), 0xFFFFFF00u);
+  dc = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  SetDCHoldsTexts(dc, true);
+  Text(dc, 0, 0, "WWWW", 0);
+  FlushSurfaceTexts(s);
+  EXPECT_EQ(pixel(), 0xFF000000u);
+  DeleteDC(dc);
   cairo_surface_destroy(s);
 }
