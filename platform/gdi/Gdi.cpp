@@ -186,7 +186,19 @@ TBitmapObj::~TBitmapObj() {
 TRegionObj::~TRegionObj() {
   if (Rgn) cairo_region_destroy(Rgn);
 }
+namespace {
+// The DCs that hold texts (a paint's, seldom more than one at a time).
+std::vector<TDC*>& HoldingDCs() {
+  static std::vector<TDC*> dcs;
+  return dcs;
+}
+} // namespace
+
 TDC::~TDC() {
+  if (HoldsTexts) {
+    std::vector<TDC*>& holding = HoldingDCs();
+    holding.erase(std::find(holding.begin(), holding.end(), this));
+  }
   if (Cr) cairo_destroy(Cr);
   if (Surface) cairo_surface_destroy(Surface);
   if (Visible) cairo_region_destroy(Visible);
@@ -396,8 +408,15 @@ HGDIOBJ GetStockObject(int Index) {
 
 // ---------------------------------------------------------------------------------------------
 // DCs
+void FlushSurfaceTexts(cairo_surface_t* Surface) {
+  for (TDC* dc : HoldingDCs())
+    if (dc->Surface == Surface) FlushBatch(*dc);
+}
+
 HDC CreateDCForSurface(cairo_surface_t* Surface, TPoint Origin, HRGN VisibleRgn) {
   if (!Surface) throw EInvalidOperation("CreateDCForSurface: no surface");
+  // What another DC on the surface holds comes before what the new one draws.
+  FlushSurfaceTexts(Surface);
   auto* dc = new TDC;
   dc->Surface = cairo_surface_reference(Surface);
   dc->Origin = Origin;
@@ -461,6 +480,18 @@ void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface) {
 void FlushPrinterDC(HDC DC) {
   TDC* dc = CheckedDC(DC);
   if (dc) FlushBatch(*dc);
+}
+
+void SetDCHoldsTexts(HDC DC, bool Hold) {
+  TDC* dc = CheckedDC(DC);
+  if (!dc || dc->Printer || dc->HoldsTexts == Hold) return;
+  std::vector<TDC*>& holding = HoldingDCs();
+  if (Hold) holding.push_back(dc);
+  else {
+    FlushBatch(*dc);
+    holding.erase(std::find(holding.begin(), holding.end(), dc));
+  }
+  dc->HoldsTexts = Hold;
 }
 
 void SetDCDeleteHook(HDC DC, std::function<void()> Hook) {
@@ -606,6 +637,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Obj) {
     if (b->SelectCount > 0 && Obj != dc->Bitmap && !b->Stock) return nullptr;
     HGDIOBJ old = dc->Bitmap;
     if (old == Obj) return old;
+    FlushBatch(*dc); // texts held belong to the bitmap selected until now
     Retain(Obj);
     dc->Bitmap = HBITMAP(Obj);
     if (dc->Cr) {

@@ -151,7 +151,10 @@ void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
   if (R.IsEmpty() || !DC.Surface) return;
   UpdateClip(DC);
   bool pixels = HasPixels(DC);
-  if (pixels) cairo_surface_flush(DC.Surface);
+  if (pixels) {
+    FlushBatchUnder(DC, R); // texts held under the fill are drawn first
+    cairo_surface_flush(DC.Surface);
+  }
   uint32_t rgb = 0;
   const bool solid = !pixels && SolidColorOf(Src, rgb);
   // A pattern is held with its tile and its origin within the tile: fills of one brush at the
@@ -227,7 +230,8 @@ void FillSpans(TDC& DC, const std::vector<TSpan>& Spans, const TPaintSource& Src
     FillSpansCairo(DC, Spans, Src);
     return;
   }
-  if (pixels) cairo_surface_flush(DC.Surface);
+  FlushBatch(DC); // texts held are drawn first
+  cairo_surface_flush(DC.Surface);
   for (const TSpan& s : Spans) {
     TRect r(s.X0, s.Y, s.X1, s.Y + 1);
     for (const TRect& c : DC.ClipRects) {
@@ -872,6 +876,7 @@ COLORREF GetPixel(HDC DC, int X, int Y) {
       break;
     }
   if (!in) return CLR_INVALID;
+  FlushBatch(*dc);
   cairo_surface_flush(dc->Surface);
   auto* row =
       reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(dc->Surface) +
@@ -976,6 +981,7 @@ TPixels ReadPixels(TDC& src, TPoint P, int W, int H) {
   px.Mono = IsMonoDC(src);
   px.Data.assign(size_t(W) * H, 0xFF000000);
   if (!HasPixels(src)) return px;
+  FlushBatch(src);
   cairo_surface_flush(src.Surface);
   const Byte* d = cairo_image_surface_get_data(src.Surface);
   int stride = cairo_image_surface_get_stride(src.Surface);
@@ -1034,6 +1040,7 @@ void WritePixels(TDC& dst, TPoint P, const TPixels& Src, DWORD Rop, COLORREF Src
   uint32_t srcBk = ColorToPixel(SrcBk);
   Byte rop = Byte(Rop >> 16);
   TPaintSource ps = BrushSource(dst, dst.S.Brush);
+  FlushBatch(dst);
   cairo_surface_flush(dst.Surface);
   Byte* d = cairo_image_surface_get_data(dst.Surface);
   int stride = cairo_image_surface_get_stride(dst.Surface);
@@ -1140,6 +1147,8 @@ void KeyedCopy(uint32_t* __restrict Dst, const uint32_t* __restrict Src, int N, 
 // column map.
 void TransparentCopy(TDC& dst, const TRect& Dr, TDC& src, const TRect& Sr, uint32_t Key) {
   UpdateClip(dst);
+  FlushBatch(src);
+  FlushBatch(dst);
   cairo_surface_flush(src.Surface);
   cairo_surface_flush(dst.Surface);
   const Byte* sd = cairo_image_surface_get_data(src.Surface);

@@ -56,6 +56,9 @@ struct TPrintBatch {
   size_t Used = 0;
   std::vector<std::vector<TItem>> Buckets;
   size_t Items = 0;
+  // Every item is looked for, those of the first batch too: on a surface with pixels the fills
+  // are not held, and one that meets a held text must come after it.
+  bool TrackAll = false;
 
   ~TPrintBatch() { Clear(); }
   bool Empty() const { return Used == 0; }
@@ -95,6 +98,19 @@ struct TPrintBatch {
     });
     return blocked;
   }
+  // Whether any held item meets Box.
+  bool Meets(const TRect& Box) {
+    bool meets = false;
+    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
+      for (const TItem& item : Bucket)
+        if (item.Box.Left < Box.Right && Box.Left < item.Box.Right && item.Box.Top < Box.Bottom &&
+            Box.Top < item.Box.Bottom) {
+          meets = true;
+          return;
+        }
+    });
+    return meets;
+  }
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
   // begun after it meets Box; a new one then.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
@@ -122,8 +138,9 @@ struct TPrintBatch {
       b.Phase = Phase;
       b.Clip = Clip;
     }
-    // Items of the first batch are never looked for: nothing is drawn before them.
-    if (target > 0 && !Box.IsEmpty())
+    // Items of the first batch are looked for only by fills not held: no held batch comes
+    // before them.
+    if ((target > 0 || TrackAll) && !Box.IsEmpty())
       ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
         Bucket.push_back({Box, uint32_t(target)});
         ++Items;
@@ -213,8 +230,10 @@ cairo_t* UnclippedContext(TDC& DC) {
 }
 
 TPrintBatch& BatchOf(TDC& DC) {
-  if (!DC.Batch) DC.Batch.reset(new TPrintBatch);
-  else if (DC.Batch->Used >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
+  if (!DC.Batch) {
+    DC.Batch.reset(new TPrintBatch);
+    DC.Batch->TrackAll = HasPixels(DC);
+  } else if (DC.Batch->Used >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
   return *DC.Batch;
 }
 
@@ -310,6 +329,17 @@ void FlushBatch(TDC& DC) {
     }
   }
   held.Clear();
+}
+
+void FlushBatchUnder(TDC& DC, const TRect& R) {
+  if (!DC.Batch || DC.Batch->Empty()) return;
+  for (const TRect& c : DC.ClipRects) {
+    TRect i;
+    if (IntersectRect(&i, &R, &c) && DC.Batch->Meets(i)) {
+      FlushBatch(DC);
+      return;
+    }
+  }
 }
 
 void DropBatch(TDC& DC) {

@@ -45,6 +45,15 @@ void SetPrinterDCSurface(HDC DC, cairo_surface_t* Surface);
 // surface changes, when GetDCSurface is asked and when it is deleted; the printing layer calls
 // this before it shows the page.
 void FlushPrinterDC(HDC DC);
+// Lets a DC on a surface with pixels hold back the texts it draws inside its clip, in runs of
+// one font and colour drawn at once, as a printer DC does: the windowing layer asks it for the DC
+// of a paint, whose texts are many and short. What the DC paints stays the same: the held texts
+// are drawn before any drawing through cairo, before a fill or copy on the DC that meets them,
+// before the DC's pixels are read and when the DC is deleted. Off again: what is held is drawn.
+void SetDCHoldsTexts(HDC DC, bool Hold);
+// Draws what the DCs on Surface hold, for a layer about to read or move the surface's pixels
+// itself (a window scrolled); a new DC on a surface does so first too.
+void FlushSurfaceTexts(cairo_surface_t* Surface);
 // Called once when DeleteDC releases DC, before the DC goes (the printing layer ends the DC's job
 // there). Replaces an earlier hook.
 void SetDCDeleteHook(HDC DC, std::function<void()> Hook);

@@ -338,8 +338,10 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   const TPoint origin = LPtoSurface(DC, TPoint(X, Y));
   // On a screen or bitmap surface without a mapping the context's matrix is the identity: the
   // glyphs are placed at their surface pixels at once, with no matrix saved, moved and restored
-  // for each run. Every other user of the context sets its own source first.
-  const bool direct = !mapped && !DC.Printer;
+  // for each run. Every other user of the context sets its own source first. A DC that holds
+  // its texts (a window's paint) gathers them instead, as a printer page does.
+  const bool hold = DC.HoldsTexts && !mapped && !DC.Printer && HasPixels(DC);
+  const bool direct = !mapped && !DC.Printer && !hold;
   // On a vector surface (a printer's document) the glyphs of a run without given spacing stand
   // at the font's own advances: the document then holds the run as one plain string, where
   // advances rounded to whole units would put an adjustment between every two glyphs. The run
@@ -369,7 +371,7 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   const double sy = mapped ? double(DC.S.VpExt.cy) / DC.S.WinExt.cy : 1.0;
   // On a printer page a run inside the clip, or cut by a clip of one rectangle, joins the runs
   // held back in its font and colour (and that rectangle).
-  if (!HasPixels(DC) && BatchGlyphs(DC, Font, origin, sx, sy, g, n, Color)) return;
+  if ((hold || !HasPixels(DC)) && BatchGlyphs(DC, Font, origin, sx, sy, g, n, Color)) return;
   cairo_t* cr = ContextOf(DC);
   cairo_save(cr);
   cairo_translate(cr, origin.X, origin.Y);

@@ -154,8 +154,10 @@ struct TDC {
   // cairo context for text and curves; its clip follows ClipVersion.
   cairo_t* Cr = nullptr;
   uint64_t CrClipVersion = ~uint64_t(0);
-  // Surfaces without pixels: what is held back, drawn by FlushBatch.
+  // Surfaces without pixels: what is held back, drawn by FlushBatch. On a surface with pixels
+  // only texts are held, and only while HoldsTexts (a window's paint).
   std::unique_ptr<TPrintBatch, TPrintBatchDeleter> Batch;
+  bool HoldsTexts = false;
 };
 
 // Handle tables.
@@ -254,6 +256,9 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
                  const cairo_glyph_t* Glyphs, int Count, COLORREF Color);
 void FlushBatch(TDC& DC);
 void DropBatch(TDC& DC);
+// Draws what is held when anything of it lies under R (surface pixels) inside the clip: a pixel
+// operation on R that is not held comes after it.
+void FlushBatchUnder(TDC& DC, const TRect& R);
 
 // Recording (tests). Record appends when the DC has a recorder and no recorded call is running;
 // TRecordScope marks a recorded call running.

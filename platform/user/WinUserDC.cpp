@@ -141,6 +141,7 @@ void ScrollWindowPixels(TWnd* W, const TRectSet& Dest, int DX, int DY) {
   if (Dest.IsEmpty()) return;
   TWnd* top = TopLevelOf(W);
   cairo_surface_t* s = SurfaceFor(top);
+  FlushSurfaceTexts(s); // texts a paint holds move with the pixels
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/GdiSurface.h"
 #include "platform/rtl/Handles.h"
 #include "platform/user/UserBackend.h"
 #include "platform/user/WinUserDC_internal.h"
@@ -236,6 +237,8 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
   clip.Intersect(update);
   Paint->rcPaint = update.Bounds();
   HDC dc = CreateWindowDCFor(w, true, clip);
+  // A paint draws many short texts: they are drawn in few runs, before anything meets them.
+  SetDCHoldsTexts(dc, true);
   Paint->hdc = dc;
   if (erase) Paint->fErase = Send(w, WM_ERASEBKGND, WPARAM(dc.Id)) == 0;
   return dc;

@@ -458,3 +458,112 @@ TEST(PrinterDCText, WordsKeepTheirPlaceAndWidth) {
 }
 
 } // namespace
+
+// A DC with pixels that holds its texts (a window's paint) paints exactly what the calls paint at
+// once: the same cases, and texts that a raster operation, a copy or a read meets.
+namespace {
+std::vector<COLORREF> OnHoldingDC(const TDraw& Draw) {
+  TPixelCanvas c(W, H);
+  SetDCHoldsTexts(c.DC(), true);
+  Draw(c.DC());
+  SetDCHoldsTexts(c.DC(), false);
+  std::vector<COLORREF> px;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) px.push_back(c.Pixel(x, y));
+  return px;
+}
+
+const TOrderCase HeldTextCases[] = {
+    {"texts of two colours in rows, each cell filled before its text",
+     [](HDC DC) {
+       for (int row = 0; row < 3; ++row)
+         for (int col = 0; col < 3; ++col) {
+           Fill(DC, col * 21, row * 16, col * 21 + 20, row * 16 + 15, col == 1 ? Yellow : 0xFFFFFF);
+           Text(DC, col * 21 + 2, row * 16, "AW", col == 2 ? Blue : 0);
+         }
+     }},
+    {"a focus rectangle inverted over a text",
+     [](HDC DC) {
+       Text(DC, 4, 10, "WAW", Blue);
+       const TRect r(2, 8, 40, 30);
+       DrawFocusRect(DC, &r);
+       InvertRect(DC, &r);
+     }},
+    {"a text copied within the DC, then covered in part",
+     [](HDC DC) {
+       Text(DC, 2, 2, "WW", Red);
+       BitBlt(DC, 30, 24, 30, 20, DC, 0, 0, SRCCOPY);
+       Fill(DC, 40, 30, 64, 48, Yellow);
+       Text(DC, 36, 28, "A", 0);
+     }},
+    {"a line drawn across a text",
+     [](HDC DC) {
+       Text(DC, 4, 10, "WAW", 0);
+       SelectObject(DC, GetStockObject(WHITE_PEN));
+       MoveToEx(DC, 0, 20, nullptr);
+       LineTo(DC, W, 20);
+     }},
+};
+} // namespace
+
+TEST(HeldTexts, PaintWhatTheCallsPaintInTheirOrder) {
+  for (const TOrderCase& k : OrderCases) {
+    SCOPED_TRACE(k.Name);
+    EXPECT_EQ(OnHoldingDC(k.Draw), OnMemoryDC(k.Draw));
+  }
+  for (const TOrderCase& k : HeldTextCases) {
+    SCOPED_TRACE(k.Name);
+    const std::vector<COLORREF> direct = OnMemoryDC(k.Draw);
+    EXPECT_GT(int(direct.size()) - Count(direct, 0xFFFFFF), 0); // something was drawn
+    EXPECT_EQ(OnHoldingDC(k.Draw), direct);
+  }
+}
+
+// Held texts are drawn before the DC's pixels are read or copied elsewhere, and when the DC goes.
+TEST(HeldTexts, ReachThePixelsBeforeTheyAreRead) {
+  const std::vector<COLORREF> text = OnMemoryDC([](HDC DC) { Text(DC, 0, 0, "WWWW", 0); });
+  const auto ink = std::find(text.begin(), text.end(), COLORREF(0));
+  ASSERT_NE(ink, text.end());
+  const int at = int(ink - text.begin()), x = at % W, y = at / W;
+  {
+    TPixelCanvas c(W, H);
+    SetDCHoldsTexts(c.DC(), true);
+    Text(c.DC(), 0, 0, "WWWW", 0);
+    EXPECT_EQ(GetPixel(c.DC(), x, y), 0u);
+  }
+  {
+    TPixelCanvas c(W, H), copy(W, H);
+    SetDCHoldsTexts(c.DC(), true);
+    Text(c.DC(), 0, 0, "WWWW", 0);
+    BitBlt(copy.DC(), 0, 0, W, H, c.DC(), 0, 0, SRCCOPY);
+    EXPECT_EQ(copy.Pixel(x, y), 0u);
+  }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  auto pixel = [&] {
+    cairo_surface_flush(s);
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                             size_t(y) * cairo_image_surface_get_stride(s))[x];
+  };
+  HDC dc = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  SetDCHoldsTexts(dc, true);
+  Text(dc, 0, 0, "WWWW", 0);
+  DeleteDC(dc);
+  EXPECT_EQ(pixel(), 0xFF000000u);
+  // A second DC on the surface paints over what the first one holds; a layer that moves the
+  // pixels itself gets them with the texts.
+  dc = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  SetDCHoldsTexts(dc, true);
+  Text(dc, 0, 0, "WWWW", Blue);
+  HDC other = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  Fill(other, 0, 0, W, H, Yellow);
+  DeleteDC(other);
+  DeleteDC(dc);
+  EXPECT_EQ(pixel(), 0xFFFFFF00u);
+  dc = CreateDCForSurface(s, TPoint(0, 0), nullptr);
+  SetDCHoldsTexts(dc, true);
+  Text(dc, 0, 0, "WWWW", 0);
+  FlushSurfaceTexts(s);
+  EXPECT_EQ(pixel(), 0xFF000000u);
+  DeleteDC(dc);
+  cairo_surface_destroy(s);
+}
