@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "grid/editors-advanced/cxEditRepositoryItems.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
@@ -51,16 +50,7 @@ class GridViewItemsTest : public FormsTest {
 protected:
   void SetUp() override {
     FormsTest::SetUp();
-    RegisterFormsClasses();
-    RegisterEditorsAdvancedClasses();
-    RegisterClasses({TStreamedForm::StaticClass(), TcxGrid::StaticClass(),
-                     TcxGridLevel::StaticClass(), TcxGridTableView::StaticClass(),
-                     TcxGridDBTableView::StaticClass(), TcxGridBandedTableView::StaticClass(),
-                     TcxGridDBBandedTableView::StaticClass(), TcxGridCardView::StaticClass(),
-                     TcxGridDBCardView::StaticClass(), TcxGridColumn::StaticClass(),
-                     TcxGridDBColumn::StaticClass(), TcxGridBandedColumn::StaticClass(),
-                     TcxGridDBBandedColumn::StaticClass(), TcxGridCardViewRow::StaticClass(),
-                     TcxGridDBCardViewRow::StaticClass()});
+    RegisterClasses({TStreamedForm::StaticClass()}); // the grid's classes: the suite's start-up
   }
 
   // A form holding a grid whose level shows View1 of ViewClass, with the lines of Items inside.
