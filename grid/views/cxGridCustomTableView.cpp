@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/data/cxDataPublished.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -34,7 +35,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridDataController, TcxDataController)
+BEGIN_PUBLISHED(TcxGridDataController, TcxDataController)
+  PUBLISH_DATA_CONTROLLER_PROPERTIES
+END_PUBLISHED(TcxGridDataController, TcxDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDataBinding, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
 BEGIN_PUBLISHED(TcxCustomGridTableItemOptions, TPersistent)
