@@ -116,11 +116,12 @@ TEST_F(GridStoredSummariesTest, AViewWithoutDatasetKeepsFilterOptionsAndSummarie
     SCOPED_TRACE(c.Name);
     std::unique_ptr<TStreamedForm> form = MakeForm(c.Class);
     const std::string text = TextOf(form.get());
-    for (const char* line : {"DataController.Filter.Active = True",
-                             "DataController.Options = [dcoCaseInsensitive, dcoAssignGroupingValues]",
-                             "DataController.Summary.FooterSummaryItems = <",
-                             "DataController.Summary.DefaultGroupSummaryItems = <",
-                             "DataController.Summary.SummaryGroups = <", "Format = '0.00'"})
+    for (const char* line :
+         {"DataController.Filter.Active = True",
+          "DataController.Options = [dcoCaseInsensitive, dcoAssignGroupingValues]",
+          "DataController.Summary.FooterSummaryItems = <",
+          "DataController.Summary.DefaultGroupSummaryItems = <",
+          "DataController.Summary.SummaryGroups = <", "Format = '0.00'"})
       EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     if (c.Footer) {
       for (const char* line : {"Column = Amount", "Column = Name"})
@@ -132,10 +133,8 @@ TEST_F(GridStoredSummariesTest, AViewWithoutDatasetKeepsFilterOptionsAndSummarie
     for (const char* road : {"text", "binary"}) {
       SCOPED_TRACE(road);
       auto copy = std::make_unique<TStreamedForm>(nullptr);
-      if (std::string(road) == "text")
-        ReadText(copy.get(), text);
-      else
-        ReadBinary(copy.get(), binary);
+      if (std::string(road) == "text") ReadText(copy.get(), text);
+      else ReadBinary(copy.get(), binary);
       auto* view = static_cast<TcxCustomGridTableView*>(copy->FindComponent("V"));
       ASSERT_NE(view, nullptr);
       for (const std::string& d : Differences(form->FindComponent("V"), view)) ADD_FAILURE() << d;
