@@ -25,6 +25,7 @@
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCellData.h"
+#include "grid/views/cxGridCommon.h"
 #include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableFiltering.h"
@@ -472,6 +473,16 @@ void TcxCustomGridTableView::GetChildren(TGetChildProc Proc, TComponent* Root) {
   TcxCustomGridView::GetChildren(Proc, Root);
   for (TcxCustomGridTableItem* item : FItems)
     if (item->Owner() == Root) Proc(item);
+}
+
+void TcxCustomGridTableView::SetName(const AnsiString& NewName) {
+  const AnsiString oldName = Name();
+  TcxCustomGridView::SetName(NewName);
+  if (oldName == Name() || oldName.empty()) return;
+  ReplaceNamePrefix(this, Owner(), Name(), oldName, ItemCount(),
+                    [](TObject* ACaller, int AIndex) -> TComponent* {
+                      return static_cast<TcxCustomGridTableView*>(ACaller)->Items(AIndex);
+                    });
 }
 
 bool TcxCustomGridTableItem::IsCaptionStored() const {

@@ -131,7 +131,9 @@ BEGIN_PUBLISHED(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitma
   PUBLISH_PROPERTY_EX_STORED(Preview, Bitmap<Self::bbPreview>, SetBitmap<Self::bbPreview>,
                              IsBitmapStored<Self::bbPreview>)
 END_PUBLISHED(TcxGridTableBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
-IMPLEMENT_CLASS_FACTORY(TcxGridTableViewStyleSheet, TcxCustomStyleSheet)
+BEGIN_PUBLISHED(TcxGridTableViewStyleSheet, TcxCustomStyleSheet)
+  PUBLISH_PROPERTY(Styles)
+END_PUBLISHED(TcxGridTableViewStyleSheet, TcxCustomStyleSheet)
 BEGIN_PUBLISHED(TcxGridTableSummaryItem, TcxDataSummaryItem)
   PUBLISH_PROPERTY(Column)
 END_PUBLISHED(TcxGridTableSummaryItem, TcxDataSummaryItem)

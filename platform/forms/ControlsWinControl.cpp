@@ -371,10 +371,8 @@ void TWinControl::SetTabOrder(int Value) {
 void TWinControl::SetParentBackground(bool Value) {
   if (ParentBackground() == Value) return;
   TControlStyle style = ControlStyle();
-  if (Value)
-    style.Include(csParentBackground);
-  else
-    style.Exclude(csParentBackground);
+  if (Value) style.Include(csParentBackground);
+  else style.Exclude(csParentBackground);
   SetControlStyle(style);
   Invalidate();
 }

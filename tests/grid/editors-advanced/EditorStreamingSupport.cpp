@@ -112,8 +112,7 @@ private:
           }
         }
         if (!FP.Lenient)
-          ADD_FAILURE() << Path << ": no component of class " << t->ClassType->Name
-                        << " takes it";
+          ADD_FAILURE() << Path << ": no component of class " << t->ClassType->Name << " takes it";
         return;
       }
       if (auto* coll = dynamic_cast<TCollection*>(v)) {

@@ -12,6 +12,7 @@
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxTextEdit.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridBandedTableView.h"
 #include "grid/views/cxGridCardView.h"
@@ -161,6 +162,28 @@ TEST_F(GridStoredSummariesTest, AViewWithoutDatasetKeepsFilterOptionsAndSummarie
       EXPECT_NE(PaintedText(view).find(sum), std::string::npos) << PaintedText(view);
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+// Renaming a view renames the items of its owner whose names begin with the view's old name
+// (letter case aside); a name already taken is skipped, other items keep theirs.
+TEST_F(GridStoredSummariesTest, RenamingAViewRenamesItsItemsThatCarryItsName) {
+  std::unique_ptr<TStreamedForm> form = MakeForm(TcxCustomGridViewClass::Of<TcxGridTableView>());
+  auto* view = static_cast<TcxGridTableView*>(form->FindComponent("V"));
+  ASSERT_NE(view, nullptr);
+  view->SetName("Meters");
+  const char* names[] = {"MetersSerial", "metersReading", "MetersTaken", "Other"};
+  for (const char* name : names) view->CreateColumn()->SetName(name);
+  (new TcxStyleRepository(form.get()))->SetName("ReadingsTaken"); // the name one would take
+  view->SetName("Readings");
+  std::vector<std::string> now;
+  for (int i = 2; i < view->ColumnCount(); ++i) now.push_back(view->Columns(i)->Name().c_str());
+  EXPECT_EQ(
+      now, (std::vector<std::string>{"ReadingsSerial", "ReadingsReading", "MetersTaken", "Other"}));
+  EXPECT_EQ(view->Columns(0)->Name(), "Name");
 }
 
 } // namespace
