@@ -25,6 +25,8 @@ BEGIN_PUBLISHED(TcxCustomGridView, TcxControlChildComponent)
   PUBLISH_PROPERTY(OnMouseWheelDown)
   PUBLISH_PROPERTY(OnMouseWheelUp)
   PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_PROPERTY(DataControllerEvents)
+  PUBLISH_PROPERTY(StylesEvents)
 END_PUBLISHED(TcxCustomGridView, TcxControlChildComponent)
 
 TcxRegisteredClasses& cxGridRegisteredViews() {
