@@ -1000,6 +1000,7 @@ void TcxCustomDataController::NotifyDataChanged() {
 }
 
 void TcxCustomDataController::Loaded() {
+  if (FFilter) FFilter->LoadStoredCriteria();
   if (FDataChangedPending) {
     FDataChangedPending = false;
     NotifyDataChanged();

@@ -111,6 +111,9 @@ enum TcxDataControllerOption {
   dcoSaveExpanding,
   dcoSortByDisplayText
 };
+DECLARE_ENUM_TYPEINFO(TcxDataControllerOption, dcoAnsiSort, dcoCaseInsensitive,
+                      dcoAssignGroupingValues, dcoAssignMasterDetailKeys, dcoSaveExpanding,
+                      dcoSortByDisplayText)
 using TcxDataControllerOptions = Set<TcxDataControllerOption>;
 
 enum TcxDataControllerEditOperation { dceoAppend, dceoDelete, dceoEdit, dceoInsert, dceoShowEdit };
@@ -1057,9 +1060,13 @@ public:
   bool Active() const { return FActive; }
   void SetActive(bool Value);
   TcxCustomDataController* DataController() const { return FDataController; }
+  // The criteria read from a description while the controller's owner was reading, read again
+  // now that the owner's items exist: their links were read before the items themselves.
+  void LoadStoredCriteria();
 
 private:
   TObject* FieldOfLink(TObject* LinkedObject) const;
+  AnsiString FStoredCriteria; // the stream kept while the owner reads; empty when none
   bool FActive = false;
   TcxCustomDataController* FDataController;
   bool FDestroying = false;

@@ -40,8 +40,24 @@ std::unique_ptr<TcxFilterValueList> TcxDataFilterCriteria::CreateValueList() {
 void TcxDataFilterCriteria::DefineProperties(TFiler* Filer) {
   TcxFilterCriteria::DefineProperties(Filer);
   Filer->DefineBinaryProperty(
-      "Criteria", [this](TStream* Stream) { LoadCriteria(Stream); },
+      "Criteria",
+      [this](TStream* Stream) {
+        const Int64 start = Stream->Position();
+        LoadCriteria(Stream); // a malformed stream fails here, where the reader names its line
+        if (!FDataController->IsOwnerReading()) return;
+        TStringStream kept;
+        Stream->SetPosition(start);
+        kept.CopyFrom(Stream, Stream->Size() - start);
+        FStoredCriteria = kept.DataString();
+      },
       [this](TStream* Stream) { SaveCriteria(Stream); }, true);
+}
+
+void TcxDataFilterCriteria::LoadStoredCriteria() {
+  if (FStoredCriteria.empty()) return;
+  TStringStream stream(FStoredCriteria);
+  FStoredCriteria.clear();
+  LoadCriteria(&stream);
 }
 
 TcxCustomDataController* TcxDataFilterValueList::DataController() const {

@@ -18,6 +18,7 @@
 #include "grid/data/cxDBFilter.h"
 #include "grid/data/cxDataConsts.h"
 #include "grid/data/cxDataGuards.h"
+#include "grid/data/cxDataPublished.h"
 #include "grid/data/cxDataUtils.h"
 #include "grid/data/cxVariants.h"
 #include "grid/foundation/cxClasses.h"
@@ -63,10 +64,9 @@ END_PUBLISHED(TcxDBDataSummaryItem, TcxDataSummaryItem)
 BEGIN_PUBLISHED(TcxDBDataController, TcxCustomDataController)
   PUBLISH_PROPERTY(DataModeController)
   PUBLISH_PROPERTY_DEFAULT(DetailKeyFieldNames, "")
-  PUBLISH_PROPERTY(Filter)
   PUBLISH_PROPERTY_DEFAULT(KeyFieldNames, "")
   PUBLISH_PROPERTY_DEFAULT(MasterKeyFieldNames, "")
-  PUBLISH_PROPERTY(Summary)
+  PUBLISH_DATA_CONTROLLER_PROPERTIES
   PUBLISH_PROPERTY(OnDetailHasChildren)
 END_PUBLISHED(TcxDBDataController, TcxCustomDataController)
 

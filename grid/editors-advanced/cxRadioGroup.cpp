@@ -47,6 +47,7 @@ private:
 TcxRadioButton::TcxRadioButton(TComponent* AOwner) : TRadioButton(AOwner) {
   TControlStyle style = ControlStyle();
   style.Include(csDoubleClicks);
+  style.Include(csParentBackground);
   SetControlStyle(style);
   FControlCanvas = std::make_unique<TControlCanvas>();
   FControlCanvas->SetControl(this);
@@ -63,10 +64,6 @@ TcxRadioButton::~TcxRadioButton() {
 
 void TcxRadioButton::SetWordWrap(bool Value) {
   if (SetIfChanged(FWordWrap, Value)) Invalidate();
-}
-
-void TcxRadioButton::SetParentBackground(bool Value) {
-  if (SetIfChanged(FParentBackground, Value)) Invalidate();
 }
 
 void TcxRadioButton::LookAndFeelChangedHandler(TcxLookAndFeel*, TcxLookAndFeelValues) {
@@ -206,7 +203,7 @@ void TcxRadioButton::PaintButton(TcxCanvas* ACanvas) {
   FGlyphRect = TRect(x, y, x + glyph.cx, y + glyph.cy);
 
   if (native) {
-    if (IsInplace() || !FParentBackground) {
+    if (IsInplace() || !ParentBackground()) {
       ACanvas->Brush()->SetColor(Color());
       ACanvas->FillRect(client);
     } else {

@@ -33,8 +33,6 @@ public:
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
   // True: the parent's background shows around the glyph and caption (themed painting).
-  bool ParentBackground() const { return FParentBackground; }
-  void SetParentBackground(bool Value);
 
   TcxRadioButtonState ButtonState() const { return FButtonState; }
   // Where the glyph was painted last (client coordinates).
@@ -71,7 +69,6 @@ private:
   std::unique_ptr<TcxRadioButtonMouseTracker> FMouseTracker;
   TcxRadioButtonState FButtonState = rbsNormal;
   bool FWordWrap = false;
-  bool FParentBackground = true;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -46,6 +46,7 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroup, TcxCustomEdit)
 // group shows no AutoSize in a description.
 BEGIN_PUBLISHED(TcxRadioGroup, TcxCustomRadioGroup)
   PUBLISH_PROPERTY_NOT_STORED(AutoSize)
+  PUBLISH_PROPERTY_DEFAULT(ParentBackground, true)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
   PUBLISH_PROPERTY_DEFAULT(ItemIndex, -1)
   PUBLISH_PROPERTY_DEFAULT(TabStop, false)
@@ -717,7 +718,7 @@ TcxCustomRadioGroup::TcxCustomRadioGroup(TComponent* AOwner)
                     TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
   // The caption is the group's own (from its Name until set, stored as "Caption" when set): the
   // control's published text is never stored besides it.
-  SetControlStyle(ControlStyle() - csSetCaption);
+  SetControlStyle(ControlStyle() - csSetCaption + csParentBackground);
   SetParentColor(true);
   SetTabStop(false);
   SetBounds(Left(), Top(), 185, 105);
@@ -879,6 +880,7 @@ void TcxCustomRadioGroup::ArrangeButtons() {
     TcxCustomRadioGroupButton* b = FButtons[size_t(i)];
     TcxRadioGroupButtonViewInfo* bvi = vi->RadioButton(i);
     b->SetBiDiMode(BiDiMode());
+    b->SetParentBackground(ParentBackground());
     b->Column = bvi->Column;
     b->Row = bvi->Row;
     b->SetBoundsRect(bvi->Bounds);

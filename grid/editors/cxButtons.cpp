@@ -41,6 +41,7 @@ BEGIN_PUBLISHED(TcxButton, TcxCustomButton)
   PUBLISH_PROPERTY_DEFAULT(NumGlyphs, 1)
   PUBLISH_PROPERTY_DEFAULT(Spacing, 4)
   PUBLISH_PROPERTY_DEFAULT(UseSystemPaint, true)
+  PUBLISH_PROPERTY(OnGetDrawParams)
 END_PUBLISHED(TcxButton, TcxCustomButton)
 
 // ---------------------------------------------------------------------------------------------

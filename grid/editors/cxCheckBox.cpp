@@ -43,6 +43,7 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBox, TcxCustomEdit)
 // State holds what Checked shows: only State is written.
 BEGIN_PUBLISHED(TcxCheckBox, TcxCustomCheckBox)
+  PUBLISH_PROPERTY_DEFAULT(ParentBackground, true)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
   PUBLISH_PROPERTY_NOT_STORED(Checked)
   PUBLISH_PROPERTY_DEFAULT(State, cbsUnchecked)
@@ -494,6 +495,7 @@ TcxCustomCheckBox::TcxCustomCheckBox(TComponent* AOwner)
                     TcxEditDataBindingClass::Of<TcxEditDataBinding>()) {
   TControlStyle s = ControlStyle();
   s.Exclude(csDoubleClicks);
+  s.Include(csParentBackground);
   SetControlStyle(s);
   SetParentColor(!IsInplace());
   SetWidth(121);
@@ -639,7 +641,7 @@ void TcxCustomCheckBox::Dispatch(TMessage& Message) {
 }
 
 void TcxCustomCheckBox::Paint() {
-  CheckBoxViewInfo()->ParentBackground = !IsInplace();
+  CheckBoxViewInfo()->ParentBackground = !IsInplace() && ParentBackground();
   TcxCustomEdit::Paint();
 }
 

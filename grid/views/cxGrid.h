@@ -232,6 +232,8 @@ public:
   TcxGridLevel* RootLevel() const { return FRootLevel.get(); }
   TcxGridLevelOptions* RootLevelOptions() const { return FRootLevel->Options(); }
   TcxGridLevelStyles* RootLevelStyles() const { return FRootLevel->Styles(); }
+  TNotifyEvent RootLevelStylesEvents() const { return FRootLevel->StylesEvents(); }
+  void SetRootLevelStylesEvents(TNotifyEvent Value) { FRootLevel->SetStylesEvents(Value); }
   int ViewCount() const { return int(FViews.size()); }
   TcxCustomGridView* Views(int Index) const { return FViews.at(size_t(Index)); }
   // A view of the class for the grid, owned by the grid's owner.

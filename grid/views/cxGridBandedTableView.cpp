@@ -79,7 +79,9 @@ BEGIN_PUBLISHED(TcxGridBandedTableBackgroundBitmaps, TcxGridTableBackgroundBitma
   PUBLISH_PROPERTY_EX_STORED(BandHeader, Bitmap<Self::bbBandHeader>, SetBitmap<Self::bbBandHeader>,
                              IsBitmapStored<Self::bbBandHeader>)
 END_PUBLISHED(TcxGridBandedTableBackgroundBitmaps, TcxGridTableBackgroundBitmaps)
-IMPLEMENT_CLASS_FACTORY(TcxGridBandedTableViewStyleSheet, TcxCustomStyleSheet)
+BEGIN_PUBLISHED(TcxGridBandedTableViewStyleSheet, TcxCustomStyleSheet)
+  PUBLISH_PROPERTY(Styles)
+END_PUBLISHED(TcxGridBandedTableViewStyleSheet, TcxCustomStyleSheet)
 // The bands stand before the columns, which name them by index.
 BEGIN_PUBLISHED(TcxGridBandedTableView, TcxGridTableView)
   PUBLISH_PROPERTY(Bands)

@@ -57,7 +57,9 @@ BEGIN_PUBLISHED(TcxGridCardViewBackgroundBitmaps, TcxCustomGridTableBackgroundBi
   PUBLISH_PROPERTY_EX_STORED(RowCaption, Bitmap<Self::bbRowCaption>, SetBitmap<Self::bbRowCaption>,
                              IsBitmapStored<Self::bbRowCaption>)
 END_PUBLISHED(TcxGridCardViewBackgroundBitmaps, TcxCustomGridTableBackgroundBitmaps)
-IMPLEMENT_CLASS_FACTORY(TcxGridCardViewStyleSheet, TcxCustomStyleSheet)
+BEGIN_PUBLISHED(TcxGridCardViewStyleSheet, TcxCustomStyleSheet)
+  PUBLISH_PROPERTY(Styles)
+END_PUBLISHED(TcxGridCardViewStyleSheet, TcxCustomStyleSheet)
 IMPLEMENT_CLASS(TcxGridCard, TcxCustomGridRecord)
 IMPLEMENT_CLASS_FACTORY(TcxGridCardViewViewData, TcxCustomGridTableViewData)
 // The options objects and styles are edited in place.

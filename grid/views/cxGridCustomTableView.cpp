@@ -19,12 +19,14 @@
 #include <cstring>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/data/cxDataPublished.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGrid.h"
 #include "grid/views/cxGridCellData.h"
+#include "grid/views/cxGridCommon.h"
 #include "grid/views/cxGridCustomTableController.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableFiltering.h"
@@ -35,7 +37,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
-IMPLEMENT_CLASS_FACTORY(TcxGridDataController, TcxDataController)
+BEGIN_PUBLISHED(TcxGridDataController, TcxDataController)
+  PUBLISH_DATA_CONTROLLER_PROPERTIES
+END_PUBLISHED(TcxGridDataController, TcxDataController)
 IMPLEMENT_CLASS_FACTORY(TcxGridItemDataBinding, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxGridDefaultValuesProvider, TcxCustomEditDefaultValuesProvider)
 BEGIN_PUBLISHED(TcxCustomGridTableItemOptions, TPersistent)
@@ -470,6 +474,16 @@ void TcxCustomGridTableView::GetChildren(TGetChildProc Proc, TComponent* Root) {
   TcxCustomGridView::GetChildren(Proc, Root);
   for (TcxCustomGridTableItem* item : FItems)
     if (item->Owner() == Root) Proc(item);
+}
+
+void TcxCustomGridTableView::SetName(const AnsiString& NewName) {
+  const AnsiString oldName = Name();
+  TcxCustomGridView::SetName(NewName);
+  if (oldName == Name() || oldName.empty()) return;
+  ReplaceNamePrefix(this, Owner(), Name(), oldName, ItemCount(),
+                    [](TObject* ACaller, int AIndex) -> TComponent* {
+                      return static_cast<TcxCustomGridTableView*>(ACaller)->Items(AIndex);
+                    });
 }
 
 bool TcxCustomGridTableItem::IsCaptionStored() const {

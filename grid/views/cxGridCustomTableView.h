@@ -822,6 +822,8 @@ public:
   void Loaded() override;
   // For storing: inherited, then every item (in Index order) whose owner is the root stored.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // Items of the view's owner whose names begin with the old name take the new one in its place.
+  void SetName(const AnsiString& NewName) override;
 
   TcxCustomGridTableViewData* TableViewData() {
     return static_cast<TcxCustomGridTableViewData*>(ViewData());

@@ -8,7 +8,26 @@
 #include "platform/classes/Actions.h"
 #include "platform/rtl/ScopeExit.h"
 
-IMPLEMENT_CLASS(TcxCustomGridView, TcxControlChildComponent)
+// Kept on the view's site, which fires the events.
+BEGIN_PUBLISHED(TcxCustomGridView, TcxControlChildComponent)
+  PUBLISH_PROPERTY_DEFAULT(DragMode, dmManual)
+  PUBLISH_PROPERTY(OnDblClick)
+  PUBLISH_PROPERTY(OnDragDrop)
+  PUBLISH_PROPERTY(OnDragOver)
+  PUBLISH_PROPERTY(OnEndDrag)
+  PUBLISH_PROPERTY(OnKeyDown)
+  PUBLISH_PROPERTY(OnKeyPress)
+  PUBLISH_PROPERTY(OnKeyUp)
+  PUBLISH_PROPERTY(OnMouseDown)
+  PUBLISH_PROPERTY(OnMouseMove)
+  PUBLISH_PROPERTY(OnMouseUp)
+  PUBLISH_PROPERTY(OnMouseWheel)
+  PUBLISH_PROPERTY(OnMouseWheelDown)
+  PUBLISH_PROPERTY(OnMouseWheelUp)
+  PUBLISH_PROPERTY(OnStartDrag)
+  PUBLISH_PROPERTY(DataControllerEvents)
+  PUBLISH_PROPERTY(StylesEvents)
+END_PUBLISHED(TcxCustomGridView, TcxControlChildComponent)
 
 TcxRegisteredClasses& cxGridRegisteredViews() {
   static TcxRegisteredClasses registry(true);

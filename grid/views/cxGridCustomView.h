@@ -266,6 +266,12 @@ public:
   void SetOnMouseWheelUp(TMouseWheelUpDownEvent Value);
   TStartDragEvent OnStartDrag();
   void SetOnStartDrag(TStartDragEvent Value);
+  // Placeholders through which designers show the data controller's and the styles' events;
+  // they hold a value and are never fired.
+  TNotifyEvent DataControllerEvents() const { return FDataControllerEvents; }
+  void SetDataControllerEvents(TNotifyEvent Value) { FDataControllerEvents = Value; }
+  TNotifyEvent StylesEvents() const { return FStylesEvents; }
+  void SetStylesEvents(TNotifyEvent Value) { FStylesEvents = Value; }
   // A new layout object of the view's layout class, not yet initialised: exports lay a detail
   // view out apart from its window.
   std::unique_ptr<TcxCustomGridViewInfo> NewViewInfo() { return GetViewInfoClass().Create(this); }
@@ -312,6 +318,8 @@ private:
   TcxCustomGridView* FPatternView = nullptr;
   TcxControl* FHomeControl = nullptr;
   AnsiString FStorageName;
+  TNotifyEvent FDataControllerEvents;
+  TNotifyEvent FStylesEvents;
   std::unique_ptr<TcxCustomGridBackgroundBitmaps> FBackgroundBitmaps;
   std::unique_ptr<TcxCustomGridOptionsSelection> FOptionsSelection;
   std::unique_ptr<TcxCustomGridOptionsView> FOptionsView;

@@ -34,7 +34,9 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomGridViewInfoCache, TcxGridViewHandler)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridDragAndDropObject, TcxDragAndDropObject)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptions, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptionsSelection, TcxCustomGridOptions)
-IMPLEMENT_CLASS_FACTORY(TcxCustomGridOptionsView, TcxCustomGridOptions)
+BEGIN_PUBLISHED(TcxCustomGridOptionsView, TcxCustomGridOptions)
+  PUBLISH_PROPERTY_DEFAULT(ScrollBars, ssBoth)
+END_PUBLISHED(TcxCustomGridOptionsView, TcxCustomGridOptions)
 // Each bitmap is stored only when it holds a picture.
 BEGIN_PUBLISHED(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
   PUBLISH_PROPERTY_EX_STORED(Background, Bitmap<Self::bbBackground>, SetBitmap<Self::bbBackground>,
@@ -42,6 +44,7 @@ BEGIN_PUBLISHED(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
 END_PUBLISHED(TcxCustomGridBackgroundBitmaps, TcxCustomGridOptions)
 BEGIN_PUBLISHED(TcxCustomGridViewStyles, TcxStyles)
   PUBLISH_PROPERTY(Background)
+  PUBLISH_PROPERTY(StyleSheet)
 END_PUBLISHED(TcxCustomGridViewStyles, TcxStyles)
 IMPLEMENT_CLASS_FACTORY(TcxGridSite, TcxControl)
 

@@ -136,6 +136,9 @@ public:
   void SetVisible(bool Value);
   TcxGridLevelGetGridViewEvent OnGetGridView() const { return FOnGetGridView; }
   void SetOnGetGridView(TcxGridLevelGetGridViewEvent Value) { FOnGetGridView = Value; }
+  // Groups the styles' events for the form designer; it holds a value and does nothing.
+  TNotifyEvent StylesEvents() const { return FStylesEvents; }
+  void SetStylesEvents(TNotifyEvent Value) { FStylesEvents = Value; }
   // The level's look-and-feel default unless a colour is set.
   TColor GetDetailFrameColor() const;
 
@@ -183,6 +186,7 @@ private:
   bool FVisible = true;
   std::vector<TcxGridLevel*> FVisibleItems;
   TcxGridLevelGetGridViewEvent FOnGetGridView;
+  TNotifyEvent FStylesEvents;
 };
 
 // Levels are made by name from stored form descriptions.

@@ -153,7 +153,8 @@ enum TControlStyleItem {
   csDisplayDragImage,
   csReflector,
   csActionClient,
-  csMenuEvents
+  csMenuEvents,
+  csParentBackground
 };
 using TControlStyle = Set<TControlStyleItem>;
 
@@ -707,9 +708,19 @@ public:
   TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
 
   int TabOrder() const;
+  // While the control is read from a description the value is kept, and applied once its
+  // parent has read all its children (an earlier sibling may take a later place).
   void SetTabOrder(int Value);
+  // Stored when the parent's windowed children of this control's owner stand in another tab
+  // order than the one they are written (and so read) in; then every one of them is stored.
+  bool IsTabOrderStored() const;
+  void ReadState(TReader* Reader) override;
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  // Whether the control shows its parent's background behind what it paints (the control
+  // style csParentBackground); a change repaints it. Published by the controls that honour it.
+  bool ParentBackground() const { return ControlStyle().Contains(csParentBackground); }
+  void SetParentBackground(bool Value);
   // Windowed descendants in tab order, depth first.
   void GetTabOrderList(std::vector<TWinControl*>& List);
   virtual bool CanFocus() const;
@@ -869,6 +880,7 @@ private:
   std::vector<TWinControl*> FTabList; // tab order
   HWND FParentWindow = nullptr;
   bool FTabStop = false;
+  int FReadTabOrder = -1; // the tab order read, until the parent has read its children
   int FAlignLevel = 0;
   TImeMode FImeMode = imDontCare;
   AnsiString FImeName;

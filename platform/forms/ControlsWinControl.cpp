@@ -16,7 +16,7 @@
 #include "platform/user/WinUser.h"
 
 BEGIN_PUBLISHED(TWinControl, TControl)
-  PUBLISH_PROPERTY_NOT_STORED(TabOrder)
+  PUBLISH_PROPERTY_STORED(TabOrder, IsTabOrderStored)
   PUBLISH_PROPERTY_DEFAULT(TabStop, false)
   PUBLISH_PROPERTY_DEFAULT(DoubleBuffered, false)
   PUBLISH_PROPERTY_DEFAULT(ImeMode, imDontCare)
@@ -354,6 +354,10 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int Value) {
+  if (ComponentState().Contains(csReading)) {
+    FReadTabOrder = std::max(Value, 0);
+    return;
+  }
   if (!FParent) return;
   auto& l = FParent->FTabList;
   auto it = std::find(l.begin(), l.end(), this);
@@ -362,6 +366,46 @@ void TWinControl::SetTabOrder(int Value) {
   if (Value < 0) Value = 0;
   if (Value > int(l.size())) Value = int(l.size());
   l.insert(l.begin() + Value, this);
+}
+
+void TWinControl::SetParentBackground(bool Value) {
+  if (ParentBackground() == Value) return;
+  TControlStyle style = ControlStyle();
+  if (Value) style.Include(csParentBackground);
+  else style.Exclude(csParentBackground);
+  SetControlStyle(style);
+  Invalidate();
+}
+
+bool TWinControl::IsTabOrderStored() const {
+  if (!FParent) return false;
+  std::vector<const TWinControl*> written;
+  for (const TControl* c : FParent->FControls)
+    if (auto* w = dynamic_cast<const TWinControl*>(c); w && w->Owner() == Owner())
+      written.push_back(w);
+  size_t next = 0;
+  for (const TWinControl* w : FParent->FTabList)
+    if (next < written.size() && w->Owner() == Owner() && written[next++] != w) return true;
+  return false;
+}
+
+void TWinControl::ReadState(TReader* Reader) {
+  TControl::ReadState(Reader);
+  // The children read with a tab order take their places in rising order: each one placed
+  // moves only those not placed yet.
+  std::vector<TWinControl*> read;
+  for (TWinControl* w : FTabList)
+    if (w->FReadTabOrder >= 0) read.push_back(w);
+  std::stable_sort(read.begin(), read.end(), [](const TWinControl* a, const TWinControl* b) {
+    return a->FReadTabOrder < b->FReadTabOrder;
+  });
+  for (TWinControl* w : read) {
+    const int order = w->FReadTabOrder;
+    w->FReadTabOrder = -1;
+    auto& l = FTabList;
+    l.erase(std::find(l.begin(), l.end(), w));
+    l.insert(l.begin() + std::min(order, int(l.size())), w);
+  }
 }
 
 void TWinControl::SetTabStop(bool Value) {

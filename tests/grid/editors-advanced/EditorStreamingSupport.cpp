@@ -30,6 +30,7 @@ BEGIN_PUBLISHED(TStreamedForm, TForm)
   PUBLISH_METHOD(DragOverHandler)
   PUBLISH_METHOD(StartDragHandler)
   PUBLISH_METHOD(PictureHandler)
+  PUBLISH_METHOD(ButtonDrawParamsHandler)
 END_PUBLISHED(TStreamedForm, TForm)
 
 namespace {
@@ -81,11 +82,11 @@ private:
           FDone.push_back(path);
           continue;
         }
-        const bool included = Included || IsEditorsProperty(p);
+        const bool included = Included || FP.AllProperties || IsEditorsProperty(p);
         if (!included || NeverStored(p)) continue;
         PerturbOne(Obj, p, path, Depth);
       } catch (const Exception& e) {
-        ADD_FAILURE() << path << " cannot be perturbed: " << e.Message();
+        if (!FP.Lenient) ADD_FAILURE() << path << " cannot be perturbed: " << e.Message();
       }
     }
   }
@@ -110,7 +111,8 @@ private:
             return;
           }
         }
-        ADD_FAILURE() << Path << ": no component of class " << t->ClassType->Name << " takes it";
+        if (!FP.Lenient)
+          ADD_FAILURE() << Path << ": no component of class " << t->ClassType->Name << " takes it";
         return;
       }
       if (auto* coll = dynamic_cast<TCollection*>(v)) {
@@ -138,7 +140,7 @@ private:
     case tkMethod: {
       const TMethodCode* code = HandlerFor(FRoot, t);
       if (!code) {
-        ADD_FAILURE() << Path << ": the form has no handler of its signature";
+        if (!FP.Lenient) ADD_FAILURE() << Path << ": the form has no handler of its signature";
         return;
       }
       SetMethodProp(Obj, P, TMethod{FRoot, code});

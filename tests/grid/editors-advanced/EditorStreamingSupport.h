@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/editors/cxButtons.h"
 #include "grid/editors/cxEdit.h"
 #include "platform/forms/Forms.h"
 
@@ -48,6 +49,7 @@ public:
   void DragOverHandler(TObject*, TObject*, int, int, TDragState, bool&) {}
   void StartDragHandler(TObject*, TDragObject*&) {}
   void PictureHandler(TObject*, TPicture*) {}
+  void ButtonDrawParamsHandler(TcxCustomButton*, TcxButtonState, TColor&, TFont*) {}
 };
 
 // What a case sets itself, by path ("Properties.EditMask"); called in the walk's place.
@@ -57,6 +59,12 @@ struct TPerturbation {
   std::map<std::string, TPropertySetter> Overrides;
   // Paths left as they are.
   std::set<std::string> Skip;
+  // Every published property, the platform's too (not only the editor libraries').
+  bool AllProperties = false;
+  // What the walk cannot move (no handler, no component of the class, a value the setter
+  // refuses) is left as it is instead of failing the test: for walks over classes no case
+  // was written for.
+  bool Lenient = false;
 };
 
 // Perturbs Editor (a component of Root) as described above; the paths it set, in order.

@@ -54,7 +54,9 @@ BEGIN_PUBLISHED(TGridStreamedForm, TStreamedForm)
   PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetFilterDisplayTextEvent, TGetFilterDisplayTextEvent)
   PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetFilterValuesEvent, TGetFilterValuesEvent)
   PUBLISH_HANDLER_AS(TcxCustomGridTableItem::TGetPropertiesEvent, TGetPropertiesEvent)
+  PUBLISH_HANDLER(TcxDataControllerCompareEvent)
   PUBLISH_HANDLER(TcxDataFilterGetValueListEvent)
+  PUBLISH_HANDLER(TcxDataRecordChangedEvent)
   PUBLISH_HANDLER(TcxDBDataDetailHasChildrenEvent)
   PUBLISH_HANDLER(TcxDBDataFilterBeforeChangeEvent)
   PUBLISH_HANDLER(TcxDBDataModeControllerDetailFirstEvent)
@@ -84,7 +86,15 @@ BEGIN_PUBLISHED(TGridStreamedForm, TStreamedForm)
   PUBLISH_HANDLER(TcxGridBandCustomDrawHeaderEvent)
   PUBLISH_HANDLER(TcxGridBandGetHeaderStyle)
   PUBLISH_HANDLER(TcxGridGetRecordStyleEvent)
+  PUBLISH_HANDLER(TcxGridGetTabStyleEvent)
   PUBLISH_HANDLER(TcxNavigatorButtonClickEvent)
+  PUBLISH_HANDLER(TEndDragEvent)
+  PUBLISH_HANDLER(TKeyEvent)
+  PUBLISH_HANDLER(TKeyPressEvent)
+  PUBLISH_HANDLER(TMouseEvent)
+  PUBLISH_HANDLER(TMouseMoveEvent)
+  PUBLISH_HANDLER(TMouseWheelEvent)
+  PUBLISH_HANDLER(TMouseWheelUpDownEvent)
 END_PUBLISHED(TGridStreamedForm, TStreamedForm)
 
 namespace {
@@ -101,7 +111,7 @@ protected:
   }
 
   // A form F with a grid G showing the table view V (columns C1, C2) at level L, a data
-  // source, two styles and a repository item.
+  // source, two styles, a style sheet of each view kind and a repository item.
   static std::unique_ptr<TGridStreamedForm>
   MakeForm(TcxCustomGridViewClass ViewClass = TcxCustomGridViewClass::Of<TcxGridDBTableView>()) {
     auto f = std::make_unique<TGridStreamedForm>(nullptr);
@@ -112,6 +122,13 @@ protected:
     styles->SetName("Styles");
     for (const char* name : {"StyleA", "StyleB"})
       styles->NewItemFor(TcxStyle::StaticClass(), f.get())->SetName(name);
+    // A style sheet of each view kind, for the views' Styles.StyleSheet.
+    styles->NewStyleSheetFor(TcxGridTableViewStyleSheet::StaticClass(), f.get())
+        ->SetName("TableSheet");
+    styles->NewStyleSheetFor(TcxGridBandedTableViewStyleSheet::StaticClass(), f.get())
+        ->SetName("BandedSheet");
+    styles->NewStyleSheetFor(TcxGridCardViewStyleSheet::StaticClass(), f.get())
+        ->SetName("CardSheet");
     (new TImageList(f.get()))->SetName("Images");
     auto* grid = new TcxGrid(f.get());
     grid->SetName("G");

@@ -394,3 +394,22 @@ TEST_F(FormsTest, AFormBroughtToTheFrontStandsAboveTheOtherWindowsAndIsActive) {
   Pump();
   EXPECT_EQ(GetTopWindow(nullptr), above->Handle());
 }
+
+// ParentBackground is the control style csParentBackground; a change repaints the control, the
+// same value again does not.
+TEST_F(FormsTest, ParentBackgroundIsTheControlStyleAndAChangeRepaints) {
+  TForm* f = MakeForm(100, 100, 200, 150);
+  auto* e = Add<TEdit>(f, "E", Bounds(10, 10, 80, 21));
+  f->Show();
+  Pump();
+  EXPECT_FALSE(e->ParentBackground());
+  for (bool value : {true, true, false}) {
+    SCOPED_TRACE(value);
+    const bool change = e->ParentBackground() != value;
+    ValidateRect(e->Handle(), nullptr);
+    e->SetParentBackground(value);
+    EXPECT_EQ(e->ParentBackground(), value);
+    EXPECT_EQ(e->ControlStyle().Contains(csParentBackground), value);
+    EXPECT_EQ(GetUpdateRect(e->Handle(), nullptr, false), change);
+  }
+}

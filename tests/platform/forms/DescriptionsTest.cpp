@@ -522,3 +522,45 @@ TEST_F(FormsTest, HugeStoredFontSizesPaintWithoutErrors) {
 }
 
 } // namespace
+
+// A tab order other than the order the controls are written in is stored for every windowed
+// child of that parent and read back whole, also where an earlier control takes a later place;
+// controls in their written order store none.
+TEST_F(FormsTest, ATabOrderOtherThanTheWrittenOrderIsStoredAndReadBack) {
+  struct Case {
+    std::vector<int> Orders; // the tab order given to A, B, C, D
+    bool Stored;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 3}, false}, {{3, 2, 1, 0}, true}, {{2, 1, 0, 3}, true}, {{1, 3, 0, 2}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Orders));
+    TForm* f = MakeForm(0, 0, 300, 200);
+    f->SetName("F");
+    auto* panel = new TPanel(f);
+    panel->SetName("P");
+    panel->SetParent(f);
+    panel->SetBounds(8, 8, 280, 180);
+    std::vector<TEdit*> edits;
+    for (const char* name : {"A", "B", "C", "D"}) {
+      auto* e = new TEdit(f);
+      e->SetName(name);
+      e->SetParent(panel);
+      e->SetBounds(8, 8 + 28 * int(edits.size()), 120, 21);
+      edits.push_back(e);
+    }
+    // Placed in rising order, so that each takes its place for good.
+    for (int order = 0; order < 4; ++order)
+      for (size_t i = 0; i < edits.size(); ++i)
+        if (c.Orders[i] == order) edits[i]->SetTabOrder(order);
+    const std::string written = WriteForm(f);
+    EXPECT_EQ(written.find("TabOrder") != std::string::npos, c.Stored) << written;
+    TForm* back = ReadForm(written);
+    for (size_t i = 0; i < edits.size(); ++i) {
+      auto* e = static_cast<TEdit*>(back->FindComponent(edits[i]->Name()));
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->TabOrder(), c.Orders[i]) << edits[i]->Name();
+    }
+    EXPECT_EQ(WriteForm(back), written);
+  }
+}
