@@ -15,12 +15,16 @@
 // column by column (a grid walker fills them row by row); the counters fill_ms, commit_ms
 // (Commit with the file's rename) and, of the plain writes, write_ms and commit_ms show where a
 // run's time goes.
-// BM_HtmlWrite, BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
+// BM_XmlWrite, BM_TextWrite: 100,000 rows x 10 columns of the same mix.
 // BM_ExportGrid/65536: a table view holding the table of BM_XlsWrite/65536 plus a hidden key
 // column that groups it into 1,000 groups, all expanded, walked into a workbook with typed values
 // (goal: 1.25 times the writer alone at most); BM_ExportGridHtml/100000 likewise into HTML
 // beside BM_HtmlWrite/100000 (goal: 1.15 times). The view is built once; each run is one walker's
-// export.
+// export. BM_HtmlWrite/100000 is the HTML writer alone given what that walk gives it: the calls
+// of one walk (the group indent column and the 1,000 group rows with their styles, the typed
+// values, the closed edges) kept before the timing and made again of a new writer; before its
+// timing the two files are compared byte for byte (an error when they differ). Both pairs write
+// into /dev/shm where it exists: on the shared disk the writes' waits spread them.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -36,12 +40,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/BenchMain.h"
 #include "export/cxExport.h"
 #include "export/cxGridExportRegister.h"
 #include "export/cxGridTableViewExport.h"
+#include "export/cxHtmlXmlTxtExport.h"
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors-advanced/cxCalendar.h"
 #include "grid/editors-advanced/cxEditAdvancedRegistration.h"
@@ -53,6 +59,7 @@
 #include "grid/views/cxGridRegister.h"
 #include "grid/views/cxGridTableView.h"
 #include "platform/forms/Forms.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -116,6 +123,16 @@ double Milliseconds(std::chrono::steady_clock::time_point A,
 }
 
 double FileMB(const std::string& Path) { return double(std::filesystem::file_size(Path)) / 1e6; }
+
+std::string FileBytes(const std::string& Path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(Path.c_str(), "rb")) {
+    char block[1 << 16];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
 
 // Heap in use: small blocks and the large ones the allocator maps separately, and the
 // anonymous memory in use beside the allocator's (the cell store the workbook writer maps
@@ -294,7 +311,6 @@ void CacheWrite(benchmark::State& State, Integer Type, const char* Name) {
   State.counters["file_MB"] = FileMB(path);
 }
 
-void BM_HtmlWrite(benchmark::State& State) { CacheWrite(State, cxExportToHtml, "table.html"); }
 void BM_XmlWrite(benchmark::State& State) { CacheWrite(State, cxExportToXML, "table.xml"); }
 void BM_TextWrite(benchmark::State& State) { CacheWrite(State, cxExportToText, "table.txt"); }
 
@@ -343,10 +359,10 @@ TcxGridTableView* GridOf(int Rows) {
   return view;
 }
 
-void ExportGrid(benchmark::State& State, Integer Type, const char* Name) {
+void ExportGrid(benchmark::State& State, Integer Type, const std::string& Path) {
   const int rows = int(State.range(0));
   TcxGridTableView* view = GridOf(rows);
-  const std::string path = OutputDir() + "/" + Name;
+  const std::string& path = Path;
   for (auto _ : State) {
     TcxGridTableViewExport walker(path, Type, view, nullptr);
     walker.SetTypedValues(true);
@@ -356,8 +372,217 @@ void ExportGrid(benchmark::State& State, Integer Type, const char* Name) {
   State.counters["file_MB"] = FileMB(path);
 }
 
-void BM_ExportGrid(benchmark::State& State) { ExportGrid(State, cxExportToXLS, "grid.xls"); }
-void BM_ExportGridHtml(benchmark::State& State) { ExportGrid(State, cxExportToHtml, "grid.html"); }
+void BM_ExportGrid(benchmark::State& State) {
+  ExportGrid(State, cxExportToXLS, OutputDir() + "/grid.xls");
+}
+// Into memory, as its peer: on the shared disk the writes' waits spread both.
+void BM_ExportGridHtml(benchmark::State& State) {
+  ExportGrid(State, cxExportToHtml, MemoryDir() + "/grid.html");
+}
+
+// An HTML writer that keeps every call the walker makes of it, in order, beside writing as
+// the HTML writer does: the walker's output as the writer alone is given it.
+constexpr Integer ExportToHtmlRecorder = 70;
+
+struct TWriterCall {
+  enum TKind : Byte {
+    Default,
+    Register,
+    Range,
+    Width,
+    Height,
+    Style,
+    Union,
+    PlainUnion,
+    CopyStyle,
+    StyleRecord,
+    SetText,
+    SetValue,
+    SetDouble,
+    SetInteger
+  };
+  TKind Kind;
+  Integer Col = 0, Row = 0, A = 0, B = 0, C = 0; // a cell's span and style, a width, a range
+  AnsiString Text{};
+  Variant Value{};
+};
+
+class THtmlRecordingProvider : public TcxHTMLExportProvider {
+  DECLARE_CLASS(THtmlRecordingProvider, TcxHTMLExportProvider)
+public:
+  using TcxHTMLExportProvider::TcxHTMLExportProvider;
+  static Integer ExportType() { return ExportToHtmlRecorder; }
+  static inline std::vector<TWriterCall>* Calls = nullptr;
+  static inline std::vector<TcxExportCellStyle>* Styles = nullptr;
+
+  Integer RegisterStyle(const TcxExportCellStyle& AStyle) override {
+    return Keep({TWriterCall::Register, 0, 0, Kept(AStyle)},
+                [&] { return TcxHTMLExportProvider::RegisterStyle(AStyle); });
+  }
+  void SetDefaultStyle(const TcxExportCellStyle& AStyle) override {
+    Keep({TWriterCall::Default, 0, 0, Kept(AStyle)},
+         [&] { TcxHTMLExportProvider::SetDefaultStyle(AStyle); });
+  }
+  void SetRange(Integer AColCount, Integer ARowCount, bool IsVisible) override {
+    Keep({TWriterCall::Range, AColCount, ARowCount, IsVisible},
+         [&] { TcxHTMLExportProvider::SetRange(AColCount, ARowCount, IsVisible); });
+  }
+  void SetColumnWidth(Integer ACol, Integer AWidth) override {
+    Keep({TWriterCall::Width, ACol, 0, AWidth},
+         [&] { TcxHTMLExportProvider::SetColumnWidth(ACol, AWidth); });
+  }
+  void SetRowHeight(Integer ARow, Integer AHeight) override {
+    Keep({TWriterCall::Height, 0, ARow, AHeight},
+         [&] { TcxHTMLExportProvider::SetRowHeight(ARow, AHeight); });
+  }
+  void SetCellStyle(Integer ACol, Integer ARow, Integer AStyleIndex) override {
+    Keep({TWriterCall::Style, ACol, ARow, AStyleIndex},
+         [&] { TcxHTMLExportProvider::SetCellStyle(ACol, ARow, AStyleIndex); });
+  }
+  void SetCellUnionStyled(Integer ACol, Integer ARow, Integer AHeight, Integer AWidth,
+                          Integer AStyleIndex) override {
+    Keep({TWriterCall::Union, ACol, ARow, AHeight, AWidth, AStyleIndex}, [&] {
+      TcxHTMLExportProvider::SetCellUnionStyled(ACol, ARow, AHeight, AWidth, AStyleIndex);
+    });
+  }
+  void SetCellDataString(Integer ACol, Integer ARow, const AnsiString& AText) override {
+    Keep({TWriterCall::SetText, ACol, ARow, 0, 0, 0, AText},
+         [&] { TcxHTMLExportProvider::SetCellDataString(ACol, ARow, AText); });
+  }
+  void SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) override {
+    Keep({TWriterCall::SetText, ACol, ARow, 0, 0, 0, AText},
+         [&] { TcxHTMLExportProvider::SetCellValueText(ACol, ARow, AText); });
+  }
+  void SetCellValue(Integer ACol, Integer ARow, const Variant& AValue) override {
+    Keep({TWriterCall::SetValue, ACol, ARow, 0, 0, 0, AnsiString(), AValue},
+         [&] { TcxHTMLExportProvider::SetCellValue(ACol, ARow, AValue); });
+  }
+  void SetCellDataDouble(Integer ACol, Integer ARow, const double& AValue) override {
+    Keep({TWriterCall::SetDouble, ACol, ARow, 0, 0, 0, AnsiString(), Variant(AValue)},
+         [&] { TcxHTMLExportProvider::SetCellDataDouble(ACol, ARow, AValue); });
+  }
+  void SetCellDataInteger(Integer ACol, Integer ARow, const Integer AValue) override {
+    Keep({TWriterCall::SetInteger, ACol, ARow, AValue},
+         [&] { TcxHTMLExportProvider::SetCellDataInteger(ACol, ARow, AValue); });
+  }
+  void CopyCellStyle(Integer ACol, Integer ARow, Integer AExampleCol,
+                     Integer AExampleRow) override {
+    Keep({TWriterCall::CopyStyle, ACol, ARow, AExampleCol, AExampleRow},
+         [&] { TcxHTMLExportProvider::CopyCellStyle(ACol, ARow, AExampleCol, AExampleRow); });
+  }
+  void SetCellStyleRecord(Integer ACol, Integer ARow, const TcxExportCellStyle& AStyle) override {
+    Keep({TWriterCall::StyleRecord, ACol, ARow, Kept(AStyle)},
+         [&] { TcxHTMLExportProvider::SetCellStyleRecord(ACol, ARow, AStyle); });
+  }
+  void SetCellUnion(Integer ACol, Integer ARow, Integer AHeight, Integer AWidth) override {
+    Keep({TWriterCall::PlainUnion, ACol, ARow, AHeight, AWidth},
+         [&] { TcxHTMLExportProvider::SetCellUnion(ACol, ARow, AHeight, AWidth); });
+  }
+  // Wide texts are not kept: the replay would miss them.
+  void SetCellDataWideString(Integer, Integer, const WideString&) override {
+    throw Exception("a wide text the replay lacks");
+  }
+
+private:
+  // Keeps the call unless the writer made it of itself inside another kept call, then runs it.
+  template <class F> std::invoke_result_t<F> Keep(TWriterCall ACall, F ARun) {
+    if (FDepth == 0) Calls->push_back(std::move(ACall));
+    ++FDepth;
+    TScopeExit leave([this] { --FDepth; });
+    return ARun();
+  }
+  // A style kept by its index in Styles.
+  Integer Kept(const TcxExportCellStyle& AStyle) {
+    if (FDepth > 0) return -1;
+    Styles->push_back(AStyle);
+    return Integer(Styles->size() - 1);
+  }
+  int FDepth = 0;
+};
+IMPLEMENT_CLASS(THtmlRecordingProvider, TcxHTMLExportProvider)
+
+// The writer calls the walk of GridOf(Rows) makes, kept once for the process.
+struct TWalkCalls {
+  std::vector<TWriterCall> Calls;
+  std::vector<TcxExportCellStyle> Styles;
+};
+const TWalkCalls& WalkCallsOf(int Rows) {
+  static auto* kept = new std::map<int, std::unique_ptr<TWalkCalls>>;
+  auto& slot = (*kept)[Rows];
+  if (slot) return *slot;
+  slot = std::make_unique<TWalkCalls>();
+  static const bool registered =
+      TcxExport::RegisterProviderClass(cxExportProviderClass<THtmlRecordingProvider>());
+  (void)registered;
+  THtmlRecordingProvider::Calls = &slot->Calls;
+  THtmlRecordingProvider::Styles = &slot->Styles;
+  TcxGridTableViewExport walker(OutputDir() + "/recorded.html", ExportToHtmlRecorder, GridOf(Rows),
+                                nullptr);
+  walker.SetTypedValues(true);
+  walker.DoExport();
+  THtmlRecordingProvider::Calls = nullptr;
+  THtmlRecordingProvider::Styles = nullptr;
+  return *slot;
+}
+
+// The walk's writer calls made of the HTML writer alone.
+void Replay(IcxExportProvider* P, const TWalkCalls& AWalk) {
+  IcxExportTextValue* textValues = dynamic_cast<IcxExportTextValue*>(P);
+  for (const TWriterCall& c : AWalk.Calls) switch (c.Kind) {
+    case TWriterCall::Default: P->SetDefaultStyle(AWalk.Styles[size_t(c.A)]); break;
+    case TWriterCall::Register: P->RegisterStyle(AWalk.Styles[size_t(c.A)]); break;
+    case TWriterCall::Range: P->SetRange(c.Col, c.Row, c.A != 0); break;
+    case TWriterCall::Width: P->SetColumnWidth(c.Col, c.A); break;
+    case TWriterCall::Height: P->SetRowHeight(c.Row, c.A); break;
+    case TWriterCall::Style: P->SetCellStyle(c.Col, c.Row, c.A); break;
+    case TWriterCall::Union: P->SetCellUnionStyled(c.Col, c.Row, c.A, c.B, c.C); break;
+    case TWriterCall::SetText: textValues->SetCellValueText(c.Col, c.Row, c.Text); break;
+    case TWriterCall::SetValue: P->SetCellValue(c.Col, c.Row, c.Value); break;
+    case TWriterCall::PlainUnion: P->SetCellUnion(c.Col, c.Row, c.A, c.B); break;
+    case TWriterCall::CopyStyle: P->CopyCellStyle(c.Col, c.Row, c.A, c.B); break;
+    case TWriterCall::StyleRecord:
+      P->SetCellStyleRecord(c.Col, c.Row, AWalk.Styles[size_t(c.A)]);
+      break;
+    case TWriterCall::SetDouble: P->SetCellDataDouble(c.Col, c.Row, c.Value.AsDouble()); break;
+    case TWriterCall::SetInteger: P->SetCellDataInteger(c.Col, c.Row, c.A); break;
+    }
+}
+
+// The HTML writer alone writing what BM_ExportGridHtml's walk writes: the same cells (the
+// group indent column and the group rows with them), styles, texts and typed values, the
+// calls kept from one walk before the timing. Before the timing, the writer's file is checked
+// against the walk's, byte for byte.
+void BM_HtmlWrite(benchmark::State& State) {
+  const int rows = int(State.range(0));
+  const TWalkCalls& walk = WalkCallsOf(rows);
+  const std::string path = MemoryDir() + "/table.html";
+  auto write = [&] {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
+    Replay(p.Get(), walk);
+    p->Commit();
+  };
+  {
+    TcxGridTableViewExport walker(path, cxExportToHtml, GridOf(rows), nullptr);
+    walker.SetTypedValues(true);
+    walker.DoExport();
+  }
+  const std::string walked = FileBytes(path);
+  write();
+  if (walked.empty() || FileBytes(path) != walked) {
+    State.SkipWithError("the writer's file differs from the walk's");
+    return;
+  }
+  double peak = 0;
+  for (auto _ : State) {
+    const double base = HeapMB();
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
+    Replay(p.Get(), walk);
+    peak = std::max(peak, HeapMB() - base);
+    p->Commit();
+  }
+  State.counters["heap_MB"] = peak;
+  State.counters["file_MB"] = FileMB(path);
+}
 
 BENCHMARK(BM_XlwtPeer)->Arg(65536)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsxWriterPeer)->Arg(65536)->Iterations(2)->Unit(benchmark::kMillisecond);

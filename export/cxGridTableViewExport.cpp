@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "grid/data/cxCustomDataSummary.h"
+#include "grid/data/cxDataStorage.h"
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGrid.h"
@@ -232,15 +233,20 @@ void TcxGridTableViewExport::RegisterStyles() {
 
   const int columns = view->ColumnCount();
   FColumnKinds.assign(size_t(columns), TColumnKind());
+  TcxCustomDataController* data = view->DataController();
   for (int c = 0; c < columns; ++c) {
     TcxGridColumn* column = view->Columns(c);
     TColumnKind& kind = FColumnKinds[size_t(c)];
     kind.PerRecord = bool(column->OnGetProperties());
     // As the view's display text: the column's properties replace the controller's text when
     // they show values, then its OnGetDisplayText may change it.
-    TcxCustomEditProperties* actual = column->GetActualProperties();
-    kind.StoredText =
-        !column->OnGetDisplayText() && (!actual || actual->GetValueSource(false) != evsValue);
+    kind.StoredText = view->IsItemDisplayTextStored(column->Index());
+    // The controller's display text is the stored text where no display text is laid out
+    // beside the value (as GetDisplayTextRef reads it); the filter's source reads those texts.
+    TcxCustomDataField* field = data->FieldOfItemIndex(column->Index());
+    if (kind.StoredText && field && field->ValueDef() && !field->ValueDef()->IsLaidOutWithText() &&
+        !data->GetFilterTextSource(field, kind.Texts))
+      kind.Texts = {};
   }
   FGroupingLevels = view->DataController()->Groups()->GetGroupingItemCount();
   FHeaderStyles.assign(size_t(columns), 0);
@@ -661,7 +667,8 @@ const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* AReco
     // A data row's text is its own column's; the stored text, where there is one, is the text
     // the record would give.
     const AnsiString* stored = nullptr;
-    if (TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
+    if ((AKind.Texts.Storage && ReadFilterText(AKind.Texts, ARecord->RecordIndex(), stored)) ||
+        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
                                                          stored))
       return stored ? *stored : AScratch;
   }

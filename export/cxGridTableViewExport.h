@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/cxGridExport.h"
+#include "grid/data/cxFilter.h"
 
 class TcxGridMasterDataRow;
 class TcxGridTableView;
@@ -136,6 +137,10 @@ private:
     // Whether the view leaves the data controller's text as it is (no OnGetDisplayText, and
     // properties that show texts): the stored text is then read in place.
     bool StoredText = false;
+    // With StoredText, where the column's stored texts lie in the records when its display
+    // texts are those stored texts themselves (Storage nil otherwise): a data row's text is
+    // then read from its record directly.
+    TcxFilterTextSource Texts;
     bool Resolved = false;
   };
   const TColumnKind& KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex);

@@ -182,6 +182,10 @@ public:
   // The painted text's size, plus the icon's width with bpsIcon.
   void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue, TSize& Size,
                           const TcxEditSizeLimits& ALimits) override;
+  // Measured as above, never as a line of text alone.
+  bool PrepareLineMeter(TcxCanvas*, const TcxEditSizeLimits&, TcxTextEditLineMeter&) override {
+    return false;
+  }
 };
 
 // The popup editors: made when the popup opens, linked to their BLOB editor.

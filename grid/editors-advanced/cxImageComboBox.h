@@ -183,6 +183,10 @@ public:
   // The description's size (or none with descriptions hidden), widened by the picture.
   void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue, TSize& Size,
                           const TcxEditSizeLimits& ALimits) override;
+  // Measured as above, never as a line of text alone.
+  bool PrepareLineMeter(TcxCanvas*, const TcxEditSizeLimits&, TcxTextEditLineMeter&) override {
+    return false;
+  }
 };
 
 // The lookup items are the items' descriptions; the current item follows the edit value.

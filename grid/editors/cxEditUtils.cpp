@@ -3,6 +3,7 @@
 #include "grid/editors/cxEditUtils.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "grid/editors/cxEditTextUtils.h"
 #include "grid/editors/cxTextEdit.h"
@@ -910,6 +911,26 @@ TSize GetTextEditContentSizeCorrection(bool AIsInplace, bool ANativeFrame) {
   return TSize{3, !AIsInplace ? 4 : (ANativeFrame ? 3 : 2)};
 }
 
+int GetTextEditMinWidthExtra(TcxCustomEditViewData* AViewData, bool AAddCorrection,
+                             bool AFixedOrNoEdit, bool AThemedComboFrame) {
+  const bool inplace = AViewData->IsInplace();
+  const int oneMore = !inplace && AFixedOrNoEdit && !AThemedComboFrame ? 1 : 0;
+  return oneMore + (AAddCorrection
+                        ? GetTextEditContentSizeCorrection(inplace, AViewData->NativeStyle).cx
+                        : 0);
+}
+
+void TcxTextEditLineMeter::Prepare(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData,
+                                   bool AAddCorrection, bool AFixedOrNoEdit,
+                                   bool AThemedComboFrame) {
+  // The font as CalculateTextEditMinSize selects it; DrawText measures a single line without
+  // prefixes or tabs as the sum of these advances.
+  ACanvas->Font()->Assign(AViewData->GetStyle()->Font());
+  if (!GetCharWidth32(ACanvas->Handle(), 0, 255, FAdvances))
+    std::fill(std::begin(FAdvances), std::end(FAdvances), 0);
+  FExtra = GetTextEditMinWidthExtra(AViewData, AAddCorrection, AFixedOrNoEdit, AThemedComboFrame);
+}
+
 void CalculateTextEditMinSize(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData,
                               const AnsiString& AText, TSize& Size, bool AAddCorrection,
                               const TcxEditSizeLimits& ALimits, int AFlags, bool AFixedOrNoEdit,
@@ -942,7 +963,8 @@ void CalculateTextEditMinSize(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewDa
       Size.cx = count > 0 ? GetMaxRowWidth(rows, cut(count)) : 0;
     }
     Size.cy = rowHeight;
-    Size.cx += oneMore + (AAddCorrection ? corr.cx : 0);
+    Size.cx +=
+        GetTextEditMinWidthExtra(AViewData, AAddCorrection, AFixedOrNoEdit, AThemedComboFrame);
   } else {
     Size.cx = ALimits.Width;
     const int layoutWidth = ALimits.Width - (inplace ? 2 : 0) - oneMore;

@@ -14,6 +14,8 @@
 //
 // GUI thread only.
 
+#include <string_view>
+
 #include "grid/editors/cxEdit.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 
@@ -188,6 +190,31 @@ void CalculateTextEditMinSize(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewDa
                               const AnsiString& AText, TSize& Size, bool AAddCorrection,
                               const TcxEditSizeLimits& ALimits, int AFlags,
                               bool AFixedOrNoEdit = false, bool AThemedComboFrame = false);
+// The width CalculateTextEditMinSize adds to a text's own width without a width limit: the
+// correction width (with AAddCorrection) and the fixed-list pixel.
+int GetTextEditMinWidthExtra(TcxCustomEditViewData* AViewData, bool AAddCorrection,
+                             bool AFixedOrNoEdit, bool AThemedComboFrame);
+
+// The widths CalculateTextEditMinSize gives single-line texts without a width limit (in one
+// font: the text's advances, with no prefixes, tabs or ellipses, and the extra width), taken
+// from the font's advance of each byte once: for measuring many texts in one font, as a
+// column's best fit does. Prepare takes the view data's style font.
+class TcxTextEditLineMeter {
+public:
+  void Prepare(TcxCanvas* ACanvas, TcxCustomEditViewData* AViewData, bool AAddCorrection,
+               bool AFixedOrNoEdit, bool AThemedComboFrame);
+  // The content width of AText.
+  int Width(std::string_view AText) const {
+    int w = FExtra;
+    for (const char c : AText) w += FAdvances[static_cast<unsigned char>(c)];
+    return w;
+  }
+
+private:
+  int FAdvances[256] = {};
+  int FExtra = 0;
+};
+
 // Layout flags (cxEditTextUtils) to and from TcxTextFlags: alignment and single line only.
 TcxTextFlags LayoutFlagsToTextFlags(int AFlags);
 int TextFlagsToLayoutFlags(TcxTextFlags AFlags);

@@ -356,6 +356,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The text view data
 
+class TcxTextEditLineMeter;
+
 // Measures a text value: one line of the style's font, the text's own extent.
 class TcxCustomTextEditViewData : public TcxCustomEditViewData {
   DECLARE_CLASS(TcxCustomTextEditViewData, TcxCustomEditViewData)
@@ -366,6 +368,12 @@ public:
   void GetEditContentSize(TcxCanvas* ACanvas, const Variant& AEditValue, TSize& Size,
                           const TcxEditSizeLimits& ALimits) override;
   virtual bool IsComboBoxStyle() const { return false; }
+  // For measuring many values in this style (a column's best fit): true when the content width
+  // GetEditContentSize gives a value under ALimits is its plain string's width on one line of
+  // the style's font and a constant (in place, without a width limit, single-line flags), with
+  // AMeter then prepared to give it. Kinds that measure their content otherwise answer false.
+  virtual bool PrepareLineMeter(TcxCanvas* ACanvas, const TcxEditSizeLimits& ALimits,
+                                TcxTextEditLineMeter& AMeter);
   // Layout flags for the alignment, single line, kept inside the rectangle.
   virtual int GetTextFlags() const;
   // The text rectangle inside R (the client area) by the text content margins.

@@ -179,6 +179,18 @@ void TcxCustomTextEditViewData::GetEditContentSize(TcxCanvas* ACanvas, const Var
                            IsComboBoxStyle() && NativeStyle);
 }
 
+bool TcxCustomTextEditViewData::PrepareLineMeter(TcxCanvas* ACanvas,
+                                                 const TcxEditSizeLimits& ALimits,
+                                                 TcxTextEditLineMeter& AMeter) {
+  // GetEditContentSize in place: the value's plain string, laid out on one line.
+  if (!IsInplace() || ALimits.Width >= 0 || !(GetTextFlags() & cxtoSingleLine)) return false;
+  auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
+  const int style = p->GetEditingStyle();
+  AMeter.Prepare(ACanvas, this, true, style == cxesFixedList || style == cxesNoEdit,
+                 IsComboBoxStyle() && NativeStyle);
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // What the native controls inside text editors hand to their owners
 

@@ -21,6 +21,7 @@
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataPublished.h"
 #include "grid/editors-advanced/cxEditRegisteredRepositoryItems.h"
+#include "grid/editors/cxEditUtils.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxControls.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -559,6 +560,9 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
   std::unique_ptr<TcxCustomEditViewData> viewData = properties->CreateViewData(style.get(), true);
   const TcxEditSizeLimits limits; // any number of lines, no width
   TcxCustomGridTableViewData* data = FGridView->TableViewData();
+  // The meter of stored texts (below), prepared for the style's font when it first measures.
+  TcxTextEditLineMeter meter;
+  enum { mUnprepared, mPrepared, mNone } meterState = mUnprepared;
   // The style takes each record's content colour and font (measuring needs no text colour); a
   // font is copied only when another one comes.
   const TFont* styleFont = nullptr;
@@ -567,6 +571,7 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
     if (AParams.Font && AParams.Font != styleFont) {
       style->SetFont(AParams.Font);
       styleFont = AParams.Font;
+      meterState = mUnprepared;
     }
   };
   // Editors that format their value (numbers, currencies, dates, times) measure in a cell what
@@ -575,6 +580,15 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
   if (TcxGridCellData::HasNativeValue(properties))
     shownText.reset(dynamic_cast<TcxCustomTextEditViewInfo*>(
         properties->GetViewInfoClass().Create().release()));
+  // Editors that take the record's display text, where it is the stored text itself: each data
+  // row's text is read in place in the storage and measured by the font's advances, as
+  // GetEditContentSize would measure it (the meter is prepared again for each new font).
+  auto* textViewData = dynamic_cast<TcxCustomTextEditViewData*>(viewData.get());
+  TcxCustomDataController* dataController = FGridView->DataController();
+  const bool storedTexts =
+      !shownText && textViewData && TcxGridCellData::ShowsRecordText(properties) &&
+      properties->GetValueSource(false) == evsText && FGridView->IsItemDisplayTextStored(Index());
+  const int groupingLevels = dataController->Groups()->GetGroupingItemCount();
   // Without anything that answers per record the content of every record is that of the first.
   const bool perRecord = Styles()->ContentVariesByRecord();
   bool styled = false;
@@ -594,6 +608,16 @@ int TcxCustomGridTableItem::CalculateBestFitWidth() {
       Styles()->GetContentParams(record, params);
       initStyle(params);
       styled = true;
+    }
+    if (storedTexts && record->Level() >= groupingLevels) {
+      if (meterState == mUnprepared)
+        meterState = textViewData->PrepareLineMeter(canvas, limits, meter) ? mPrepared : mNone;
+      const AnsiString* text = nullptr;
+      if (meterState == mPrepared &&
+          dataController->GetDisplayTextRef(record->RecordIndex(), Index(), text)) {
+        widest = std::max(widest, text ? meter.Width(*text) : meter.Width({}));
+        continue;
+      }
     }
     Variant value = TcxGridCellData(record, this, properties).DisplayValue();
     if (shownText) {
@@ -1521,6 +1545,13 @@ void TcxCustomGridTableView::GetItemDisplayText(int ARecordIndex, int AItemIndex
     const int row = DataController()->GetRowIndexByRecordIndex(ARecordIndex, false);
     item->DoGetDisplayText(TableViewData()->RecordAtIndex(row), AText);
   }
+}
+
+bool TcxCustomGridTableView::IsItemDisplayTextStored(int AItemIndex) {
+  TcxCustomGridTableItem* item = Items(AItemIndex);
+  TcxCustomEditProperties* properties = item->GetActualProperties();
+  return !item->OnGetDisplayText() &&
+         (!properties || properties->GetValueSource(false) != evsValue);
 }
 
 bool TcxCustomGridTableView::IsItemSortedByDisplayText(int AItemIndex) {

@@ -880,6 +880,10 @@ public:
   // AText comes in as the data controller's own text; editor properties that show values
   // rather than texts replace it, then the item's OnGetDisplayText may change it.
   void GetItemDisplayText(int ARecordIndex, int AItemIndex, AnsiString& AText);
+  // Whether GetItemDisplayText leaves the controller's own text as it is for every record (no
+  // properties that show values, no OnGetDisplayText): readers of many texts may then take the
+  // stored texts in place (TcxCustomDataController::GetDisplayTextRef).
+  bool IsItemDisplayTextStored(int AItemIndex);
   bool IsItemSortedByDisplayText(int AItemIndex);
   TcxEditValueKind GetItemValueSource(int AItemIndex);
   virtual void ValueTypeClassChanged(int AItemIndex);

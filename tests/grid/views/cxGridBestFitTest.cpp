@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "grid/data/cxCustomData.h"
@@ -15,6 +16,8 @@
 #include "grid/data/cxDataStorage.h"
 #include "grid/editors-advanced/cxCurrencyEdit.h"
 #include "grid/editors/cxCheckBox.h"
+#include "grid/editors/cxDropDownEdit.h"
+#include "grid/editors/cxMemo.h"
 #include "grid/editors/cxSpinEdit.h"
 #include "grid/editors/cxTextEdit.h"
 #include "grid/views/cxGridRows.h"
@@ -24,6 +27,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -339,6 +343,97 @@ TEST_F(BestFitShownTextTest, EachFitIsTheWidestShownTextAndThePaddingOfThePlainT
     EXPECT_EQ(Value->Width(), Value->CalculateBestFitWidth());
     EXPECT_LT(Value->Width(), unrounded + 10);
   }
+}
+
+// Stored texts are measured in place by the font's advances; a display text handler that
+// leaves each text as it is makes the fit take every record's text the long way, through the
+// editor's content size. Both fits must agree for every kind of text editor, texts that a
+// layout would treat apart (a prefix mark, a tab, line breaks, narrow and Turkish bytes, empty
+// and null values) and a font that changes from record to record.
+class BestFitStoredTextTest : public GroupedValuesTest {
+protected:
+  void SetUp() override {
+    GroupedValuesTest::SetUp();
+    MakeView({{"A", "x", 0}, {"A", "y", 0}, {"B", "z", 0}, {"B", "w", 0}, {"C", "v", 0}});
+    Form->SetBounds(0, 0, 700, 400);
+    Grid->SetBounds(0, 0, 690, 360);
+    ShowForm();
+  }
+  // G2's data cells' fit over ATexts (null where ATexts holds nullptr), in place and the long way.
+  std::pair<int, int> Fits(const std::vector<const char*>& ATexts) {
+    TcxCustomDataController* data = View->DataController();
+    for (size_t i = 0; i < ATexts.size(); ++i)
+      data->SetValue(int(i), G2->Index(),
+                     ATexts[i] ? Variant(AnsiString(ATexts[i])) : Variant::MakeNull());
+    Relayout();
+    const int inPlace = G2->TcxCustomGridTableItem::CalculateBestFitWidth();
+    TLambdaEvent<void(TcxCustomGridTableItem*, TcxCustomGridRecord*, AnsiString&)> same(
+        [](TcxCustomGridTableItem*, TcxCustomGridRecord*, AnsiString&) {});
+    G2->SetOnGetDisplayText(same.Event());
+    const int longWay = G2->TcxCustomGridTableItem::CalculateBestFitWidth();
+    G2->SetOnGetDisplayText({});
+    return {inPlace, longWay};
+  }
+};
+
+TEST_F(BestFitStoredTextTest, TextsReadInPlaceFitAsTheEditorsMeasureThem) {
+  using TSetUp = std::function<void(TcxGridColumn*)>;
+  auto kind = [](TcxCustomEditPropertiesClass AClass, TSetUp AMore = {}) {
+    return [AClass, AMore](TcxGridColumn* AColumn) {
+      AColumn->SetPropertiesClass(AClass);
+      if (AMore) AMore(AColumn);
+    };
+  };
+  const struct {
+    const char* Name;
+    TSetUp Kind;
+  } kinds[] = {
+      {"text edit", kind(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>())},
+      {"combo box", kind(TcxCustomEditPropertiesClass::Of<TcxComboBoxProperties>())},
+      {"fixed list combo box", kind(TcxCustomEditPropertiesClass::Of<TcxComboBoxProperties>(),
+                                    [](TcxGridColumn* AColumn) {
+                                      static_cast<TcxComboBoxProperties*>(AColumn->Properties())
+                                          ->SetDropDownListStyle(lsFixedList);
+                                    })},
+      {"memo", kind(TcxCustomEditPropertiesClass::Of<TcxMemoProperties>())},
+  };
+  const std::vector<std::vector<const char*>> tables = {
+      {"Firma 12 Elektrik", "SN100007", "iiii....", "WWWW", "x"},
+      {"R&D", "&&&&&&", "a\tb\tc", "bir\r\niki satır", ""},
+      {"Şişli Ğ ı İ ç ö ü", nullptr, "", "0,011", nullptr},
+      {nullptr, nullptr, nullptr, nullptr, nullptr},
+  };
+  // Every other record in a wider bold font.
+  auto* bold = new TcxStyle(Form);
+  TFont boldFont;
+  boldFont.SetSize(14);
+  boldFont.SetStyle({fsBold});
+  bold->SetFont(&boldFont);
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridTableItem*,
+                    TcxStyle*&)>
+      alternate([&](TcxCustomGridTableView*, TcxCustomGridRecord* ARecord, TcxCustomGridTableItem*,
+                    TcxStyle*& AStyle) {
+        if (ARecord && ARecord->RecordIndex() % 2) AStyle = bold;
+      });
+  for (const bool perRecord : {false, true}) {
+    View->Styles()->SetOnGetContentStyle(perRecord ? alternate.Event()
+                                                   : decltype(alternate.Event()){});
+    for (const auto& k : kinds) {
+      k.Kind(G2);
+      for (size_t t = 0; t < tables.size(); ++t) {
+        SCOPED_TRACE(std::string(k.Name) + ", table " + std::to_string(t) +
+                     (perRecord ? ", fonts by record" : ""));
+        const auto [inPlace, longWay] = Fits(tables[t]);
+        EXPECT_EQ(inPlace, longWay);
+        EXPECT_GT(inPlace, 0);
+      }
+    }
+  }
+  // The widest text decides: a wider text in one record widens the fit.
+  G2->SetPropertiesClass(TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>());
+  View->Styles()->SetOnGetContentStyle({});
+  const int narrow = Fits({"a", "b", "c", "d", "e"}).first;
+  EXPECT_GT(Fits({"a", "b", "WWWWWWWW", "d", "e"}).first, narrow);
 }
 
 } // namespace
