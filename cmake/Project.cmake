@@ -95,15 +95,16 @@ function(project_library target)
   endif()
 endfunction()
 
-# project_test(<name> [LIBS <libs>...])
+# project_test(<name> [LIBS <libs>...] [FILTER <gtest filter>])
 # One GoogleTest executable test_<name> from every .cpp of the calling tests/ folder, run by ctest
-# from the folder so that data/ fixtures are found by relative path. Its files are compiled with
+# from the folder so that data/ fixtures are found by relative path (only the tests FILTER names,
+# when given; project_test_alone runs others as entries of their own). Its files are compiled with
 # the suites' precompiled header of its band (tests/support/CMakeLists.txt): the views one when
 # it names the grid's table views or a library built on them (the report link, the export), the
 # grid one when it names the editors, the advanced editors or the filter control, the forms one
 # when it names the forms layer, the panels or the printing dialogs, the base one otherwise.
 function(project_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "LIBS" ${ARGN})
   if(NOT BUILD_TESTING_SUITES)
     return()
   endif()
@@ -122,10 +123,36 @@ function(project_test name)
     endif()
   endforeach()
   target_precompile_headers(test_${name} REUSE_FROM ${pch})
-  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1
+  set(filter)
+  if(ARG_FILTER)
+    set(filter "--gtest_filter=${ARG_FILTER}")
+  endif()
+  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1 ${filter}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# project_test_alone(<name> <fixture> <files>...)
+# Each test of the fixture that the files define (TEST_F(<fixture>, <test>)) run by ctest as an
+# entry of its own, <name>.<test>, from the suite test_<name>: long tests (a built program driven
+# on its own X server) then run side by side, each within the time limit. The suite's own entry
+# leaves them out with FILTER -<fixture>.*.
+function(project_test_alone name fixture)
+  if(NOT BUILD_TESTING_SUITES)
+    return()
+  endif()
+  foreach(file ${ARGN})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} lines REGEX "^TEST_F\\(${fixture}, [A-Za-z0-9_]+\\)")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^TEST_F\\(${fixture}, ([A-Za-z0-9_]+)\\).*" "\\1" test "${line}")
+      add_test(NAME ${name}.${test} COMMAND test_${name} --gtest_brief=1
+               --gtest_filter=${fixture}.${test} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${name}.${test} PROPERTIES TIMEOUT 600
+        ENVIRONMENT "TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};ASAN_OPTIONS=detect_leaks=1")
+    endforeach()
+  endforeach()
 endfunction()
 
 # project_fuzz_target(<name> SOURCES <files>... LIBS <libs>...)
