@@ -13,6 +13,21 @@
 
 extern char** environ;
 
+namespace {
+// Ends the server: SIGTERM, and SIGKILL when it has not ended 5 s later (a server whose main loop
+// was about to sleep when the signal came can sleep on through it for minutes).
+void EndServer(pid_t Pid) {
+  kill(Pid, SIGTERM);
+  for (int waited = 0; waited < 5000; waited += 20) {
+    if (waitpid(Pid, nullptr, WNOHANG) == Pid) return;
+    pollfd none{-1, 0, 0};
+    poll(&none, 0, 20);
+  }
+  kill(Pid, SIGKILL);
+  waitpid(Pid, nullptr, 0);
+}
+} // namespace
+
 TXvfb::TXvfb(int Width, int Height) : FWidth(Width), FHeight(Height) { Start(); }
 
 void TXvfb::Start() {
@@ -52,16 +67,12 @@ void TXvfb::Start() {
     FPid = pid;
     FDisplay = ":" + number;
   } else {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    EndServer(pid);
   }
 }
 
 TXvfb::~TXvfb() {
-  if (FPid > 0) {
-    kill(FPid, SIGTERM);
-    waitpid(FPid, nullptr, 0);
-  }
+  if (FPid > 0) EndServer(FPid);
 }
 
 void TXvfb::Kill() {
