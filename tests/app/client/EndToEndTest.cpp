@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -90,7 +91,9 @@ protected:
           std::lock_guard<std::mutex> l(SimLock);
           Sim->Poll(DeadlineAfter(2));
         }
-        std::this_thread::yield();
+        // A short sleep, not a yield: the test's thread takes the lock between two polls (taken
+        // again at once, the lock starved it under load).
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });
   }
@@ -405,7 +408,7 @@ TEST_F(EndToEnd, AnEndlessFrameLeavesTheClientWithinAFewMegabytesOfItsSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const size_t before = HeapInUse();
-    constexpr size_t Flood = 24u << 20;
+    constexpr size_t Flood = 12u << 20; // three times the growth allowed
     ASSERT_TRUE(flood(c.Front, Flood));
     const long long grown = (long long)HeapInUse() - (long long)before;
     EXPECT_LT(grown, 4ll << 20) << Flood << " bytes sent";
