@@ -16,8 +16,6 @@ TEST_F(BuiltProgram, ALostDisplayEndsTheProgramAtOnceUnderAnyWindow) {
   TIppPrinter printer;
   ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
   const TCupsServer::TQueue report = ReportQueue(printer);
-  TSimThread sim(DemoScenario());
-  StartDemoServer(sim);
 
   // What is shown when the server is killed, reached from the report tab's rows.
   struct TCase {
@@ -40,6 +38,10 @@ TEST_F(BuiltProgram, ALostDisplayEndsTheProgramAtOnceUnderAnyWindow) {
       if (!X.Running()) {
         ASSERT_TRUE(X.Restart()) << "Xvfb could not start again";
       }
+      // A simulator of the run's own: nothing of the run before (its session, cut when its
+      // program ended) stands in the way of this run's login.
+      TSimThread sim(DemoScenario());
+      StartDemoServer(sim);
       TCupsServer cups;
       ASSERT_TRUE(cups.Start(c.StopPrintServer ? std::vector<TCupsServer::TQueue>{report}
                                                : std::vector<TCupsServer::TQueue>{}))
