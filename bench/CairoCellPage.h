@@ -240,6 +240,29 @@ private:
   cairo_t* FCr = nullptr;
 };
 
+// The 1280x800 image surface a cairo page is painted on, with its context in the cell page's
+// font, made once.
+class TCairoPageSurface {
+public:
+  TCairoPageSurface() {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+    FCr = cairo_create(FSurface);
+    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(FCr, 11);
+  }
+  ~TCairoPageSurface() {
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoPageSurface(const TCairoPageSurface&) = delete;
+  TCairoPageSurface& operator=(const TCairoPageSurface&) = delete;
+
+protected:
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+};
+
 // The best a page of the same cells can be drawn with cairo alone, for the view pages' second
 // peers: the texts shaped by the font into one glyph run a page and shown by one
 // cairo_show_glyphs, where the grid shows one text at a time. A text wider than the area it may
@@ -279,6 +302,19 @@ public:
   }
   // Shows the run in the context's source.
   void Show() { cairo_show_glyphs(FCr, FRun.data(), int(FRun.size())); }
+  // A text the run did not take, shown alone clipped to Left, Top, Width x Height: from X (or
+  // ending at X when AlignRight) on the baseline.
+  void ShowClipped(const std::string& Utf8, double Left, double Top, double Width, double Height,
+                   double X, double Baseline, bool AlignRight) {
+    cairo_save(FCr);
+    cairo_rectangle(FCr, Left, Top, Width, Height);
+    cairo_clip(FCr);
+    cairo_text_extents_t ext;
+    cairo_text_extents(FCr, Utf8.c_str(), &ext);
+    cairo_move_to(FCr, AlignRight ? X - ext.x_advance : X, Baseline);
+    cairo_show_text(FCr, Utf8.c_str());
+    cairo_restore(FCr);
+  }
 
 private:
   cairo_t* FCr;
@@ -291,27 +327,15 @@ private:
 // TCairoGridPage, drawn with one fill of the background, the cells of another grey level in
 // one fill per level, the texts that fit in one glyph run (a text wider than its area shown
 // clipped on its own) and the lines in one stroke.
-class TCairoGridPageBest {
+class TCairoGridPageBest : private TCairoPageSurface {
 public:
   explicit TCairoGridPageBest(std::vector<TCairoGridPage::TCell> ACells)
       : FCells(std::move(ACells)) {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
-    FCr = cairo_create(FSurface);
-    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(FCr, 11);
     for (const TCairoGridPage::TCell& c : FCells)
       if (c.Fill != 1 && std::find(FFills.begin(), FFills.end(), c.Fill) == FFills.end())
         FFills.push_back(c.Fill);
     FRun.emplace(FCr);
   }
-  ~TCairoGridPageBest() {
-    FRun.reset();
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoGridPageBest(const TCairoGridPageBest&) = delete;
-  TCairoGridPageBest& operator=(const TCairoGridPageBest&) = delete;
   int CellCount() const { return int(FCells.size()); }
 
   void Paint() {
@@ -328,16 +352,9 @@ public:
     FRun->Clear();
     for (const TCairoGridPage::TCell& c : FCells)
       if (!c.Utf8.empty() &&
-          !FRun->Add(c.Utf8, c.Left + 2, c.Top + 1, c.Right - 3, c.Bottom - 1, c.Top + 12, true)) {
-        cairo_save(FCr);
-        cairo_rectangle(FCr, c.Left + 2, c.Top + 1, c.Right - c.Left - 4, c.Bottom - c.Top - 2);
-        cairo_clip(FCr);
-        cairo_text_extents_t ext;
-        cairo_text_extents(FCr, c.Utf8.c_str(), &ext);
-        cairo_move_to(FCr, c.Right - 3 - ext.x_advance, c.Top + 12);
-        cairo_show_text(FCr, c.Utf8.c_str());
-        cairo_restore(FCr);
-      }
+          !FRun->Add(c.Utf8, c.Left + 2, c.Top + 1, c.Right - 3, c.Bottom - 1, c.Top + 12, true))
+        FRun->ShowClipped(c.Utf8, c.Left + 2, c.Top + 1, c.Right - c.Left - 4, c.Bottom - c.Top - 2,
+                          c.Right - 3, c.Top + 12, true);
     FRun->Show();
     for (const TCairoGridPage::TCell& c : FCells) {
       cairo_move_to(FCr, c.Right - 0.5, c.Top);
@@ -354,8 +371,6 @@ public:
 private:
   std::vector<TCairoGridPage::TCell> FCells;
   std::vector<double> FFills; // the grey levels other than the background's white
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
   std::optional<TCairoGlyphRun> FRun;
 };
 
@@ -363,27 +378,15 @@ private:
 // TCairoCardPage, with the cells left to the background's fill (they are of its white), the
 // texts that fit in one glyph run (a text wider than its area shown clipped on its own), the
 // frames in one stroke and the separators in one fill.
-class TCairoCardPageBest {
+class TCairoCardPageBest : private TCairoPageSurface {
 public:
   TCairoCardPageBest(std::vector<TCairoCardPage::TBox> AFrames,
                      std::vector<TCairoCardPage::TText> ATexts,
                      std::vector<TCairoCardPage::TBox> ASeparators, int ABorderWidth)
       : FFrames(std::move(AFrames)), FTexts(std::move(ATexts)), FSeparators(std::move(ASeparators)),
         FBorderWidth(ABorderWidth) {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
-    FCr = cairo_create(FSurface);
-    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(FCr, 11);
     FRun.emplace(FCr);
   }
-  ~TCairoCardPageBest() {
-    FRun.reset();
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoCardPageBest(const TCairoCardPageBest&) = delete;
-  TCairoCardPageBest& operator=(const TCairoCardPageBest&) = delete;
   int CardCount() const { return int(FFrames.size()); }
 
   void Paint() {
@@ -393,16 +396,9 @@ public:
     FRun->Clear();
     for (const TCairoCardPage::TText& t : FTexts)
       if (!FRun->Add(t.Utf8, t.Left + 2, t.Top + 2, t.Right - 3, t.Bottom - 2, t.Top + 13,
-                     t.AlignRight)) {
-        cairo_save(FCr);
-        cairo_rectangle(FCr, t.Left + 2, t.Top + 2, t.Right - t.Left - 4, t.Bottom - t.Top - 4);
-        cairo_clip(FCr);
-        cairo_text_extents_t ext;
-        cairo_text_extents(FCr, t.Utf8.c_str(), &ext);
-        cairo_move_to(FCr, t.AlignRight ? t.Right - 3 - ext.x_advance : t.Left + 2, t.Top + 13);
-        cairo_show_text(FCr, t.Utf8.c_str());
-        cairo_restore(FCr);
-      }
+                     t.AlignRight))
+        FRun->ShowClipped(t.Utf8, t.Left + 2, t.Top + 2, t.Right - t.Left - 4, t.Bottom - t.Top - 4,
+                          t.AlignRight ? t.Right - 3 : t.Left + 2, t.Top + 13, t.AlignRight);
     FRun->Show();
     const double half = FBorderWidth / 2.0;
     cairo_set_source_rgb(FCr, 1, 1, 1);
@@ -423,7 +419,5 @@ private:
   std::vector<TCairoCardPage::TText> FTexts;
   std::vector<TCairoCardPage::TBox> FSeparators;
   int FBorderWidth;
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
   std::optional<TCairoGlyphRun> FRun;
 };
