@@ -59,11 +59,10 @@ double HeightOf(const std::string& Boxes, const std::string& Word) {
 } // namespace
 
 TEST_F(BuiltProgram, UnroundReadingsPrintAtTheSizeOfTheRoundOnesTheyShow) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool =
-          MissingTool({"xdotool", "sqlite3", "cupsd", "pdftotext", "import", "compare"});
-      !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why =
+          CannotRun({"xdotool", "sqlite3", "cupsd", "pdftotext", "import", "compare"});
+      !why.empty())
+    GTEST_SKIP() << why;
   TempDir home;
   const std::string db = home.File("TavroGPRSSayac/KavrimostenaServer17817.db");
   std::filesystem::create_directories(std::filesystem::path(db).parent_path());

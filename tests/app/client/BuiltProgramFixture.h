@@ -248,6 +248,13 @@ protected:
         return tool;
     return std::string();
   }
+  // Why the test cannot run here (the private X server did not start, or a program it drives is
+  // not installed); empty when it can.
+  std::string CannotRun(std::initializer_list<const char*> Tools) const {
+    if (!X.Running()) return "Xvfb could not start";
+    const std::string tool = MissingTool(Tools);
+    return tool.empty() ? tool : tool + " is missing";
+  }
   // The embedded database in the data folder Home filled with the demonstration installations,
   // by the script `make run` uses.
   static bool FillReportDemo(const TempDir& Home) {

@@ -8,10 +8,9 @@
 namespace {
 
 TEST_F(BuiltProgram, TheWindowUnderAClosedDialogTakesInputAndThePreviewKeepsItsSize) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool = MissingTool({"xdotool", "sqlite3", "ippeveprinter", "cupsd"});
-      !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why = CannotRun({"xdotool", "sqlite3", "ippeveprinter", "cupsd"});
+      !why.empty())
+    GTEST_SKIP() << why;
   TempDir data;
   ASSERT_TRUE(FillReportDemo(data));
   TIppPrinter printer;

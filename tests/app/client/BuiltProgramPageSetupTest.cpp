@@ -19,9 +19,8 @@ constexpr TScreenPart MarginsQuestion{460, 320, 360, 160};
 // the top onto its bound (159,55 mm, the bottom 6,35 mm, shown whole), and the tab then goes
 // without a question. The print dialog's Page Setup (Alt+G) opens the report's page set-up.
 TEST_F(BuiltProgram, MarginsFixedOntoTheirBoundLetTheTabGoAndThePrintDialogOpensThePageSetup) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool = MissingTool({"xdotool", "sqlite3", "cupsd"}); !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why = CannotRun({"xdotool", "sqlite3", "cupsd"}); !why.empty())
+    GTEST_SKIP() << why;
   TempDir home;
   ASSERT_TRUE(FillReportDemo(home));
   TCupsServer cups;
@@ -82,11 +81,10 @@ constexpr int PreviewPrintX = 55, PreviewPrintY = 56;
 // the print dialog (which offers "Ofis" again) instead of printing on the first queue left; the
 // confirmed job goes to "Ofis".
 TEST_F(BuiltProgram, AJobWhosePrinterWentAsksWithThePrintDialog) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool =
-          MissingTool({"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo"});
-      !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why =
+          CannotRun({"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo"});
+      !why.empty())
+    GTEST_SKIP() << why;
   TempDir home;
   ASSERT_TRUE(FillReportDemo(home));
   TIppPrinter depo, ofis;

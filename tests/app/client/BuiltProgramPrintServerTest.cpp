@@ -18,9 +18,8 @@ constexpr int QuestionNoX = 680, QuestionNoY = 427;
 constexpr int PreviewPrintX = 55, PreviewPrintY = 56;
 
 TEST_F(BuiltProgram, WithThePrintServerUnreachedThePrintDialogSaysSoAndPrintingAsks) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool = MissingTool({"xdotool", "sqlite3", "cupsd"}); !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why = CannotRun({"xdotool", "sqlite3", "cupsd"}); !why.empty())
+    GTEST_SKIP() << why;
   TempDir home;
   ASSERT_TRUE(FillReportDemo(home));
   // A print server started and stopped: its address is one where nothing listens any more.

@@ -31,8 +31,7 @@ TEST_F(BuiltProgram, WithoutAScreenItSaysSoAndEnds) {
 }
 
 TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is missing";
+  if (const std::string why = CannotRun({"xdotool"}); !why.empty()) GTEST_SKIP() << why;
   Word port = 0;
   {
     TTcpListener probe; // a port where nothing listens once the probe is gone
@@ -84,9 +83,7 @@ TEST_F(BuiltProgram, AnOperatorLogsInWatchesAndIsToldOfEveryFailure) {
 // with one, a script that notes what it was started with. The preview is enlarged, maximised,
 // closed and opened again.
 TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool = MissingTool({"xdotool", "sqlite3"}); !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why = CannotRun({"xdotool", "sqlite3"}); !why.empty()) GTEST_SKIP() << why;
   TempDir data;
   ASSERT_TRUE(FillReportDemo(data));
   TFakeDesktop desktop;
@@ -257,12 +254,11 @@ TEST_F(BuiltProgram, TheReportTabListsColoursAndExportsTheInstallations) {
 // page, the content inside the 12.7 mm margins and starting at the left one. With the CUPS
 // server stopped, printing again tells the operator why.
 TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool =
-          MissingTool({"xdotool", "sqlite3", "ippeveprinter", "ipptool", "cupsd", "pdfinfo",
-                       "pdftotext", "pdftoppm", "convert", "setxkbmap"});
-      !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+  if (const std::string why =
+          CannotRun({"xdotool", "sqlite3", "ippeveprinter", "ipptool", "cupsd", "pdfinfo",
+                     "pdftotext", "pdftoppm", "convert", "setxkbmap"});
+      !why.empty())
+    GTEST_SKIP() << why;
   TempDir data;
   ASSERT_TRUE(FillReportDemo(data));
   // The printer's own paper is A4: the job must name the report's.
@@ -441,11 +437,10 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
 // a PDF file on the report's own paper. A printer installed while the program runs is offered by
 // the next print dialog and prints the report.
 TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) {
-  if (!X.Running()) GTEST_SKIP() << "Xvfb could not start";
-  if (const std::string tool = MissingTool(
+  if (const std::string why = CannotRun(
           {"xdotool", "sqlite3", "ippeveprinter", "cupsd", "lpadmin", "pdfinfo", "pdftotext"});
-      !tool.empty())
-    GTEST_SKIP() << tool << " is missing";
+      !why.empty())
+    GTEST_SKIP() << why;
   TempDir home;
   ASSERT_TRUE(FillReportDemo(home));
   TIppPrinter printer;
