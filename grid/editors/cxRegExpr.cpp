@@ -40,6 +40,10 @@ std::unique_ptr<TcxRegExprItem> TcxRegExprTimeSeparator::Duplicate() const {
   return std::make_unique<TcxRegExprTimeSeparator>();
 }
 
+const char* TcxRegExprTimeSeparator::SeparatorPlace() const {
+  return &FormatSettings.TimeSeparator;
+}
+
 bool TcxRegExprTimeSeparator::IsLiteral(char& Character) const {
   Character = FormatSettings.TimeSeparator;
   return true;
@@ -51,6 +55,10 @@ bool TcxRegExprDateSeparator::Matches(char& Character, bool) const {
 
 std::unique_ptr<TcxRegExprItem> TcxRegExprDateSeparator::Duplicate() const {
   return std::make_unique<TcxRegExprDateSeparator>();
+}
+
+const char* TcxRegExprDateSeparator::SeparatorPlace() const {
+  return &FormatSettings.DateSeparator;
 }
 
 bool TcxRegExprDateSeparator::IsLiteral(char& Character) const {
@@ -209,6 +217,10 @@ struct TcxRegExprWalk {
 
   static void TableBytes(TcxRegExprSimpleState* State) {
     if (State->FBytesKind != TcxRegExprSimpleState::bkUnknown) return;
+    if (State->FItem && (State->FSeparator = State->FItem->SeparatorPlace())) {
+      State->FBytesKind = TcxRegExprSimpleState::bkSeparator;
+      return;
+    }
     if (!State->FItem || !State->FItem->IsByteTest()) {
       State->FBytesKind = TcxRegExprSimpleState::bkNone;
       return;

@@ -145,6 +145,9 @@ public:
   // Whether the case-sensitive test depends on the byte alone (not on the locale), so that its
   // answers can be tabled once.
   virtual bool IsByteTest() const { return true; }
+  // A test that is one comparison with a character of the locale settings in force gives that
+  // character's place, so that the automaton compares without a call.
+  virtual const char* SeparatorPlace() const { return nullptr; }
 };
 
 class TcxRegExprSymbol : public TcxRegExprItem {
@@ -167,6 +170,7 @@ public:
   std::unique_ptr<TcxRegExprItem> Duplicate() const override;
   bool IsLiteral(char& Character) const override;
   bool IsByteTest() const override { return false; }
+  const char* SeparatorPlace() const override;
 };
 
 class TcxRegExprDateSeparator : public TcxRegExprItem {
@@ -175,6 +179,7 @@ public:
   std::unique_ptr<TcxRegExprItem> Duplicate() const override;
   bool IsLiteral(char& Character) const override;
   bool IsByteTest() const override { return false; }
+  const char* SeparatorPlace() const override;
 };
 
 // Start <= character <= end as bytes; case is not folded.
@@ -291,10 +296,12 @@ private:
   friend class TcxRegExprAutomat;
   std::unique_ptr<TcxRegExprItem> FItem;
   bool FFinal = false;
-  // The case-sensitive answers of a byte test by byte, tabled by the automaton on first use.
-  enum TBytesKind : Byte { bkUnknown, bkTabled, bkNone };
+  // The case-sensitive answers of a byte test by byte, tabled by the automaton on first use; a
+  // separator's test compares with the separator in force (bkSeparator, FSeparator).
+  enum TBytesKind : Byte { bkUnknown, bkTabled, bkSeparator, bkNone };
   TBytesKind FBytesKind = bkUnknown;
   uint64_t FBytes[4] = {};
+  const char* FSeparator = nullptr;
 };
 
 // The entry or exit of a group: no test; its successors are reached without a character.
@@ -515,6 +522,8 @@ private:
       const auto b = static_cast<unsigned char>(Character);
       return (State->FBytes[b >> 6] >> (b & 63)) & 1;
     }
+    if (State->FBytesKind == TcxRegExprSimpleState::bkSeparator)
+      return Character == *State->FSeparator;
     return State->FItem && State->FItem->Matches(Character, CaseInsensitive);
   }
   // Keeps the members appended from Mark as the new current set; false (nothing kept) past
