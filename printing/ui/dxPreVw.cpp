@@ -18,7 +18,10 @@
 #include "platform/user/WinUser.h"
 #include "printing/ui/dxPreVwRes.h"
 
+// The constructor gives the control a colour of its own (clBtnShadow), so ParentColor starts false.
+// In the fit modes the zoom factor follows the client size: it is stored in pzmNone only.
 BEGIN_PUBLISHED(TCustomdxPreview, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(BorderStyle, bsSingle)
   PUBLISH_PROPERTY_DEFAULT(LookAndFeel, plfStandard)
   PUBLISH_PROPERTY_DEFAULT_AS(MarginColor, TColor(clWindowText), ColorTypeInfo)
@@ -41,7 +44,7 @@ BEGIN_PUBLISHED(TCustomdxPreview, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(PageXCount, 1)
   PUBLISH_PROPERTY_DEFAULT(PageYCount, 1)
   PUBLISH_PROPERTY_DEFAULT(ScrollBars, ssBoth)
-  PUBLISH_PROPERTY_DEFAULT(ZoomFactor, 100)
+  PUBLISH_PROPERTY_STORED(ZoomFactor, IsZoomFactorStored)
   PUBLISH_PROPERTY_DEFAULT(ZoomMode, pzmNone)
   PUBLISH_PROPERTY_DEFAULT(ZoomStep, 10)
   PUBLISH_PROPERTY(OnCalcPageCount)
@@ -392,15 +395,18 @@ void TCustomdxPreview::UpdatePageSize() {
 
 void TCustomdxPreview::SetPageBackground(TdxBackground* Value) { FPageBackground->Assign(Value); }
 
+// A stored description carries the zoom mode itself (left out while it is pzmNone): a count
+// read from it does not switch the mode, or a preview stored in pzmNone with counts of its own
+// would come back in pzmPages.
 void TCustomdxPreview::SetPageXCount(int Value) {
   Value = std::max(Value, 1);
-  if (!SetIfChanged(FPageXCount, Value)) return;
+  if (!SetIfChanged(FPageXCount, Value) || IsLoading()) return;
   SetZoomMode(pzmPages);
 }
 
 void TCustomdxPreview::SetPageYCount(int Value) {
   Value = std::max(Value, 1);
-  if (!SetIfChanged(FPageYCount, Value)) return;
+  if (!SetIfChanged(FPageYCount, Value) || IsLoading()) return;
   SetZoomMode(pzmPages);
 }
 
@@ -431,6 +437,10 @@ void TCustomdxPreview::SetZoomFactor(int Value) {
     Invalidate();
   }
   DoZoomFactorChanged();
+}
+
+bool TCustomdxPreview::IsZoomFactorStored() const {
+  return FZoomMode == pzmNone && FZoomFactor != 100;
 }
 
 void TCustomdxPreview::SetZoomMode(TdxPreviewZoomMode Value) {

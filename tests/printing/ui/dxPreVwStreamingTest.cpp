@@ -1,0 +1,69 @@
+// The preview's zoom through its form description: the zoom mode, the page counts and, with a
+// fixed factor, the factor come back as they were; in the fit modes the factor is computed again
+// from the window, as it was for the preview written.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "PreviewTestSupport.h"
+#include "platform/classes/Filer.h"
+#include "tests/support/ComponentText.h"
+
+namespace {
+
+struct ZoomCase {
+  const char* Name;
+  TdxPreviewZoomMode Mode;
+  int XCount, YCount;
+  int Factor; // set last in pzmNone, which it selects
+};
+
+TEST_F(PreviewTest, TheZoomComesBackFromTextAndBinary) {
+  RegisterClass(TdxPreview::StaticClass());
+  const ZoomCase cases[] = {
+      // The counts are kept for the next switch to pzmPages; the mode stays fixed.
+      {"fixed 100 with counts of its own", pzmNone, 3, 2, 100},
+      {"fixed 150 with counts of its own", pzmNone, 2, 4, 150},
+      {"fixed 75", pzmNone, 1, 1, 75},
+      {"three by two pages", pzmPages, 3, 2, 0},
+      {"page width", pzmPageWidth, 1, 1, 0},
+  };
+  for (const ZoomCase& c : cases) {
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (binary ? " (binary)" : " (text)"));
+      MakePreview(400, 300, 8);
+      P->SetPageXYCount(c.XCount, c.YCount);
+      if (c.Mode == pzmNone) P->SetZoomFactor(c.Factor);
+      else P->SetZoomMode(c.Mode);
+      ASSERT_EQ(P->ZoomMode(), c.Mode);
+      const std::string text = DescriptionOf(P);
+      const std::string bytes = BinaryDescriptionOf(P);
+
+      // The copy on a form of the same size, its window made after the read.
+      auto form = std::make_unique<TForm>(nullptr, 0);
+      form->SetBorderStyle(bsNone);
+      form->SetBounds(20, 20, 400, 300);
+      auto* copy = new TdxPreview(form.get());
+      copy->SetParent(form.get());
+      if (binary) ReadBinaryDescription(bytes, copy);
+      else ReadDescription(text, copy);
+      form->Show();
+      Pump();
+      EXPECT_EQ(copy->ZoomMode(), c.Mode) << text;
+      EXPECT_EQ(copy->PageXCount(), c.XCount) << text;
+      EXPECT_EQ(copy->PageYCount(), c.YCount) << text;
+      EXPECT_EQ(copy->ZoomFactor(), P->ZoomFactor()) << text;
+      // A fitted factor is the window's, not a stored value.
+      EXPECT_EQ(text.find("ZoomFactor") == std::string::npos, c.Mode != pzmNone || c.Factor == 100)
+          << text;
+      form.reset();
+      delete Form;
+      Form = nullptr;
+      P = nullptr;
+    }
+  }
+}
+
+} // namespace
