@@ -18,8 +18,11 @@ BEGIN_PUBLISHED(TdxCompositionLinkItem, TCollectionItem)
   PUBLISH_PROPERTY(ReportLink)
 END_PUBLISHED(TdxCompositionLinkItem, TCollectionItem)
 IMPLEMENT_CLASS(TdxCompositionLinkItems, TCollection)
-// The items are always written; the page indexes and designer options off their defaults.
+// The items are always written; the page indexes and designer options off their defaults. The
+// description starts as the resource text "Composition": it is written whenever it differs from
+// that text (an empty one too, which a new composition would not keep).
 BEGIN_PUBLISHED(TdxCompositionReportLink, TBasedxReportLink)
+  PUBLISH_PROPERTY_STORED(Description, IsDescriptionStored)
   PUBLISH_PROPERTY_EX(ContinuousPageIndexes, GetContinuousPageIndexes, SetContinuousPageIndexes,
                       true)
   PUBLISH_PROPERTY_DEFAULT(DesignerOptions,
@@ -322,6 +325,10 @@ void TdxCompositionReportLink::PaintPage(TCanvas* Canvas, const TRect& PageRect,
   if (!part) return;
   // Numbered apart, each item counts its own pages; the item's renderer sets that total itself.
   part->Link->PaintPage(Canvas, PageRect, Zoom, PageIndex, PageIndex - part->Start);
+}
+
+bool TdxCompositionReportLink::IsDescriptionStored() const {
+  return Description() != LoadResString(&sdxComposition);
 }
 
 void TdxCompositionReportLink::RestoreDefaults() {

@@ -85,6 +85,8 @@ public:
   void SetItems(TdxCompositionLinkItems* Value) { FItems->Assign(Value); }
   TdxCompositionDesignerOptions DesignerOptions() const { return FDesignerOptions; }
   void SetDesignerOptions(TdxCompositionDesignerOptions Value) { FDesignerOptions = Value; }
+  // Written whenever it differs from the composition's own description, "Composition".
+  bool IsDescriptionStored() const;
   bool IsBuilding() const { return FBuilding; }
   // Rebuilds only Link's item (a link of the composition made active while it is current).
   void RebuildItem(TBasedxReportLink* Link);

@@ -344,6 +344,35 @@ TEST_F(ReportLinkStreaming, ACompositionComesBackWithItsItemsAndSettings) {
   }
 }
 
+// A composition's description starts as "Composition": whatever it holds comes back, an empty
+// one too, and the one it starts with is not written.
+TEST_F(ReportLinkStreaming, ACompositionKeepsItsDescriptionEvenAnEmptyOne) {
+  const struct {
+    const char* Description;
+    bool Written;
+  } cases[] = {{"", true}, {"Composition", false}, {"Monthly readings", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.Description + "'");
+    TTestForm form;
+    Build(&form);
+    auto* composition = new TdxCompositionReportLink(&form);
+    composition->SetName("Composition1");
+    Link(&form, "Link1")->ComponentPrinter()->AddLink(composition);
+    composition->SetDescription(c.Description);
+    const std::string text = Text(&form);
+    const std::string part = text.substr(text.find("object Composition1"));
+    EXPECT_EQ(part.find("Description") != std::string::npos, c.Written) << part;
+    TTestForm fromText, fromBinary;
+    ReadText(text, &fromText);
+    ReadBinaryDescription(BinaryDescriptionOf(&form), &fromBinary);
+    for (TTestForm* copy : {&fromText, &fromBinary}) {
+      auto* read = dynamic_cast<TdxCompositionReportLink*>(copy->FindComponent("Composition1"));
+      ASSERT_NE(read, nullptr) << text;
+      EXPECT_EQ(read->Description(), c.Description) << part;
+    }
+  }
+}
+
 // The printer's current link and the links' order come back with the description.
 TEST_F(ReportLinkStreaming, CurrentLinkAndOrderSurviveARoundTrip) {
   TTestForm form, copy;
