@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/FlatSB.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/ui/dxPreVwRes.h"
 
 // The constructor gives the control a colour of its own (clBtnShadow), so ParentColor starts false.
@@ -47,7 +48,21 @@ BEGIN_PUBLISHED(TCustomdxPreview, TCustomControl)
   PUBLISH_PROPERTY_STORED(ZoomFactor, IsZoomFactorStored)
   PUBLISH_PROPERTY_DEFAULT(ZoomMode, pzmNone)
   PUBLISH_PROPERTY_DEFAULT(ZoomStep, 10)
+  PUBLISH_PROPERTY(PageBackground)
+  PUBLISH_EVENT_FIELD(OnAfterDragMargin)
+  PUBLISH_EVENT_FIELD(OnBeforeDragMargin)
+  PUBLISH_EVENT_FIELD(OnDragMargin)
+  PUBLISH_EVENT_FIELD(OnMarginChanged)
   PUBLISH_PROPERTY(OnCalcPageCount)
+  PUBLISH_EVENT_FIELD(OnCanShowMarginHint)
+  PUBLISH_EVENT_FIELD(OnDrawPageBackground)
+  PUBLISH_EVENT_FIELD(OnDrawPageContent)
+  PUBLISH_EVENT_FIELD(OnGetPageNumberHint)
+  PUBLISH_EVENT_FIELD(OnSelectingPage)
+  PUBLISH_EVENT_FIELD(OnSelectedPageChanging)
+  PUBLISH_EVENT_FIELD(OnSelectedPageChanged)
+  PUBLISH_EVENT_FIELD(OnZoomFactorChanged)
+  PUBLISH_EVENT_FIELD(OnZoomModeChanged)
 END_PUBLISHED(TCustomdxPreview, TCustomControl)
 
 BEGIN_PUBLISHED(TdxPreview, TCustomdxPreview)

@@ -1,6 +1,7 @@
-// The preview's zoom through its form description: the zoom mode, the page counts and, with a
-// fixed factor, the factor come back as they were; in the fit modes the factor is computed again
-// from the window, as it was for the preview written.
+// The preview through its form description: the zoom mode, the page counts and, with a fixed
+// factor, the factor come back as they were (in the fit modes the factor is computed again from
+// the window, as it was for the preview written); its events come back bound to the form's
+// handlers and its page background with its fill.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,21 @@
 #include "PreviewTestSupport.h"
 #include "platform/classes/Filer.h"
 #include "tests/support/ComponentText.h"
+
+// A form with handlers for the preview's page events.
+class TPreviewHostForm : public TForm {
+  DECLARE_CLASS(TPreviewHostForm, TForm)
+public:
+  explicit TPreviewHostForm(TComponent* AOwner = nullptr) : TForm(AOwner, 0) {}
+  int Painted = 0;
+  int Selected = -1;
+  void PageContent(TObject*, TCanvas*, const TRect&, int) { ++Painted; }
+  void PageChanged(TObject*, int Index) { Selected = Index; }
+};
+BEGIN_PUBLISHED(TPreviewHostForm, TForm)
+  PUBLISH_METHOD(PageContent)
+  PUBLISH_METHOD(PageChanged)
+END_PUBLISHED(TPreviewHostForm, TForm)
 
 namespace {
 
@@ -63,6 +79,40 @@ TEST_F(PreviewTest, TheZoomComesBackFromTextAndBinary) {
       Form = nullptr;
       P = nullptr;
     }
+  }
+}
+
+TEST_F(PreviewTest, TheEventsAndThePageBackgroundComeBackFromTextAndBinary) {
+  RegisterClasses({TdxPreview::StaticClass(), TPreviewHostForm::StaticClass()});
+  TPreviewHostForm form;
+  form.SetName("Host");
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(20, 20, 400, 300);
+  auto* preview = new TdxPreview(&form);
+  preview->SetName("Preview");
+  preview->SetParent(&form);
+  preview->SetBounds(0, 0, 400, 300);
+  preview->OnDrawPageContent = MakeEvent<&TPreviewHostForm::PageContent>(&form);
+  preview->OnSelectedPageChanged = MakeEvent<&TPreviewHostForm::PageChanged>(&form);
+  preview->PageBackground()->SetMode(bmBrush);
+  preview->PageBackground()->Brush()->SetColor(clAqua);
+  const std::string text = DescriptionOf(&form);
+  const std::string bytes = BinaryDescriptionOf(&form);
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    TPreviewHostForm copy;
+    if (binary) ReadBinaryDescription(bytes, &copy);
+    else ReadDescription(text, &copy);
+    auto* read = dynamic_cast<TdxPreview*>(copy.FindComponent("Preview"));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_EQ(read->PageBackground()->Mode(), bmBrush);
+    EXPECT_EQ(read->PageBackground()->Brush()->Color(), clAqua);
+    read->SetPageCount(2);
+    copy.Show();
+    Pump();
+    EXPECT_GT(copy.Painted, 0) << text;
+    read->SetSelectedPageIndex(1);
+    EXPECT_EQ(copy.Selected, 1) << text;
   }
 }
 
