@@ -256,12 +256,14 @@ void TCustomdxPreview::SetBorderStyle(TFormBorderStyle Value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+// The colour follows a change of look, but not while a stored description is read: the Color it
+// holds (read first) is the one the preview had with that look.
 void TCustomdxPreview::SetLookAndFeel(TdxPreviewLookAndFeel Value) {
   if (!SetIfChanged(FLookAndFeel, Value)) return;
-  if (Value == plfUltraFlat) {
-    if (TControl::Color() == clBtnShadow) TControl::SetColor(LightShadowColor());
-  } else if (TControl::Color() == LightShadowColor()) {
-    TControl::SetColor(clBtnShadow);
+  if (!IsLoading()) {
+    const TColor color = TControl::Color();
+    if (Value == plfUltraFlat && color == clBtnShadow) TControl::SetColor(LightShadowColor());
+    else if (Value != plfUltraFlat && color == LightShadowColor()) TControl::SetColor(clBtnShadow);
   }
   if (HandleAllocated()) RecreateWnd();
 }

@@ -82,6 +82,39 @@ TEST_F(PreviewTest, TheZoomComesBackFromTextAndBinary) {
   }
 }
 
+// A change of look takes the colour along (the ultra-flat look lightens the shadow colour, the
+// others darken it back); a colour chosen after the look comes back as chosen.
+TEST_F(PreviewTest, TheColourChosenWithALookComesBack) {
+  RegisterClass(TdxPreview::StaticClass());
+  const COLORREF s = ColorToRGB(clBtnShadow);
+  auto lift = [](int v) { return v + (255 - v) / 3; };
+  const TColor light = TColor(RGB(lift(GetRValue(s)), lift(GetGValue(s)), lift(GetBValue(s))));
+  const struct {
+    TdxPreviewLookAndFeel Look;
+    TColor Color;
+  } cases[] = {{plfUltraFlat, clBtnShadow}, {plfUltraFlat, light}, {plfFlat, light},
+               {plfFlat, clBtnShadow},      {plfStandard, light},  {plfUltraFlat, clRed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.Look)) + " " + std::to_string(c.Color));
+    TdxPreview preview(nullptr);
+    preview.SetLookAndFeel(c.Look);
+    preview.SetColor(c.Color);
+    for (const bool binary : {false, true}) {
+      TdxPreview copy(nullptr);
+      if (binary) ReadBinaryDescription(BinaryDescriptionOf(&preview), &copy);
+      else ReadDescription(DescriptionOf(&preview), &copy);
+      EXPECT_EQ(copy.LookAndFeel(), c.Look);
+      EXPECT_EQ(copy.Color(), c.Color) << DescriptionOf(&preview);
+    }
+  }
+  // Outside a read the colour follows the look.
+  TdxPreview preview(nullptr);
+  preview.SetLookAndFeel(plfUltraFlat);
+  EXPECT_EQ(preview.Color(), light);
+  preview.SetLookAndFeel(plfFlat);
+  EXPECT_EQ(preview.Color(), clBtnShadow);
+}
+
 TEST_F(PreviewTest, TheEventsAndThePageBackgroundComeBackFromTextAndBinary) {
   RegisterClasses({TdxPreview::StaticClass(), TPreviewHostForm::StaticClass()});
   TPreviewHostForm form;
