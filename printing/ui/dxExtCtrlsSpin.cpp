@@ -287,8 +287,11 @@ void TdxPSSpinEdit::SetValueType(TdxSpinValueType Value) {
   SetValue(v);
 }
 
+// A stored description holds the bounds after the default value: while it is read the value is
+// taken as stored, having been checked against the bounds it was set within.
 void TdxPSSpinEdit::SetDefaultValue(Extended Value) {
-  if (Value != FDefaultValue) FDefaultValue = CheckValue(Value);
+  if (Value == FDefaultValue) return;
+  FDefaultValue = ComponentState().Contains(csLoading) ? Value : CheckValue(Value);
 }
 
 void TdxPSSpinEdit::SetIncrButtonWidth(int Value) {
