@@ -18,8 +18,13 @@ BEGIN_PUBLISHED(TdxCompositionLinkItem, TCollectionItem)
   PUBLISH_PROPERTY(ReportLink)
 END_PUBLISHED(TdxCompositionLinkItem, TCollectionItem)
 IMPLEMENT_CLASS(TdxCompositionLinkItems, TCollection)
-// The items are always written; the page indexes and designer options off their defaults.
+// The items are always written; the page indexes and designer options off their defaults. The
+// description and the designer's caption start as the resource texts "Composition" and
+// "Composition Editor": each is written whenever it differs from its text (an empty one too,
+// which a new composition would not keep).
 BEGIN_PUBLISHED(TdxCompositionReportLink, TBasedxReportLink)
+  PUBLISH_PROPERTY_STORED(Description, IsDescriptionStored)
+  PUBLISH_PROPERTY_STORED(DesignerCaption, IsDesignerCaptionStored)
   PUBLISH_PROPERTY_EX(ContinuousPageIndexes, GetContinuousPageIndexes, SetContinuousPageIndexes,
                       true)
   PUBLISH_PROPERTY_DEFAULT(DesignerOptions,
@@ -146,6 +151,7 @@ TdxCompositionReportLink::TdxCompositionReportLink(TComponent* AOwner)
       FItems(std::make_unique<TdxCompositionLinkItems>(this)), FDesignerOptions{coCanEdit,
                                                                                 coShowDescription} {
   SetDescription(LoadResString(&sdxComposition));
+  SetDesignerCaption(LoadResString(&sdxCompositionDesignerCaption));
 }
 
 TdxCompositionReportLink::~TdxCompositionReportLink() {
@@ -324,9 +330,18 @@ void TdxCompositionReportLink::PaintPage(TCanvas* Canvas, const TRect& PageRect,
   part->Link->PaintPage(Canvas, PageRect, Zoom, PageIndex, PageIndex - part->Start);
 }
 
+bool TdxCompositionReportLink::IsDescriptionStored() const {
+  return Description() != LoadResString(&sdxComposition);
+}
+
+bool TdxCompositionReportLink::IsDesignerCaptionStored() const {
+  return DesignerCaption() != LoadResString(&sdxCompositionDesignerCaption);
+}
+
 void TdxCompositionReportLink::RestoreDefaults() {
   FContinuousPageIndexes = true;
   SetDescription(LoadResString(&sdxComposition));
+  SetDesignerCaption(LoadResString(&sdxCompositionDesignerCaption));
   FDesignerOptions = {coCanEdit, coShowDescription};
   for (int i = 0; i < FItems->Count(); ++i)
     if (TBasedxReportLink* link = FItems->Items(i)->ReportLink()) link->RestoreDefaults();

@@ -85,6 +85,10 @@ public:
   void SetItems(TdxCompositionLinkItems* Value) { FItems->Assign(Value); }
   TdxCompositionDesignerOptions DesignerOptions() const { return FDesignerOptions; }
   void SetDesignerOptions(TdxCompositionDesignerOptions Value) { FDesignerOptions = Value; }
+  // Written whenever they differ from the composition's own texts, "Composition" and
+  // "Composition Editor".
+  bool IsDescriptionStored() const;
+  bool IsDesignerCaptionStored() const;
   bool IsBuilding() const { return FBuilding; }
   // Rebuilds only Link's item (a link of the composition made active while it is current).
   void RebuildItem(TBasedxReportLink* Link);

@@ -13,16 +13,18 @@
 #include "printing/engine/dxPSRes.h"
 #include "printing/engine/dxPSUIHooks.h"
 
-// The bounds stand in "PreviewBoundsRect"; HelpFile and RegistryPath are the engine's.
+// The bounds stand in "PreviewBoundsRect". HelpFile and RegistryPath are the engine's: a new
+// object shows what another printer set, so they have no default of their own and are written
+// while they are not empty.
 BEGIN_PUBLISHED(TdxPreviewOptions, TdxBaseObject)
   PUBLISH_PROPERTY_DEFAULT(EnableOptions, TdxPreviewOptions::DefaultEnableOptions())
   PUBLISH_PROPERTY_STORED(Caption, IsCaptionStored)
   PUBLISH_PROPERTY_NOT_STORED(Height)
-  PUBLISH_PROPERTY_DEFAULT(HelpFile, "")
+  PUBLISH_PROPERTY_STORED(HelpFile, IsHelpFileStored)
   PUBLISH_PROPERTY_DEFAULT(HelpContext, 0)
   PUBLISH_PROPERTY_STORED(Icon, IsIconStored)
   PUBLISH_PROPERTY_NOT_STORED(Left)
-  PUBLISH_PROPERTY_DEFAULT(RegistryPath, "")
+  PUBLISH_PROPERTY_STORED(RegistryPath, IsRegistryPathStored)
   PUBLISH_PROPERTY_DEFAULT(SavePosition, true)
   PUBLISH_PROPERTY_DEFAULT(SaveZoomPosition, true)
   PUBLISH_PROPERTY_NOT_STORED(Top)
@@ -122,11 +124,15 @@ void TdxPreviewOptions::SetIcon(TIcon* Value) {
   FIsDefaultIcon = false;
 }
 
+bool TdxPreviewOptions::IsHelpFileStored() const { return !HelpFile().empty(); }
+
 AnsiString TdxPreviewOptions::RegistryPath() const { return GetPSEngine()->RunTimeRegistryPath(); }
 
 void TdxPreviewOptions::SetRegistryPath(const AnsiString& Value) {
   GetPSEngine()->SetRunTimeRegistryPath(Value);
 }
+
+bool TdxPreviewOptions::IsRegistryPathStored() const { return !RegistryPath().empty(); }
 
 void TdxPreviewOptions::SetWindowState(int Value) {
   if (Value < 0 || Value > 2) return;

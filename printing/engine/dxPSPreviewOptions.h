@@ -63,6 +63,7 @@ public:
   void SetVisibleOptions(TdxPreviewVisibleOptions Value);
   AnsiString HelpFile() const;
   void SetHelpFile(const AnsiString& Value);
+  bool IsHelpFileStored() const;
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int Value);
   TIcon* Icon() const { return FIcon.get(); }
@@ -70,6 +71,7 @@ public:
   bool IsIconStored() const { return !FIsDefaultIcon; }
   AnsiString RegistryPath() const;
   void SetRegistryPath(const AnsiString& Value);
+  bool IsRegistryPathStored() const;
   bool SavePosition() const { return FSavePosition; }
   void SetSavePosition(bool Value) { FSavePosition = Value; }
   bool SaveZoomPosition() const { return FSaveZoomPosition; }

@@ -5,7 +5,9 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Clock.h"
 
+// The panel draws its own edges: it has no bevel until one is set.
 BEGIN_PUBLISHED(TdxPSPaintPanel, TCustomPanel)
+  PUBLISH_PROPERTY_DEFAULT(BevelOuter, bvNone)
   PUBLISH_PROPERTY_DEFAULT(EdgeBorders, (TdxEdgeBorders{ebLeft, ebTop, ebRight, ebBottom}))
   PUBLISH_PROPERTY_DEFAULT(EdgeInner, esRaised)
   PUBLISH_PROPERTY_DEFAULT(EdgeOuter, esSunken)
@@ -21,7 +23,9 @@ BEGIN_PUBLISHED(TdxPSBitmapAnimator, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(State, false)
 END_PUBLISHED(TdxPSBitmapAnimator, TGraphicControl)
 
+// The pane's font is its own (Tahoma in the tooltip text colour), not its parent's.
 BEGIN_PUBLISHED(TdxPSWarningPane, TdxPSBitmapAnimator)
+  PUBLISH_PROPERTY_DEFAULT(ParentFont, false)
   PUBLISH_PROPERTY(Text)
 END_PUBLISHED(TdxPSWarningPane, TdxPSBitmapAnimator)
 

@@ -57,7 +57,15 @@ RESOURCESTRING(sdxColor3DLight, "3DLight")
 RESOURCESTRING(sdxColorInfoText, "Info Text")
 RESOURCESTRING(sdxColorInfoBk, "InfoBk")
 
+// An owner-drawn list the combo builds itself: the items, the selection and its text follow
+// ColorTypes, the entries shown and ColorValue, and the item height follows the font; none of them
+// is stored.
 BEGIN_PUBLISHED(TdxPSColorCombo, TCustomComboBox)
+  PUBLISH_PROPERTY_NOT_STORED(Items)
+  PUBLISH_PROPERTY_DEFAULT(Style, csOwnerDrawFixed)
+  PUBLISH_PROPERTY_NOT_STORED(ItemHeight)
+  PUBLISH_PROPERTY_NOT_STORED(ItemIndex)
+  PUBLISH_PROPERTY_NOT_STORED(Text)
   PUBLISH_PROPERTY_DEFAULT(AutoColor, TColor(clWindowText))
   PUBLISH_PROPERTY(AutoColorText)
   PUBLISH_PROPERTY_DEFAULT(ColorTypes, (TdxColorTypes{ctPure, ctSystem}))

@@ -8,11 +8,18 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/ui/dxExtCtrls.h"
 
+// The up-down keeps the button face colour of its own, as the platform's up-down does.
 BEGIN_PUBLISHED(TdxUpDown, TCustomUpDown)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(ScrollMouseSens, msMedium)
 END_PUBLISHED(TdxUpDown, TCustomUpDown)
 
+// The text is the value written out with the legend: Value (stored off 0) brings it back, so the
+// text itself is not stored (a stored text would be read before the bounds and the value that
+// reformat it).
 BEGIN_PUBLISHED(TdxPSSpinEdit, TCustomEdit)
+  PUBLISH_PROPERTY_NOT_STORED(Caption)
+  PUBLISH_PROPERTY_NOT_STORED(Text)
   PUBLISH_PROPERTY_DEFAULT(Alignment, taLeftJustify)
   PUBLISH_PROPERTY_DEFAULT(ArrowKeys, true)
   PUBLISH_PROPERTY_DEFAULT(AutoSelect, true)
@@ -280,8 +287,11 @@ void TdxPSSpinEdit::SetValueType(TdxSpinValueType Value) {
   SetValue(v);
 }
 
+// A stored description holds the bounds after the default value: while it is read the value is
+// taken as stored, having been checked against the bounds it was set within.
 void TdxPSSpinEdit::SetDefaultValue(Extended Value) {
-  if (Value != FDefaultValue) FDefaultValue = CheckValue(Value);
+  if (Value == FDefaultValue) return;
+  FDefaultValue = ComponentState().Contains(csLoading) ? Value : CheckValue(Value);
 }
 
 void TdxPSSpinEdit::SetIncrButtonWidth(int Value) {

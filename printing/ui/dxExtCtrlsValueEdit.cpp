@@ -9,7 +9,10 @@
 #include "printing/engine/dxPSUtl.h"
 #include "printing/ui/dxExtCtrls.h"
 
+// A page number starts at 1: the constructor's lower bound and default value.
 BEGIN_PUBLISHED(TdxPSValueEdit, TdxPSSpinEdit)
+  PUBLISH_PROPERTY_DEFAULT(DefaultValue, Extended(1))
+  PUBLISH_PROPERTY_DEFAULT(MinValue, Extended(1))
   PUBLISH_PROPERTY_DEFAULT(IntValueType, ivtDecimal)
 END_PUBLISHED(TdxPSValueEdit, TdxPSSpinEdit)
 

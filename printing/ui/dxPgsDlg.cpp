@@ -469,10 +469,9 @@ void TdxfmPageSetupDialog::CreateControls() {
   for (int k = pmLeft; k <= pmFooter; ++k)
     prvOrientation->Margins()->Margin(TdxPreviewMarginType(k))->SetValue(0);
   prvOrientation->SetMinUsefulSize(Point(0, 0));
-  // The sample: its margins without the gutter, drawn and dragged here.
+  // The sample: its margins without the gutter (its description binds its drawing and the end of
+  // a margin drag to DrawSample and AfterDragMargin).
   prvMargins->Margins()->Gutter()->SetVisible(false);
-  prvMargins->OnDrawPageContent = MakeEvent<&TdxfmPageSetupDialog::DrawSample>(this);
-  prvMargins->OnAfterDragMargin = MakeEvent<&TdxfmPageSetupDialog::AfterDragMargin>(this);
 }
 
 // ---------------------------------------------------------------------------------------------

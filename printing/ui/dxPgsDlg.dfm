@@ -427,7 +427,9 @@ object TdxfmPageSetupDialog
         MinFooterSize = 0
         ScrollBars = ssNone
         ZoomMode = pzmPages
+        OnAfterDragMargin = AfterDragMargin
         OnCalcPageCount = CalcPageCount
+        OnDrawPageContent = DrawSample
       end
     end
     object tshHeaderFooter: TTabSheet

@@ -16,9 +16,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/user/FlatSB.h"
 #include "platform/user/WinUser.h"
+#include "printing/engine/dxPSPublishedEvents.h"
 #include "printing/ui/dxPreVwRes.h"
 
+// The constructor gives the control a colour of its own (clBtnShadow), so ParentColor starts false.
+// In the fit modes the zoom factor follows the client size: it is stored in pzmNone only.
 BEGIN_PUBLISHED(TCustomdxPreview, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(BorderStyle, bsSingle)
   PUBLISH_PROPERTY_DEFAULT(LookAndFeel, plfStandard)
   PUBLISH_PROPERTY_DEFAULT_AS(MarginColor, TColor(clWindowText), ColorTypeInfo)
@@ -41,10 +45,24 @@ BEGIN_PUBLISHED(TCustomdxPreview, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(PageXCount, 1)
   PUBLISH_PROPERTY_DEFAULT(PageYCount, 1)
   PUBLISH_PROPERTY_DEFAULT(ScrollBars, ssBoth)
-  PUBLISH_PROPERTY_DEFAULT(ZoomFactor, 100)
+  PUBLISH_PROPERTY_STORED(ZoomFactor, IsZoomFactorStored)
   PUBLISH_PROPERTY_DEFAULT(ZoomMode, pzmNone)
   PUBLISH_PROPERTY_DEFAULT(ZoomStep, 10)
+  PUBLISH_PROPERTY(PageBackground)
+  PUBLISH_EVENT_FIELD(OnAfterDragMargin)
+  PUBLISH_EVENT_FIELD(OnBeforeDragMargin)
+  PUBLISH_EVENT_FIELD(OnDragMargin)
+  PUBLISH_EVENT_FIELD(OnMarginChanged)
   PUBLISH_PROPERTY(OnCalcPageCount)
+  PUBLISH_EVENT_FIELD(OnCanShowMarginHint)
+  PUBLISH_EVENT_FIELD(OnDrawPageBackground)
+  PUBLISH_EVENT_FIELD(OnDrawPageContent)
+  PUBLISH_EVENT_FIELD(OnGetPageNumberHint)
+  PUBLISH_EVENT_FIELD(OnSelectingPage)
+  PUBLISH_EVENT_FIELD(OnSelectedPageChanging)
+  PUBLISH_EVENT_FIELD(OnSelectedPageChanged)
+  PUBLISH_EVENT_FIELD(OnZoomFactorChanged)
+  PUBLISH_EVENT_FIELD(OnZoomModeChanged)
 END_PUBLISHED(TCustomdxPreview, TCustomControl)
 
 BEGIN_PUBLISHED(TdxPreview, TCustomdxPreview)
@@ -238,12 +256,14 @@ void TCustomdxPreview::SetBorderStyle(TFormBorderStyle Value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+// The colour follows a change of look, but not while a stored description is read: the Color it
+// holds (read first) is the one the preview had with that look.
 void TCustomdxPreview::SetLookAndFeel(TdxPreviewLookAndFeel Value) {
   if (!SetIfChanged(FLookAndFeel, Value)) return;
-  if (Value == plfUltraFlat) {
-    if (TControl::Color() == clBtnShadow) TControl::SetColor(LightShadowColor());
-  } else if (TControl::Color() == LightShadowColor()) {
-    TControl::SetColor(clBtnShadow);
+  if (!IsLoading()) {
+    const TColor color = TControl::Color();
+    if (Value == plfUltraFlat && color == clBtnShadow) TControl::SetColor(LightShadowColor());
+    else if (Value != plfUltraFlat && color == LightShadowColor()) TControl::SetColor(clBtnShadow);
   }
   if (HandleAllocated()) RecreateWnd();
 }
@@ -392,15 +412,18 @@ void TCustomdxPreview::UpdatePageSize() {
 
 void TCustomdxPreview::SetPageBackground(TdxBackground* Value) { FPageBackground->Assign(Value); }
 
+// A stored description carries the zoom mode itself (left out while it is pzmNone): a count
+// read from it does not switch the mode, or a preview stored in pzmNone with counts of its own
+// would come back in pzmPages.
 void TCustomdxPreview::SetPageXCount(int Value) {
   Value = std::max(Value, 1);
-  if (!SetIfChanged(FPageXCount, Value)) return;
+  if (!SetIfChanged(FPageXCount, Value) || IsLoading()) return;
   SetZoomMode(pzmPages);
 }
 
 void TCustomdxPreview::SetPageYCount(int Value) {
   Value = std::max(Value, 1);
-  if (!SetIfChanged(FPageYCount, Value)) return;
+  if (!SetIfChanged(FPageYCount, Value) || IsLoading()) return;
   SetZoomMode(pzmPages);
 }
 
@@ -431,6 +454,10 @@ void TCustomdxPreview::SetZoomFactor(int Value) {
     Invalidate();
   }
   DoZoomFactorChanged();
+}
+
+bool TCustomdxPreview::IsZoomFactorStored() const {
+  return FZoomMode == pzmNone && FZoomFactor != 100;
 }
 
 void TCustomdxPreview::SetZoomMode(TdxPreviewZoomMode Value) {

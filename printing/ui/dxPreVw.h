@@ -318,6 +318,8 @@ public:
   void SetScrollBars(TScrollStyle Value);
   int ZoomFactor() const { return FZoomFactor; }
   void SetZoomFactor(int Value);
+  // Stored in pzmNone when not 100; the fit modes compute the factor from the client size.
+  bool IsZoomFactorStored() const;
   TdxPreviewZoomMode ZoomMode() const { return FZoomMode; }
   void SetZoomMode(TdxPreviewZoomMode Value);
   int ZoomStep() const { return FZoomStep; }

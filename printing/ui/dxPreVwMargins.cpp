@@ -22,7 +22,10 @@ END_PUBLISHED(TdxPreviewMargin, TPersistent)
 BEGIN_PUBLISHED(TdxPreviewMargins, TPersistent)
 END_PUBLISHED(TdxPreviewMargins, TPersistent)
 
+// A hint window starts hidden, with the status-bar font of the system rather than its parent's.
 BEGIN_PUBLISHED(TdxPreviewHintWindow, TCustomControl)
+  PUBLISH_PROPERTY_DEFAULT(ParentFont, false)
+  PUBLISH_PROPERTY_DEFAULT(Visible, false)
 END_PUBLISHED(TdxPreviewHintWindow, TCustomControl)
 
 BEGIN_PUBLISHED(TdxPreviewPageBackground, TdxBackground)

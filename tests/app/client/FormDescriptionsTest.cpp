@@ -46,8 +46,6 @@ struct TUnreachedHandler {
 };
 const TUnreachedHandler UnreachedHandlers[] = {
     {"TFrmAna", "RzGroup1Items0Click", "the device items are made in code, each wired to it"},
-    {"TdxfmPageSetupDialog", "DrawSample", "the preview does not publish OnDrawPageContent"},
-    {"TdxfmPageSetupDialog", "AfterDragMargin", "the preview does not publish OnAfterDragMargin"},
     {"TcxFilterDialog", "cbOperator1Click", "wired once the dialog holds its criterion"},
     {"TcxFilterDialog", "cbOperator2PropertiesChange", "wired once the dialog holds its criterion"},
     {"TdxfmGridReportLinkDesignWindow", "rbCardShadowPositionClick",

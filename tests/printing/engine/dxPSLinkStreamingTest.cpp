@@ -344,6 +344,57 @@ TEST_F(ReportLinkStreaming, ACompositionComesBackWithItsItemsAndSettings) {
   }
 }
 
+// A composition's description and designer caption start as "Composition" and "Composition
+// Editor" (and come back to them with its defaults): whatever they hold comes back, an empty text
+// too, and the texts they start with are not written.
+TEST_F(ReportLinkStreaming, ACompositionKeepsItsOwnTextsEvenEmptyOnes) {
+  using C = TdxCompositionReportLink;
+  const struct {
+    const char* Property;
+    void (TBasedxReportLink::*Set)(const AnsiString&);
+    const AnsiString& (TBasedxReportLink::*Get)() const;
+    const char* Value;
+    bool Written;
+  } cases[] = {
+      {"Description", &C::SetDescription, &C::Description, "", true},
+      {"Description", &C::SetDescription, &C::Description, "Composition", false},
+      {"Description", &C::SetDescription, &C::Description, "Monthly readings", true},
+      {"DesignerCaption", &C::SetDesignerCaption, &C::DesignerCaption, "", true},
+      {"DesignerCaption", &C::SetDesignerCaption, &C::DesignerCaption, "Composition Editor", false},
+      {"DesignerCaption", &C::SetDesignerCaption, &C::DesignerCaption, "Format Report", true},
+  };
+  {
+    TdxCompositionReportLink fresh;
+    EXPECT_EQ(fresh.Description(), "Composition");
+    EXPECT_EQ(fresh.DesignerCaption(), "Composition Editor");
+    fresh.SetDescription("Other");
+    fresh.SetDesignerCaption("Other");
+    fresh.RestoreDefaults();
+    EXPECT_EQ(fresh.Description(), "Composition");
+    EXPECT_EQ(fresh.DesignerCaption(), "Composition Editor");
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Property) + " '" + c.Value + "'");
+    TTestForm form;
+    Build(&form);
+    auto* composition = new TdxCompositionReportLink(&form);
+    composition->SetName("Composition1");
+    Link(&form, "Link1")->ComponentPrinter()->AddLink(composition);
+    (composition->*c.Set)(c.Value);
+    const std::string text = Text(&form);
+    const std::string part = text.substr(text.find("object Composition1"));
+    EXPECT_EQ(part.find(std::string(c.Property) + " =") != std::string::npos, c.Written) << part;
+    TTestForm fromText, fromBinary;
+    ReadText(text, &fromText);
+    ReadBinaryDescription(BinaryDescriptionOf(&form), &fromBinary);
+    for (TTestForm* copy : {&fromText, &fromBinary}) {
+      auto* read = dynamic_cast<TdxCompositionReportLink*>(copy->FindComponent("Composition1"));
+      ASSERT_NE(read, nullptr) << text;
+      EXPECT_EQ((read->*c.Get)(), c.Value) << part;
+    }
+  }
+}
+
 // The printer's current link and the links' order come back with the description.
 TEST_F(ReportLinkStreaming, CurrentLinkAndOrderSurviveARoundTrip) {
   TTestForm form, copy;

@@ -10,6 +10,7 @@
 #include "platform/rtl/Locale.h"
 #include "platform/rtl/Streams.h"
 #include "printing/ui/dxExtCtrls.h"
+#include "tests/support/ComponentText.h"
 
 namespace {
 
@@ -392,6 +393,39 @@ TEST_F(dxPSSpinEditTest, OnlyValuesOtherThanTheDefaultsAreStored) {
   ReadComponentText(&in, &back);
   EXPECT_EQ(back.Text(), "120");
   EXPECT_EQ(back.IncrButtonWidth(), 30);
+}
+
+// The default value is written before the bounds: it comes back as it was set within them, from
+// text and binary.
+TEST_F(dxPSSpinEditTest, TheDefaultValueComesBackWithinItsBounds) {
+  RegisterClass(TdxPSSpinEdit::StaticClass());
+  const struct {
+    Extended Min, Max, Default;
+    Extended Later; // a later upper bound, which does not move the default (0: none)
+  } cases[] = {{2, 10, 5, 0}, {-10, -2, -5, 0}, {0, 100, 100, 0}, {0, 10, 8, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(double(c.Default)));
+    TdxPSSpinEdit spin(nullptr);
+    spin.SetName("Spin");
+    spin.SetMaxValue(c.Max);
+    spin.SetMinValue(c.Min);
+    spin.SetDefaultValue(c.Default);
+    if (c.Later != 0) spin.SetMaxValue(c.Later);
+    ASSERT_EQ(spin.DefaultValue(), c.Default);
+    for (const bool binary : {false, true}) {
+      TdxPSSpinEdit back(nullptr);
+      if (binary) ReadBinaryDescription(BinaryDescriptionOf(&spin), &back);
+      else ReadDescription(DescriptionOf(&spin), &back);
+      EXPECT_EQ(back.DefaultValue(), c.Default) << DescriptionOf(&spin);
+      EXPECT_EQ(back.MinValue(), c.Min);
+      EXPECT_EQ(back.MaxValue(), c.Later != 0 ? c.Later : c.Max);
+    }
+  }
+  // Set in code, the default is kept within the bounds.
+  TdxPSSpinEdit spin(nullptr);
+  spin.SetMaxValue(10);
+  spin.SetDefaultValue(50);
+  EXPECT_EQ(spin.DefaultValue(), 10);
 }
 
 } // namespace
