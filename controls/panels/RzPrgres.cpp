@@ -16,7 +16,8 @@ BEGIN_PUBLISHED(TRzCustomProgressBar, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(TotalParts, Cardinal(0))
   PUBLISH_PROPERTY_DEFAULT(BarStyle, bsTraditional)
   PUBLISH_PROPERTY_DEFAULT(NumSegments, TSegmentRange(20))
-  PUBLISH_PROPERTY_DEFAULT(Orientation, orHorizontal)
+  // Follows the shape on every resize: what a form holds is its size, not this.
+  PUBLISH_PROPERTY_NOT_STORED(Orientation)
   PUBLISH_PROPERTY_DEFAULT(ShowPercent, true)
   PUBLISH_PROPERTY_DEFAULT(InteriorOffset, Byte(0))
   PUBLISH_PROPERTY_DEFAULT_AS(BackColor, clWhite, ColorTypeInfo)
@@ -190,8 +191,12 @@ void TRzCustomProgressBar::SetTotalParts(Cardinal Value) {
 void TRzCustomProgressBar::SetBarStyle(TBarStyle Value) {
   if (Value == FBarStyle) return;
   FBarStyle = Value;
-  FShowPercent = Value == bsTraditional;
-  FInteriorOffset = Value == bsLED ? 1 : 0;
+  // Read from a form, the stored ShowPercent and InteriorOffset stand (one equal to its default is
+  // not stored, and the style must not overwrite it).
+  if (!ComponentState().Contains(csLoading)) {
+    FShowPercent = Value == bsTraditional;
+    FInteriorOffset = Value == bsLED ? 1 : 0;
+  }
   Repaint();
 }
 
