@@ -18,8 +18,9 @@ BEGIN_PUBLISHED(TRzCustomProgressBar, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(NumSegments, TSegmentRange(20))
   // Follows the shape on every resize: what a form holds is its size, not this.
   PUBLISH_PROPERTY_NOT_STORED(Orientation)
-  PUBLISH_PROPERTY_DEFAULT(ShowPercent, true)
-  PUBLISH_PROPERTY_DEFAULT(InteriorOffset, Byte(0))
+  // Stored when they differ from what BarStyle (read before them) sets.
+  PUBLISH_PROPERTY_STORED(ShowPercent, IsShowPercentStored)
+  PUBLISH_PROPERTY_STORED(InteriorOffset, IsInteriorOffsetStored)
   PUBLISH_PROPERTY_DEFAULT_AS(BackColor, clWhite, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT_AS(BarColor, clHighlight, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT_AS(BorderColor, clBtnFace, ColorTypeInfo)
@@ -188,15 +189,18 @@ void TRzCustomProgressBar::SetTotalParts(Cardinal Value) {
   }
 }
 
+bool TRzCustomProgressBar::IsShowPercentStored() const {
+  return FShowPercent != (FBarStyle == bsTraditional);
+}
+bool TRzCustomProgressBar::IsInteriorOffsetStored() const {
+  return FInteriorOffset != (FBarStyle == bsLED ? 1 : 0);
+}
+
 void TRzCustomProgressBar::SetBarStyle(TBarStyle Value) {
   if (Value == FBarStyle) return;
   FBarStyle = Value;
-  // Read from a form, the stored ShowPercent and InteriorOffset stand (one equal to its default is
-  // not stored, and the style must not overwrite it).
-  if (!ComponentState().Contains(csLoading)) {
-    FShowPercent = Value == bsTraditional;
-    FInteriorOffset = Value == bsLED ? 1 : 0;
-  }
+  FShowPercent = Value == bsTraditional;
+  FInteriorOffset = Value == bsLED ? 1 : 0;
   Repaint();
 }
 
