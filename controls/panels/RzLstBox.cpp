@@ -27,7 +27,7 @@ BEGIN_PUBLISHED(TRzCustomListBox, TCustomListBox)
   detail::PropEntry<Self, &Self::HorzExtent, &Self::SetHorzExtent>(
       "HorzExtent", detail::MakeDefault(Word(0)), true,
       &detail::CallStored<&Self::IsHorzExtentStored>),
-  PUBLISH_PROPERTY_STORED_AS(DisabledColor, IsDisabledColorStored, ColorTypeInfo)
+      PUBLISH_PROPERTY_STORED_AS(DisabledColor, IsDisabledColorStored, ColorTypeInfo)
   PUBLISH_PROPERTY_STORED_AS(FocusColor, IsFocusColorStored, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(FrameVisible, false)
   PUBLISH_PROPERTY_DEFAULT(FrameStyle, fsFlat)

@@ -504,8 +504,7 @@ void TRzSpinEdit::UpdateHotState(THotFlag Flag, bool Value) {
 
 void TRzSpinEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   // At least the text's height; the size limits may still keep it lower.
-  if (FButtons && !ComponentState().Contains(csLoading))
-    AHeight = std::max(AHeight, TextHeight());
+  if (FButtons && !ComponentState().Contains(csLoading)) AHeight = std::max(AHeight, TextHeight());
   TRzCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
   LayOutSpinButtons();
 }

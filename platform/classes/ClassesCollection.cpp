@@ -192,8 +192,8 @@ struct LowerLess {
 struct Registry {
   std::mutex Lock;
   std::map<AnsiString, TClass, LowerLess> ByName;
-  std::set<TClass> Named; // registered themselves, not only as an ancestor of one that was
-  std::vector<TClass> Groups;       // StartClassGroup bases, in order
+  std::set<TClass> Named;     // registered themselves, not only as an ancestor of one that was
+  std::vector<TClass> Groups; // StartClassGroup bases, in order
   std::map<TClass, TClass> GroupOf; // GroupDescendentsWith
 };
 Registry& Reg() {

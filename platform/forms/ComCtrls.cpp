@@ -364,9 +364,7 @@ void TTabControl::TabsChanged(TObject*) {
 }
 
 // Reading the tabs selects the first: the index is stored when it is another (none included).
-bool TTabControl::IsTabIndexStored() const {
-  return FTabIndex != (FTabs->Count() > 0 ? 0 : -1);
-}
+bool TTabControl::IsTabIndexStored() const { return FTabIndex != (FTabs->Count() > 0 ? 0 : -1); }
 
 void TTabControl::SetTabIndex(int Value) {
   if (Value < -1 || Value >= FTabs->Count()) Value = -1;

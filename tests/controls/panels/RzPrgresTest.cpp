@@ -224,9 +224,9 @@ TEST_F(ProgressBarFormTest, StoredDescriptionKeepsTextAndOffsetAgainstTheStyle) 
     bool ShowPercent;
     Byte Offset;
   };
-  const Case cases[] = {{bsLED, true, 1},          {bsLED, false, 0},
-                        {bsLED, false, 1},         {bsTraditional, false, 0},
-                        {bsTraditional, true, 1},  {bsTraditional, true, 0}};
+  const Case cases[] = {{bsLED, true, 1},         {bsLED, false, 0},
+                        {bsLED, false, 1},        {bsTraditional, false, 0},
+                        {bsTraditional, true, 1}, {bsTraditional, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.Style) * 100 + int(c.ShowPercent) * 10 + c.Offset);
     TRzProgressBar bar(nullptr);
