@@ -316,7 +316,8 @@ TEST_F(SpinEditTest, ButtonsSitInsideTheRightEdgeAndKeepTheTextClear) {
 // out in the height it keeps instead of the edit resizing itself again and again.
 TEST_F(SpinEditTest, AHeightLimitBelowTheTextIsKeptAndTheButtonsFitIt) {
   S->SetHeight(4);
-  EXPECT_GE(S->Height(), 21 - 8); // grown back to the text's height
+  const int textHeight = S->Height(); // grown back to the text's height
+  EXPECT_GT(textHeight, 7);
   S->Constraints()->SetMaxHeight(7);
   EXPECT_EQ(S->Height(), 7);
   S->SetButtonWidth(20);
@@ -326,8 +327,9 @@ TEST_F(SpinEditTest, AHeightLimitBelowTheTextIsKeptAndTheButtonsFitIt) {
   EXPECT_EQ(S->Buttons()->Width(), 40);
   EXPECT_EQ(S->Buttons()->Height(), 7 - 3);
   S->Constraints()->SetMaxHeight(0);
+  S->Font()->SetSize(S->Font()->Size() - 4);
   S->SetHeight(4);
-  EXPECT_GT(S->Height(), 7);
+  EXPECT_EQ(S->Height(), textHeight);
 }
 
 TEST_F(SpinEditTest, StoredDescriptionKeepsOnlyTheDifferingRange) {
