@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@
 #include "serial/CPort.h"
 #include "tests/grid/editors-advanced/EditorStreamingSupport.h"
 #include "tests/platform/forms/FormsTestSupport.h"
+#include "tests/support/ConfigHomeScope.h"
 #include "tests/support/PublishedDefaults.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -104,13 +107,27 @@ TEST(PublishedClasses, TheStartUpsRegisterTheLibrariesClasses) {
   EXPECT_GT(classes.size(), 150u);
 }
 
-class PublishedRoundTrip : public FormsTest, public ::testing::WithParamInterface<TClass> {
+// A case of one class. What its components keep outside a description (options in the registry
+// store, files named by a moved property) lands in a folder of the case's own, the working
+// folder of the case, and goes with it.
+class PublishedClassTest : public FormsTest, public ::testing::WithParamInterface<TClass> {
 protected:
+  TempDir Dir;
+  ConfigHomeScope Home{Dir.File("config")};
+  std::string FSavedFolder;
   void SetUp() override {
     FormsTest::SetUp();
     RegisterClasses({TStreamedForm::StaticClass()});
+    FSavedFolder = std::filesystem::current_path().string();
+    std::filesystem::current_path(Dir.Path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(FSavedFolder);
+    FormsTest::TearDown();
   }
 };
+
+using PublishedRoundTrip = PublishedClassTest;
 
 TEST_P(PublishedRoundTrip, IsFoundByNameAndANewOneHoldsItsDefaults) {
   const TClass c = GetParam();
@@ -219,7 +236,7 @@ TEST_P(PublishedRoundTrip, ComesBackWholeAsTextAndAsBinary) {
   }
 }
 
-class AncestorDefaults : public FormsTest, public ::testing::WithParamInterface<TClass> {};
+using AncestorDefaults = PublishedClassTest;
 
 TEST_P(AncestorDefaults, ANewOneHoldsItsDefaults) {
   for (const std::string& m : PublishedDefaultMismatches(GetParam())) ADD_FAILURE() << m;
