@@ -304,10 +304,14 @@ struct TRzCustomFrame {
     CheckFrameStyle(Value, "FrameHotStyle");
     return SetIfChanged(HotStyle, Value);
   }
-  // Hot tracking switched on frames every side, unless a form is being read (its sides follow).
-  void SetHotTrack(bool Value, bool Loading) {
+  // Hot tracking switched on frames every side and shows the frame, unless a form is being read
+  // (its stored sides and FrameVisible follow, and a hidden frame is not stored): answers whether
+  // the control is to show its frame now.
+  bool SetHotTrack(bool Value, bool Loading) {
     HotTrack = Value;
-    if (Value && !Loading) Sides = sdAllSides();
+    if (!Value || Loading) return false;
+    Sides = sdAllSides();
+    return true;
   }
   // The frame in Window's non-client area of Width x Height over the control's colour Fill, in
   // the hot style and colour when Hot.

@@ -260,9 +260,10 @@ void TRzFrameController::SetFrameStyle(TFrameStyle Value) {
 
 void TRzFrameController::SetFrameHotTrack(bool Value) {
   if (!SetIfChanged(FFrameHotTrack, Value)) return;
-  if (Value) {
+  // Read from a form, the stored FrameVisible and FrameSides stand (a hidden frame is not stored).
+  if (Value && !ComponentState().Contains(csLoading)) {
     SetFrameVisible(true);
-    if (!ComponentState().Contains(csLoading)) FFrameSides = sdAllSides();
+    FFrameSides = sdAllSides();
   }
   ApplyToAll(fccFrameHotTrack);
 }

@@ -39,8 +39,9 @@ bool TRzCustomEdit::IsColorStored() const {
   return !FFrameController && Enabled() && !ParentColor();
 }
 
+// Against the normal colour, not the one shown (a disabled edit shows DisabledColor).
 bool TRzCustomEdit::IsFocusColorStored() const {
-  return !FFrameController && ColorToRGB(FFocusColor) != ColorToRGB(Color());
+  return !FFrameController && ColorToRGB(FFocusColor) != ColorToRGB(FNormalColor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,8 +126,7 @@ void TRzCustomEdit::SetFrameHotStyle(TFrameStyle Value) {
 }
 
 void TRzCustomEdit::SetFrameHotTrack(bool Value) {
-  FFrame.SetHotTrack(Value, ComponentState().Contains(csLoading));
-  if (Value) SetFrameVisible(true);
+  if (FFrame.SetHotTrack(Value, ComponentState().Contains(csLoading))) SetFrameVisible(true);
   InvalidateFrame();
   Invalidate();
 }

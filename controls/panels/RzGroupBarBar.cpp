@@ -158,9 +158,13 @@ void TRzGroupBar::SetStyle(TRzGroupBarStyle Value) {
   };
   static const StyleDefaults table[] = {
       {clBtnShadow, 8, true}, {clWindow, 4, false}, {clBtnShadow, 0, false}};
-  TCustomControl::SetColor(table[Value].Color);
-  FGroupBorderSize = table[Value].Border;
-  FUseGradients = table[Value].Gradients;
+  // Read from a form, the colour, border and gradients stored with the style stand: one equal to
+  // its default is not stored, and the style must not overwrite it.
+  if (!ComponentState().Contains(csLoading)) {
+    TCustomControl::SetColor(table[Value].Color);
+    FGroupBorderSize = table[Value].Border;
+    FUseGradients = table[Value].Gradients;
+  }
   for (TRzGroup* g : FGroups) g->ApplyBarStyle(Value);
   RealignFor(nullptr);
   Invalidate();

@@ -24,8 +24,10 @@ BEGIN_PUBLISHED(TRzCustomListBox, TCustomListBox)
   PUBLISH_PROPERTY_DEFAULT(ShowItemHints, true)
   PUBLISH_PROPERTY_DEFAULT(OwnerDrawIndent, 0)
   PUBLISH_PROPERTY_DEFAULT(HorzScrollBar, false)
-  PUBLISH_PROPERTY_DEFAULT(HorzExtent, Word(0))
-  PUBLISH_PROPERTY_STORED_AS(DisabledColor, IsDisabledColorStored, ColorTypeInfo)
+  detail::PropEntry<Self, &Self::HorzExtent, &Self::SetHorzExtent>(
+      "HorzExtent", detail::MakeDefault(Word(0)), true,
+      &detail::CallStored<&Self::IsHorzExtentStored>),
+      PUBLISH_PROPERTY_STORED_AS(DisabledColor, IsDisabledColorStored, ColorTypeInfo)
   PUBLISH_PROPERTY_STORED_AS(FocusColor, IsFocusColorStored, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT(FrameVisible, false)
   PUBLISH_PROPERTY_DEFAULT(FrameStyle, fsFlat)
@@ -70,9 +72,12 @@ bool TRzCustomListBox::UsesThemedFrame() const {
 bool TRzCustomListBox::IsColorStored() const {
   return !FFrameController && Enabled() && !ParentColor();
 }
+// Against the normal colour, not the one shown (a disabled box shows DisabledColor).
 bool TRzCustomListBox::IsFocusColorStored() const {
-  return !FFrameController && ColorToRGB(FFocusColor) != ColorToRGB(Color());
+  return !FFrameController && ColorToRGB(FFocusColor) != ColorToRGB(FNormalColor);
 }
+// With the scroll bar on, the extent is fitted to the items again when the form is read.
+bool TRzCustomListBox::IsHorzExtentStored() const { return !FHorzScrollBar; }
 bool TRzCustomListBox::IsDisabledColorStored() const {
   return !FFrameController && FDisabledColor != clBtnFace;
 }
@@ -216,8 +221,7 @@ void TRzCustomListBox::SetFrameVisible(bool Value) {
 }
 
 void TRzCustomListBox::SetFrameHotTrack(bool Value) {
-  FFrame.SetHotTrack(Value, ComponentState().Contains(csLoading));
-  if (Value) SetFrameVisible(true);
+  if (FFrame.SetHotTrack(Value, ComponentState().Contains(csLoading))) SetFrameVisible(true);
   RedrawFrame();
   Invalidate();
 }

@@ -121,6 +121,7 @@ protected:
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   bool IsColorStored() const;
   bool IsFocusColorStored() const;
+  bool IsHorzExtentStored() const;
   bool IsDisabledColorStored() const;
   bool IsGroupPrefixStored() const { return FGroupPrefix != "//"; }
 

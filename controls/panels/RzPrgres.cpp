@@ -16,9 +16,11 @@ BEGIN_PUBLISHED(TRzCustomProgressBar, TGraphicControl)
   PUBLISH_PROPERTY_DEFAULT(TotalParts, Cardinal(0))
   PUBLISH_PROPERTY_DEFAULT(BarStyle, bsTraditional)
   PUBLISH_PROPERTY_DEFAULT(NumSegments, TSegmentRange(20))
-  PUBLISH_PROPERTY_DEFAULT(Orientation, orHorizontal)
-  PUBLISH_PROPERTY_DEFAULT(ShowPercent, true)
-  PUBLISH_PROPERTY_DEFAULT(InteriorOffset, Byte(0))
+  // Follows the shape on every resize: what a form holds is its size, not this.
+  PUBLISH_PROPERTY_NOT_STORED(Orientation)
+  // Stored when they differ from what BarStyle (read before them) sets.
+  PUBLISH_PROPERTY_STORED(ShowPercent, IsShowPercentStored)
+  PUBLISH_PROPERTY_STORED(InteriorOffset, IsInteriorOffsetStored)
   PUBLISH_PROPERTY_DEFAULT_AS(BackColor, clWhite, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT_AS(BarColor, clHighlight, ColorTypeInfo)
   PUBLISH_PROPERTY_DEFAULT_AS(BorderColor, clBtnFace, ColorTypeInfo)
@@ -185,6 +187,13 @@ void TRzCustomProgressBar::SetTotalParts(Cardinal Value) {
     FPartsComplete = 0;
     SetPercent(0);
   }
+}
+
+bool TRzCustomProgressBar::IsShowPercentStored() const {
+  return FShowPercent != (FBarStyle == bsTraditional);
+}
+bool TRzCustomProgressBar::IsInteriorOffsetStored() const {
+  return FInteriorOffset != (FBarStyle == bsLED ? 1 : 0);
 }
 
 void TRzCustomProgressBar::SetBarStyle(TBarStyle Value) {

@@ -87,6 +87,8 @@ protected:
   bool Themed() const;
 
 private:
+  bool IsShowPercentStored() const;
+  bool IsInteriorOffsetStored() const;
   Word FPercent = 0;
   Cardinal FPartsComplete = 0, FTotalParts = 0;
   TBarStyle FBarStyle = bsTraditional;

@@ -412,19 +412,28 @@ void TRzSpinEdit::KeyPress(char& Key) {
 
 // Layout ----------------------------------------------------------------------------------------
 
-void TRzSpinEdit::AdjustSpinButtons() {
-  if (ComponentState().Contains(csLoading) || !FButtons) return;
+// The height the text needs: the edit never stands lower unless a limit on its height says so.
+int TRzSpinEdit::TextHeight() const {
   TEXTMETRIC tm;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font()->Handle());
   GetTextMetrics(dc, &tm);
   SelectObject(dc, old);
   DeleteDC(dc);
-  const int minHeight = tm.tmHeight + 2;
-  if (Height() < minHeight) {
-    SetHeight(minHeight); // comes back here through SetBounds
-    return;
-  }
+  return tm.tmHeight + 2;
+}
+
+// Grows the edit to its text's height where it is lower (through SetBounds, which lays the
+// buttons out), or lays the buttons out in the height it has.
+void TRzSpinEdit::AdjustSpinButtons() {
+  if (ComponentState().Contains(csLoading) || !FButtons) return;
+  if (Height() < TextHeight()) SetBounds(Left(), Top(), Width(), Height());
+  else LayOutSpinButtons();
+}
+
+// The buttons along the edge in the height the edit has; never resizes the edit itself.
+void TRzSpinEdit::LayOutSpinButtons() {
+  if (ComponentState().Contains(csLoading) || !FButtons) return;
   const int bw = FButtons->Width(), w = Width(), h = Height();
   if (UseRightToLeftScrollBar()) FButtons->SetBounds(0, 0, bw, h - 3);
   else if (FrameVisible() || Ctl3D()) {
@@ -494,8 +503,10 @@ void TRzSpinEdit::UpdateHotState(THotFlag Flag, bool Value) {
 }
 
 void TRzSpinEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // At least the text's height; the size limits may still keep it lower.
+  if (FButtons && !ComponentState().Contains(csLoading)) AHeight = std::max(AHeight, TextHeight());
   TRzCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
-  AdjustSpinButtons();
+  LayOutSpinButtons();
 }
 
 void TRzSpinEdit::Loaded() {

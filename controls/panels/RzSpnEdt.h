@@ -155,6 +155,8 @@ public:
 
 protected:
   virtual void AdjustSpinButtons();
+  void LayOutSpinButtons();
+  int TextHeight() const;
   virtual void UpdateEditMargins();
   virtual Integer GetIntValue();
   virtual Extended GetValue();

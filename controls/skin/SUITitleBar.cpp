@@ -282,11 +282,18 @@ void TsuiTitleBarButton::LoadPictures(int First) {
 void TsuiTitleBarButton::LoadLookPictures() {
   TsuiTitleBar* bar = TitleBar();
   TsuiFileTheme* theme = bar ? bar->FileTheme() : nullptr;
-  FTransparent = ThemeBool(theme, FUIStyle, KeyButtonsTransparent);
+  // Read from a form, the Transparent and Top stored with the look stand: one equal to its
+  // default is not stored, and the look must not overwrite it. A skinned form's own bar is read
+  // with the form's description.
+  const auto loading = [](const TComponent* C) {
+    return C && C->ComponentState().Contains(csLoading);
+  };
+  const bool reading = bar && (loading(bar) || loading(bar->Owner()));
+  if (!reading) FTransparent = ThemeBool(theme, FUIStyle, KeyButtonsTransparent);
   const int first = FirstPicture[FButtonType];
   if (first == 0) return;
   LoadPictures(first);
-  FTop = ThemeInt(theme, FUIStyle, KeyButtonTop);
+  if (!reading) FTop = ThemeInt(theme, FUIStyle, KeyButtonTop);
   if (FButtonType == suiMax) UpdateMaxPictures();
 }
 

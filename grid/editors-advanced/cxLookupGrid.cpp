@@ -37,7 +37,12 @@ END_PUBLISHED(TcxLookupGridOptions, TPersistent)
 IMPLEMENT_CLASS_FACTORY(TcxLookupGridDataController, TcxDataController)
 IMPLEMENT_CLASS(TcxLookupGridViewInfo, TObject)
 IMPLEMENT_CLASS(TcxLookupGridPainter, TObject)
-IMPLEMENT_CLASS_FACTORY(TcxCustomLookupGrid, TcxControl)
+// A new lookup grid has a colour of its own and is a tab stop.
+BEGIN_PUBLISHED(TcxCustomLookupGrid, TcxControl)
+  PUBLISH_PROPERTY_DEFAULT_AS(Color, clWindow, ColorTypeInfo)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, true)
+END_PUBLISHED(TcxCustomLookupGrid, TcxControl)
 
 // ---------------------------------------------------------------------------------------------
 // Columns

@@ -41,7 +41,11 @@ IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupViewInfo, TcxCustomEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupViewData, TcxCustomEditViewData)
 IMPLEMENT_CLASS(TcxCustomRadioGroupButton, TcxRadioButton)
 IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroupData, TcxCustomEditData)
-IMPLEMENT_CLASS_FACTORY(TcxCustomRadioGroup, TcxCustomEdit)
+// A new group takes its parent's colour and is no tab stop itself (its buttons are).
+BEGIN_PUBLISHED(TcxCustomRadioGroup, TcxCustomEdit)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
+  PUBLISH_PROPERTY_DEFAULT(TabStop, false)
+END_PUBLISHED(TcxCustomRadioGroup, TcxCustomEdit)
 // Caption is written through its defined property (only once set); read by either name. The
 // group shows no AutoSize in a description.
 BEGIN_PUBLISHED(TcxRadioGroup, TcxCustomRadioGroup)

@@ -40,7 +40,10 @@ END_PUBLISHED(TcxCheckBoxProperties, TcxCustomCheckBoxProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCheckBoxStyle, TcxCustomEditStyle)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewInfo, TcxCustomEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBoxViewData, TcxCustomEditViewData)
-IMPLEMENT_CLASS_FACTORY(TcxCustomCheckBox, TcxCustomEdit)
+// A new box takes its parent's colour.
+BEGIN_PUBLISHED(TcxCustomCheckBox, TcxCustomEdit)
+  PUBLISH_PROPERTY_DEFAULT(ParentColor, true)
+END_PUBLISHED(TcxCustomCheckBox, TcxCustomEdit)
 // State holds what Checked shows: only State is written.
 BEGIN_PUBLISHED(TcxCheckBox, TcxCustomCheckBox)
   PUBLISH_PROPERTY_DEFAULT(ParentBackground, true)

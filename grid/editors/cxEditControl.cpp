@@ -933,6 +933,8 @@ bool TcxCustomEdit::CanResize(int& NewWidth, int& NewHeight) {
       HandleAllocated() && !IsInDestruction()) {
     const TSize size = MeasuredSize();
     if (size.cy > 0) NewHeight = size.cy;
+    // The size limits still hold over the measured height.
+    ConstrainedResize(NewWidth, NewHeight);
   }
   return TcxContainer::CanResize(NewWidth, NewHeight);
 }

@@ -33,7 +33,10 @@ END_PUBLISHED(TcxMemoProperties, TcxCustomMemoProperties)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMemoViewData, TcxCustomTextEditViewData)
 IMPLEMENT_CLASS_FACTORY(TcxCustomMemoViewInfo, TcxCustomTextEditViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxCustomInnerMemo, TMemo)
-IMPLEMENT_CLASS_FACTORY(TcxCustomMemo, TcxCustomTextEdit)
+// A new memo does not size itself to its text.
+BEGIN_PUBLISHED(TcxCustomMemo, TcxCustomTextEdit)
+  PUBLISH_PROPERTY_DEFAULT(AutoSize, false)
+END_PUBLISHED(TcxCustomMemo, TcxCustomTextEdit)
 // The memo stores its lines; it has neither Text nor AutoSize in a description.
 BEGIN_PUBLISHED(TcxMemo, TcxCustomMemo)
   PUBLISH_PROPERTY_NOT_STORED(AutoSize)

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/Classes_internal.h"
@@ -191,7 +192,8 @@ struct LowerLess {
 struct Registry {
   std::mutex Lock;
   std::map<AnsiString, TClass, LowerLess> ByName;
-  std::vector<TClass> Groups;       // StartClassGroup bases, in order
+  std::set<TClass> Named;     // registered themselves, not only as an ancestor of one that was
+  std::vector<TClass> Groups; // StartClassGroup bases, in order
   std::map<TClass, TClass> GroupOf; // GroupDescendentsWith
 };
 Registry& Reg() {
@@ -211,6 +213,7 @@ void RegisterClass(TClass AClass) {
     }
     r.ByName.emplace(c->Name, c);
   }
+  r.Named.insert(AClass);
 }
 
 void RegisterClasses(std::initializer_list<TClass> Classes) {
@@ -222,6 +225,7 @@ void UnRegisterClass(TClass AClass) {
   std::lock_guard<std::mutex> lock(r.Lock);
   auto it = r.ByName.find(AClass->Name);
   if (it != r.ByName.end() && it->second == AClass) r.ByName.erase(it);
+  r.Named.erase(AClass);
 }
 
 void UnRegisterClasses(std::initializer_list<TClass> Classes) {
@@ -241,6 +245,15 @@ std::vector<TClass> detail::RegisteredClasses() {
   std::vector<TClass> out;
   out.reserve(r.ByName.size());
   for (const auto& e : r.ByName) out.push_back(e.second);
+  return out;
+}
+
+std::vector<TClass> detail::ClassesRegisteredThemselves() {
+  auto& r = Reg();
+  std::lock_guard<std::mutex> lock(r.Lock);
+  std::vector<TClass> out;
+  for (const auto& e : r.ByName)
+    if (r.Named.count(e.second)) out.push_back(e.second);
   return out;
 }
 

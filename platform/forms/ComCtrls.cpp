@@ -38,7 +38,7 @@ BEGIN_PUBLISHED(TTabControl, TCustomControl)
   PUBLISH_PROPERTY_DEFAULT(ParentColor, false)
   PUBLISH_PROPERTY_DEFAULT(TabStop, true)
   PUBLISH_PROPERTY(Tabs)
-  PUBLISH_PROPERTY_DEFAULT(TabIndex, -1)
+  PUBLISH_PROPERTY_STORED(TabIndex, IsTabIndexStored)
   PUBLISH_PROPERTY(OnChange)
   PUBLISH_PROPERTY(OnChanging)
   PUBLISH_DRAG_PROPERTIES
@@ -362,6 +362,9 @@ void TTabControl::TabsChanged(TObject*) {
   if (FTabIndex < 0 && FTabs->Count() > 0) FTabIndex = 0;
   Invalidate();
 }
+
+// Reading the tabs selects the first: the index is stored when it is another (none included).
+bool TTabControl::IsTabIndexStored() const { return FTabIndex != (FTabs->Count() > 0 ? 0 : -1); }
 
 void TTabControl::SetTabIndex(int Value) {
   if (Value < -1 || Value >= FTabs->Count()) Value = -1;

@@ -755,6 +755,7 @@ protected:
 
 private:
   void TabsChanged(TObject* Sender);
+  bool IsTabIndexStored() const;
   std::unique_ptr<TStringList> FTabs;
   int FTabIndex = -1;
   TNotifyEvent FOnChange;

@@ -216,4 +216,38 @@ TEST_F(ProgressBarFormTest, LoginFormBarFromItsStoredDescription) {
   EXPECT_EQ(at(1 + 4 + 10 * 11 + 5, 25), 0xDDDDFFu);
 }
 
+// The style sets the percentage text and the interior offset; a description keeps what differs
+// from the style's choice, and a style stored alone reads with its own.
+TEST_F(ProgressBarFormTest, StoredDescriptionKeepsTextAndOffsetAgainstTheStyle) {
+  struct Case {
+    TBarStyle Style;
+    bool ShowPercent;
+    Byte Offset;
+  };
+  const Case cases[] = {{bsLED, true, 1},         {bsLED, false, 0},
+                        {bsLED, false, 1},        {bsTraditional, false, 0},
+                        {bsTraditional, true, 1}, {bsTraditional, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.Style) * 100 + int(c.ShowPercent) * 10 + c.Offset);
+    TRzProgressBar bar(nullptr);
+    bar.SetName("Bar");
+    bar.SetBarStyle(c.Style);
+    bar.SetShowPercent(c.ShowPercent);
+    bar.SetInteriorOffset(c.Offset);
+    TMemoryStream out;
+    WriteComponentText(&out, &bar);
+    TRzProgressBar back(nullptr);
+    out.SetPosition(0);
+    ReadComponentText(&out, &back);
+    EXPECT_EQ(back.BarStyle(), c.Style);
+    EXPECT_EQ(back.ShowPercent(), c.ShowPercent);
+    EXPECT_EQ(back.InteriorOffset(), c.Offset);
+  }
+  TStringStream in("object Bar: TRzProgressBar\r\n  BarStyle = bsLED\r\nend\r\n");
+  TRzProgressBar led(nullptr);
+  ReadComponentText(&in, &led);
+  EXPECT_FALSE(led.ShowPercent());
+  EXPECT_EQ(led.InteriorOffset(), 1);
+}
+
 } // namespace

@@ -312,6 +312,26 @@ TEST_F(SpinEditTest, ButtonsSitInsideTheRightEdgeAndKeepTheTextClear) {
   EXPECT_EQ(S->GetButton(sbDown)->Style(), cbsLeft);
 }
 
+// The edit grows to the height of its text, but a limit on its height wins: the buttons are laid
+// out in the height it keeps instead of the edit resizing itself again and again.
+TEST_F(SpinEditTest, AHeightLimitBelowTheTextIsKeptAndTheButtonsFitIt) {
+  S->SetHeight(4);
+  const int textHeight = S->Height(); // grown back to the text's height
+  EXPECT_GT(textHeight, 7);
+  S->Constraints()->SetMaxHeight(7);
+  EXPECT_EQ(S->Height(), 7);
+  S->SetButtonWidth(20);
+  S->SetOrientation(orHorizontal);
+  S->Font()->SetSize(S->Font()->Size() + 4);
+  EXPECT_EQ(S->Height(), 7);
+  EXPECT_EQ(S->Buttons()->Width(), 40);
+  EXPECT_EQ(S->Buttons()->Height(), 7 - 3);
+  S->Constraints()->SetMaxHeight(0);
+  S->Font()->SetSize(S->Font()->Size() - 4);
+  S->SetHeight(4);
+  EXPECT_EQ(S->Height(), textHeight);
+}
+
 TEST_F(SpinEditTest, StoredDescriptionKeepsOnlyTheDifferingRange) {
   S->SetMin(1);
   S->SetMax(1000);

@@ -388,11 +388,21 @@ TEST(ClassRegistry, FindByNameRegistersAncestorsAndRefusesClashes) {
   EXPECT_EQ(listed(TPanelForm::StaticClass()), 1);
   EXPECT_EQ(listed(TComponent::StaticClass()), 1);
   EXPECT_EQ(listed(TPersistent::StaticClass()), 0);
+  // Registered in its own right, or only as the ancestor of one that was.
+  auto itself = [](TClass C) {
+    const std::vector<TClass> named = detail::ClassesRegisteredThemselves();
+    return std::count(named.begin(), named.end(), C);
+  };
+  EXPECT_EQ(itself(TPanelForm::StaticClass()), 1);
+  EXPECT_EQ(itself(TGaugeBox::StaticClass()), 1);
+  EXPECT_EQ(itself(TComponent::StaticClass()), 0);
   UnRegisterClass(TPanelForm::StaticClass());
   EXPECT_EQ(GetClass("TPanelForm"), nullptr);
   EXPECT_EQ(listed(TPanelForm::StaticClass()), 0);
+  EXPECT_EQ(itself(TPanelForm::StaticClass()), 0);
   RegisterClass(TPanelForm::StaticClass());
   EXPECT_EQ(listed(TPanelForm::StaticClass()), 1);
+  EXPECT_EQ(itself(TPanelForm::StaticClass()), 1);
   static const TClassInfo Impostor = {
       "TGaugeBox", &TComponent::ClassInfoData, nullptr, nullptr, nullptr, nullptr};
   EXPECT_THROW(RegisterClass(&Impostor), EFilerError);

@@ -2,8 +2,10 @@
 
 #include "platform/forms/ComCtrls.h"
 #include "FormsTestSupport.h"
+#include "platform/classes/Filer.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/rtl/Locale.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringLists.h"
 
 namespace {
@@ -403,4 +405,24 @@ TEST_F(FormsTest, TabControlChangesItsTabOnlyWhenAllowed) {
   tc->Tabs()->Delete(2);
   EXPECT_EQ(tc->TabIndex(), 1);
   EXPECT_EQ(tc->DisplayRect(), TRect(4, 24, 296, 196));
+}
+
+// Reading the tabs selects the first: a description keeps any other index, none included.
+TEST_F(FormsTest, TabControlDescriptionKeepsTheSelectedTabOrNone) {
+  RegisterClasses({TTabControl::StaticClass()});
+  for (int index : {-1, 0, 1}) {
+    SCOPED_TRACE(index);
+    TTabControl tc(nullptr);
+    tc.SetName("TC");
+    for (const char* t : {"Bir", "Iki"}) tc.Tabs()->Add(t);
+    tc.SetTabIndex(index);
+    TMemoryStream out;
+    WriteComponentText(&out, &tc);
+    const std::string text(static_cast<const char*>(out.Memory()), size_t(out.Size()));
+    EXPECT_EQ(text.find("TabIndex") != std::string::npos, index != 0) << text;
+    TTabControl back(nullptr);
+    out.SetPosition(0);
+    ReadComponentText(&out, &back);
+    EXPECT_EQ(back.TabIndex(), index);
+  }
 }
