@@ -168,6 +168,10 @@ TComponent* Place(TClass C, TCustomForm* Form) {
     parent = TComponentClass(parentClass).Create(Form).release();
     parent->SetName("Home");
     if (auto* control = dynamic_cast<TControl*>(parent)) control->SetParent(Form);
+    // A printer that dates each report as it is built would date an active link again when the
+    // copy is read: the stored date is then meant to be replaced, not kept.
+    if (auto* printer = dynamic_cast<TCustomdxComponentPrinter*>(parent))
+      printer->SetAutoUpdateDateTime(false);
   }
   TComponent* subject = TComponentClass(C).Create(Form).release();
   subject->SetName("Subject");
