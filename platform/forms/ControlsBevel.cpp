@@ -45,7 +45,7 @@ void TWinControl::SetBorderWidth(int Value) {
 }
 
 TRect TWinControl::BevelBorderInsets() const {
-  // Widths kept apart from overflow: a stored width may be as large as an int holds.
+  // The sums stop at the largest int: a stored width may be as large as an int holds.
   auto sum = [](long long A, long long B) { return int(std::min<long long>(A + B, INT_MAX)); };
   int edge = 0;
   if (FBevelKind != bkNone) {
@@ -71,7 +71,7 @@ void TWinControl::BevelBorderCalcSize(TMessage& Message) {
   DefaultHandler(Message);
   TRect* r = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
                             : reinterpret_cast<TRect*>(Message.LParam);
-  if (r) *r = DeflateByBevelBorder(*r);
+  if (r && BevelBorderInsets() != TRect()) *r = DeflateByBevelBorder(*r);
 }
 
 void TWinControl::PaintBevelBorder() {
@@ -86,17 +86,24 @@ void TWinControl::PaintBevelBorder() {
   OffsetRect(client, -window.Left, -window.Top);
   OffsetRect(window, -window.Left, -window.Top);
   ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
-  // Outward from the client area: the border, then the bevel around it and around the scroll
-  // bars the window shows beside its client area.
-  TRect r = client;
-  InflateRect(r, FBorderWidth, FBorderWidth);
+  // Outward from the client area, around the scroll bars the window shows beside it: the
+  // border, then the bevel.
+  const TRect insets = BevelBorderInsets();
+  const DWORD style = DWORD(GetWindowLong(FHandle, GWL_STYLE));
+  auto at = [](long long V) { return int(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
+  TRect r(at(0LL + client.Left - insets.Left), at(0LL + client.Top - insets.Top),
+          at(0LL + client.Right + insets.Right +
+             ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0)),
+          at(0LL + client.Bottom + insets.Bottom +
+             ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0)));
+  // The rings lie on the rectangle's outermost two pixels: one reaching farther beyond the
+  // window (a bevel wider than the window) is brought in to two pixels beyond it, where its
+  // rings stay as unseen as they were.
+  r.Left = std::max(r.Left, window.Left - 2);
+  r.Top = std::max(r.Top, window.Top - 2);
+  r.Right = std::min(r.Right, window.Right + 2);
+  r.Bottom = std::min(r.Bottom, window.Bottom + 2);
   if (FBevelKind != bkNone) {
-    const TRect insets = BevelBorderInsets();
-    r = TRect(client.Left - insets.Left, client.Top - insets.Top, client.Right + insets.Right,
-              client.Bottom + insets.Bottom);
-    const DWORD style = DWORD(GetWindowLong(FHandle, GWL_STYLE));
-    if (style & WS_VSCROLL) r.Right += GetSystemMetrics(SM_CXVSCROLL);
-    if (style & WS_HSCROLL) r.Bottom += GetSystemMetrics(SM_CYHSCROLL);
     auto ring = [](TBevelCut Cut, UINT Sunken, UINT Raised) {
       return Cut == bvLowered ? Sunken : Cut == bvRaised ? Raised : 0u;
     };

@@ -966,6 +966,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     m.Msg = CM_PARENTCOLORCHANGED;
     for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);
     Invalidate();
+    // The border and the bevel's unused pixels are in the control's colour too.
+    if (FHandle && BevelBorderInsets() != TRect())
+      RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     return;
   }
   case CM_FONTCHANGED: {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ TEST_F(BevelBorderTest, TheClientAreaLosesTheBevelOnItsEdgesAndTheBorderOnEveryS
       {"bevel and border wider than the control",
        {bkTile, bvRaised, bvLowered, all, 10, 30},
        TRect(50, 50, 50, 50)},
+      {"widths as large as an int holds",
+       {bkTile, bvRaised, bvLowered, all, INT_MAX, INT_MAX},
+       TRect(100, 60, 100, 60)},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -148,6 +152,11 @@ TEST_F(BevelBorderTest, AChangeRecalculatesTheFrameRealignsAndRepaints) {
   Pump();
   EXPECT_EQ(columnAt(0), yellow) << "the border in the control's colour";
   EXPECT_EQ(columnAt(4), red);
+  c->SetColor(clBlue);
+  Pump();
+  EXPECT_EQ(columnAt(0), 0x0000FFu) << "the border follows the colour";
+  c->SetColor(clYellow);
+  Pump();
 
   c->SetBevelKind(bkTile);
   EXPECT_EQ(c->ClientWidth(), 88);
@@ -271,6 +280,43 @@ TEST_F(BevelBorderTest, TheBevelIsDrawnInItsKindsLookAndTheBorderInTheControlsCo
   f->Show();
   Pump();
   for (size_t i = 0; i < controls.size(); ++i) ExpectPixels(controls[i], PixelCases()[i]);
+}
+
+TEST_F(BevelBorderTest, TheBorderAndTheBevelRunAroundTheScrollBars) {
+  const struct {
+    const char* Name;
+    TBevelSettings S;
+    std::vector<int> Right; // from the window's right (and bottom) edge in, outside the bar
+  } cases[] = {
+      {"border only", {bkNone, bvRaised, bvLowered, AllEdges, 1, 2}, {Own, Own}},
+      {"bevel and border",
+       {bkTile, bvRaised, bvLowered, AllEdges, 1, 2},
+       {COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, Own, Own}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBevelled* b = MakeShown(c.S);
+    ShowScrollBar(b->Handle(), SB_BOTH, true);
+    // Whatever the window showed before is wiped; all of it is painted afresh.
+    HDC dc = GetWindowDC(b->Handle());
+    TRect all(0, 0, 100, 60);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(b->Handle(), dc);
+    RedrawWindow(b->Handle(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const int n = int(c.Right.size());
+    const int bar = GetSystemMetrics(SM_CXVSCROLL), low = GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_EQ(b->ClientRect(), TRect(0, 0, 100 - 2 * n - bar, 60 - 2 * n - low));
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = WindowPixels(b->Handle(), &w, &h);
+    auto at = [&](int X, int Y) { return px[size_t(Y * w + X)] & 0xFFFFFF; };
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(at(w - 1 - i, 20), Rgb(c.Right[size_t(i)])) << "right " << i;
+      EXPECT_EQ(at(20, h - 1 - i), Rgb(c.Right[size_t(i)])) << "bottom " << i;
+    }
+    EXPECT_NE(at(w - 1 - n, 20), Rgb(Own)) << "the vertical bar inside the border";
+    EXPECT_NE(at(20, h - 1 - n), Rgb(Own)) << "the horizontal bar inside the border";
+  }
 }
 
 TEST_F(BevelBorderTest, TheBevelsOnTheDisplayAreWhereTheCaptureHasThem) {
