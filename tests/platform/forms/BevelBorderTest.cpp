@@ -19,7 +19,6 @@ namespace {
 class TBevelled : public TCustomControl {
 public:
   using TCustomControl::TCustomControl;
-  using TWinControl::BevelBorderInsets;
   using TWinControl::BevelEdges;
   using TWinControl::BevelInner;
   using TWinControl::BevelKind;
@@ -44,6 +43,15 @@ protected:
     TCustomControl::Resize();
   }
 };
+
+// The colour (0xRRGGBB) of a system colour, of the control's yellow and of its red client area.
+constexpr int Own = -1, Client = -2;
+uint32_t Rgb(int Colour) {
+  const COLORREF c = Colour == Own      ? ColorToRGB(clYellow)
+                     : Colour == Client ? ColorToRGB(clRed)
+                                        : GetSysColor(Colour);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 struct TBevelSettings {
   TBevelKind Kind = bkNone;
@@ -142,16 +150,15 @@ TEST_F(BevelBorderTest, AChangeRecalculatesTheFrameRealignsAndRepaints) {
     const std::vector<uint32_t> px = WindowPixels(c->Handle(), &w, &h);
     return px[size_t(30 * w + X)] & 0xFFFFFF;
   };
-  const uint32_t red = 0xFF0000, yellow = 0xFFFF00;
-  EXPECT_EQ(columnAt(0), red);
+  EXPECT_EQ(columnAt(0), Rgb(Client));
 
   c->SetBorderWidth(4);
   EXPECT_EQ(c->ClientRect(), TRect(0, 0, 92, 52));
   EXPECT_EQ(child->BoundsRect(), TRect(0, 0, 92, 52));
   EXPECT_EQ(c->Resizes, 1);
   Pump();
-  EXPECT_EQ(columnAt(0), yellow) << "the border in the control's colour";
-  EXPECT_EQ(columnAt(4), red);
+  EXPECT_EQ(columnAt(0), Rgb(Own)) << "the border in the control's colour";
+  EXPECT_EQ(columnAt(4), Rgb(Client));
   c->SetColor(clBlue);
   Pump();
   EXPECT_EQ(columnAt(0), 0x0000FFu) << "the border follows the colour";
@@ -162,19 +169,15 @@ TEST_F(BevelBorderTest, AChangeRecalculatesTheFrameRealignsAndRepaints) {
   EXPECT_EQ(c->ClientWidth(), 88);
   EXPECT_EQ(c->Resizes, 2);
   Pump();
-  const uint32_t highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
-  auto rgb = [](uint32_t Colorref) {
-    return ((Colorref & 0xFF) << 16) | (Colorref & 0xFF00) | ((Colorref >> 16) & 0xFF);
-  };
-  EXPECT_EQ(columnAt(1), rgb(highlight)) << "the raised inner ring";
+  EXPECT_EQ(columnAt(1), Rgb(COLOR_BTNHIGHLIGHT)) << "the raised inner ring";
 
   // The same room with another cut: no resize, the frame painted again.
   c->SetBevelInner(bvLowered);
   EXPECT_EQ(c->ClientWidth(), 88);
   EXPECT_EQ(c->Resizes, 2);
   Pump();
-  EXPECT_NE(columnAt(1), rgb(highlight));
-  EXPECT_EQ(rgb(shadow), columnAt(0));
+  EXPECT_EQ(columnAt(1), Rgb(COLOR_3DDKSHADOW)) << "the lowered inner ring";
+  EXPECT_EQ(columnAt(0), Rgb(COLOR_BTNSHADOW));
 
   // Out-of-range widths are brought into range; an unchanged value changes nothing.
   c->SetBevelWidth(0);
@@ -185,15 +188,6 @@ TEST_F(BevelBorderTest, AChangeRecalculatesTheFrameRealignsAndRepaints) {
   const int resizes = c->Resizes;
   c->SetBevelKind(bkTile);
   EXPECT_EQ(c->Resizes, resizes);
-}
-
-// The colour (0xRRGGBB) of a system colour, of the control's yellow and of its red client area.
-constexpr int Own = -1, Client = -2;
-uint32_t Rgb(int Colour) {
-  const COLORREF c = Colour == Own      ? ColorToRGB(clYellow)
-                     : Colour == Client ? ColorToRGB(clRed)
-                                        : GetSysColor(Colour);
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 struct TPixelCase {
