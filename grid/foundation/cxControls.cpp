@@ -579,9 +579,8 @@ bool TcxControl::CanClick(int X, int Y) {
   return DragMode() != dmAutomatic || IsWithinDragThreshold(FMouseDownPos, X, Y);
 }
 
-void TcxControl::GetBounds(TRect& R) {
-  R = HandleAllocated() ? ClientRect() : TRect(0, 0, Width(), Height());
-}
+// The client area, with or without a window: inside the window control's bevel and border.
+void TcxControl::GetBounds(TRect& R) { R = ClientRect(); }
 
 void TcxControl::GetClientBounds(TRect& R) {
   GetBounds(R);

@@ -362,6 +362,19 @@ class TcxGrid : public TcxCustomGrid {
   DECLARE_CLASS(TcxGrid, TcxCustomGrid)
 public:
   using TcxCustomGrid::TcxCustomGrid;
+  // The window control's bevel and border, published.
+  using TcxCustomGrid::BevelEdges;
+  using TcxCustomGrid::BevelInner;
+  using TcxCustomGrid::BevelKind;
+  using TcxCustomGrid::BevelOuter;
+  using TcxCustomGrid::BevelWidth;
+  using TcxCustomGrid::BorderWidth;
+  using TcxCustomGrid::SetBevelEdges;
+  using TcxCustomGrid::SetBevelInner;
+  using TcxCustomGrid::SetBevelKind;
+  using TcxCustomGrid::SetBevelOuter;
+  using TcxCustomGrid::SetBevelWidth;
+  using TcxCustomGrid::SetBorderWidth;
 };
 
 // The grid's class, known to the form reader.

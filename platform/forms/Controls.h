@@ -235,6 +235,21 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 DECLARE_ENUM_TYPEINFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign,
                       bdRightToLeftReadingOnly)
 
+// The bevel of a window control's non-client area: the edges it runs along, the cut of each of
+// its two rings (bvSpace takes the room of a ring without drawing it) and the look it is drawn
+// in (bkNone: no bevel, no room taken).
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+DECLARE_ENUM_TYPEINFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+DECLARE_ENUM_TYPEINFO(TBevelEdge, beLeft, beTop, beRight, beBottom)
+using TBevelEdges = Set<TBevelEdge>;
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+DECLARE_ENUM_TYPEINFO(TBevelKind, bkNone, bkTile, bkSoft, bkFlat)
+// The type information of the published BevelWidth (1 and up) and BorderWidth (0 and up)
+// properties: a stored value out of the range fails the read, naming the property.
+PTypeInfo BevelWidthTypeInfo();
+PTypeInfo BorderWidthTypeInfo();
+
 // ---------------------------------------------------------------------------------------------
 // Dragging. A drag starts with BeginDrag (or by itself on a left press with DragMode
 // dmAutomatic), waits for the pointer to move past the threshold, then asks the control under
@@ -854,6 +869,26 @@ protected:
   virtual void DockDrop(TDragDockObject* Source, int X, int Y);
   virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
   bool IsCtl3DStored() const { return !FParentCtl3D; }
+  // The bevel and the border of the non-client area, inside the window's own frame: with a
+  // BevelKind other than bkNone, each edge in BevelEdges takes BevelWidth pixels for each of
+  // BevelInner and BevelOuter that is not bvNone; BorderWidth takes that many pixels on every
+  // side and is filled with the control's colour. The client area (ClientRect, where children
+  // go) is what is left. A change recalculates the frame and repaints. Protected here; the
+  // controls that publish them make them public.
+  TBevelEdges BevelEdges() const { return FBevelEdges; }
+  void SetBevelEdges(TBevelEdges Value);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut Value);
+  TBevelKind BevelKind() const { return FBevelKind; }
+  void SetBevelKind(TBevelKind Value);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int Value); // below 1 becomes 1
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value); // below 0 becomes 0
+  // The pixels the bevel and the border take from each side (Left, Top, Right, Bottom).
+  TRect BevelBorderInsets() const;
   // The wheel turned down (towards the user) or up and OnMouseWheel did not handle it: fire
   // OnMouseWheelDown or OnMouseWheelUp; answer whether the turn was handled.
   virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
@@ -873,6 +908,14 @@ private:
   friend LRESULT ControlWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;
   void ApplyAnchors(const TRect& NewClient);
+  // R less the bevel's and the border's room, never past empty.
+  TRect DeflateByBevelBorder(const TRect& R) const;
+  // WM_NCCALCSIZE after the window's own frame: the bevel and border taken from the client.
+  void BevelBorderCalcSize(TMessage& Message);
+  // WM_NCPAINT before the window's own frame: the bevel drawn and the border filled.
+  void PaintBevelBorder();
+  // CM_BORDERCHANGED: the frame recalculated, the children realigned when the client changed.
+  void BorderChanged();
   void BrushColorChanged();
   void CNKeyDown(TMessage& Message);
   void CNChar(TMessage& Message);
@@ -901,6 +944,12 @@ private:
   TUnDockEvent FOnUnDock;
   TGetSiteInfoEvent FOnGetSiteInfo;
   TMouseWheelUpDownEvent FOnMouseWheelDown, FOnMouseWheelUp;
+  TBevelEdges FBevelEdges = {beLeft, beTop, beRight, beBottom};
+  TBevelCut FBevelInner = bvRaised;
+  TBevelCut FBevelOuter = bvLowered;
+  TBevelKind FBevelKind = bkNone;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
 };
 
 // A windowed control that paints itself: WM_PAINT -> Paint on Canvas, then its graphic children.

@@ -612,7 +612,9 @@ TRect TWinControl::GetClientRect() const {
     ::GetClientRect(FHandle, &r);
     return r;
   }
-  return TControl::GetClientRect();
+  // Without a window: the control's extent less what its bevel and border will take.
+  const TRect r = DeflateByBevelBorder(TControl::GetClientRect());
+  return TRect(0, 0, r.Width(), r.Height());
 }
 
 TPoint TWinControl::ClientOrigin() const {
@@ -888,6 +890,12 @@ void TWinControl::Dispatch(TMessage& Message) {
     DefaultHandler(Message);
     return;
   case WM_KILLFOCUS: DefaultHandler(Message); return;
+  case WM_NCCALCSIZE: BevelBorderCalcSize(Message); return;
+  case WM_NCPAINT:
+    PaintBevelBorder();
+    DefaultHandler(Message);
+    return;
+  case CM_BORDERCHANGED: BorderChanged(); return;
   case WM_COMMAND:
   case WM_NOTIFY:
   case WM_HSCROLL:
@@ -958,6 +966,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     m.Msg = CM_PARENTCOLORCHANGED;
     for (TControl* c : std::vector<TControl*>(FControls)) c->WindowProc()(m);
     Invalidate();
+    // The border and the bevel's unused pixels are in the control's colour too.
+    if (FHandle && BevelBorderInsets() != TRect())
+      RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     return;
   }
   case CM_FONTCHANGED: {

@@ -11,8 +11,6 @@ class TPicture;
 class TStrings;
 class TStringList;
 
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-DECLARE_ENUM_TYPEINFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 enum TPanelBorderStyle { bsPanelNone, bsPanelSingle };
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 DECLARE_ENUM_TYPEINFO(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine,
@@ -23,6 +21,10 @@ enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, 
 DECLARE_ENUM_TYPEINFO(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse,
                       stCircle)
 
+// The panel's bevels and border are its own, drawn in its client area (the outer bevel, the
+// border, the inner bevel, inward) and narrowing only the area its children are aligned in; they
+// hide the window control's non-client members of the same names, whose border lies outside
+// both bevels and whose client area shrinks.
 class TCustomPanel : public TCustomControl {
   DECLARE_CLASS(TCustomPanel, TCustomControl)
 public:
