@@ -42,6 +42,8 @@ BEGIN_PUBLISHED(TCustomdxPreview, TCustomControl)
                                           povMargins, povPageSelection}))
   PUBLISH_PROPERTY_DEFAULT(OptionsZoom, (TdxPreviewOptionsZoom{pozZoomOnClick}))
   PUBLISH_PROPERTY_DEFAULT(Orientation, ppoPortrait)
+  PUBLISH_PROPERTY_EX_STORED(OriginalPageSize, OriginalPageSizeObject, SetOriginalPageSizeObject,
+                             IsOriginalPageSizeStored)
   PUBLISH_PROPERTY_DEFAULT(PageXCount, 1)
   PUBLISH_PROPERTY_DEFAULT(PageYCount, 1)
   PUBLISH_PROPERTY_DEFAULT(ScrollBars, ssBoth)
@@ -129,6 +131,10 @@ TCustomdxPreview::TCustomdxPreview(TComponent* AOwner) : TCustomControl(AOwner) 
   TControl::SetColor(clBtnShadow);
   FPageBackground = std::make_unique<TdxPreviewPageBackground>(this);
   FMargins = std::make_unique<TdxPreviewMargins>(this);
+  FOriginalPageSizeObject =
+      std::make_unique<TdxPointWrapper>(FOriginalPageSize.X, FOriginalPageSize.Y);
+  FOriginalPageSizeObject->OnChange =
+      MakeEvent<&TCustomdxPreview::OriginalPageSizeObjectChanged>(this);
   RecreateMarginPen();
   FPageSizePixels = Point(LoMetricToPixelsX(FPageSize.X), LoMetricToPixelsY(FPageSize.Y));
   SetZoomFactor(100);
@@ -398,7 +404,16 @@ void TCustomdxPreview::SetOriginalPageSize(TPoint Value) {
   Value.Y = std::max(Value.Y, FMinUsefulSize.Y);
   if (Value == FOriginalPageSize) return;
   FOriginalPageSize = Value;
+  // The object follows (its change comes back here with the same size and stops).
+  FOriginalPageSizeObject->SetPoint(Value);
   UpdatePageSize();
+}
+
+void TCustomdxPreview::OriginalPageSizeObjectChanged(TObject*, int) {
+  SetOriginalPageSize(FOriginalPageSizeObject->Point());
+  // A size raised to the least useful one shows as raised.
+  if (FOriginalPageSizeObject->Point() != FOriginalPageSize)
+    FOriginalPageSizeObject->SetPoint(FOriginalPageSize);
 }
 
 void TCustomdxPreview::UpdatePageSize() {

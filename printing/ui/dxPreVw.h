@@ -22,6 +22,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "printing/engine/dxBkGnd.h"
+#include "printing/engine/dxWrap.h"
 
 class TRegistry;
 class TCustomdxPreview;
@@ -308,6 +309,11 @@ public:
   void SetOrientation(TdxPreviewPaperOrientation Value);
   TPoint OriginalPageSize() const { return FOriginalPageSize; }
   void SetOriginalPageSize(TPoint Value);
+  // The page size as a form description holds it (its X and Y); a change of either sets the
+  // page size, and the page size set in code shows in it.
+  TdxPointWrapper* OriginalPageSizeObject() const { return FOriginalPageSizeObject.get(); }
+  void SetOriginalPageSizeObject(TdxPointWrapper* Value) { FOriginalPageSizeObject->Assign(Value); }
+  bool IsOriginalPageSizeStored() const { return FOriginalPageSize != TPoint(2100, 2970); }
   TdxBackground* PageBackground() const { return FPageBackground.get(); }
   void SetPageBackground(TdxBackground* Value);
   int PageXCount() const { return FPageXCount; }
@@ -510,6 +516,8 @@ private:
   TdxPreviewOptionsZoom FOptionsZoom{pozZoomOnClick};
   TdxPreviewPaperOrientation FOrientation = ppoPortrait;
   TPoint FOriginalPageSize{2100, 2970};
+  std::unique_ptr<TdxPointWrapper> FOriginalPageSizeObject;
+  void OriginalPageSizeObjectChanged(TObject* Sender, int Flags);
   std::unique_ptr<TdxPreviewPageBackground> FPageBackground;
   int FPageXCount = 1;
   int FPageYCount = 1;

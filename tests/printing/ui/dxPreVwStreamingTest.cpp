@@ -149,4 +149,51 @@ TEST_F(PreviewTest, TheEventsAndThePageBackgroundComeBackFromTextAndBinary) {
   }
 }
 
+// The paper size is stored as its X and Y (left out at A4 portrait), read back with the
+// orientation it is shown in, and a size below the least useful one is raised as it is read.
+TEST_F(PreviewTest, ThePageSizeComesBackFromTextAndBinary) {
+  RegisterClass(TdxPreview::StaticClass());
+  const struct {
+    TPoint Size;
+    TdxPreviewPaperOrientation Orientation;
+    const char* Stored; // what the text holds of the size, "" for nothing
+  } cases[] = {
+      {{2100, 2970}, ppoPortrait, ""},
+      {{2159, 2794}, ppoPortrait, "OriginalPageSize.X = 2159"},
+      {{2159, 2794}, ppoLandscape, "OriginalPageSize.Y = 2794"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Size.X) + " x " + std::to_string(c.Size.Y));
+    TdxPreview preview(nullptr);
+    preview.SetOriginalPageSize(c.Size);
+    preview.SetOrientation(c.Orientation);
+    const std::string text = DescriptionOf(&preview);
+    EXPECT_EQ(text.find("OriginalPageSize") == std::string::npos, *c.Stored == 0) << text;
+    if (*c.Stored) {
+      EXPECT_NE(text.find(c.Stored), std::string::npos) << text;
+    }
+    for (const bool binary : {false, true}) {
+      TdxPreview copy(nullptr);
+      if (binary) ReadBinaryDescription(BinaryDescriptionOf(&preview), &copy);
+      else ReadDescription(text, &copy);
+      EXPECT_EQ(copy.OriginalPageSize(), c.Size);
+      EXPECT_EQ(copy.Orientation(), c.Orientation);
+      EXPECT_EQ(copy.PageSizeMM(), preview.PageSizeMM());
+    }
+  }
+  // Set in code, the stored object shows the size; set through it, the preview takes it, raised
+  // to the least useful size.
+  TdxPreview preview(nullptr);
+  preview.SetOriginalPageSize(TPoint(2500, 3530));
+  EXPECT_EQ(preview.OriginalPageSizeObject()->Point(), TPoint(2500, 3530));
+  preview.OriginalPageSizeObject()->SetX(1);
+  EXPECT_EQ(preview.OriginalPageSize().X, std::max(1, int(preview.MinUsefulSize().X)));
+  EXPECT_EQ(preview.OriginalPageSizeObject()->X(), preview.OriginalPageSize().X);
+  TdxPreview copy(nullptr);
+  ReadDescription("object TdxPreview\n  OriginalPageSize.X = 0\n  OriginalPageSize.Y = 10\nend\n",
+                  &copy);
+  EXPECT_EQ(copy.OriginalPageSize(), TPoint(std::max(0, int(copy.MinUsefulSize().X)),
+                                            std::max(10, int(copy.MinUsefulSize().Y))));
+}
+
 } // namespace
