@@ -561,14 +561,19 @@ void BM_HtmlWrite(benchmark::State& State) {
     Replay(p.Get(), walk);
     p->Commit();
   };
-  {
-    TcxGridTableViewExport walker(path, cxExportToHtml, GridOf(rows), nullptr);
-    walker.SetTypedValues(true);
-    walker.DoExport();
+  // Compared once a size: the repetitions replay the same calls.
+  static auto* compared = new std::map<int, bool>;
+  if (!compared->count(rows)) {
+    {
+      TcxGridTableViewExport walker(path, cxExportToHtml, GridOf(rows), nullptr);
+      walker.SetTypedValues(true);
+      walker.DoExport();
+    }
+    const std::string walked = FileBytes(path);
+    write();
+    (*compared)[rows] = !walked.empty() && FileBytes(path) == walked;
   }
-  const std::string walked = FileBytes(path);
-  write();
-  if (walked.empty() || FileBytes(path) != walked) {
+  if (!(*compared)[rows]) {
     State.SkipWithError("the writer's file differs from the walk's");
     return;
   }
@@ -601,11 +606,17 @@ BENCHMARK(BM_DiskWrite)
     ->Repetitions(9)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+// The HTML pair: single runs, fifteen repetitions each (interleaved, a run of one takes the
+// machine's load of its moment, and the median of many short runs follows both alike).
+BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(1)->Repetitions(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGrid)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportGridHtml)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGridHtml)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
