@@ -22,9 +22,10 @@
 // beside BM_HtmlWrite/100000 (goal: 1.15 times). The view is built once; each run is one walker's
 // export. BM_HtmlWrite/100000 is the HTML writer alone given what that walk gives it: the calls
 // of one walk (the group indent column and the 1,000 group rows with their styles, the typed
-// values, the closed edges) kept before the timing and made again of a new writer; before its
-// timing the two files are compared byte for byte (an error when they differ). Both pairs write
-// into /dev/shm where it exists: on the shared disk the writes' waits spread them.
+// values, the closed edges) kept before the timing and made again of a new writer; before the
+// first timing of a size the two files are compared byte for byte (an error when they differ)
+// and the writer's heap_MB measured, outside the timing. Both pairs write into /dev/shm where it
+// exists: on the shared disk the writes' waits spread them.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -556,35 +557,39 @@ void BM_HtmlWrite(benchmark::State& State) {
   const int rows = int(State.range(0));
   const TWalkCalls& walk = WalkCallsOf(rows);
   const std::string path = MemoryDir() + "/table.html";
-  auto write = [&] {
-    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
-    Replay(p.Get(), walk);
-    p->Commit();
+  // Compared once a size, and the writer's heap measured then: the repetitions replay the same
+  // calls, and the heap's census (a walk over the allocator's free lists) stays out of the
+  // timing.
+  struct TChecked {
+    bool Same = false;
+    double HeapMB = 0;
   };
-  // Compared once a size: the repetitions replay the same calls.
-  static auto* compared = new std::map<int, bool>;
-  if (!compared->count(rows)) {
+  static auto* checked = new std::map<int, TChecked>;
+  if (!checked->count(rows)) {
     {
       TcxGridTableViewExport walker(path, cxExportToHtml, GridOf(rows), nullptr);
       walker.SetTypedValues(true);
       walker.DoExport();
     }
     const std::string walked = FileBytes(path);
-    write();
-    (*compared)[rows] = !walked.empty() && FileBytes(path) == walked;
-  }
-  if (!(*compared)[rows]) {
-    State.SkipWithError("the writer's file differs from the walk's");
-    return;
-  }
-  double peak = 0;
-  for (auto _ : State) {
     const double base = HeapMB();
     TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
     Replay(p.Get(), walk);
-    peak = std::max(peak, HeapMB() - base);
+    const double heap = HeapMB() - base;
+    p->Commit();
+    p.Reset();
+    (*checked)[rows] = {!walked.empty() && FileBytes(path) == walked, heap};
+  }
+  if (!(*checked)[rows].Same) {
+    State.SkipWithError("the writer's file differs from the walk's");
+    return;
+  }
+  for (auto _ : State) {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
+    Replay(p.Get(), walk);
     p->Commit();
   }
+  const double peak = (*checked)[rows].HeapMB;
   State.counters["heap_MB"] = peak;
   State.counters["file_MB"] = FileMB(path);
 }
