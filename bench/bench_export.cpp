@@ -22,9 +22,10 @@
 // beside BM_HtmlWrite/100000 (goal: 1.15 times). The view is built once; each run is one walker's
 // export. BM_HtmlWrite/100000 is the HTML writer alone given what that walk gives it: the calls
 // of one walk (the group indent column and the 1,000 group rows with their styles, the typed
-// values, the closed edges) kept before the timing and made again of a new writer; before its
-// timing the two files are compared byte for byte (an error when they differ). Both pairs write
-// into /dev/shm where it exists: on the shared disk the writes' waits spread them.
+// values, the closed edges) kept before the timing and made again of a new writer; before the
+// first timing of a size the two files are compared byte for byte (an error when they differ)
+// and the writer's heap_MB measured, outside the timing. Both pairs write into /dev/shm where it
+// exists: on the shared disk the writes' waits spread them.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -556,30 +557,39 @@ void BM_HtmlWrite(benchmark::State& State) {
   const int rows = int(State.range(0));
   const TWalkCalls& walk = WalkCallsOf(rows);
   const std::string path = MemoryDir() + "/table.html";
-  auto write = [&] {
-    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
-    Replay(p.Get(), walk);
-    p->Commit();
+  // Compared once a size, and the writer's heap measured then: the repetitions replay the same
+  // calls, and the heap's census (a walk over the allocator's free lists) stays out of the
+  // timing.
+  struct TChecked {
+    bool Same = false;
+    double HeapMB = 0;
   };
-  {
-    TcxGridTableViewExport walker(path, cxExportToHtml, GridOf(rows), nullptr);
-    walker.SetTypedValues(true);
-    walker.DoExport();
-  }
-  const std::string walked = FileBytes(path);
-  write();
-  if (walked.empty() || FileBytes(path) != walked) {
-    State.SkipWithError("the writer's file differs from the walk's");
-    return;
-  }
-  double peak = 0;
-  for (auto _ : State) {
+  static auto* checked = new std::map<int, TChecked>;
+  if (!checked->count(rows)) {
+    {
+      TcxGridTableViewExport walker(path, cxExportToHtml, GridOf(rows), nullptr);
+      walker.SetTypedValues(true);
+      walker.DoExport();
+    }
+    const std::string walked = FileBytes(path);
     const double base = HeapMB();
     TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
     Replay(p.Get(), walk);
-    peak = std::max(peak, HeapMB() - base);
+    const double heap = HeapMB() - base;
+    p->Commit();
+    p.Reset();
+    (*checked)[rows] = {!walked.empty() && FileBytes(path) == walked, heap};
+  }
+  if (!(*checked)[rows].Same) {
+    State.SkipWithError("the writer's file differs from the walk's");
+    return;
+  }
+  for (auto _ : State) {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToHtml, path));
+    Replay(p.Get(), walk);
     p->Commit();
   }
+  const double peak = (*checked)[rows].HeapMB;
   State.counters["heap_MB"] = peak;
   State.counters["file_MB"] = FileMB(path);
 }
@@ -601,11 +611,17 @@ BENCHMARK(BM_DiskWrite)
     ->Repetitions(9)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+// The HTML pair: single runs, fifteen repetitions each (interleaved, a run of one takes the
+// machine's load of its moment, and the median of many short runs follows both alike).
+BENCHMARK(BM_HtmlWrite)->Arg(100000)->Iterations(1)->Repetitions(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextWrite)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGrid)->Arg(65536)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportGridHtml)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportGridHtml)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include "export/cxHtmlXmlTxtExport.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "export/cxExport_internal.h"
@@ -33,6 +34,30 @@ void RegisterHtmlXmlTxtExportProviders() {
 namespace {
 const char* const CRLF = "\r\n";
 
+// Appends the text with the four signs as entities; a CR directly followed by an LF becomes
+// "<BR>". The runs between those signs are copied whole.
+void AppendHtmlText(std::string& AOut, const char* S, size_t N) {
+  const char* end = S + N;
+  while (S < end) {
+    const char* run = S;
+    while (S < end && *S != '<' && *S != '>' && *S != '&' && *S != '"' && *S != '\r') ++S;
+    AOut.append(run, size_t(S - run));
+    if (S == end) return;
+    switch (*S) {
+    case '<': AOut += "&lt;"; break;
+    case '>': AOut += "&gt;"; break;
+    case '&': AOut += "&amp;"; break;
+    case '"': AOut += "&quot;"; break;
+    default: // CR
+      if (S + 1 < end && S[1] == '\n') {
+        AOut += "<BR>";
+        ++S;
+      } else AOut += '\r';
+    }
+    ++S;
+  }
+}
+
 // Text gathered in memory and handed to the stream in large pieces; Flush before anything else
 // writes to the same stream (a nested table).
 class TTextOutput {
@@ -48,7 +73,14 @@ public:
     return *this;
   }
   TTextOutput& operator<<(Integer V) {
-    FText += IntToStr(V);
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, V).ptr;
+    FText.append(digits, size_t(end - digits));
+    return *this;
+  }
+  // The text as HTML, escaped straight into the gathered text (see AppendHtmlText).
+  TTextOutput& Html(const char* S, size_t N) {
+    AppendHtmlText(FText, S, N);
     return *this;
   }
   // Hands the text over once enough has gathered.
@@ -365,26 +397,11 @@ void TcxCustomExportProviderSupportedCellInternalChache::SetInternalCache(
 namespace {
 constexpr const char* HtmlAlign[3] = {"LEFT", "CENTER", "RIGHT"};
 
-// The four signs as entities; a CR directly followed by an LF becomes "<BR>".
+// The text as HTML (see AppendHtmlText).
 AnsiString HtmlText(const AnsiString& S) {
   AnsiString r;
   r.reserve(S.size());
-  for (size_t i = 0; i < S.size(); ++i) {
-    const char c = S[i];
-    switch (c) {
-    case '<': r += "&lt;"; break;
-    case '>': r += "&gt;"; break;
-    case '&': r += "&amp;"; break;
-    case '"': r += "&quot;"; break;
-    case '\r':
-      if (i + 1 < S.size() && S[i + 1] == '\n') {
-        r += "<BR>";
-        ++i;
-      } else r += c;
-      break;
-    default: r += c;
-    }
-  }
+  AppendHtmlText(r, S.data(), S.size());
   return r;
 }
 } // namespace
@@ -442,10 +459,14 @@ void TcxHTMLExportProvider::WriteContent(TStream* AStream) {
       if (item.InternalCache) {
         out.Flush();
         item.InternalCache->WriteContent(AStream);
+      } else if (item.DataType == cxDataAnsiString) {
+        // A text, the most of a table, escaped from where the cache keeps it.
+        if (item.Data.empty()) out << "&nbsp;";
+        else out.Html(item.Data.data(), item.Data.size());
       } else {
         const AnsiString text = ItemText(item);
         if (text.empty()) out << "&nbsp;";
-        else out << HtmlText(text);
+        else out.Html(text.data(), text.size());
       }
       out << "</TD>" << CRLF;
       out.Written();

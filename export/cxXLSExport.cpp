@@ -76,14 +76,11 @@ bool HasHighCharacters(const AnsiString& S) {
   return false;
 }
 
-std::string WideLabelBody(const WideString& W) {
-  std::string b;
-  b.reserve(3 + 2 * W.size());
-  PutWord(b, Word(W.size()));
-  PutByte(b, 1);
-  PutWide(b, W);
-  return b;
-}
+// A LABEL cell's value: where its body lies in the label bytes (bits 16 and up) and its length
+// (bits 0-15; a body is at most 3 + 2 x 127 or 3 + 255 bytes).
+uint64_t LabelPlace(size_t AOffset, size_t ASize) { return uint64_t(AOffset) << 16 | ASize; }
+size_t LabelOffset(uint64_t AValue) { return size_t(AValue >> 16); }
+size_t LabelSize(uint64_t AValue) { return size_t(AValue & 0xFFFF); }
 } // namespace
 
 // The cells of CellBlockRows rows (fewer in the last block). Flags start blank (style 0); the
@@ -235,7 +232,7 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   FCellStore.reset();
   if (FBlocks.size() * BlockBytes() >= TCellStore::LargeStore)
     FCellStore = std::make_unique<TCellStore>(FBlocks.size() * BlockBytes());
-  FLabels.clear();
+  FLabelBytes.clear();
   // Every new cell has style 0: make sure there is one (the default style, when the file has
   // none yet), so that a table without styles can be written.
   if (FStyleManager->StyleCount() == 0) FStyleManager->RegisterStyle(cxExportDefaultStyle());
@@ -320,54 +317,48 @@ void TcxXLSExportProvider::SetNumber(TCell ACell, double AValue, Byte APendingFo
   std::memcpy(&ACell.Value, &AValue, sizeof AValue);
 }
 
-void TcxXLSExportProvider::SetLabel(TCell ACell, const std::string& ABody, Byte AKind) {
-  const bool hadLabel = (ACell.Flags & KindMask) == ckLabel;
+void TcxXLSExportProvider::SetKind(TCell ACell, Byte AKind, uint64_t AValue) {
   ACell.Flags = Byte(AKind | (ACell.Flags & KeptFlags));
   ACell.Block.Mark(ACell.Flags);
-  if (AKind != ckLabel) return;
-  if (hadLabel) FLabels[size_t(ACell.Value)] = ABody;
-  else {
-    ACell.Value = FLabels.size();
-    FLabels.push_back(ABody);
-  }
+  ACell.Value = AValue;
+}
+
+// The bodies go one after another into the label bytes; a cell set again takes a new body
+// there (the old one stays unused).
+void TcxXLSExportProvider::SetAnsiLabel(TCell ACell, const AnsiString& AText) {
+  const size_t offset = FLabelBytes.size();
+  PutWord(FLabelBytes, Word(AText.size()));
+  PutByte(FLabelBytes, 0);
+  FLabelBytes += AText;
+  SetKind(ACell, ckLabel, LabelPlace(offset, FLabelBytes.size() - offset));
 }
 
 void TcxXLSExportProvider::SetWideText(TCell ACell, const WideString& AText) {
-  if (AText.size() <= 127) {
-    SetLabel(ACell, WideLabelBody(AText), ckLabel);
-    return;
-  }
-  const Integer index = FSST->Add(AText);
-  SetLabel(ACell, std::string(), ckLabelSST);
-  ACell.Value = uint64_t(index);
+  if (AText.size() <= 127) SetWideLabel(ACell, AText);
+  else SetKind(ACell, ckLabelSST, uint64_t(FSST->Add(AText)));
+}
+
+void TcxXLSExportProvider::SetWideLabel(TCell ACell, const WideString& AText) {
+  const size_t offset = FLabelBytes.size();
+  PutWord(FLabelBytes, Word(AText.size()));
+  PutByte(FLabelBytes, 1);
+  PutWide(FLabelBytes, AText);
+  SetKind(ACell, ckLabel, LabelPlace(offset, FLabelBytes.size() - offset));
 }
 
 void TcxXLSExportProvider::SetText(Integer ACol, Integer ARow, const AnsiString& AText) {
   const TCell index = Cell(ACol, ARow);
   if (!HasHighCharacters(AText)) {
-    if (AText.size() <= 255) {
-      std::string b;
-      b.reserve(3 + AText.size());
-      PutWord(b, Word(AText.size()));
-      PutByte(b, 0);
-      b += AText;
-      SetLabel(index, b, ckLabel);
-    } else {
-      const Integer sst = FSST->Add(::AnsiToWide(AText));
-      SetLabel(index, std::string(), ckLabelSST);
-      index.Value = uint64_t(sst);
-    }
+    if (AText.size() <= 255) SetAnsiLabel(index, AText);
+    else SetKind(index, ckLabelSST, uint64_t(FSST->Add(::AnsiToWide(AText))));
     return;
   }
   const TcxExportCellStyle* style = FStyleManager->GetStyle(
       (index.Flags & StyledFlag) ? Integer(index.Block.XF[index.Index]) - StyleBias : 0);
+  // A text of more than 127 bytes goes to the string table, whatever its characters' count.
   const WideString wide = AnsiToWide(AText, style->FontCharset);
-  if (AText.size() <= 127) SetLabel(index, WideLabelBody(wide), ckLabel);
-  else {
-    const Integer sst = FSST->Add(wide);
-    SetLabel(index, std::string(), ckLabelSST);
-    index.Value = uint64_t(sst);
-  }
+  if (AText.size() <= 127) SetWideLabel(index, wide);
+  else SetKind(index, ckLabelSST, uint64_t(FSST->Add(wide)));
 }
 
 void TcxXLSExportProvider::SetCellDataDouble(Integer ACol, Integer ARow, const double& AValue) {
@@ -380,10 +371,7 @@ void TcxXLSExportProvider::SetCellDataInteger(Integer ACol, Integer ARow, const 
 
 void TcxXLSExportProvider::SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue) {
   if (!CheckCell(ACol, ARow)) return;
-  const TCell cell = Cell(ACol, ARow);
-  cell.Flags = Byte(ckBoolErr | (cell.Flags & KeptFlags));
-  cell.Block.Mark(cell.Flags);
-  cell.Value = AValue ? 1 : 0;
+  SetKind(Cell(ACol, ARow), ckBoolErr, AValue ? 1 : 0);
 }
 
 void TcxXLSExportProvider::SetCellDataCurrency(Integer ACol, Integer ARow, Currency AValue) {
@@ -665,8 +653,7 @@ void TcxXLSExportProvider::ResolveCellXFs() {
     }
     for (size_t i = 0; i < block->Count; ++i) {
       const Byte kind = block->Flags[i] & KindMask;
-      bytes += kind == ckLabel ? 10 + Int64(FLabels[size_t(block->Values[i])].size())
-                               : RecordSizes[kind];
+      bytes += kind == ckLabel ? 10 + Int64(LabelSize(block->Values[i])) : RecordSizes[kind];
     }
   }
   FCellBytes = bytes;
@@ -751,10 +738,10 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
           p = Put16(p, unsigned(valuesOf[k] & 0xFF)); // the value, then error flag 0
           break;
         case ckLabel: {
-          const std::string& body = FLabels[size_t(valuesOf[k])];
-          p = PutHead(p, xlsLABEL, unsigned(6 + body.size()), r, col, xf);
-          std::memcpy(p, body.data(), body.size());
-          p += body.size();
+          const size_t size = LabelSize(valuesOf[k]);
+          p = PutHead(p, xlsLABEL, unsigned(6 + size), r, col, xf);
+          std::memcpy(p, FLabelBytes.data() + LabelOffset(valuesOf[k]), size);
+          p += size;
           break;
         }
         case ckLabelSST:

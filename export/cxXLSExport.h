@@ -105,9 +105,11 @@ private:
   TCellBlock& MakeBlock(size_t ABlock);
   size_t BlockBytes() const; // of a block's values and flags in the cell store
   void SetNumber(TCell ACell, double AValue, Byte APendingFormat);
-  void SetLabel(TCell ACell, const std::string& ABody, Byte AKind);
-  void SetText(Integer ACol, Integer ARow, const AnsiString& AText);
+  void SetKind(TCell ACell, Byte AKind, uint64_t AValue);  // a kind with its value
+  void SetAnsiLabel(TCell ACell, const AnsiString& AText); // at most 255 characters
   void SetWideText(TCell ACell, const WideString& AText);
+  void SetWideLabel(TCell ACell, const WideString& AText); // at most 127 characters
+  void SetText(Integer ACol, Integer ARow, const AnsiString& AText);
   bool TryTypedValue(Integer ACol, Integer ARow, const AnsiString& AText);
   Integer CellStyleIndex(Integer ACol, Integer ARow) const;
   bool AddMergedRange(Integer ACol, Integer ARow, Integer& AHeight, Integer& AWidth);
@@ -141,10 +143,12 @@ private:
   std::vector<std::unique_ptr<TCellBlock>> FBlocks;
   std::unique_ptr<TCellStore> FCellStore; // the blocks' values and flags
 
-  Word FBlankXF = 0;                // the XF of the cells of blocks never made, once resolved
-  Word FPlainXF[16]{};              // the XFs of style 0 by merge flag and format, once resolved
-  Int64 FCellBytes = 0;             // the cell records' bytes, once resolved
-  std::vector<std::string> FLabels; // LABEL bodies after the XF word: count, flags, characters
+  Word FBlankXF = 0;    // the XF of the cells of blocks never made, once resolved
+  Word FPlainXF[16]{};  // the XFs of style 0 by merge flag and format, once resolved
+  Int64 FCellBytes = 0; // the cell records' bytes, once resolved
+  // The LABEL bodies after the XF word (count, flags, characters), one after another; a label
+  // cell's value says where its body lies.
+  std::string FLabelBytes;
 
   Integer FColCount = -1, FRowCount = -1;
   Integer FCutColumns = 0, FCutRows = 0;

@@ -319,6 +319,28 @@ TEST_F(CacheWriters, HtmlCellsCarrySpansWidthsAlignmentAndEscapedText) {
       << page;
 }
 
+// The escape copies the runs between the signs whole: signs at either end, signs in a row, a CR
+// as the last character (no LF can follow it) and a text of signs only.
+TEST_F(CacheWriters, HtmlTextsAreEscapedAtTheirEdgesAndBetweenSigns) {
+  struct TCase {
+    const char* Text;
+    const char* Cell;
+  };
+  const TCase Cases[] = {
+      {"<a>", "&lt;a&gt;"}, {"&&\"\"", "&amp;&amp;&quot;&quot;"},
+      {"end\r", "end\r"},   {"\r\n\r\nx\r\n", "<BR><BR>x<BR>"},
+      {"\r\r\n", "\r<BR>"}, {"plain", "plain"},
+  };
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Text);
+    const std::string page = Write(cxExportToHtml, "e.html", [&](IcxExportProvider* p) {
+      p->SetRange(1, 1, true);
+      p->SetCellDataString(0, 0, c.Text);
+    });
+    EXPECT_NE(page.find(std::string("CLASS=Style-1>") + c.Cell + "</TD>\r\n"), std::string::npos)
+        << page;
+  }
+}
 TEST_F(CacheWriters, HtmlNestedTablesRenderInTheirCellWithTheirStyles) {
   const std::string page = Write(cxExportToHtml, "n.html", [&](IcxExportProvider* p) {
     p->SetRange(1, 2, true);
