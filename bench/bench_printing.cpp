@@ -63,6 +63,9 @@ const AnsiString Header =
     "Printed [Date Printed] [Time Printed] - [Page # of Pages #] - [User Name]";
 
 void BM_ExpandHF(benchmark::State& State) {
+  // The locale is put back afterwards: the report benchmarks paginate in the program's own
+  // (under English US the link of BM_ReportToPdf/1000 makes 448 pages instead of 20).
+  const LCID locale = GetThreadLocale();
   SetThreadLocale(LANG_ENGLISH_US);
   TdxStandardHFFunctionLibrary library;
   TdxHFFunctionFormatObject format;
@@ -81,6 +84,7 @@ void BM_ExpandHF(benchmark::State& State) {
     }
   }
   State.counters["bytes"] = double(bytes) / double(State.iterations());
+  SetThreadLocale(locale);
 }
 BENCHMARK(BM_ExpandHF)->Unit(benchmark::kMillisecond);
 

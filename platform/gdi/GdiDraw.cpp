@@ -569,13 +569,16 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   TDC* dc = LookupDC(DC);
   if (!dc) return 0;
   if (!R) return 0;
-  Record(*dc, "FillRect", {R->Left, R->Top, R->Right, R->Bottom}, BrushColorOf(Brush));
+  // The brush's colour is looked up only for a recorder: a printed page fills thousands of
+  // rectangles.
+  Record(*dc, "FillRect", {R->Left, R->Top, R->Right, R->Bottom},
+         dc->Recorder ? BrushColorOf(Brush) : 0);
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
   if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
     Brush = GetSysColorBrush(int(Brush.Id) - 1);
   TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
-  if (BrushOf(Brush) && BrushOf(Brush)->Style == BS_NULL) return 1;
+  if (s.Brush && s.Brush->Style == BS_NULL) return 1;
   FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
   return 1;
 }

@@ -250,10 +250,10 @@ void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase)
 }
 
 bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
-                 const cairo_glyph_t* Glyphs, int Count, COLORREF Color) {
+                 const cairo_glyph_t* Glyphs, int Count, const cairo_text_extents_t& Ink,
+                 COLORREF Color) {
   if (!Font.Scaled || Sx == 0 || Sy == 0) return false;
-  cairo_text_extents_t e;
-  cairo_scaled_font_glyph_extents(Font.Scaled, Glyphs, Count, &e);
+  const cairo_text_extents_t& e = Ink;
   TRect box, clip;
   if (e.width > 0 && e.height > 0) {
     // The ink in surface pixels, rounded out by a pixel. A run at the font's own advances ends

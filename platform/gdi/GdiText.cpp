@@ -261,6 +261,7 @@ std::shared_ptr<TRealFont> Realise(const LOGFONT& Log) {
     cairo_glyph_t gl = {f->Glyph[b], 0, 0};
     cairo_text_extents_t ext;
     cairo_scaled_font_glyph_extents(f->Scaled, &gl, 1, &ext);
+    f->Ink[b] = {ext.x_bearing, ext.y_bearing, ext.width, ext.height};
     f->Advance[b] = b < 0x20 && f->Glyph[b] == 0 ? 0 : int(std::lround(ext.x_advance));
     if (f->Advance[b] == 0) f->NaturalAdvance[b] = 0;
   }
@@ -349,6 +350,10 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   const bool natural = !Dx && !direct && !HasPixels(DC);
   double x = direct ? origin.X : 0;
   const double y = direct ? origin.Y : 0;
+  // The run's ink, as cairo_scaled_font_glyph_extents finds it: the union of the boxes of the
+  // glyphs that have ink, each at its place.
+  bool inked = false;
+  double inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
   int n = 0;
   for (int i = 0; i < Count; ++i) {
     if (Font.Glyph[p[i]] != 0 || p[i] >= 0x20) {
@@ -356,6 +361,18 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
       g[n].x = x;
       g[n].y = y;
       ++n;
+      const TRealFont::TInk& ink = Font.Ink[p[i]];
+      if (ink.Width != 0 && ink.Height != 0) {
+        const double left = ink.X + x, right = left + ink.Width;
+        const double top = ink.Y + y, bottom = top + ink.Height;
+        if (!inked) {
+          inkLeft = left, inkTop = top, inkRight = right, inkBottom = bottom;
+          inked = true;
+        } else {
+          inkLeft = std::min(inkLeft, left), inkTop = std::min(inkTop, top);
+          inkRight = std::max(inkRight, right), inkBottom = std::max(inkBottom, bottom);
+        }
+      }
     }
     x += Dx ? Dx[i] : natural ? Font.NaturalAdvance[p[i]] : Font.Advance[p[i]];
   }
@@ -371,7 +388,16 @@ void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int 
   const double sy = mapped ? double(DC.S.VpExt.cy) / DC.S.WinExt.cy : 1.0;
   // On a printer page a run inside the clip, or cut by a clip of one rectangle, joins the runs
   // held back in its font and colour (and that rectangle).
-  if ((hold || !HasPixels(DC)) && BatchGlyphs(DC, Font, origin, sx, sy, g, n, Color)) return;
+  if (hold || !HasPixels(DC)) {
+    cairo_text_extents_t ink{};
+    if (inked && n > 0) {
+      ink.x_bearing = inkLeft - g[0].x;
+      ink.y_bearing = inkTop - g[0].y;
+      ink.width = inkRight - inkLeft;
+      ink.height = inkBottom - inkTop;
+    }
+    if (BatchGlyphs(DC, Font, origin, sx, sy, g, n, ink, Color)) return;
+  }
   cairo_t* cr = ContextOf(DC);
   cairo_save(cr);
   cairo_translate(cr, origin.X, origin.Y);

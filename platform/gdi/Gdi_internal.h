@@ -32,6 +32,11 @@ struct TRealFont {
   // vector surface, a run placed at these is one plain string in the document.
   double NaturalAdvance[256] = {};
   unsigned long Glyph[256] = {};
+  // Each byte's glyph's ink box at the origin (cairo's extents of the glyph alone: bearings and
+  // size; zero for a glyph without ink), so that a run's ink is found without asking cairo.
+  struct TInk {
+    double X = 0, Y = 0, Width = 0, Height = 0;
+  } Ink[256];
   ~TRealFont() {
     if (Scaled) cairo_scaled_font_destroy(Scaled);
   }
@@ -252,8 +257,11 @@ void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb);
 void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase);
 // The repeating source of Tile from Org (surface pixels), as pattern brushes paint.
 void SetTileSource(cairo_t* Cr, cairo_surface_t* Tile, TPoint Org);
+// Ink is the run's ink as cairo_scaled_font_glyph_extents gives it (bearings and size, in the
+// scaled frame), found by the caller from the font's per-glyph boxes.
 bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
-                 const cairo_glyph_t* Glyphs, int Count, COLORREF Color);
+                 const cairo_glyph_t* Glyphs, int Count, const cairo_text_extents_t& Ink,
+                 COLORREF Color);
 void FlushBatch(TDC& DC);
 void DropBatch(TDC& DC);
 // Draws what is held when anything of it lies under R (surface pixels) inside the clip: a pixel

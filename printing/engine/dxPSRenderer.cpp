@@ -371,6 +371,12 @@ void TdxPSReportLinkRenderer::FillRectByPattern(HDC DC, const TRect& R,
                                                 TdxPSFillPatternClass Pattern, TColor BkColor,
                                                 TColor Color) {
   if (!Pattern) return;
+  // The solid pattern, registered with the factory from its start, is known without asking it:
+  // every cell border of a page is filled solid.
+  if (Pattern == SolidPattern) {
+    FillRect(DC, &R, FBrushPool.GetBrush(Color));
+    return;
+  }
   TdxPSFillPatternFactory* factory = GetFillPatternFactory();
   const TdxPSFillPattern& pattern = factory->Pattern(Pattern);
   if (pattern.IsSolid()) {

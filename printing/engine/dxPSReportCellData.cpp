@@ -9,6 +9,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Streams.h"
 #include "printing/engine/dxPSFillPatterns.h"
 #include "printing/engine/dxPSReportCellsStream.h"
@@ -185,6 +186,13 @@ void TdxReportCellText::ReadData(TdxReportStreamReader& Reader) {
 }
 
 void TdxReportCellText::Draw(HDC DC, int) {
+  // The text's rectangle and the borders come from the same outer bounds: converted once.
+  TdxPSReportRenderer* renderer = GetRenderer();
+  TdxPSReportRenderer::TOuterBoundsMemo previous;
+  if (renderer) previous = renderer->BeginItemBounds(this);
+  TScopeExit end([&] {
+    if (renderer) renderer->EndItemBounds(previous);
+  });
   if (HasBackground()) DrawBackground(DC);
   if (HasText()) DrawText(DC);
   if (HasSortMark()) DrawSortMark(DC);

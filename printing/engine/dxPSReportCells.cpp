@@ -398,6 +398,9 @@ TRect TdxReportVisualItem::GetInnerBounds(HDC DC, const TRect& R) const {
 }
 
 TRect TdxReportVisualItem::GetOuterBounds(HDC DC, const TRect& R) const {
+  TdxPSReportRenderer* renderer = GetRenderer();
+  if (renderer)
+    if (const TRect* known = renderer->KnownOuterBounds(this, DC, R)) return *known;
   TRect r = R;
   const int lt = GetLineThickness();
   const int sides = CellSides();
@@ -407,7 +410,9 @@ TRect TdxReportVisualItem::GetOuterBounds(HDC DC, const TRect& R) const {
     return lt * GetBorderEdgeSalient(Side, false);
   };
   r = TRect(r.Left - by(csLeft), r.Top - by(csTop), r.Right + by(csRight), r.Bottom + by(csBottom));
-  return SnapToDevicePixels(DC, r);
+  r = SnapToDevicePixels(DC, r);
+  if (renderer) renderer->KeepOuterBounds(this, DC, R, r);
+  return r;
 }
 
 TdxPSCellBordersPainterClass TdxReportVisualItem::GetBordersPainterClass() const {

@@ -530,6 +530,40 @@ public:
   static int CalcTextWidth(HDC DC, const AnsiString& Text, TFont* Font);
   // The height of "Wg" on one line.
   static int CalcFontLineHeight(HDC DC, TFont* Font);
+
+  // While an item draws itself, its outer bounds under the DC's mapping are converted once: its
+  // text's rectangle and its borders' strips are found from the same outer bounds. Begin keeps
+  // them for Item from now on and gives back what was kept before, which End restores.
+  struct TOuterBoundsMemo {
+    const TdxReportVisualItem* Item = nullptr;
+    HDC DC;
+    TRect Bounds, Outer;
+    bool Known = false;
+  };
+  TOuterBoundsMemo BeginItemBounds(const TdxReportVisualItem* Item) {
+    TOuterBoundsMemo previous = FOuterBounds;
+    FOuterBounds = TOuterBoundsMemo();
+    FOuterBounds.Item = Item;
+    return previous;
+  }
+  void EndItemBounds(const TOuterBoundsMemo& Previous) { FOuterBounds = Previous; }
+  // The outer bounds kept for Item from Bounds on DC, or null.
+  const TRect* KnownOuterBounds(const TdxReportVisualItem* Item, HDC DC,
+                                const TRect& Bounds) const {
+    const TOuterBoundsMemo& m = FOuterBounds;
+    return m.Known && m.Item == Item && m.DC == DC && m.Bounds == Bounds ? &m.Outer : nullptr;
+  }
+  void KeepOuterBounds(const TdxReportVisualItem* Item, HDC DC, const TRect& Bounds,
+                       const TRect& Outer) {
+    if (FOuterBounds.Item != Item) return;
+    FOuterBounds.DC = DC;
+    FOuterBounds.Bounds = Bounds;
+    FOuterBounds.Outer = Outer;
+    FOuterBounds.Known = true;
+  }
+
+private:
+  TOuterBoundsMemo FOuterBounds;
 };
 
 // Draws the borders of one visual item: flat strips in the report's border colour, or 3-D

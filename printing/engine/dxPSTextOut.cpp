@@ -57,15 +57,13 @@ const TGrayBrushes& GrayBrushes() {
   return brushes;
 }
 
-// Widths of runs of bytes in the selected font, tabs expanded from the run's start.
+// Widths of runs of bytes in the selected font, tabs expanded from the run's start. The tab
+// step and the line height are the call's parameters, read from the font once.
 class TTextMeasurer {
 public:
-  TTextMeasurer(HDC DC, bool ExpandTabs) : FExpandTabs(ExpandTabs) {
+  TTextMeasurer(HDC DC, const TdxTextParams& P)
+      : FTabStep(P.TabStep), FHeight(P.LineHeight), FExpandTabs(P.ExpandTabs) {
     if (!GetCharWidth32(DC, 0, 255, FWidths)) std::fill(std::begin(FWidths), std::end(FWidths), 0);
-    TEXTMETRIC tm{};
-    GetTextMetrics(DC, &tm);
-    FTabStep = 8 * std::max(1, int(tm.tmAveCharWidth));
-    FHeight = tm.tmHeight;
   }
   // The width after the byte C, the run so far being X wide.
   int Advance(int X, char C) const {
@@ -93,10 +91,11 @@ int LogicalLength(HDC DC, int Pixels, bool Vertical) {
   return std::abs(Vertical ? p[1].Y - p[0].Y : p[1].X - p[0].X);
 }
 
+// The font is asked once a call: its metrics give the line height (the height of "Wg" is the
+// font's cell height), the tab step and the break character; "..." is measured only for a call
+// that may end a line in it.
 TdxTextParams MakeParams(HDC DC, DWORD Flags) {
   TdxTextParams p;
-  TSize wg{};
-  GetTextExtentPoint32(DC, "Wg", 2, &wg);
   TEXTMETRIC tm{};
   GetTextMetrics(DC, &tm);
   p.AlignX = TdxTextAlignX(std::min<DWORD>(Flags & dxtoAlignXMask, taDistributeX));
@@ -114,13 +113,16 @@ TdxTextParams MakeParams(HDC DC, DWORD Flags) {
   p.ClampTextTop = Flags & dxtoClampTextTop;
   p.CalcRect = Flags & dxtoCalcRect;
   p.ReturnLineCount = Flags & dxtoReturnLineCount;
-  p.LineHeight = wg.cy;
+  p.LineHeight = tm.tmHeight;
+  p.TabStep = 8 * std::max(1, int(tm.tmAveCharWidth));
   p.ExternalLeading = p.ExternalLeadingOn ? tm.tmExternalLeading : 0;
   p.LinePitch = p.LineHeight + p.ExternalLeading;
   p.OnePixel = std::max(1, LogicalLength(DC, 1, false));
-  TSize dots{};
-  GetTextExtentPoint32(DC, "...", 3, &dots);
-  p.EllipsisWidth = dots.cx;
+  if (p.EndEllipsis) {
+    TSize dots{};
+    GetTextExtentPoint32(DC, "...", 3, &dots);
+    p.EllipsisWidth = dots.cx;
+  }
   p.BreakChar = char(tm.tmBreakChar);
   p.IsBold = tm.tmWeight >= FW_BOLD;
   p.GrayTinyText = (Flags & dxtoGrayTinyText) && p.LineHeight < LogicalLength(DC, 6, true);
@@ -320,7 +322,7 @@ bool NothingToLayOut(const AnsiString& Text, const TRect& T, const TdxTextParams
 
 void LayOut(HDC DC, const AnsiString& Text, const TdxTextParams& Params, TdxTextLayout& L,
             int MaxLineCount) {
-  TTextMeasurer measurer(DC, Params.ExpandTabs);
+  TTextMeasurer measurer(DC, Params);
   TLineBuilder builder(Params, measurer, Text.c_str(), int(Text.size()));
   builder.Build(L.Lines, L.TextRect.Width(), L.TextRect.Height());
   if (Params.CalcRect) {
@@ -398,7 +400,7 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
   if (ellipsis) {
     // The line starts at the rectangle's left: it is wider than the rectangle.
     x = r.Left;
-    TTextMeasurer measurer(DC, p.ExpandTabs);
+    TTextMeasurer measurer(DC, p);
     const int room = r.Width() - p.EllipsisWidth;
     int w = 0, fit = 0;
     for (int i = 0; i < count; ++i) {

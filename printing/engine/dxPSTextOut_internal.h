@@ -9,11 +9,12 @@ namespace detail {
 
 // Derived from the flags and the DC's selected font for one call.
 struct TdxTextParams {
-  int LineHeight = 0;      // height of "Wg", logical units
+  int LineHeight = 0;      // height of "Wg" (the font's cell height), logical units
   int ExternalLeading = 0; // the font's external leading with dxtoExternalLeading, else 0
   int LinePitch = 0;       // LineHeight + ExternalLeading; vertical distribution may change it
   int OnePixel = 1;        // logical width of one device pixel
-  int EllipsisWidth = 0;   // width of "..."
+  int EllipsisWidth = 0;   // width of "..." (with dxtoEndEllipsis, else 0)
+  int TabStep = 8;         // the default tab stops' distance: 8 average character widths
   char BreakChar = ' ';
   bool IsBold = false;
   TdxTextAlignX AlignX = taLeft;

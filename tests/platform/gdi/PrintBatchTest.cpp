@@ -252,6 +252,42 @@ TEST(PrinterDCBatching, TheJudgedPicturesShowTheOverlaps) {
   EXPECT_GT(Count(recoloured, Red), 100);
 }
 
+// Texts whose ink reaches past their start, below their line, above it and past their advances,
+// at each edge of the clip: a run the clip cuts is held with it, so no ink shows outside the
+// clip, and inside it each run shows as it does unclipped. (On a printer page runs stand at the
+// font's own advances, so they are judged against the printer page, not the memory DC.)
+TEST(PrinterDCBatching, TextsAreCutWhereTheirInkCrossesTheClip) {
+  const TRect clip(10, 8, 54, 30);
+  auto texts = [](HDC DC) {
+    Text(DC, 11, 9, "jgjf", 0);      // the hooks of the j left of the clip
+    Text(DC, 30, 16, "gjyq", Blue);  // descenders past its foot
+    Text(DC, 20, 2, "fff", Red);     // the heads above its top
+    Text(DC, 44, 9, "Wf", 0);        // past its right
+    Text(DC, 46, 11, "iiiiii", Red); // past its right from the third glyph on
+    Text(DC, 14, 12, "ace", Red);    // inside
+  };
+  const std::vector<COLORREF> whole = OnPrinterDC(texts),
+                              cut = OnPrinterDC([&](HDC DC) {
+                                IntersectClipRect(DC, clip.Left, clip.Top, clip.Right, clip.Bottom);
+                                texts(DC);
+                              });
+  int outside = 0, changed = 0, inked = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const size_t i = size_t(y) * W + size_t(x);
+      const bool in = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+      if (!in) {
+        outside += cut[i] != RGB(255, 255, 255);
+        inked += whole[i] != RGB(255, 255, 255);
+      } else {
+        changed += cut[i] != whole[i];
+      }
+    }
+  EXPECT_GT(inked, 20); // the texts do reach past the clip
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(changed, 0);
+}
+
 // What is held reaches the surface before anyone else gets at it, and never a surface it was
 // not drawn for.
 TEST(PrinterDCBatching, HeldDrawingReachesOnlyItsOwnSurface) {

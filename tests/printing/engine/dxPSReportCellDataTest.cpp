@@ -286,6 +286,50 @@ TEST_F(CellData, TextWithoutTextStillDrawsSortMarkAndBorders) {
   EXPECT_EQ(Renderer.Calls[2], "SortMark(67,0,99,59) 2");
 }
 
+// While an item draws, its outer bounds are converted once for its background and its borders;
+// drawn again under another mapping, with other sides, or another item after it, each draw finds
+// them anew: every draw matches a copy of the item that never drew (whose bounds nothing kept).
+TEST_F(CellData, EachDrawFindsItsBoundsUnderItsOwnMapping) {
+  Renderer.FLineThickness = 2;
+  TReportDC scaled(3); // three logical units to the pixel: the window origin moves the snapping
+  auto* first = Make<TdxReportCellString>();
+  auto* second = Make<TdxReportCellString>();
+  for (auto* item : {first, second}) item->SetTransparent(false);
+  first->SetCellSides(csAllSides);
+  second->SetCellSides(CellSideBit(csLeft) | CellSideBit(csBottom));
+  auto drawn = [&](TdxReportCellString* Item) {
+    Renderer.Calls.clear();
+    Item->Draw(scaled, 0);
+    return Renderer.Calls;
+  };
+  auto expected = [&](TdxReportCellString* Item) {
+    std::unique_ptr<TdxReportCellString> copy(Make<TdxReportCellString>());
+    copy->Assign(Item);
+    std::vector<std::string> calls = {"Fill" + TFakeRenderer::R(copy->GetBackgroundBounds(scaled)) +
+                                          " TdxPSSolidFillPattern FFFFFF/FFFFFF",
+                                      "Borders TdxPSCellBordersPainter"};
+    const TRect outer = copy->GetBorderOuterBounds(scaled);
+    for (TdxCellSide side : {csLeft, csTop, csRight, csBottom})
+      if (copy->CellSides() & CellSideBit(side))
+        calls.push_back("Fill" + TFakeRenderer::R(copy->GetBorderEdgeBounds(side, outer)) +
+                        " TdxPSSolidFillPattern 000000/000000");
+    return calls;
+  };
+  std::vector<std::string> atFirstOrigin;
+  for (int origin : {0, 1, 2}) {
+    SCOPED_TRACE(origin);
+    SetWindowOrgEx(scaled, origin, origin, nullptr);
+    const std::vector<std::string> calls = drawn(first);
+    EXPECT_EQ(calls, expected(first));
+    if (origin == 0) atFirstOrigin = calls;
+    else EXPECT_NE(calls, atFirstOrigin); // the mapping moved what the item covers
+    EXPECT_EQ(drawn(second), expected(second));
+    first->SetCellSides(origin == 1 ? CellSideBit(csTop) : csAllSides);
+    EXPECT_EQ(drawn(first), expected(first));
+    first->SetCellSides(csAllSides);
+  }
+}
+
 struct TButtonCase {
   int LineThickness, Size;
 };
