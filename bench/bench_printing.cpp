@@ -63,8 +63,8 @@ const AnsiString Header =
     "Printed [Date Printed] [Time Printed] - [Page # of Pages #] - [User Name]";
 
 void BM_ExpandHF(benchmark::State& State) {
-  // The locale is put back afterwards: the report benchmarks paginate in the program's own
-  // (under English US the link of BM_ReportToPdf/1000 makes 448 pages instead of 20).
+  // The locale is put back afterwards: the report benchmarks measure pages in the program's own
+  // units.
   const LCID locale = GetThreadLocale();
   SetThreadLocale(LANG_ENGLISH_US);
   TdxStandardHFFunctionLibrary library;

@@ -568,11 +568,23 @@ void TdxPrinterPage::DoAssign(TdxBaseObject* Source) {
   SetMeasurementUnits(source->FMeasurementUnits);
   SetDMPaper(source->FDMPaper);
   FGrayShading = source->FGrayShading;
-  FMinMargins->Assign(source->FMinMargins.get());
-  FMargins->Assign(source->FMargins.get());
-  SetHeader(source->Header());
-  SetFooter(source->Footer());
-  if (FDMPaper >= DMPAPER_USER) FPageSize->Assign(source->FPageSize.get());
+  // The source's lengths are in the units it last took; a page of the locale's units made since
+  // the locale changed (the default page is made once) takes them converted to its own.
+  const TdxMeasurementUnits theirs = source->FLastMeasurementUnits, ours = GetEffectiveUnits();
+  auto length = [theirs, ours](int V) {
+    return theirs == ours ? V : ours == muInches ? ToInches(V) : ToMillimeters(V);
+  };
+  auto rect = [&](const TRect& R) {
+    return TRect(length(R.Left), length(R.Top), length(R.Right), length(R.Bottom));
+  };
+  FMinMargins->SetRect(rect(source->FMinMargins->Rect()));
+  FMargins->SetRect(rect(source->FMargins->Rect()));
+  SetHeader(length(source->Header()));
+  SetFooter(length(source->Footer()));
+  if (FDMPaper >= DMPAPER_USER) {
+    const TPoint size = source->FPageSize->Point();
+    FPageSize->SetPoint(TPoint(length(size.X), length(size.Y)));
+  }
   SetOrientation(source->FOrientation);
   FPageHeader->Assign(source->FPageHeader.get());
   FPageFooter->Assign(source->FPageFooter.get());

@@ -365,4 +365,38 @@ TEST(dxPrnPageTest, DefaultUnitsReadOnTheOtherMeasurementSystem) {
   EXPECT_EQ(read.GetMarginsLoMetric(), loMetric);
 }
 
+// The default page is made once and follows no later locale change: a page made after the
+// measurement system changed takes its lengths in its own units, so the paper keeps the same
+// margins (they were read as the other system's numbers, raised to the printable limit: a
+// report of 50 rows a page printed 2 rows a page).
+TEST(dxPrnPageTest, APageMadeAfterTheLocaleChangedTakesTheDefaultLengthsInItsUnits) {
+  LCID saved = GetThreadLocale();
+  TScopeExit restore([saved] {
+    SetThreadLocale(saved);
+    ResetDefaultPrinterPage();
+  });
+  const struct {
+    LCID Before, After;
+    TdxMeasurementUnits Units;
+    TRect Margins;
+    int Header;
+  } cases[] = {
+      {LANG_TURKISH_TR, LANG_ENGLISH_US, muInches, TRect(500, 500, 500, 500), 250},
+      {LANG_ENGLISH_US, LANG_TURKISH_TR, muMillimeters, TRect(12700, 12700, 12700, 12700), 6350},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Before));
+    ASSERT_TRUE(SetThreadLocale(c.Before));
+    ResetDefaultPrinterPage();
+    const TRect loMetric = GetDefaultPrinterPage()->GetMarginsLoMetric();
+    ASSERT_TRUE(SetThreadLocale(c.After));
+    TdxPrinterPage page;
+    page.SetDMPaper(9); // A4
+    EXPECT_EQ(page.LastMeasurementUnits(), c.Units);
+    EXPECT_EQ(page.Margins()->Rect(), c.Margins);
+    EXPECT_EQ(page.Header(), c.Header);
+    EXPECT_EQ(page.GetMarginsLoMetric(), loMetric);
+  }
+}
+
 } // namespace
