@@ -215,6 +215,9 @@ void TcxCustomEditStyle::Assign(TPersistent* Source) {
 }
 
 bool TcxCustomEditStyle::IsOwnValueAssigned(int Index) const {
+  // A style of direct access holds every value: asked per cell when a grid lays out its rows,
+  // so the whole set is not built for each question.
+  if (DirectAccess()) return Index >= 0 && Index < GetStyleValueCount();
   return AssignedValues().ContainsOrd(Index);
 }
 

@@ -585,6 +585,8 @@ public:
   // The params are calculated again at the next Calculate (the cell's state changed).
   void ResetParams() { FParamsCalculated = false; }
   bool ParamsCalculated() const { return FParamsCalculated; }
+  // Within Calculate: whether it calculated the params (Text among them) just now.
+  bool ParamsJustCalculated() const { return FParamsJustCalculated; }
   // No state the mouse gave it: not hot or pressed, no capture, no mouse tracking.
   bool IsAtRest();
   int GetBorderWidthOf(TcxBorder ASide) {
@@ -650,6 +652,7 @@ private:
 
   bool FCalculatingParams = false;
   bool FParamsCalculated = false;
+  bool FParamsJustCalculated = false;
 };
 
 // Draws one cell once: content (unless custom drawn), then the borders.

@@ -80,10 +80,13 @@ void TcxCustomGridCellViewInfo::EnsureParams() {
 }
 
 void TcxCustomGridCellViewInfo::Calculate(int ALeft, int ATop, int AWidth, int AHeight) {
+  const bool fresh = !FParamsCalculated && !FCalculatingParams;
   EnsureParams();
   if (AWidth == -1) AWidth = CalculateWidth();
   if (AHeight == -1) AHeight = CalculateHeight();
   Bounds = TRect(ALeft, ATop, ALeft + AWidth, ATop + AHeight);
+  FParamsJustCalculated = fresh;
+  TScopeExit done([this] { FParamsJustCalculated = false; });
   AfterCalculateBounds(Bounds);
   Calculated = true;
 }

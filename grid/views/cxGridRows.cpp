@@ -284,7 +284,8 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
 
 void TcxGridTableDataCellViewInfo::AfterCalculateBounds(TRect& ABounds) {
   TcxGridTableCellViewInfo::AfterCalculateBounds(ABounds);
-  Text = GetText();
+  // The params calculated just now hold the record's text already.
+  if (!ParamsJustCalculated()) Text = GetText();
   {
     FTextJustFormatted = true;
     TScopeExit formatted([this] { FTextJustFormatted = false; });

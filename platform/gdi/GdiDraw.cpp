@@ -544,6 +544,42 @@ void DrawSegment(TDC& dc, TPoint A, TPoint B, const TPenObj& pen, TLineState& st
   FillSpans(dc, spans, src);
 }
 
+// The solid one-pixel lines of a multi-polyline on pixels (a grid's lines, a thousand and more a
+// page): the held texts drawn and the surface flushed once for the whole call, each line along an
+// axis painted straight as the rectangle DrawSegment would paint, the last point left out; a
+// slanted one drawn by DrawSegment.
+void SolidPolyPolyline(TDC& dc, const TPoint* Points, const DWORD* Counts, DWORD Polys,
+                       const TPenObj& pen) {
+  UpdateClip(dc);
+  FlushBatch(dc);
+  cairo_surface_flush(dc.Surface);
+  const TPaintSource src = PenSource(dc, pen);
+  auto paint = [&](const TRect& R) {
+    for (const TRect& c : dc.ClipRects) {
+      if (c.Top >= R.Bottom) break; // bands are sorted by top
+      TRect i;
+      if (IntersectRect(&i, &R, &c)) PaintRectPixels(dc, i, src);
+    }
+  };
+  for (DWORD n = 0; n < Polys; ++n) {
+    TLineState st;
+    for (DWORD k = 0; k + 1 < Counts[n]; ++k) {
+      const TPoint A = LPtoSurface(dc, Points[k]), B = LPtoSurface(dc, Points[k + 1]);
+      if (A.Y == B.Y && A.X != B.X) {
+        paint(A.X < B.X ? TRect(A.X, A.Y, B.X, A.Y + 1) : TRect(B.X + 1, A.Y, A.X + 1, A.Y + 1));
+      } else if (A.X == B.X && A.Y != B.Y) {
+        paint(A.Y < B.Y ? TRect(A.X, A.Y, A.X + 1, B.Y) : TRect(A.X, B.Y + 1, A.X + 1, A.Y + 1));
+      } else if (A != B) {
+        cairo_surface_mark_dirty(dc.Surface);
+        DrawSegment(dc, A, B, pen, st);
+        cairo_surface_flush(dc.Surface);
+      }
+    }
+    Points += Counts[n];
+  }
+  cairo_surface_mark_dirty(dc.Surface);
+}
+
 // Fill with the brush and frame with the pen a shape given by its outer and inner span sets.
 void PaintShape(TDC& dc, const std::vector<TSpan>& Outer, const std::vector<TSpan>& Inner,
                 bool NullPen) {
@@ -808,6 +844,11 @@ BOOL PolyPolyline(HDC DC, const TPoint* Points, const DWORD* Counts, DWORD Polys
     dc->Recorder->Calls.push_back(std::move(call));
   }
   TPenObj* pen = PenOf(dc->S.Pen);
+  if (dc->Surface && HasPixels(*dc) && pen->Style != PS_NULL && DashPattern(pen->Style).empty() &&
+      ScaleX(*dc, pen->Width) <= 1) {
+    SolidPolyPolyline(*dc, Points, Counts, Polys, *pen);
+    return 1;
+  }
   for (DWORD i = 0; i < Polys; ++i) {
     TLineState st;
     for (DWORD k = 0; k + 1 < Counts[i]; ++k)

@@ -165,7 +165,11 @@ void TBrush::Assign(TPersistent* Source) {
 
 HBRUSH TBrush::Handle() {
   if (!FHandle) {
-    if (FBitmap && !FBitmap->Empty()) {
+    if (FStyle == bsClear && !(FBitmap && !FBitmap->Empty())) {
+      // The hollow brush is the stock one: a canvas switching between a fill and a clear brush
+      // for its texts makes and frees no brush for it.
+      FHandle = HBRUSH(GetStockObject(NULL_BRUSH));
+    } else if (FBitmap && !FBitmap->Empty()) {
       FHandle = CreatePatternBrush(FBitmap->Handle());
     } else {
       LOGBRUSH lb;
@@ -325,7 +329,8 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
   }
   HDC dc = FHandle;
   if (needed.Contains(csFontValid)) {
-    HGDIOBJ old = SelectObject(dc, FFont->Handle());
+    FSelectedFont = FFont->Handle();
+    HGDIOBJ old = SelectObject(dc, FSelectedFont);
     if (!FOldFont) FOldFont = old;
     SetTextColor(dc, ColorToRGB(FFont->Color()));
     FState.Include(csFontValid);
@@ -347,10 +352,16 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
 }
 
 void TCanvas::FontChanged(TObject*) {
-  if (FState.Contains(csFontValid)) {
-    FState.Exclude(csFontValid);
-    if (FHandle && FOldFont) SelectObject(FHandle, FOldFont), FOldFont = nullptr;
+  if (!FState.Contains(csFontValid)) return;
+  // The same typeface assigned again (a grid's cells each assign their font) keeps its handle:
+  // the font stays selected and only its colour is set, instead of the font deselected and
+  // selected again.
+  if (FHandle && FFont->FHandle && FFont->FHandle == FSelectedFont) {
+    SetTextColor(FHandle, ColorToRGB(FFont->Color()));
+    return;
   }
+  FState.Exclude(csFontValid);
+  if (FHandle && FOldFont) SelectObject(FHandle, FOldFont), FOldFont = nullptr;
 }
 void TCanvas::PenChanged(TObject*) {
   if (FState.Contains(csPenValid)) {

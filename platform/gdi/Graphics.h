@@ -118,6 +118,7 @@ protected:
   void Changed() override;
 
 private:
+  friend class TCanvas; // keeps a font selected whose handle a change kept
   void FreeHandle();
   HFONT FHandle;
   TColor FColor = clWindowText;
@@ -276,6 +277,7 @@ private:
   Integer FTextFlags = 0;
   TNotifyEvent FOnChange, FOnChanging;
   HGDIOBJ FOldFont, FOldPen, FOldBrush;
+  HFONT FSelectedFont = nullptr; // the font's handle as RequiredState selected it
 };
 
 // A canvas on a control's client area. The windowing layer installs the functions that give a

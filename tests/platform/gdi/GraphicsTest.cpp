@@ -496,6 +496,49 @@ TEST(Canvas, FontAssignKeepsTheHandleOfTheSameTypeface) {
   }
 }
 
+// A canvas whose font is given the same typeface again (each cell of a grid assigns its font)
+// keeps the font selected and takes the new colour; another typeface is selected anew. A clear
+// brush is the stock hollow brush, which freeing the canvas's brush leaves alive.
+TEST(Canvas, KeepsTheSameTypefaceSelectedAndTakesItsNewColour) {
+  TBitmap b;
+  b.SetSize(40, 20);
+  TCanvas* c = b.Canvas();
+  TFont f;
+  f.SetSize(8);
+  f.SetColor(clRed);
+  c->Font()->Assign(&f);
+  HDC dc = c->Handle();
+  const HFONT selected = c->Font()->Handle();
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), HGDIOBJ(selected));
+  EXPECT_EQ(GetTextColor(dc), COLORREF(RGB(255, 0, 0)));
+  f.SetColor(clBlue);
+  c->Font()->Assign(&f);
+  EXPECT_EQ(c->Font()->Handle(), selected);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), HGDIOBJ(selected));
+  EXPECT_EQ(GetTextColor(dc), COLORREF(RGB(0, 0, 255)));
+  c->Brush()->SetStyle(bsClear);
+  c->TextOut(2, 2, "W");
+  bool blue = false;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) blue = blue || c->Pixels(x, y) == clBlue;
+  EXPECT_TRUE(blue);
+  EXPECT_EQ(c->Pixels(39, 19), clWhite); // the clear brush left the background
+  f.SetStyle({fsBold});
+  c->Font()->Assign(&f);
+  c->Handle();
+  EXPECT_NE(c->Font()->Handle(), selected);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), HGDIOBJ(c->Font()->Handle()));
+  // The hollow brush is the stock one and outlives the canvas's brush changes.
+  EXPECT_EQ(HGDIOBJ(c->Brush()->Handle()), GetStockObject(NULL_BRUSH));
+  c->Brush()->SetColor(clLime);
+  c->FillRect(TRect(0, 0, 1, 1));
+  EXPECT_EQ(c->Pixels(0, 0), clLime);
+  EXPECT_EQ(GetObjectType(GetStockObject(NULL_BRUSH)), OBJ_BRUSH);
+  LOGBRUSH lb{};
+  ASSERT_NE(GetObject(GetStockObject(NULL_BRUSH), sizeof(lb), &lb), 0);
+  EXPECT_EQ(lb.lbStyle, int(BS_NULL));
+}
+
 TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
   static HDC given;
   static int released = 0;

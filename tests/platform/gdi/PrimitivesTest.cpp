@@ -174,6 +174,40 @@ TEST(Primitives, PolyPolylineDrawsEveryLineInOneRecordedCall) {
   SetDCRecorder(c.DC(), nullptr);
 }
 
+// The solid lines of one PolyPolyline are the pixels the same lines drawn one by one with
+// LineTo give: along either axis in either direction, slanted, of one point, inside a clip.
+TEST(Primitives, PolyPolylineOfSolidLinesPaintsWhatLineToPaints) {
+  struct TCase {
+    const char* What;
+    std::vector<TPoint> Points;
+    std::vector<DWORD> Counts;
+    TRect Clip; // empty: none
+  };
+  const TCase cases[] = {
+      {"right and down", {{0, 1}, {7, 1}, {2, 0}, {2, 6}}, {2, 2}, TRect()},
+      {"left and up", {{7, 2}, {1, 2}, {5, 6}, {5, 0}}, {2, 2}, TRect()},
+      {"slanted and bent", {{0, 0}, {6, 5}, {1, 5}, {1, 1}, {6, 1}}, {2, 3}, TRect()},
+      {"one point", {{3, 3}, {3, 3}, {0, 4}, {7, 4}}, {2, 2}, TRect()},
+      {"clipped", {{0, 1}, {7, 1}, {2, 0}, {2, 6}, {0, 5}, {6, 0}}, {2, 2, 2}, TRect(1, 0, 4, 4)},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.What);
+    TPixelCanvas multi(7, 6), single(7, 6);
+    if (!k.Clip.IsEmpty()) {
+      IntersectClipRect(multi.DC(), k.Clip.Left, k.Clip.Top, k.Clip.Right, k.Clip.Bottom);
+      IntersectClipRect(single.DC(), k.Clip.Left, k.Clip.Top, k.Clip.Right, k.Clip.Bottom);
+    }
+    EXPECT_TRUE(PolyPolyline(multi.DC(), k.Points.data(), k.Counts.data(), DWORD(k.Counts.size())));
+    size_t p = 0;
+    for (DWORD n : k.Counts) {
+      MoveToEx(single.DC(), k.Points[p].X, k.Points[p].Y, nullptr);
+      for (DWORD i = 1; i < n; ++i) LineTo(single.DC(), k.Points[p + i].X, k.Points[p + i].Y);
+      p += n;
+    }
+    EXPECT_EQ(multi.Art(BW), single.Art(BW));
+  }
+}
+
 TEST(Primitives, PolygonFillsPixelCentresAndFramesWithThePen) {
   TPixelCanvas c(7, 6);
   HGDIOBJ oldBrush = SelectObject(c.DC(), GetStockObject(BLACK_BRUSH));
