@@ -214,6 +214,7 @@ bool UpdateWindow(HWND Wnd) {
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
   PaintNow(w, false, false);
+  DrawPendingCaret();
   return true;
 }
 
