@@ -1205,6 +1205,10 @@ public:
   TcxCustomEdit* GetEditByPropertiesClass(TcxCustomEditPropertiesClass AClass);
   void RemoveItem(TcxCustomEditProperties* AProperties);
   int Count() const { return int(FItems.size()); }
+  // Takes every editor off its parent. A host keeps a hidden editor on its control between
+  // edits, so that the next edit only moves it; before that control goes (it frees its
+  // children) or the host leaves it, the editors come back to the list alone.
+  void ReleaseParents();
 
 protected:
   virtual std::unique_ptr<TcxCustomEdit> CreateEdit(TcxCustomEditPropertiesClass AClass);

@@ -1019,6 +1019,14 @@ TcxCustomEdit* TcxInplaceEditList::GetEditByPropertiesClass(TcxCustomEditPropert
   return r;
 }
 
+void TcxInplaceEditList::ReleaseParents() {
+  for (TItem& i : FItems)
+    if (i.Edit->Parent()) {
+      i.Edit->SetVisible(false);
+      i.Edit->SetParent(nullptr);
+    }
+}
+
 void TcxInplaceEditList::RemoveItem(TcxCustomEditProperties* AProperties) {
   auto it = std::find_if(FItems.begin(), FItems.end(),
                          [&](const TItem& I) { return I.Properties == AProperties; });

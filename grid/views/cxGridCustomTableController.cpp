@@ -618,12 +618,9 @@ TcxGridEditingController::TcxGridEditingController(TcxCustomGridTableController*
 
 TcxGridEditingController::~TcxGridEditingController() {
   FDelayedShowTimer.reset();
-  if (FEdit) {
-    UnbindEdit();
-    FEdit->SetVisible(false);
-    FEdit->SetParent(nullptr);
-  }
+  if (FEdit) UnbindEdit();
   FEdit = nullptr;
+  FEditList->ReleaseParents();
   if (EditEventDepth > 0) TcxGridFreedEditLists::Instance().Add(std::move(FEditList));
   FEditList.reset();
 }
@@ -787,8 +784,9 @@ void TcxGridEditingController::HideEdit(bool AAccept) {
     } else if (TcxCustomGridRecord* record = FController->FocusedRecord()) {
       record->Invalidate();
     }
+    // The hidden editor stays on the grid control: the next edit moves it to its cell instead
+    // of making its windows again (ReleaseParents takes it off when the view leaves).
     edit->SetVisible(false);
-    edit->SetParent(nullptr);
     FEdit = nullptr;
   }
   FErrorOnExit = false;

@@ -1182,6 +1182,13 @@ void TcxCustomGridTableView::BeforeDestruction() {
   TcxCustomGridView::BeforeDestruction();
 }
 
+void TcxCustomGridTableView::SetControl(TcxControl* Value) {
+  if (Value != Control())
+    if (TcxCustomGridTableController* c = Controller() ? TableController() : nullptr)
+      if (TcxGridEditingController* e = c->EditingController()) e->EditList()->ReleaseParents();
+  TcxCustomGridView::SetControl(Value);
+}
+
 TcxCustomGridOptionsClass TcxCustomGridTableView::GetBackgroundBitmapsClass() {
   return TcxCustomGridOptionsClass::Of<TcxCustomGridTableBackgroundBitmaps>();
 }

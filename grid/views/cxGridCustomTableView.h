@@ -818,6 +818,8 @@ public:
   explicit TcxCustomGridTableView(TComponent* AOwner);
   ~TcxCustomGridTableView() override;
   void BeforeDestruction() override;
+  // The in-place editors kept on the grid control being left come off it first.
+  void SetControl(TcxControl* Value) override;
   // The visible items, left alone while the items were read, are listed once before the rest.
   void Loaded() override;
   // For storing: inherited, then every item (in Index order) whose owner is the root stored.

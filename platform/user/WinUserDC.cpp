@@ -356,6 +356,7 @@ bool CaptureWindowToPng(HWND Wnd, const AnsiString& FileName) {
   TWnd* top = TopLevelOf(w);
   // Pending paints first, so that the picture is what the screen would show.
   RedrawWindow(top->Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  DrawPendingCaret();
   if (!(w = FromHandle(Wnd)))
     throw EInvalidOperation("CaptureWindowToPng: window destroyed while painting");
   top = TopLevelOf(w);
@@ -378,6 +379,7 @@ std::vector<uint32_t> WindowPixels(HWND Wnd, int* Width, int* Height) {
   std::vector<uint32_t> px;
   TWnd* w = FromHandle(Wnd);
   if (!w) return px;
+  DrawPendingCaret();
   TWnd* top = TopLevelOf(w);
   cairo_surface_t* s = SurfaceFor(top);
   cairo_surface_flush(s);

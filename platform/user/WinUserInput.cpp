@@ -380,7 +380,10 @@ struct TCaret {
   int Width = 0, Height = 0;
   TPoint Pos;
   int HideCount = 1; // created hidden
-  bool On = false;   // blink phase
+  bool On = false;   // blink phase: inverted on the window
+  // Moved while shown: drawn at its new place once the queue is empty (DrawPendingCaret), so
+  // that keys typed in a row invert it once, not twice a key.
+  bool Pending = false;
   UINT BlinkTime = 530;
 } GCaret;
 struct TClipboard {
@@ -800,11 +803,24 @@ static void CaretInvert() {
 
 void detail::CaretTimerTick() {
   if (!GCaret.Wnd || GCaret.HideCount > 0) return;
+  if (GCaret.Pending) {
+    GCaret.Pending = false;
+    return; // it was due on: the blink turns it off, where it already is
+  }
   GCaret.On = !GCaret.On;
   CaretInvert();
 }
 
+void detail::DrawPendingCaret() {
+  if (!GCaret.Pending) return;
+  GCaret.Pending = false;
+  if (!GCaret.Wnd || GCaret.HideCount > 0 || GCaret.On) return;
+  GCaret.On = true;
+  CaretInvert();
+}
+
 static void CaretOff() {
+  GCaret.Pending = false;
   if (GCaret.On) {
     GCaret.On = false;
     CaretInvert();
@@ -864,13 +880,14 @@ bool HideCaret(HWND Wnd) {
 
 bool SetCaretPos(int X, int Y) {
   if (!GCaret.Wnd) return false;
-  bool was = GCaret.On;
+  // A shown caret put where it stands stays as it is: inverting it off and on again would
+  // draw on the window twice for the same pixels.
+  if ((GCaret.On || GCaret.Pending) && GCaret.Pos == TPoint(X, Y)) return true;
   CaretOff();
   GCaret.Pos = TPoint(X, Y);
-  if (was || GCaret.HideCount == 0) {
-    GCaret.On = GCaret.HideCount == 0;
-    if (GCaret.On) CaretInvert();
-  }
+  // Shown, it comes back on at the new place when the queue is empty (or before the window's
+  // pixels are read): the next key's move then costs no drawing.
+  GCaret.Pending = GCaret.HideCount == 0;
   return true;
 }
 

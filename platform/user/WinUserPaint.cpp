@@ -214,6 +214,7 @@ bool UpdateWindow(HWND Wnd) {
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
   PaintNow(w, false, false);
+  DrawPendingCaret();
   return true;
 }
 
@@ -289,10 +290,14 @@ int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* C
   IntersectRect(kept, source, area);
   TRectSet uncovered(kept);
   if (IsVisibleChain(w)) {
-    // Only pixels that are on screen (visible, no pending update) move; what they leave and
-    // what was invalid before is repainted.
+    // Only pixels that are on screen move; what they leave and what was invalid before is
+    // repainted. Invalid pixels within the kept rectangle move too: the pending update region
+    // moves with them (below), so they are repainted where they land, and the region moved
+    // stays one rectangle (a row invalidated before the scroll does not split it). Those
+    // outside it would land with no update region over them, and stay.
     TRectSet visible = VisibleRegion(w, true, (w->Style & WS_CLIPCHILDREN) != 0);
     TRectSet stale = w->Update;
+    stale.Subtract(kept);
     TRectSet moved = visible;
     moved.Intersect(source);
     moved.Subtract(stale);

@@ -551,6 +551,7 @@ static bool PeekOnce(MSG* Msg, HWND Wnd, UINT Min, UINT Max, UINT Flags) {
     if (!got) got = PeekTimer(&m, Wnd, Min, Max, remove);
     if (!got) {
       ArmIdleTimers();
+      DrawPendingCaret();
       return false;
     }
     if (HasHooks(WH_GETMESSAGE)) {

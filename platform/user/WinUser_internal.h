@@ -244,6 +244,8 @@ void StartMoveSize(TWnd* W, int Hit, TPoint ScreenPt);
 LRESULT RunHooks(int Kind, int Code, WPARAM WParam, LPARAM LParam);
 bool HasHooks(int Kind);
 void CaretTimerTick();
+// Draws the caret moved while shown (SetCaretPos), as it is due once the queue is empty.
+void DrawPendingCaret();
 void DestroyRegion(HRGN Rgn);
 void DestroyWindowSurface(TWnd* W);
 // DefWindowProc's painting: the class background into DC (true when erased) and the frame.

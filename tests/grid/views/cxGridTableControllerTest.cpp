@@ -529,6 +529,42 @@ TEST_F(TableControllerTest, AlwaysShowEditorKeepsOneEditorAcrossRecords) {
   EXPECT_TRUE(E()->NeedsHideOnRecordChange());
 }
 
+// A hidden editor stays on the grid control: the next record's edit moves the same window to
+// its cell. A view moved to another grid takes its editors off the old one first (the old grid,
+// freed, frees its children: the view's list owns the editors).
+TEST_F(TableControllerTest, TheEditorHiddenAfterAPostIsMovedToTheNextRecordNotMadeAgain) {
+  FocusCell(2, Name);
+  Key(VK_F2);
+  TcxCustomEdit* edit = E()->Edit();
+  ASSERT_NE(edit, nullptr);
+  const HWND window = edit->Handle();
+  const TRect first = edit->BoundsRect();
+  Type("ab");
+  KeyToFocus(VK_RETURN);
+  EXPECT_EQ(E()->Edit(), nullptr);
+  EXPECT_FALSE(edit->Visible());
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(Value(2, 0), "ab");
+  Key(VK_DOWN);
+  Key(VK_F2);
+  ASSERT_EQ(E()->Edit(), edit);
+  EXPECT_EQ(edit->Handle(), window);
+  EXPECT_TRUE(edit->Visible());
+  EXPECT_EQ(VarToStr(edit->EditValue()), "n3");
+  EXPECT_EQ(edit->BoundsRect().Left, first.Left);
+  EXPECT_GT(edit->BoundsRect().Top, first.Top);
+  KeyToFocus(VK_ESCAPE);
+  EXPECT_FALSE(edit->Visible());
+  EXPECT_EQ(edit->Parent(), Grid);
+  auto* other = new TcxGrid(Form);
+  other->SetParent(Form);
+  View->SetControl(other);
+  EXPECT_EQ(edit->Parent(), nullptr);
+  delete Grid;
+  Grid = nullptr;
+  Pump();
+}
+
 TEST_F(TableControllerTest, AlwaysShowEditorStartsAfreshWhenTheColumnChoosesPropertiesPerRecord) {
   View->OptionsBehavior()->SetAlwaysShowEditor(true);
   FocusCell(1, City);

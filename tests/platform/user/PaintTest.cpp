@@ -223,6 +223,45 @@ TEST_F(UserTest, ScrollWindowExMovesOutOfTheScrollRectangleInsideTheClip) {
   EXPECT_EQ(PixelAt(a, 20, 25), Argb(colors[4]));
 }
 
+// Pixels waiting for a paint move with the scroll when they stay inside what the clip keeps: the
+// update region moves with them and they are repainted where they land. Those that would come
+// from outside what the clip keeps (the scroll rectangle reaching past it) do not move: nothing
+// would repaint them. Stale pixels are painted magenta here: none may be left after the paint.
+TEST_F(UserTest, ScrollWindowExRepaintsThePendingPixelsWhereverTheyLand) {
+  struct TCase {
+    const char* Name;
+    TRect Scroll, Clip, Stale;
+    int DY;
+  };
+  const TCase cases[] = {
+      {"inside the kept rectangle", TRect(0, 0, 40, 50), TRect(0, 0, 40, 50), TRect(0, 20, 40, 30),
+       -10},
+      {"above the clip", TRect(0, 10, 40, 50), TRect(0, 20, 40, 50), TRect(0, 10, 40, 20), 10},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HWND a = Make("A", nullptr, Bounds(0, 0, 40, 50));
+    const COLORREF colors[5] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                                RGB(255, 255, 0)};
+    TBandPainter bands;
+    bands.Bands[a] = {colors, colors + 5};
+    Trace.Handler = std::ref(bands);
+    Pump();
+    InvalidateRect(a, &c.Stale, false);
+    HDC dc = GetDC(a);
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &c.Stale, magenta);
+    DeleteObject(magenta);
+    ReleaseDC(a, dc);
+    ScrollWindowEx(a, 0, c.DY, &c.Scroll, &c.Clip, nullptr, nullptr, SW_INVALIDATE);
+    Pump();
+    // The bands stand where the painter puts them wherever a paint reached; nowhere magenta.
+    for (int y = 0; y < 50; ++y) EXPECT_NE(PixelAt(a, 20, y), Argb(RGB(255, 0, 255))) << y;
+    Trace.Handler = nullptr;
+    DestroyWindow(a);
+  }
+}
+
 // A region split into many rectangles (a pending update in the middle of the client) scrolls
 // as a whole: every pixel left valid shows what lay DX, DY away before, in every direction,
 // whatever the order the rectangles are moved in.

@@ -262,6 +262,45 @@ TEST_F(UserTest, CaretBlinksOnTheClockAndHidesWhilePainting) {
   EXPECT_FALSE(GetCaretPos(&p));
 }
 
+// A shown caret moved stands inverted at its last place only, whether the queue emptied (a
+// pump) or the pixels were read at once; its old places are restored. Hidden while moved, it
+// stays hidden; moved onto its own place, it stays on.
+TEST_F(UserTest, AMovedCaretIsDrawnOnceAtItsLastPlace) {
+  TManualClockScope clock; // no blink meanwhile
+  HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
+  Pump();
+  HDC dc = GetDC(a);
+  const TRect all(0, 0, 40, 40);
+  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(a, dc);
+  int w, h;
+  const auto blank = WindowPixels(a, &w, &h);
+  auto at = [&](const std::vector<uint32_t>& P, int X, int Y) { return P[size_t(Y) * w + X]; };
+  ASSERT_TRUE(CreateCaret(a, nullptr, 2, 10));
+  ShowCaret(a);
+  for (bool pump : {false, true}) {
+    SCOPED_TRACE(pump ? "pumped" : "read at once");
+    for (int x = 4; x <= 20; x += 4) SetCaretPos(x, 5);
+    if (pump) Pump();
+    auto px = WindowPixels(a, &w, &h);
+    EXPECT_NE(at(px, 21, 6), at(blank, 21, 6)); // the last place is inverted
+    for (int x = 4; x < 20; x += 4) EXPECT_EQ(at(px, x + 1, 6), at(blank, x + 1, 6)) << x;
+    SetCaretPos(20, 5); // where it stands
+    px = WindowPixels(a, &w, &h);
+    EXPECT_NE(at(px, 21, 6), at(blank, 21, 6));
+    SetCaretPos(0, 0);
+    Pump();
+  }
+  HideCaret(a);
+  SetCaretPos(8, 5);
+  Pump();
+  EXPECT_EQ(WindowPixels(a, &w, &h), blank);
+  ShowCaret(a);
+  EXPECT_NE(at(WindowPixels(a, &w, &h), 9, 6), at(blank, 9, 6));
+  EXPECT_TRUE(DestroyCaret());
+  EXPECT_EQ(WindowPixels(a, &w, &h), blank);
+}
+
 TEST_F(UserTest, ACaretGoesWithTheWindowThatOwnsIt) {
   // A child holding the caret is freed with its parent, without a focus change that would
   // destroy the caret first: the caret goes with it, and painting goes on.
