@@ -1301,6 +1301,35 @@ BOOL DrawFocusRect(HDC DC, const TRect* R) {
   if (r.IsEmpty()) return 1;
   // Every other pixel of the frame is inverted; the dots keep their place relative to the
   // rectangle's corner so that drawing the same rectangle twice restores the pixels.
+  if (dc->Surface && HasPixels(*dc)) {
+    // In place: the frame's four edges, each pixel once, in each clip rectangle; texts held
+    // are drawn first only where they meet an edge (not the text the frame surrounds).
+    TRect edges[4];
+    int n = 0;
+    edges[n++] = TRect(r.Left, r.Top, r.Right, r.Top + 1);
+    if (r.Bottom - 1 > r.Top) edges[n++] = TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom);
+    if (r.Bottom - r.Top > 2) {
+      edges[n++] = TRect(r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1);
+      if (r.Right - 1 > r.Left) edges[n++] = TRect(r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1);
+    }
+    UpdateClip(*dc);
+    for (int e = 0; e < n; ++e) FlushBatchUnder(*dc, edges[e]);
+    cairo_surface_flush(dc->Surface);
+    Byte* data = cairo_image_surface_get_data(dc->Surface);
+    const int stride = cairo_image_surface_get_stride(dc->Surface);
+    for (const TRect& c : dc->ClipRects)
+      for (int e = 0; e < n; ++e) {
+        TRect i;
+        if (!IntersectRect(&i, &edges[e], &c)) continue;
+        for (int y = i.Top; y < i.Bottom; ++y) {
+          auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+          for (int x = i.Left + (((i.Left - r.Left) + (y - r.Top)) & 1); x < i.Right; x += 2)
+            row[x] = (row[x] ^ 0x00FFFFFFu) | 0xFF000000u;
+        }
+      }
+    cairo_surface_mark_dirty(dc->Surface);
+    return 1;
+  }
   std::vector<TSpan> spans;
   auto dot = [&](int x, int y) {
     if (((x - r.Left) + (y - r.Top)) % 2 == 0) spans.push_back({y, x, x + 1});

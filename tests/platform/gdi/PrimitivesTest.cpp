@@ -371,6 +371,40 @@ TEST(Primitives, FocusRectIsDottedAndTwiceRestores) {
   EXPECT_EQ(c.Art(legend), before);
 }
 
+// Thin frames (a pixel, a line, two rows), a window origin and a clip of two rectangles: the
+// dots stand where the corner's parity puts them, each once, and only inside the clip.
+TEST(Primitives, FocusRectDotsEveryOtherFramePixelWithinTheClip) {
+  const struct {
+    TRect R;
+    TPoint Origin;
+    bool Clipped;
+  } cases[] = {
+      {{2, 1, 9, 6}, {0, 0}, false},  {{3, 3, 4, 4}, {0, 0}, false}, {{1, 0, 2, 7}, {0, 0}, false},
+      {{0, 2, 10, 3}, {0, 0}, false}, {{1, 1, 8, 3}, {0, 0}, false}, {{0, 0, 10, 7}, {0, 0}, true},
+      {{-1, 1, 7, 5}, {2, 1}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.R.Left) + "," + std::to_string(c.R.Top) + "," +
+                 std::to_string(c.R.Right) + "," + std::to_string(c.R.Bottom));
+    TPixelCanvas canvas(10, 7, 0x000000);
+    SetViewportOrgEx(canvas.DC(), c.Origin.X, c.Origin.Y, nullptr);
+    const TRect clipA(0, 0, 4, 7), clipB(6, 2, 10, 5);
+    if (c.Clipped) SelectClipRects(canvas.DC(), {clipA, clipB});
+    DrawFocusRect(canvas.DC(), &c.R);
+    const TRect s(c.R.Left + c.Origin.X, c.R.Top + c.Origin.Y, c.R.Right + c.Origin.X,
+                  c.R.Bottom + c.Origin.Y);
+    for (int y = 0; y < canvas.H; ++y)
+      for (int x = 0; x < canvas.W; ++x) {
+        const bool frame = x >= s.Left && x < s.Right && y >= s.Top && y < s.Bottom &&
+                           (x == s.Left || x == s.Right - 1 || y == s.Top || y == s.Bottom - 1);
+        const TPoint p(x, y);
+        const bool inClip = !c.Clipped || PtInRect(&clipA, p) || PtInRect(&clipB, p);
+        const bool dot = frame && inClip && ((x - s.Left) + (y - s.Top)) % 2 == 0;
+        EXPECT_EQ(canvas.Pixel(x, y), dot ? 0xFFFFFFu : 0u) << x << "," << y;
+      }
+  }
+}
+
 TEST(Primitives, PatternBrushFollowsTheBrushOrigin) {
   // A 2x2 checker pattern from an 8x8 bitmap.
   HBITMAP pat = CreateBitmap(8, 8, 1, 32, nullptr);
