@@ -35,6 +35,10 @@ struct TPainter {
   }
 };
 
+// Five bands of ten pixels: a grid's header and four rows.
+const COLORREF FiveBands[5] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                               RGB(255, 255, 0)};
+
 // Paints bands of ten pixels down the client area of the windows named in Bands, in their
 // colours, and every other window black; notes the paint rectangles.
 struct TBandPainter {
@@ -182,9 +186,7 @@ TEST_F(UserTest, ScrollWindowMovesPixelsAndInvalidatesWhatIsUncovered) {
 // rectangle keeps them inside the rows area, and only the strip nothing moved into is invalid.
 TEST_F(UserTest, ScrollWindowExMovesOutOfTheScrollRectangleInsideTheClip) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 40, 50));
-  // Five bands of ten pixels: a header and four rows.
-  const COLORREF colors[5] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
-                              RGB(255, 255, 0)};
+  const COLORREF* colors = FiveBands;
   TBandPainter bands;
   bands.Bands[a] = {colors, colors + 5};
   Trace.Handler = std::ref(bands);
@@ -241,8 +243,7 @@ TEST_F(UserTest, ScrollWindowExRepaintsThePendingPixelsWhereverTheyLand) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     HWND a = Make("A", nullptr, Bounds(0, 0, 40, 50));
-    const COLORREF colors[5] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
-                                RGB(255, 255, 0)};
+    const COLORREF* colors = FiveBands;
     TBandPainter bands;
     bands.Bands[a] = {colors, colors + 5};
     Trace.Handler = std::ref(bands);
