@@ -20,26 +20,38 @@ constexpr int PageW = 1280, PageH = 800, CellW = 32, CellH = 16, Cols = PageW / 
 inline const std::string CellText = "Sayaç"_a;
 } // namespace cellpage
 
-// The peer: the same page through cairo calls alone, on an image surface made once.
-class TCairoCellPage {
+// The image surface a cairo peer paints on (the 1280x800 page unless told), with its context in
+// the cell page's font, made once.
+class TCairoPageSurface {
 public:
-  TCairoCellPage() {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
+  explicit TCairoPageSurface(int AWidth = cellpage::PageW, int AHeight = cellpage::PageH) {
+    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, AWidth, AHeight);
     FCr = cairo_create(FSurface);
     cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(FCr, 11);
+  }
+  ~TCairoPageSurface() {
+    cairo_destroy(FCr);
+    cairo_surface_destroy(FSurface);
+  }
+  TCairoPageSurface(const TCairoPageSurface&) = delete;
+  TCairoPageSurface& operator=(const TCairoPageSurface&) = delete;
+
+protected:
+  cairo_surface_t* FSurface = nullptr;
+  cairo_t* FCr = nullptr;
+};
+
+// The peer: the same page through cairo calls alone, on an image surface made once.
+class TCairoCellPage : private TCairoPageSurface {
+public:
+  TCairoCellPage() {
     FOptions = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(FOptions, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(FCr, FOptions);
   }
-  ~TCairoCellPage() {
-    cairo_font_options_destroy(FOptions);
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoCellPage(const TCairoCellPage&) = delete;
-  TCairoCellPage& operator=(const TCairoCellPage&) = delete;
+  ~TCairoCellPage() { cairo_font_options_destroy(FOptions); }
 
   // Paints every cell once and flushes the surface.
   void Paint() {
@@ -68,29 +80,15 @@ public:
   }
 
 private:
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
   cairo_font_options_t* FOptions = nullptr;
   std::string FUtf8 = Cp1254ToUtf8(cellpage::CellText);
 };
 
 // The best-fit peer: the widest of many texts measured one by one with cairo's text extents, in
 // the cell page's font, on a context made once.
-class TCairoTextMeasure {
+class TCairoTextMeasure : private TCairoPageSurface {
 public:
-  TCairoTextMeasure() {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    FCr = cairo_create(FSurface);
-    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(FCr, 11);
-  }
-  ~TCairoTextMeasure() {
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoTextMeasure(const TCairoTextMeasure&) = delete;
-  TCairoTextMeasure& operator=(const TCairoTextMeasure&) = delete;
+  TCairoTextMeasure() : TCairoPageSurface(1, 1) {}
 
   // The advance of the widest UTF-8 text, rounded up.
   template <class Texts> int Widest(const Texts& AUtf8) {
@@ -102,36 +100,20 @@ public:
     }
     return int(widest + 0.999);
   }
-
-private:
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
 };
 
 // The table view's page peer: cells given as rectangles (right and bottom edges outside) with
 // their UTF-8 texts, each filled in its grey level (white for data cells, the button face for
 // header and indicator cells) and given its text right-aligned in the cell page's font, then
 // every right and bottom border line in one stroke, on a 1280x800 surface made once.
-class TCairoGridPage {
+class TCairoGridPage : private TCairoPageSurface {
 public:
   struct TCell {
     int Left, Top, Right, Bottom;
     std::string Utf8;
     double Fill = 1;
   };
-  explicit TCairoGridPage(std::vector<TCell> ACells) : FCells(std::move(ACells)) {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
-    FCr = cairo_create(FSurface);
-    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(FCr, 11);
-  }
-  ~TCairoGridPage() {
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoGridPage(const TCairoGridPage&) = delete;
-  TCairoGridPage& operator=(const TCairoGridPage&) = delete;
+  explicit TCairoGridPage(std::vector<TCell> ACells) : FCells(std::move(ACells)) {}
   int CellCount() const { return int(FCells.size()); }
 
   void Paint() {
@@ -163,13 +145,11 @@ public:
 
 private:
   std::vector<TCell> FCells;
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
 };
 
 // The card-view peer: framed cards of caption and value cells and the separators between their
 // columns, through cairo calls alone, on an image surface made once.
-class TCairoCardPage {
+class TCairoCardPage : private TCairoPageSurface {
 public:
   struct TText {
     int Left, Top, Right, Bottom;
@@ -182,19 +162,7 @@ public:
   TCairoCardPage(std::vector<TBox> AFrames, std::vector<TText> ATexts,
                  std::vector<TBox> ASeparators, int ABorderWidth)
       : FFrames(std::move(AFrames)), FTexts(std::move(ATexts)), FSeparators(std::move(ASeparators)),
-        FBorderWidth(ABorderWidth) {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
-    FCr = cairo_create(FSurface);
-    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(FCr, 11);
-  }
-  ~TCairoCardPage() {
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoCardPage(const TCairoCardPage&) = delete;
-  TCairoCardPage& operator=(const TCairoCardPage&) = delete;
+        FBorderWidth(ABorderWidth) {}
   int CardCount() const { return int(FFrames.size()); }
 
   // The background, every cell filled with its text clipped to its text area, the frames in
@@ -236,31 +204,6 @@ private:
   std::vector<TText> FTexts;
   std::vector<TBox> FSeparators;
   int FBorderWidth;
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
-};
-
-// The 1280x800 image surface a cairo page is painted on, with its context in the cell page's
-// font, made once.
-class TCairoPageSurface {
-public:
-  TCairoPageSurface() {
-    FSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellpage::PageW, cellpage::PageH);
-    FCr = cairo_create(FSurface);
-    cairo_select_font_face(FCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(FCr, 11);
-  }
-  ~TCairoPageSurface() {
-    cairo_destroy(FCr);
-    cairo_surface_destroy(FSurface);
-  }
-  TCairoPageSurface(const TCairoPageSurface&) = delete;
-  TCairoPageSurface& operator=(const TCairoPageSurface&) = delete;
-
-protected:
-  cairo_surface_t* FSurface = nullptr;
-  cairo_t* FCr = nullptr;
 };
 
 // The best a page of the same cells can be drawn with cairo alone, for the view pages' second
