@@ -363,15 +363,29 @@ TEST_F(EndToEnd, ManyRepliesLeaveTheLogAtItsBoundAndTheHeapFlat) {
   const int kept = TFrmhaberlesme::MaxLogLines;
   while (log->Count() < kept) ASSERT_TRUE(reply());
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(reply()); // whatever grows once on the way is grown
-  received = 0;
-  const size_t before = HeapInUse();
-  constexpr int Replies = 400;
-  for (int i = 0; i < Replies; ++i) ASSERT_TRUE(reply());
-  const long long grown = (long long)HeapInUse() - (long long)before;
+  // The simulator serves in this process and keeps every word it was sent: its record's growth
+  // (a doubling can land in a window) is the test's, not the client's.
+  const auto record = [&] {
+    return (long long)WithSim([](TRelaySimulator& S) { return S.ReceivedWords().capacity(); }) *
+           (long long)sizeof(AnsiString);
+  };
+  // Two windows of replies: what the client keeps of each reply grows the heap in both, while a
+  // one-off step (a cache or pool of the libraries under it that a busy machine fills later than
+  // a quiet one) lands in one at most.
+  constexpr int Replies = 200;
+  long long grown[2];
+  for (long long& g : grown) {
+    received = 0;
+    const long long recordBefore = record();
+    const size_t before = HeapInUse();
+    for (int i = 0; i < Replies; ++i) ASSERT_TRUE(reply());
+    g = (long long)HeapInUse() - (long long)before - (record() - recordBefore);
+  }
   EXPECT_EQ(log->Count(), kept);
   EXPECT_EQ(VD1KAL->Memo3->Lines()->Count(), TVD1KAL::MaxDiagnosticLines);
-  EXPECT_LT(grown, (long long)(received / 20))
-      << Replies << " replies of " << received << " bytes in all";
+  EXPECT_LT(std::min(grown[0], grown[1]), (long long)(received / 20))
+      << Replies << " replies of " << received << " bytes in each window; grown " << grown[0]
+      << " and " << grown[1];
 }
 
 // A relay sending bytes without pause and without any terminator: every chunk is whatever the
