@@ -11,9 +11,8 @@ TEST_F(BuiltProgram, ALostDisplayEndsTheProgramAtOnceUnderAnyWindow) {
       !why.empty())
     GTEST_SKIP() << why;
   TempDir data;
-  ASSERT_TRUE(FillReportDemo(data));
   TIppPrinter printer;
-  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
+  ASSERT_TRUE(ReportDemoWithPrinter(data, printer));
   const TCupsServer::TQueue report = ReportQueue(printer);
 
   // What is shown when the server is killed, reached from the report tab's rows.

@@ -278,6 +278,15 @@ protected:
     return Printer.Start("Report Printer",
                          std::filesystem::absolute("../../printing/ui/data/office.conf"));
   }
+  // The demonstration database filled in Home and the private IPP printer started: what the
+  // report's print tests start from.
+  static ::testing::AssertionResult ReportDemoWithPrinter(const TempDir& Home,
+                                                          TIppPrinter& Printer) {
+    if (!FillReportDemo(Home)) return ::testing::AssertionFailure() << "the demo was not filled";
+    if (!StartReportPrinter(Printer))
+      return ::testing::AssertionFailure() << "the private IPP printer did not start";
+    return ::testing::AssertionSuccess();
+  }
   // The document the printer received, once it is whole; empty when none came within 30 s.
   static std::string ReceivedDocument(const TIppPrinter& Printer) {
     const TDeadline deadline = DeadlineAfter(30000);

@@ -12,9 +12,8 @@ TEST_F(BuiltProgram, TheWindowUnderAClosedDialogTakesInputAndThePreviewKeepsItsS
       !why.empty())
     GTEST_SKIP() << why;
   TempDir data;
-  ASSERT_TRUE(FillReportDemo(data));
   TIppPrinter printer;
-  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
+  ASSERT_TRUE(ReportDemoWithPrinter(data, printer));
   const TCupsServer::TQueue report = ReportQueue(printer);
   TSimThread sim(DemoScenario());
   StartDemoServer(sim);

@@ -259,11 +259,10 @@ TEST_F(BuiltProgram, TheReportIsPrintedOnTheChosenQueueAndAFailedPrintIsTold) {
                      "pdftotext", "pdftoppm", "convert", "setxkbmap"});
       !why.empty())
     GTEST_SKIP() << why;
-  TempDir data;
-  ASSERT_TRUE(FillReportDemo(data));
   // The printer's own paper is A4: the job must name the report's.
+  TempDir data;
   TIppPrinter printer;
-  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
+  ASSERT_TRUE(ReportDemoWithPrinter(data, printer));
   TCupsServer cups;
   const TCupsServer::TQueue accounting{"Muhasebe", printer.Uri(), "Muhasebe", "Test Laser 600",
                                        true,       true,          {"paused"}};
@@ -442,9 +441,8 @@ TEST_F(BuiltProgram, WithNoPrinterTheReportIsSavedAsThePdfFileTheOperatorNames) 
       !why.empty())
     GTEST_SKIP() << why;
   TempDir home;
-  ASSERT_TRUE(FillReportDemo(home));
   TIppPrinter printer;
-  ASSERT_TRUE(StartReportPrinter(printer)) << "the private IPP printer did not start";
+  ASSERT_TRUE(ReportDemoWithPrinter(home, printer));
   TCupsServer cups;
   ASSERT_TRUE(cups.Start({})) << "the private CUPS server did not start";
   TSimThread sim(DemoScenario());
