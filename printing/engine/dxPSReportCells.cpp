@@ -366,6 +366,11 @@ int TdxReportVisualItem::GetBorderEdgeSalient(TdxCellSide Side, bool Inner) cons
 int TdxReportVisualItem::GetBorderEdgeThickness(TdxCellSide Side) const {
   TdxPSEdgePatternClass c = GetBorderEdgeClass(Side);
   if (!c) return 0;
+  // The solid edge, every flat border's, registered with the factory from its start: its
+  // thickness is known without a look-up.
+  static const TdxPSEdgePatternClass solid = TdxPSEdgePatternClass::Of<TdxPSSolidEdgePattern>();
+  static const int solidThickness = TdxPSSolidEdgePattern().Thickness();
+  if (c == solid) return solidThickness;
   // A pattern class's thickness never changes: it is asked of the pattern factory once per class
   // and kept, where every cell asks it for each of its sides several times a page.
   thread_local std::vector<std::pair<TdxPSEdgePatternClass, int>> known;
@@ -402,7 +407,7 @@ TRect TdxReportVisualItem::GetOuterBounds(HDC DC, const TRect& R) const {
   if (renderer)
     if (const TRect* known = renderer->KnownOuterBounds(this, DC, R)) return *known;
   TRect r = R;
-  const int lt = GetLineThickness();
+  const int lt = renderer ? renderer->LineThickness() : 1;
   const int sides = CellSides();
   auto by = [&](TdxCellSide Side) {
     if (!(sides & CellSideBit(Side))) return 0;

@@ -12,7 +12,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/CodePages.h"
-#include "platform/rtl/ScopeExit.h"
 #include "printing/engine/dxPSTextOut_internal.h"
 
 namespace detail {
@@ -84,11 +83,15 @@ private:
   bool FExpandTabs;
 };
 
-// Logical length of a run of device pixels along one axis.
-int LogicalLength(HDC DC, int Pixels, bool Vertical) {
-  TPoint p[2] = {TPoint(0, 0), Vertical ? TPoint(0, Pixels) : TPoint(Pixels, 0)};
-  DPtoLP(DC, p, 2);
-  return std::abs(Vertical ? p[1].Y - p[0].Y : p[1].X - p[0].X);
+// Logical lengths of one device pixel across and of six down: the smallest step of a line and
+// the height under which a text is too small to read, converted together.
+struct TLogicalPixels {
+  int One, SixDown;
+};
+TLogicalPixels LogicalPixels(HDC DC) {
+  TPoint p[3] = {TPoint(0, 0), TPoint(1, 0), TPoint(0, 6)};
+  DPtoLP(DC, p, 3);
+  return {std::abs(p[1].X - p[0].X), std::abs(p[2].Y - p[0].Y)};
 }
 
 // The font is asked once a call: its metrics give the line height (the height of "Wg" is the
@@ -117,7 +120,8 @@ TdxTextParams MakeParams(HDC DC, DWORD Flags) {
   p.TabStep = 8 * std::max(1, int(tm.tmAveCharWidth));
   p.ExternalLeading = p.ExternalLeadingOn ? tm.tmExternalLeading : 0;
   p.LinePitch = p.LineHeight + p.ExternalLeading;
-  p.OnePixel = std::max(1, LogicalLength(DC, 1, false));
+  const TLogicalPixels pixels = LogicalPixels(DC);
+  p.OnePixel = std::max(1, pixels.One);
   if (p.EndEllipsis) {
     TSize dots{};
     GetTextExtentPoint32(DC, "...", 3, &dots);
@@ -125,7 +129,7 @@ TdxTextParams MakeParams(HDC DC, DWORD Flags) {
   }
   p.BreakChar = char(tm.tmBreakChar);
   p.IsBold = tm.tmWeight >= FW_BOLD;
-  p.GrayTinyText = (Flags & dxtoGrayTinyText) && p.LineHeight < LogicalLength(DC, 6, true);
+  p.GrayTinyText = (Flags & dxtoGrayTinyText) && p.LineHeight < pixels.SixDown;
   return p;
 }
 
@@ -365,6 +369,54 @@ private:
   bool FHadClip = false;
 };
 
+// The DC's state a drawing call changed, put back when the call ends however it ends. The GDI
+// setters do not throw: plain destructors serve, with no exception bookkeeping for each of the
+// thousands of cells of a printed page.
+class TJustificationReset {
+public:
+  TJustificationReset(HDC DC, bool Active) : FDC(DC), FActive(Active) {}
+  ~TJustificationReset() {
+    if (FActive) SetTextJustification(FDC, 0, 0);
+  }
+  TJustificationReset(const TJustificationReset&) = delete;
+  TJustificationReset& operator=(const TJustificationReset&) = delete;
+
+private:
+  HDC FDC;
+  bool FActive;
+};
+
+class TTextColorRestore {
+public:
+  explicit TTextColorRestore(HDC DC) : FDC(DC), FColor(GetTextColor(DC)) {}
+  ~TTextColorRestore() { SetTextColor(FDC, FColor); }
+  TTextColorRestore(const TTextColorRestore&) = delete;
+  TTextColorRestore& operator=(const TTextColorRestore&) = delete;
+
+private:
+  HDC FDC;
+  COLORREF FColor;
+};
+
+// Transparent text aligned at its top left while alive; the mode and alignment come back.
+class TTextModeSelection {
+public:
+  explicit TTextModeSelection(HDC DC)
+      : FDC(DC), FMode(SetBkMode(DC, TRANSPARENT)),
+        FAlign(SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP)) {}
+  ~TTextModeSelection() {
+    SetBkMode(FDC, FMode);
+    SetTextAlign(FDC, FAlign);
+  }
+  TTextModeSelection(const TTextModeSelection&) = delete;
+  TTextModeSelection& operator=(const TTextModeSelection&) = delete;
+
+private:
+  HDC FDC;
+  int FMode;
+  UINT FAlign;
+};
+
 // Draws one line under a clip limited to its band, when it needs one.
 void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxTextLine& Line,
               bool IsLastDrawn) {
@@ -391,9 +443,7 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
       DC, TRect(r.Left, std::max(band.Top, r.Top), r.Right, std::min(band.Bottom, r.Bottom)),
       clips);
   if (justify) SetTextJustification(DC, r.Width() - Line.Width, Line.BreakCount);
-  TScopeExit resetJustification([&] {
-    if (justify) SetTextJustification(DC, 0, 0);
-  });
+  TJustificationReset resetJustification(DC, justify);
   int count = Line.Length;
   int x = Line.X;
   int width = Line.Width;
@@ -445,8 +495,7 @@ int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int Le
               int RightIndent, int MaxLineCount, TFont* Font, DWORD Flags) {
   using namespace detail;
   TFontSelection font(DC, Font);
-  const COLORREF oldColor = GetTextColor(DC);
-  TScopeExit restoreColor([&] { SetTextColor(DC, oldColor); });
+  TTextColorRestore restoreColor(DC);
   if (Font) SetTextColor(DC, ColorToRGB(Font->Color()));
   if (TextColor != clDefault) SetTextColor(DC, ColorToRGB(TextColor));
 
@@ -469,12 +518,7 @@ int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int Le
     return result;
   }
 
-  const int oldMode = SetBkMode(DC, TRANSPARENT);
-  const UINT oldAlign = SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  TScopeExit restoreMode([&] {
-    SetBkMode(DC, oldMode);
-    SetTextAlign(DC, oldAlign);
-  });
+  TTextModeSelection mode(DC);
   const int n = int(layout.Lines.size());
   for (int i = 0; i < n; ++i) {
     const TdxTextLine& line = layout.Lines[size_t(i)];
