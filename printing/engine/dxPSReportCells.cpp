@@ -448,11 +448,13 @@ void TdxPSCellBordersPainter::Paint(HDC DC) {
   TdxPSReportRenderer* renderer = GetRenderer();
   if (!FItem || !renderer) return;
   const TRect outer = FItem->GetBorderOuterBounds(DC);
+  const int sides = FItem->CellSides();
+  const TColor color = renderer->BorderColor();
   for (TdxCellSide side : {csLeft, csTop, csRight, csBottom}) {
-    if (!(FItem->CellSides() & CellSideBit(side))) continue;
+    if (!(sides & CellSideBit(side))) continue;
     const TRect edge = FItem->GetBorderEdgeBounds(side, outer);
-    renderer->FillRectByPattern(DC, edge, TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(),
-                                renderer->BorderColor(), renderer->BorderColor());
+    renderer->FillRectByPattern(DC, edge, TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), color,
+                                color);
   }
 }
 

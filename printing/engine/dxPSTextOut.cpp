@@ -417,6 +417,28 @@ private:
   UINT FAlign;
 };
 
+// Lends a call's line list the storage the thread's previous call left: a printed page lays out
+// thousands of cell texts, each in a line or a few, and would otherwise allocate a list for
+// each. A call made while another is laying out (none is today) gets fresh storage, and each
+// gives back what it holds.
+class TLineStorage {
+public:
+  explicit TLineStorage(std::vector<TdxTextLine>& Lines) : FLines(Lines) { FLines.swap(Kept()); }
+  ~TLineStorage() {
+    FLines.clear();
+    FLines.swap(Kept());
+  }
+  TLineStorage(const TLineStorage&) = delete;
+  TLineStorage& operator=(const TLineStorage&) = delete;
+
+private:
+  static std::vector<TdxTextLine>& Kept() {
+    thread_local std::vector<TdxTextLine> kept;
+    return kept;
+  }
+  std::vector<TdxTextLine>& FLines;
+};
+
 // Draws one line under a clip limited to its band, when it needs one.
 void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxTextLine& Line,
               bool IsLastDrawn) {
@@ -500,6 +522,7 @@ int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int Le
   if (TextColor != clDefault) SetTextColor(DC, ColorToRGB(TextColor));
 
   TdxTextLayout layout;
+  TLineStorage storage(layout.Lines);
   layout.Params = MakeParams(DC, Flags);
   layout.TextRect = TextRectOf(R, layout.Params, LeftIndent, RightIndent);
   if (NothingToLayOut(Text, layout.TextRect, layout.Params)) return 0;
