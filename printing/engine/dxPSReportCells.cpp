@@ -647,6 +647,11 @@ void TdxReportCell::DrawDataItems(HDC DC, const TRect& UpdateRect, int DrawFlags
       backup.reset(item->Clone(nullptr));
       renderer->SaveCanvasForItem(DC, item);
     }
+    if (!backup) {
+      // Nothing of the item to put back afterwards (the cells of a printed page): no guard.
+      if (!item->CustomDraw(DC)) item->Draw(DC, DrawFlags);
+      continue;
+    }
     // Whatever the handler changed on the item is undone, also when drawing fails.
     TScopeExit restore([&] {
       if (!backup) return;
