@@ -56,13 +56,19 @@ const TGrayBrushes& GrayBrushes() {
   return brushes;
 }
 
-// Widths of runs of bytes in the selected font, tabs expanded from the run's start. The tab
-// step and the line height are the call's parameters, read from the font once.
+// Widths of runs of bytes of one text in the selected font, tabs expanded from the run's start.
+// The tab step and the line height are the call's parameters, read from the font once; the
+// widths are read for the span of byte values the text holds (a cell's text, a few letters and
+// digits, needs a fraction of the table).
 class TTextMeasurer {
 public:
-  TTextMeasurer(HDC DC, const TdxTextParams& P)
+  TTextMeasurer(HDC DC, const TdxTextParams& P, const char* Text, int Count)
       : FTabStep(P.TabStep), FHeight(P.LineHeight), FExpandTabs(P.ExpandTabs) {
-    if (!GetCharWidth32(DC, 0, 255, FWidths)) std::fill(std::begin(FWidths), std::end(FWidths), 0);
+    if (Count <= 0) return;
+    const auto* bytes = reinterpret_cast<const Byte*>(Text);
+    const auto [lo, hi] = std::minmax_element(bytes, bytes + Count);
+    if (!GetCharWidth32(DC, *lo, *hi, FWidths + *lo))
+      std::fill(FWidths + *lo, FWidths + *hi + 1, 0);
   }
   // The width after the byte C, the run so far being X wide.
   int Advance(int X, char C) const {
@@ -326,7 +332,7 @@ bool NothingToLayOut(const AnsiString& Text, const TRect& T, const TdxTextParams
 
 void LayOut(HDC DC, const AnsiString& Text, const TdxTextParams& Params, TdxTextLayout& L,
             int MaxLineCount) {
-  TTextMeasurer measurer(DC, Params);
+  TTextMeasurer measurer(DC, Params, Text.c_str(), int(Text.size()));
   TLineBuilder builder(Params, measurer, Text.c_str(), int(Text.size()));
   builder.Build(L.Lines, L.TextRect.Width(), L.TextRect.Height());
   if (Params.CalcRect) {
@@ -472,7 +478,7 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
   if (ellipsis) {
     // The line starts at the rectangle's left: it is wider than the rectangle.
     x = r.Left;
-    TTextMeasurer measurer(DC, p);
+    TTextMeasurer measurer(DC, p, text, count);
     const int room = r.Width() - p.EllipsisWidth;
     int w = 0, fit = 0;
     for (int i = 0; i < count; ++i) {
