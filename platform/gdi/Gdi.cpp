@@ -214,18 +214,24 @@ bool IsIdentityMap(const TDC& DC) {
          s.VpOrg.Y == 0;
 }
 
-static int MapCoord(int V, int WO, int WE, int VE, int VO) {
-  if (WE == VE) return V - WO + VO;
+// A coordinate through a mapping whose scale is not one, rounded to nearest, halves away from
+// zero.
+[[gnu::noinline]] static int MapScaledCoord(int V, int WO, int WE, int VE, int VO) {
   int64_t n = int64_t(V - WO) * VE;
-  // The common case, both positive and small (a page's coordinates under its mapping), takes a
-  // 32-bit division: a printed page converts several rectangles a cell.
-  if (n >= 0 && WE > 0 && 2 * n + WE <= int64_t(UINT32_MAX))
-    return int(uint32_t(2 * n + WE) / (2 * uint32_t(WE))) + VO;
-  // round to nearest, halves away from zero
   int64_t q = n >= 0 ? (2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE))
                      : -((-2 * n + (WE > 0 ? WE : -WE)) / (2 * int64_t(WE)));
   if (WE < 0 && n >= 0) q = -((2 * n + (-WE)) / (2 * int64_t(-WE)));
   return int(q) + VO;
+}
+
+// Inline for its common cases: a printed page converts several rectangles a cell.
+static inline int MapCoord(int V, int WO, int WE, int VE, int VO) {
+  if (WE == VE) return V - WO + VO;
+  // Both positive and small (a page's coordinates under its mapping): a 32-bit division.
+  const int64_t n = int64_t(V - WO) * VE;
+  if (n >= 0 && WE > 0 && 2 * n + WE <= int64_t(UINT32_MAX))
+    return int(uint32_t(2 * n + WE) / (2 * uint32_t(WE))) + VO;
+  return MapScaledCoord(V, WO, WE, VE, VO);
 }
 
 TPoint LPtoSurface(const TDC& DC, TPoint P) {

@@ -145,6 +145,19 @@ void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
   cairo_rectangle(cr, R.Left, R.Top, R.Width(), R.Height());
   cairo_fill(cr);
 }
+
+// A fill of one colour on a surface without pixels (a printer's page), in surface pixels: held,
+// cut to each band of the clip.
+void HoldSolidFill(TDC& DC, const TRect& R, uint32_t Rgb) {
+  if (R.IsEmpty()) return;
+  UpdateClip(DC);
+  for (const TRect& c : DC.ClipRects) {
+    if (c.Top >= R.Bottom) break; // bands are sorted by top
+    const TRect i(std::max(R.Left, c.Left), std::max(R.Top, c.Top), std::min(R.Right, c.Right),
+                  std::min(R.Bottom, c.Bottom));
+    if (!i.IsEmpty()) BatchFill(DC, i, Rgb);
+  }
+}
 } // namespace
 
 void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
@@ -157,6 +170,10 @@ void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
   }
   uint32_t rgb = 0;
   const bool solid = !pixels && SolidColorOf(Src, rgb);
+  if (solid) {
+    HoldSolidFill(DC, R, rgb);
+    return;
+  }
   // A pattern is held with its tile and its origin within the tile: fills of one brush at the
   // same phase then become one fill of one pattern in the document.
   cairo_surface_t* tile = pixels || solid ? nullptr : PatternTile(Src);
@@ -170,7 +187,6 @@ void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
     TRect i;
     if (!IntersectRect(&i, &R, &c)) continue;
     if (pixels) PaintRectPixels(DC, i, Src);
-    else if (solid) BatchFill(DC, i, rgb);
     else BatchTileFill(DC, i, tile, phase);
   }
   if (tile) cairo_surface_destroy(tile);
@@ -612,6 +628,12 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   // Brushes given as COLOR_xxx + 1 (the window-class convention).
   if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
     Brush = GetSysColorBrush(int(Brush.Id) - 1);
+  // A solid brush on a surface without pixels (a printer's page, thousands of cell borders):
+  // its fill is held in its colour at once, with no paint source made for it.
+  if (TBrushObj* b = BrushOf(Brush); b && b->Style == BS_SOLID && dc->Surface && !HasPixels(*dc)) {
+    HoldSolidFill(*dc, LRectToSurface(*dc, *R), ColorToPixel(b->Color) & 0xFFFFFF);
+    return 1;
+  }
   TPaintSource s = BrushSource(*dc, Brush);
   s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
   if (s.Brush && s.Brush->Style == BS_NULL) return 1;

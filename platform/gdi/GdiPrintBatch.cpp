@@ -15,6 +15,7 @@
 // takes the context through ContextOf, which draws the batches first.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -77,13 +78,20 @@ struct TPrintBatch {
       for (auto& bucket : Buckets) bucket.clear();
     Items = 0;
   }
-  static int Across(int X) { return std::clamp(X / BucketWidth, 0, BucketsAcross - 1); }
-  static int Down(int Y) { return std::clamp(Y / BucketHeight, 0, BucketsDown - 1); }
+  // The bucket sizes are powers of two: a coordinate's bucket is a shift of it, negative ones
+  // falling into the first.
+  static_assert((BucketWidth & (BucketWidth - 1)) == 0 && (BucketHeight & (BucketHeight - 1)) == 0);
+  static constexpr int WidthShift = std::countr_zero(unsigned(BucketWidth));
+  static constexpr int HeightShift = std::countr_zero(unsigned(BucketHeight));
+  static int Across(int X) { return X < 0 ? 0 : std::min(X >> WidthShift, BucketsAcross - 1); }
+  static int Down(int Y) { return Y < 0 ? 0 : std::min(Y >> HeightShift, BucketsDown - 1); }
   template <class F> void ForBuckets(const TRect& Box, F Visit) {
     if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
-    for (int y = Down(Box.Top), y1 = Down(Box.Bottom - 1); y <= y1; ++y)
-      for (int x = Across(Box.Left), x1 = Across(Box.Right - 1); x <= x1; ++x)
-        Visit(Buckets[size_t(y) * BucketsAcross + size_t(x)]);
+    const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
+    const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
+    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    for (int y = y0; y <= y1; ++y, row += BucketsAcross)
+      for (int x = x0; x <= x1; ++x) Visit(row[x]);
   }
   // Whether an item of a batch begun after Target meets Box.
   bool Blocked(const TRect& Box, size_t Target) {
@@ -117,6 +125,13 @@ struct TPrintBatch {
                    double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {},
                    const TRect& Clip = TRect()) {
     size_t target = Used;
+    // Most items join the batch drawn last, as the borders of one cell after another do.
+    if (Used > 0) {
+      const TBatch& last = Batches[Used - 1];
+      if (last.Text == Text && last.Color == Color && last.Font == Font && last.Tile == Tile &&
+          last.Sx == Sx && last.Sy == Sy && last.Phase == Phase && last.Clip == Clip)
+        return Join(Box, Used - 1);
+    }
     for (size_t i = Used; i-- > 0;) {
       const TBatch& b = Batches[i];
       if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy &&
@@ -138,14 +153,18 @@ struct TPrintBatch {
       b.Phase = Phase;
       b.Clip = Clip;
     }
+    return Join(Box, target);
+  }
+  // Box joins batch Target: kept in the buckets it meets.
+  TBatch& Join(const TRect& Box, size_t Target) {
     // Items of the first batch are looked for only by fills not held: no held batch comes
     // before them.
-    if ((target > 0 || TrackAll) && !Box.IsEmpty())
+    if ((Target > 0 || TrackAll) && !Box.IsEmpty())
       ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
-        Bucket.push_back({Box, uint32_t(target)});
+        Bucket.push_back({Box, uint32_t(Target)});
         ++Items;
       });
-    return Batches[target];
+    return Batches[Target];
   }
 };
 

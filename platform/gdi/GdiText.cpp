@@ -423,10 +423,10 @@ int RunWidth(TDC& dc, TRealFont& f, const char* Text, int Count) {
 }
 
 // Text output at a logical reference point, honouring alignment, escapement, the background
-// mode, underline and strike-out. Returns the advance in logical units.
-int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const char* Text, int Count,
-               const int* Dx) {
-  TRealFont& f = RealFontOf(dc);
+// mode, underline and strike-out, in the DC's realised font F (RealFontOf, which the callers have
+// at hand). Returns the advance in logical units.
+int OutputText(TDC& dc, TRealFont& f, int X, int Y, UINT Options, const TRect* Clip,
+               const char* Text, int Count, const int* Dx) {
   TFontObj* fo = FontOf(dc.S.Font);
   const LOGFONT& lf = fo ? fo->Log : LOGFONT();
   int width = 0;
@@ -453,8 +453,6 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
   }
   UINT align = dc.S.TextAlign;
   TPoint ref = (align & TA_UPDATECP) ? dc.S.CurPos : TPoint(X, Y);
-  TPoint p = LPtoSurface(dc, ref);
-  int x = p.X, y = p.Y;
   double angle = lf.lfEscapement / 10.0 * M_PI / 180.0;
   bool rotated = lf.lfEscapement % 3600 != 0 && !f.Test && !f.Symbol;
   int h = align & (TA_BASELINE | TA_BOTTOM);
@@ -494,9 +492,11 @@ int OutputText(TDC& dc, int X, int Y, UINT Options, const TRect* Clip, const cha
       FillSurfaceRect(dc, LRectToSurface(dc, TRect(bx, sy, bx + width, sy + thick)), s);
     }
   } else {
+    // Rotated: drawn about the reference point on the surface.
+    const TPoint p = LPtoSurface(dc, ref);
     cairo_t* cr = ContextOf(dc);
     cairo_save(cr);
-    cairo_translate(cr, x, y);
+    cairo_translate(cr, p.X, p.Y);
     if (dc.S.MapMode != MM_TEXT)
       cairo_scale(cr, double(dc.S.VpExt.cx) / dc.S.WinExt.cx,
                   double(dc.S.VpExt.cy) / dc.S.WinExt.cy);
@@ -545,7 +545,7 @@ BOOL ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const char* 
     }
     return 1;
   }
-  OutputText(*dc, X, Y, Options, R, Text, Count, Dx);
+  OutputText(*dc, RealFontOf(*dc), X, Y, Options, R, Text, Count, Dx);
   return 1;
 }
 
@@ -669,15 +669,15 @@ int NextTabStop(int X, int Count, const int* Stops, int Default) {
   return (X / Default + 1) * Default;
 }
 
-int TabbedRun(TDC& dc, int X, int Y, const char* Text, int Count, int TabCount, const int* Stops,
-              int Origin, bool Draw) {
-  TRealFont& f = RealFontOf(dc);
+int TabbedRun(TDC& dc, TRealFont& f, int X, int Y, const char* Text, int Count, int TabCount,
+              const int* Stops, int Origin, bool Draw) {
   int def = 8 * std::max(1, f.AveWidth);
   int x = 0, start = 0;
   for (int i = 0; i <= Count; ++i) {
     if (i < Count && Text[i] != '\t') continue;
     int w = RunWidth(dc, f, Text + start, i - start);
-    if (Draw && i > start) OutputText(dc, X + x, Y, 0, nullptr, Text + start, i - start, nullptr);
+    if (Draw && i > start)
+      OutputText(dc, f, X + x, Y, 0, nullptr, Text + start, i - start, nullptr);
     x += w;
     if (i < Count) {
       int next = NextTabStop(X + x - Origin, TabCount, Stops, def) + Origin - X;
@@ -701,15 +701,17 @@ long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCou
   if (!dc || !Text || Count < 0) return 0;
   Record(*dc, "TabbedTextOut", {X, Y}, dc->S.TextColor, Text, Count);
   TRecordScope scope(*dc);
-  int w = TabbedRun(*dc, X, Y, Text, Count, TabCount, TabStops, TabOrigin, true);
-  return long(DWORD(w) | (DWORD(RealFontOf(*dc).Height) << 16));
+  TRealFont& f = RealFontOf(*dc);
+  int w = TabbedRun(*dc, f, X, Y, Text, Count, TabCount, TabStops, TabOrigin, true);
+  return long(DWORD(w) | (DWORD(f.Height) << 16));
 }
 
 DWORD GetTabbedTextExtent(HDC DC, const char* Text, int Count, int TabCount, const int* TabStops) {
   TDC* dc = LookupDC(DC);
   if (!dc || !Text || Count < 0) return 0;
-  int w = TabbedRun(*dc, 0, 0, Text, Count, TabCount, TabStops, 0, false);
-  return DWORD(w & 0xFFFF) | (DWORD(RealFontOf(*dc).Height) << 16);
+  TRealFont& f = RealFontOf(*dc);
+  int w = TabbedRun(*dc, f, 0, 0, Text, Count, TabCount, TabStops, 0, false);
+  return DWORD(w & 0xFFFF) | (DWORD(f.Height) << 16);
 }
 
 // fontconfig keeps a few blocks of its parsed configuration unreachable for the life of the

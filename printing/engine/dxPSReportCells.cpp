@@ -366,6 +366,11 @@ int TdxReportVisualItem::GetBorderEdgeSalient(TdxCellSide Side, bool Inner) cons
 int TdxReportVisualItem::GetBorderEdgeThickness(TdxCellSide Side) const {
   TdxPSEdgePatternClass c = GetBorderEdgeClass(Side);
   if (!c) return 0;
+  // The solid edge, every flat border's, registered with the factory from its start: its
+  // thickness is known without a look-up.
+  static const TdxPSEdgePatternClass solid = TdxPSEdgePatternClass::Of<TdxPSSolidEdgePattern>();
+  static const int solidThickness = TdxPSSolidEdgePattern().Thickness();
+  if (c == solid) return solidThickness;
   // A pattern class's thickness never changes: it is asked of the pattern factory once per class
   // and kept, where every cell asks it for each of its sides several times a page.
   thread_local std::vector<std::pair<TdxPSEdgePatternClass, int>> known;
@@ -402,7 +407,7 @@ TRect TdxReportVisualItem::GetOuterBounds(HDC DC, const TRect& R) const {
   if (renderer)
     if (const TRect* known = renderer->KnownOuterBounds(this, DC, R)) return *known;
   TRect r = R;
-  const int lt = GetLineThickness();
+  const int lt = renderer ? renderer->LineThickness() : 1;
   const int sides = CellSides();
   auto by = [&](TdxCellSide Side) {
     if (!(sides & CellSideBit(Side))) return 0;
@@ -443,11 +448,13 @@ void TdxPSCellBordersPainter::Paint(HDC DC) {
   TdxPSReportRenderer* renderer = GetRenderer();
   if (!FItem || !renderer) return;
   const TRect outer = FItem->GetBorderOuterBounds(DC);
+  const int sides = FItem->CellSides();
+  const TColor color = renderer->BorderColor();
   for (TdxCellSide side : {csLeft, csTop, csRight, csBottom}) {
-    if (!(FItem->CellSides() & CellSideBit(side))) continue;
+    if (!(sides & CellSideBit(side))) continue;
     const TRect edge = FItem->GetBorderEdgeBounds(side, outer);
-    renderer->FillRectByPattern(DC, edge, TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(),
-                                renderer->BorderColor(), renderer->BorderColor());
+    renderer->FillRectByPattern(DC, edge, TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), color,
+                                color);
   }
 }
 
@@ -639,6 +646,11 @@ void TdxReportCell::DrawDataItems(HDC DC, const TRect& UpdateRect, int DrawFlags
     if (renderer && item->IsCustomDrawSupported()) {
       backup.reset(item->Clone(nullptr));
       renderer->SaveCanvasForItem(DC, item);
+    }
+    if (!backup) {
+      // Nothing of the item to put back afterwards (the cells of a printed page): no guard.
+      if (!item->CustomDraw(DC)) item->Draw(DC, DrawFlags);
+      continue;
     }
     // Whatever the handler changed on the item is undone, also when drawing fails.
     TScopeExit restore([&] {

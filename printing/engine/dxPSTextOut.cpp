@@ -12,7 +12,6 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/CodePages.h"
-#include "platform/rtl/ScopeExit.h"
 #include "printing/engine/dxPSTextOut_internal.h"
 
 namespace detail {
@@ -57,13 +56,19 @@ const TGrayBrushes& GrayBrushes() {
   return brushes;
 }
 
-// Widths of runs of bytes in the selected font, tabs expanded from the run's start. The tab
-// step and the line height are the call's parameters, read from the font once.
+// Widths of runs of bytes of one text in the selected font, tabs expanded from the run's start.
+// The tab step and the line height are the call's parameters, read from the font once; the
+// widths are read for the span of byte values the text holds (a cell's text, a few letters and
+// digits, needs a fraction of the table).
 class TTextMeasurer {
 public:
-  TTextMeasurer(HDC DC, const TdxTextParams& P)
+  TTextMeasurer(HDC DC, const TdxTextParams& P, const char* Text, int Count)
       : FTabStep(P.TabStep), FHeight(P.LineHeight), FExpandTabs(P.ExpandTabs) {
-    if (!GetCharWidth32(DC, 0, 255, FWidths)) std::fill(std::begin(FWidths), std::end(FWidths), 0);
+    if (Count <= 0) return;
+    const auto* bytes = reinterpret_cast<const Byte*>(Text);
+    const auto [lo, hi] = std::minmax_element(bytes, bytes + Count);
+    if (!GetCharWidth32(DC, *lo, *hi, FWidths + *lo))
+      std::fill(FWidths + *lo, FWidths + *hi + 1, 0);
   }
   // The width after the byte C, the run so far being X wide.
   int Advance(int X, char C) const {
@@ -84,11 +89,15 @@ private:
   bool FExpandTabs;
 };
 
-// Logical length of a run of device pixels along one axis.
-int LogicalLength(HDC DC, int Pixels, bool Vertical) {
-  TPoint p[2] = {TPoint(0, 0), Vertical ? TPoint(0, Pixels) : TPoint(Pixels, 0)};
-  DPtoLP(DC, p, 2);
-  return std::abs(Vertical ? p[1].Y - p[0].Y : p[1].X - p[0].X);
+// Logical lengths of one device pixel across and of six down: the smallest step of a line and
+// the height under which a text is too small to read, converted together.
+struct TLogicalPixels {
+  int One, SixDown;
+};
+TLogicalPixels LogicalPixels(HDC DC) {
+  TPoint p[3] = {TPoint(0, 0), TPoint(1, 0), TPoint(0, 6)};
+  DPtoLP(DC, p, 3);
+  return {std::abs(p[1].X - p[0].X), std::abs(p[2].Y - p[0].Y)};
 }
 
 // The font is asked once a call: its metrics give the line height (the height of "Wg" is the
@@ -117,7 +126,8 @@ TdxTextParams MakeParams(HDC DC, DWORD Flags) {
   p.TabStep = 8 * std::max(1, int(tm.tmAveCharWidth));
   p.ExternalLeading = p.ExternalLeadingOn ? tm.tmExternalLeading : 0;
   p.LinePitch = p.LineHeight + p.ExternalLeading;
-  p.OnePixel = std::max(1, LogicalLength(DC, 1, false));
+  const TLogicalPixels pixels = LogicalPixels(DC);
+  p.OnePixel = std::max(1, pixels.One);
   if (p.EndEllipsis) {
     TSize dots{};
     GetTextExtentPoint32(DC, "...", 3, &dots);
@@ -125,7 +135,7 @@ TdxTextParams MakeParams(HDC DC, DWORD Flags) {
   }
   p.BreakChar = char(tm.tmBreakChar);
   p.IsBold = tm.tmWeight >= FW_BOLD;
-  p.GrayTinyText = (Flags & dxtoGrayTinyText) && p.LineHeight < LogicalLength(DC, 6, true);
+  p.GrayTinyText = (Flags & dxtoGrayTinyText) && p.LineHeight < pixels.SixDown;
   return p;
 }
 
@@ -322,7 +332,7 @@ bool NothingToLayOut(const AnsiString& Text, const TRect& T, const TdxTextParams
 
 void LayOut(HDC DC, const AnsiString& Text, const TdxTextParams& Params, TdxTextLayout& L,
             int MaxLineCount) {
-  TTextMeasurer measurer(DC, Params);
+  TTextMeasurer measurer(DC, Params, Text.c_str(), int(Text.size()));
   TLineBuilder builder(Params, measurer, Text.c_str(), int(Text.size()));
   builder.Build(L.Lines, L.TextRect.Width(), L.TextRect.Height());
   if (Params.CalcRect) {
@@ -365,6 +375,76 @@ private:
   bool FHadClip = false;
 };
 
+// The DC's state a drawing call changed, put back when the call ends however it ends. The GDI
+// setters do not throw: plain destructors serve, with no exception bookkeeping for each of the
+// thousands of cells of a printed page.
+class TJustificationReset {
+public:
+  TJustificationReset(HDC DC, bool Active) : FDC(DC), FActive(Active) {}
+  ~TJustificationReset() {
+    if (FActive) SetTextJustification(FDC, 0, 0);
+  }
+  TJustificationReset(const TJustificationReset&) = delete;
+  TJustificationReset& operator=(const TJustificationReset&) = delete;
+
+private:
+  HDC FDC;
+  bool FActive;
+};
+
+class TTextColorRestore {
+public:
+  explicit TTextColorRestore(HDC DC) : FDC(DC), FColor(GetTextColor(DC)) {}
+  ~TTextColorRestore() { SetTextColor(FDC, FColor); }
+  TTextColorRestore(const TTextColorRestore&) = delete;
+  TTextColorRestore& operator=(const TTextColorRestore&) = delete;
+
+private:
+  HDC FDC;
+  COLORREF FColor;
+};
+
+// Transparent text aligned at its top left while alive; the mode and alignment come back.
+class TTextModeSelection {
+public:
+  explicit TTextModeSelection(HDC DC)
+      : FDC(DC), FMode(SetBkMode(DC, TRANSPARENT)),
+        FAlign(SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP)) {}
+  ~TTextModeSelection() {
+    SetBkMode(FDC, FMode);
+    SetTextAlign(FDC, FAlign);
+  }
+  TTextModeSelection(const TTextModeSelection&) = delete;
+  TTextModeSelection& operator=(const TTextModeSelection&) = delete;
+
+private:
+  HDC FDC;
+  int FMode;
+  UINT FAlign;
+};
+
+// Lends a call's line list the storage the thread's previous call left: a printed page lays out
+// thousands of cell texts, each in a line or a few, and would otherwise allocate a list for
+// each. A call made while another is laying out (none is today) gets fresh storage, and each
+// gives back what it holds.
+class TLineStorage {
+public:
+  explicit TLineStorage(std::vector<TdxTextLine>& Lines) : FLines(Lines) { FLines.swap(Kept()); }
+  ~TLineStorage() {
+    FLines.clear();
+    FLines.swap(Kept());
+  }
+  TLineStorage(const TLineStorage&) = delete;
+  TLineStorage& operator=(const TLineStorage&) = delete;
+
+private:
+  static std::vector<TdxTextLine>& Kept() {
+    thread_local std::vector<TdxTextLine> kept;
+    return kept;
+  }
+  std::vector<TdxTextLine>& FLines;
+};
+
 // Draws one line under a clip limited to its band, when it needs one.
 void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxTextLine& Line,
               bool IsLastDrawn) {
@@ -391,16 +471,14 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
       DC, TRect(r.Left, std::max(band.Top, r.Top), r.Right, std::min(band.Bottom, r.Bottom)),
       clips);
   if (justify) SetTextJustification(DC, r.Width() - Line.Width, Line.BreakCount);
-  TScopeExit resetJustification([&] {
-    if (justify) SetTextJustification(DC, 0, 0);
-  });
+  TJustificationReset resetJustification(DC, justify);
   int count = Line.Length;
   int x = Line.X;
   int width = Line.Width;
   if (ellipsis) {
     // The line starts at the rectangle's left: it is wider than the rectangle.
     x = r.Left;
-    TTextMeasurer measurer(DC, p);
+    TTextMeasurer measurer(DC, p, text, count);
     const int room = r.Width() - p.EllipsisWidth;
     int w = 0, fit = 0;
     for (int i = 0; i < count; ++i) {
@@ -445,12 +523,12 @@ int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int Le
               int RightIndent, int MaxLineCount, TFont* Font, DWORD Flags) {
   using namespace detail;
   TFontSelection font(DC, Font);
-  const COLORREF oldColor = GetTextColor(DC);
-  TScopeExit restoreColor([&] { SetTextColor(DC, oldColor); });
+  TTextColorRestore restoreColor(DC);
   if (Font) SetTextColor(DC, ColorToRGB(Font->Color()));
   if (TextColor != clDefault) SetTextColor(DC, ColorToRGB(TextColor));
 
   TdxTextLayout layout;
+  TLineStorage storage(layout.Lines);
   layout.Params = MakeParams(DC, Flags);
   layout.TextRect = TextRectOf(R, layout.Params, LeftIndent, RightIndent);
   if (NothingToLayOut(Text, layout.TextRect, layout.Params)) return 0;
@@ -469,12 +547,7 @@ int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int Le
     return result;
   }
 
-  const int oldMode = SetBkMode(DC, TRANSPARENT);
-  const UINT oldAlign = SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  TScopeExit restoreMode([&] {
-    SetBkMode(DC, oldMode);
-    SetTextAlign(DC, oldAlign);
-  });
+  TTextModeSelection mode(DC);
   const int n = int(layout.Lines.size());
   for (int i = 0; i < n; ++i) {
     const TdxTextLine& line = layout.Lines[size_t(i)];
