@@ -179,6 +179,11 @@ public:
   virtual void CalculateOverlays();
 
 private:
+  friend class TdxPSReportRenderInfo;
+  // Made again for the page of index APageIndex of a new calculation, as the constructor leaves
+  // it, keeping the lists' storage.
+  void Reuse(int APageIndex);
+
   TdxPSReportRenderInfo* FOwner;
   int FPageIndex;
 };
@@ -280,6 +285,9 @@ private:
   TRect FPageFooterCellsRect, FPageHeaderCellsRect, FPageFooterRect, FPageHeaderRect, FTitleRect;
   int FPageColumnCount = 0, FPageRowCount = 0, FPageCount = 0, FEmptyPageCount = 0;
   std::vector<std::unique_ptr<TdxPSPageRenderInfo>> FPages;
+  // The previous calculation's pages, made again by the next one: a long report's thousands of
+  // pages are not freed and allocated anew at each change of its page set-up.
+  std::vector<std::unique_ptr<TdxPSPageRenderInfo>> FFormerPages;
   TPoint FPageSize, FContentSize;
   TPoint FContentOrigin; // logical units: the margins' corner, where every page's content starts
   std::vector<TRect> FRowBounds;

@@ -5,6 +5,7 @@
 // row runs -> overlays.
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Graphics.h"
@@ -68,6 +69,15 @@ std::vector<int> ChooseStarts(const std::vector<int>& Candidates, int Extent, in
 
 TdxPSPageRenderInfo::TdxPSPageRenderInfo(TdxPSReportRenderInfo* AOwner, int APageIndex)
     : FOwner(AOwner), FPageIndex(APageIndex) {}
+
+void TdxPSPageRenderInfo::Reuse(int APageIndex) {
+  FPageIndex = APageIndex;
+  PageRect = RenderRect = TRect();
+  RowRuns.clear();
+  ContentOffset = TitleOffset = TPoint();
+  OverlayIndexes.clear();
+  FirstRow = LastRow = IsEmptyPage = HasPageFooter = HasPageHeader = false;
+}
 
 void TdxPSPageRenderInfo::CalculateOffsets() {
   TdxPSReportRenderInfo& info = *FOwner;
@@ -167,6 +177,10 @@ void TdxPSReportRenderInfo::CollectBreakCandidates() {
 }
 
 void TdxPSReportRenderInfo::Clear() {
+  // Kept for the next calculation (in page order, the last at the back).
+  FFormerPages.reserve(FFormerPages.size() + FPages.size());
+  for (auto page = FPages.rbegin(); page != FPages.rend(); ++page)
+    FFormerPages.push_back(std::move(*page));
   FPages.clear();
   FNonEmptyPages.clear();
   FEmptyThrough.clear();
@@ -197,6 +211,7 @@ void TdxPSReportRenderInfo::Calculate() {
   if (FReportLink->HasExpandedDetails() && !FReportLink->GetShrinkToPageWidth()) MarkEmptyPages();
   CalculateRowRuns();
   CalculateOverlays();
+  FFormerPages.clear(); // those the new page grid did not take
 }
 
 int TdxPSReportRenderInfo::PageUnitsToReportUnits(int Value) const {
@@ -316,6 +331,14 @@ void TdxPSReportRenderInfo::CalculateHeaderFooterRects() {
 }
 
 std::unique_ptr<TdxPSPageRenderInfo> TdxPSReportRenderInfo::CreatePageRenderInfo(int Index) {
+  // A former page of this very class is made again; one of a descendant's kind is not (its
+  // own state is its class's to make).
+  if (!FFormerPages.empty() && typeid(*FFormerPages.back()) == typeid(TdxPSPageRenderInfo)) {
+    std::unique_ptr<TdxPSPageRenderInfo> page = std::move(FFormerPages.back());
+    FFormerPages.pop_back();
+    page->Reuse(Index);
+    return page;
+  }
   return std::make_unique<TdxPSPageRenderInfo>(this, Index);
 }
 

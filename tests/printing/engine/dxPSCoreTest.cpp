@@ -224,6 +224,59 @@ TEST(ReportPagination, TitleShowsOnTheTopRowByMode) {
   }
 }
 
+// A calculation makes the previous one's pages again: each step's pages, on a link that went
+// through every step before, are those of a link set up for that step alone.
+TEST(ReportPagination, PagesMadeAgainAreThoseOfAFreshCalculation) {
+  const std::function<void(TTableReportLink&)> steps[] = {
+      [](TTableReportLink& l) {
+        l.SetRows(100, 20);
+        l.SetColumns(10, 100);
+      },
+      [](TTableReportLink& l) { l.PrinterPage()->SetScaleFactor(50); }, // fewer pages
+      [](TTableReportLink& l) {
+        l.ReportTitle()->SetText("Report");
+        l.ReportTitle()->SetMode(tmOnEveryTopPage);
+        l.PrinterPage()->SetScaleFactor(100); // more again, titled
+        l.PrinterPage()->SetCenterOnPageH(true);
+      },
+      [](TTableReportLink& l) {
+        l.HeaderRows = 30; // too tall to repeat: other flags
+        l.FooterRows = 20;
+        l.PrinterPage()->SetCenterOnPageV(true);
+      },
+      [](TTableReportLink& l) { l.SetRows(3, 20); }, // one page column of one page
+  };
+  TTableReportLink reused;
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    steps[step](reused);
+    Build(reused);
+    TTableReportLink fresh;
+    for (size_t k = 0; k <= step; ++k) steps[k](fresh);
+    Build(fresh);
+    TdxPSReportRenderInfo* a = reused.GetRenderInfo();
+    TdxPSReportRenderInfo* b = fresh.GetRenderInfo();
+    ASSERT_EQ(a->PageCount(), b->PageCount());
+    for (int p = 0; p < a->PageCount(); ++p) {
+      SCOPED_TRACE("page " + std::to_string(p));
+      const TdxPSPageRenderInfo& x = *a->Page(p);
+      const TdxPSPageRenderInfo& y = *b->Page(p);
+      EXPECT_EQ(x.PageIndex(), p);
+      EXPECT_EQ(x.Owner(), a);
+      EXPECT_EQ(x.PageRect, y.PageRect);
+      EXPECT_EQ(x.RenderRect, y.RenderRect);
+      EXPECT_EQ(x.RowRuns, y.RowRuns);
+      EXPECT_EQ(x.ContentOffset, y.ContentOffset);
+      EXPECT_EQ(x.TitleOffset, y.TitleOffset);
+      EXPECT_EQ(x.OverlayIndexes, y.OverlayIndexes);
+      EXPECT_EQ(std::vector<bool>(
+                    {x.FirstRow, x.LastRow, x.IsEmptyPage, x.HasPageFooter, x.HasPageHeader}),
+                std::vector<bool>(
+                    {y.FirstRow, y.LastRow, y.IsEmptyPage, y.HasPageFooter, y.HasPageHeader}));
+    }
+  }
+}
+
 TEST(ReportPagination, EmptyPagesOfExpandedDetails) {
   for (bool show : {false, true}) {
     SCOPED_TRACE(show ? "ShowEmptyPages on" : "ShowEmptyPages off");
