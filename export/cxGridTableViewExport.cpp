@@ -36,6 +36,29 @@ bool DetailHasSelectedRecords(TcxCustomGridView* AView) {
   return walker && walker->HasSelectedRecords(AView);
 }
 
+// Every group of the controller is expanded and its row structure has no change pending.
+bool AllGroupsExpanded(TcxCustomDataController* AData) {
+  const TcxCustomDataControllerInfo* info = AData->DataControllerInfo();
+  if (!info->Changes.Empty()) return false;
+  const TcxDataGroups& groups = *info->DataGroups;
+  for (int g = 0; g < groups.Count(); ++g)
+    if (!groups.Items(g).Expanded) return false;
+  return true;
+}
+
+// A record's value read from a number source as the controller's value would give it: false
+// for what it does not hold as a plain number (a Null, a NaN), which the controller then gives.
+bool ReadNumberValue(const TcxFilterNumberSource& ASource, int ARecordIndex, Variant& AValue) {
+  TcxFilterNumber number;
+  if (!ReadFilterNumber(ASource, ARecordIndex, number)) return false;
+  switch (ASource.Load) {
+  case TcxFilterNumberSource::flFloat: AValue = Variant(number.Float); return true;
+  case TcxFilterNumberSource::flDate: AValue = Variant::FromDateTime(number.Float); return true;
+  case TcxFilterNumberSource::flInt32: AValue = Variant(int32_t(number.Integer)); return true;
+  default: return false;
+  }
+}
+
 } // namespace
 
 TcxGridTableViewExport::TcxGridTableViewExport(const AnsiString& AFileName, Integer AExportType,
@@ -77,8 +100,10 @@ void TcxGridTableViewExport::ExpandRecords() {
   });
   if (FAllRecords) {
     // Every row recursively: the data controller opens every group in one pass, where expanding
-    // row by row would rebuild the row list once per group.
-    view->DataController()->Groups()->FullExpand();
+    // row by row would rebuild the row list once per group. With every group open already and
+    // no change pending, that pass would rebuild the same rows (and the view would make its
+    // records again): it is left out.
+    if (!AllGroupsExpanded(view->DataController())) view->DataController()->Groups()->FullExpand();
     // Master rows open their details in place: the view's row list stays as it is.
     if (HasDetails()) {
       TcxGridViewData* rows = view->ViewData();
@@ -247,6 +272,16 @@ void TcxGridTableViewExport::RegisterStyles() {
     if (kind.StoredText && field && field->ValueDef() && !field->ValueDef()->IsLaidOutWithText() &&
         !data->GetFilterTextSource(field, kind.Texts))
       kind.Texts = {};
+    // The values GetValue gives, read in place: floats, dates and integers (the integer load
+    // also serves object values, whose variants differ).
+    const TcxValueDef* def = field ? field->ValueDef() : nullptr;
+    if (!def || !data->GetFieldNumberSource(field, kind.Numbers) ||
+        (kind.Numbers.Load == TcxFilterNumberSource::flInt32 &&
+         def->TypeClass() != cxValueTypeClass<TcxIntegerValueType>()) ||
+        (kind.Numbers.Load != TcxFilterNumberSource::flInt32 &&
+         kind.Numbers.Load != TcxFilterNumberSource::flFloat &&
+         kind.Numbers.Load != TcxFilterNumberSource::flDate))
+      kind.Numbers = {};
   }
   FGroupingLevels = view->DataController()->Groups()->GetGroupingItemCount();
   FHeaderStyles.assign(size_t(columns), 0);
@@ -707,9 +742,14 @@ AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Int
 Variant TcxGridTableViewExport::GetCellValue(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {
   const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
   if (kind.Native) {
-    // A data row's value is its record's in its own column: asked of the controller directly.
-    if (ARecord->Level() >= FGroupingLevels)
+    // A data row's value is its record's in its own column: read from the record where the
+    // column's numbers lie in place, else asked of the controller directly.
+    if (ARecord->Level() >= FGroupingLevels) {
+      Variant value;
+      if (kind.Numbers.Storage && ReadNumberValue(kind.Numbers, ARecord->RecordIndex(), value))
+        return value;
       return TableView()->DataController()->GetValue(ARecord->RecordIndex(), AColumnIndex);
+    }
     return ARecord->GetValue(AColumnIndex);
   }
   return Variant(CellText(ARecord, AColumnIndex, kind));

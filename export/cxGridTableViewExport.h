@@ -141,6 +141,10 @@ private:
     // texts are those stored texts themselves (Storage nil otherwise): a data row's text is
     // then read from its record directly.
     TcxFilterTextSource Texts;
+    // Where the column's values lie in the records when they are stored numbers or dates of a
+    // float, date or integer type (Storage nil otherwise): a data row's typed value is then read
+    // from its record directly.
+    TcxFilterNumberSource Numbers;
     bool Resolved = false;
   };
   const TColumnKind& KindOf(TcxCustomGridRecord* ARecord, Integer AColumnIndex);

@@ -10,6 +10,7 @@
 #include "export/cxXLSExport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -17,7 +18,10 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 
 #include "export/cxExport_internal.h"
@@ -183,6 +187,44 @@ private:
   size_t FSize = 0;
 };
 
+// The space of a file being written, reserved by a thread of its own from the start of the file
+// up to a size, in steps, until the size is reached or the reserve is let go (which waits for
+// the step under way). The writer reserves its file's space while the cells of a large range
+// come, and lets the reserve go at Commit: on a file system in memory the writes then copy into
+// pages the system gave while the cells came, instead of asking for each page as they go. The
+// file's size stays as it is (the space is reserved beyond its end) and the size reserved is
+// never more than the file's size at Commit, so the file written is the same. A file system
+// that cannot reserve ends the reserve; the writes then take the space as always.
+class TcxXLSExportProvider::TFileReserve {
+public:
+  static constexpr Int64 Step = Int64(4) << 20;
+  TFileReserve(Integer AHandle, Int64 ASize)
+      : FThread([this, AHandle, ASize] {
+          for (Int64 at = 0; at < ASize && !FStop.load(std::memory_order_relaxed); at += Step)
+            if (::fallocate(AHandle, FALLOC_FL_KEEP_SIZE, off_t(at),
+                            off_t(std::min(Step, ASize - at))) != 0)
+              return;
+        }) {}
+  ~TFileReserve() {
+    FStop = true;
+    FThread.join();
+  }
+  TFileReserve(const TFileReserve&) = delete;
+  TFileReserve& operator=(const TFileReserve&) = delete;
+  // A reserve, or none when no thread can be made for it (the writes then take the space).
+  static std::unique_ptr<TFileReserve> Start(Integer AHandle, Int64 ASize) {
+    try {
+      return std::make_unique<TFileReserve>(AHandle, ASize);
+    } catch (const std::system_error&) {
+      return nullptr;
+    }
+  }
+
+private:
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
 namespace detail {
 void RegisterXLSExportProvider() {
   AddExportProviderClass(cxExportProviderClass<TcxXLSExportProvider>());
@@ -202,7 +244,10 @@ TcxXLSExportProvider::TcxXLSExportProvider(const AnsiString& AFileName)
   FStyleManager = TcxExportStyleManager::GetInstance(AFileName);
 }
 
-TcxXLSExportProvider::~TcxXLSExportProvider() { FStyleManager->Release(); }
+TcxXLSExportProvider::~TcxXLSExportProvider() {
+  FReserve.reset(); // before the file goes
+  FStyleManager->Release();
+}
 
 AnsiString TcxXLSExportProvider::ExportName() { return cxGetResString(&scxExportToExcel); }
 
@@ -230,8 +275,13 @@ void TcxXLSExportProvider::SetRange(Integer AColCount, Integer ARowCount, bool I
   FBlocks.clear();
   FBlocks.resize(size_t((FRowCount + CellBlockRows - 1) / CellBlockRows));
   FCellStore.reset();
-  if (FBlocks.size() * BlockBytes() >= TCellStore::LargeStore)
+  FReserve.reset();
+  if (FBlocks.size() * BlockBytes() >= TCellStore::LargeStore) {
     FCellStore = std::make_unique<TCellStore>(FBlocks.size() * BlockBytes());
+    // Every cell of the range is written, a blank one as the shortest record (10 bytes): the
+    // file holds at least that much.
+    if (FFile) FReserve = TFileReserve::Start(FFile->Handle(), Int64(FColCount) * FRowCount * 10);
+  }
   FLabelBytes.clear();
   // Every new cell has style 0: make sure there is one (the default style, when the file has
   // none yet), so that a table without styles can be written.
@@ -810,6 +860,7 @@ void TcxXLSExportProvider::Commit() {
   // A failure lets the temporary file go at once and the old file stays.
   TScopeExit drop([this] { FFile.reset(); });
   {
+    FReserve.reset(); // the file is written from here
     ResolveCellXFs();
     const Int64 size = GetStreamSize();
     TcxXLSWorkBookWriter container(size);

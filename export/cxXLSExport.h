@@ -142,6 +142,9 @@ private:
   // kind that has one).
   std::vector<std::unique_ptr<TCellBlock>> FBlocks;
   std::unique_ptr<TCellStore> FCellStore; // the blocks' values and flags
+  // The file's space reserved while the cells of a large range come (see SetRange).
+  class TFileReserve;
+  std::unique_ptr<TFileReserve> FReserve;
 
   Word FBlankXF = 0;    // the XF of the cells of blocks never made, once resolved
   Word FPlainXF[16]{};  // the XFs of style 0 by merge flag and format, once resolved

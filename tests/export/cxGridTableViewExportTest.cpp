@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -555,6 +556,93 @@ TEST_F(GridExportTest, TypedValuesGoAsVariantsPerEditorKindAndTextColumnsAsStrin
     // The text column keeps its leading zeros as the string it hands over.
     EXPECT_EQ(rec->Cells.at({1, 0}).Text, "00123");
   }
+}
+
+// A data row's typed value is the controller's, of the same variant kind, in each kind of
+// stored number and for what is no plain number (a Null, a NaN), grouped or not.
+TEST_F(GridExportTest, TypedNumbersOfDataRowsAreTheControllersValues) {
+  const auto spin = TcxCustomEditPropertiesClass::Of<TcxSpinEditProperties>();
+  struct TColumnCase {
+    const char* Name;
+    TcxValueTypeClass Type;
+    TcxCustomEditPropertiesClass Properties;
+    Variant Values[3]; // of the three records
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TColumnCase Cases[] = {
+      {"float", cxValueTypeClass<TcxFloatValueType>(), spin, {Variant(1.5), Null(), Variant(nan)}},
+      {"integer",
+       cxValueTypeClass<TcxIntegerValueType>(),
+       spin,
+       {Variant(int32_t(-7)), Variant(int32_t(2147483647)), Null()}},
+      {"smallint",
+       cxValueTypeClass<TcxSmallintValueType>(),
+       spin,
+       {Variant(int16_t(12)), Null(), Variant(int16_t(-3))}},
+      {"largeint",
+       cxValueTypeClass<TcxLargeIntValueType>(),
+       spin,
+       {Variant(int64_t(1) << 40), Null(), Variant(int64_t(5))}},
+      {"currency",
+       cxValueTypeClass<TcxCurrencyValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxCurrencyEditProperties>(),
+       {Variant(Currency::FromDouble(12.5)), Null(), Variant(Currency::FromDouble(-0.25))}},
+      {"date",
+       cxValueTypeClass<TcxDateTimeValueType>(),
+       TcxCustomEditPropertiesClass::Of<TcxDateEditProperties>(),
+       {Variant::FromDateTime(EncodeDate(2026, 3, 1)), Variant::FromDateTime(0.25), Null()}},
+  };
+  TcxGridColumn* key = AddColumn("key", cxValueTypeClass<TcxStringValueType>(),
+                                 TcxCustomEditPropertiesClass::Of<TcxTextEditProperties>(), 40);
+  for (const TColumnCase& c : Cases) AddColumn(c.Name, c.Type, c.Properties, 60);
+  TcxCustomDataController* data = View->DataController();
+  for (int r = 0; r < 3; ++r) {
+    const int record = data->AppendRecord();
+    data->SetValue(record, key->Index(), Variant(AnsiString(r < 2 ? "a" : "b")));
+    for (size_t c = 0; c < std::size(Cases); ++c)
+      data->SetValue(record, int(c) + 1, Cases[c].Values[r]);
+  }
+  Form->Show();
+  Pump();
+  for (const bool grouped : {false, true}) {
+    key->SetGroupIndex(grouped ? 0 : -1);
+    key->SetVisible(!grouped);
+    auto walker = Walk(true, true);
+    // The data rows' cells of column c, top to bottom.
+    std::vector<std::vector<const TRecordingProvider::TCell*>> cells(std::size(Cases));
+    const int first = 1; // past the key, or the indent column when grouped by the hidden key
+    for (const auto& [place, cell] : Rec()->Cells)
+      if (place.first > 0 && place.second >= first &&
+          place.second < first + int(std::size(Cases)) && cell.Type != varEmpty)
+        cells[size_t(place.second - first)].push_back(&cell);
+    for (size_t c = 0; c < std::size(Cases); ++c) {
+      std::vector<std::pair<TVarType, std::string>> want, got;
+      for (int r = 0; r < 3; ++r) {
+        const Variant v = data->GetValue(r, int(c) + 1);
+        want.emplace_back(VarType(v), VarToStr(v));
+      }
+      for (const TRecordingProvider::TCell* cell : cells[c])
+        got.emplace_back(cell->Type, cell->Text);
+      EXPECT_EQ(got, want) << Cases[c].Name << (grouped ? " grouped" : "");
+    }
+  }
+}
+
+// An export opens every group again, also those collapsed since the last export.
+TEST_F(GridExportTest, EachExportOpensTheGroupsCollapsedSinceTheLastOne) {
+  MakeReadings();
+  auto walker = Walk();
+  const std::vector<std::string> open = Rec()->AllRows();
+  TcxGridViewData* data = View->ViewData();
+  for (int i = data->GetRowCount() - 1; i >= 0; --i)
+    if (data->GetRow(i)->Level() == 0) data->GetRow(i)->Collapse(true);
+  ASSERT_LT(data->GetRowCount(), 4);
+  walker = Walk();
+  EXPECT_EQ(Rec()->AllRows(), open);
+  EXPECT_EQ(Rec()->Rows, walker->GetRowCount());
+  // With every group open already, the same rows again.
+  walker = Walk();
+  EXPECT_EQ(Rec()->AllRows(), open);
 }
 
 // The texts are the view's own, as it shows them: the column's OnGetDisplayText changes the

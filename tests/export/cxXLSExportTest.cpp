@@ -3,6 +3,7 @@
 // olefile, libgsf, LibreOffice).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -353,6 +354,33 @@ TEST_F(XLSWriter, AnExportAfterALargeOneStartsWithBlankCells) {
   std::map<std::pair<int, int>, double> expected;
   for (int r = 9; r < Rows; r += 256) expected[{3, r}] = r;
   EXPECT_EQ(numbers(next, 230), expected);
+}
+
+// The file's space taken while the cells of a large range come is never more than the file
+// written takes, and a writer dropped meanwhile leaves the old file alone and nothing beside it.
+TEST_F(XLSWriter, ALargeRangeTakesNoMoreSpaceThanItsFile) {
+  // Over 32 MB of cells; every eighth column of numbers (18 bytes a cell), the others blank
+  // (10 bytes), while the space is taken.
+  constexpr int Cols = 256, Rows = 15000;
+  auto fill = [](IcxExportProvider* p) {
+    p->SetRange(Cols, Rows, false);
+    for (int c = 0; c < Cols; c += 8)
+      for (int r = 0; r < Rows; ++r) p->SetCellDataDouble(c, r, r);
+  };
+  Write(fill);
+  struct stat st {};
+  ASSERT_EQ(::stat(Path.c_str(), &st), 0);
+  EXPECT_GT(st.st_size, off_t(Cols) * Rows * 11);
+  // The file system's blocks round the file up; a reserve past its end would show as more.
+  EXPECT_LE(Int64(st.st_blocks) * 512, Int64(st.st_size) + (Int64(1) << 20));
+
+  const std::string before = ReadFileBytes(Path);
+  {
+    TInterfaceRef<IcxExportProvider> p(TcxExport::CreateProvider(cxExportToXLS, Name));
+    fill(p.Get());
+  } // dropped without Commit while the space may still be taken
+  EXPECT_TRUE(ReadFileBytes(Path) == before);
+  EXPECT_EQ(Listing(Dir.Path()), "Tüketim.xls ");
 }
 
 TEST_F(XLSWriter, CommitWithoutARangeWritesACompleteEmptyWorkbook) {
