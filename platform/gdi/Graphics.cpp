@@ -42,7 +42,7 @@ void TFont::Changed() {
 }
 
 void TFont::Assign(TPersistent* Source) {
-  if (auto* f = dynamic_cast<TFont*>(Source)) {
+  if (auto* f = ClassCast<TFont>(Source)) {
     if (f == this) return;
     const Integer height = f->FHeight == 0 || FPixelsPerInch == 0
                                ? f->FHeight
