@@ -41,13 +41,13 @@ void TcxCustomTextEditViewData::Calculate(TcxCanvas* ACanvas, const TRect& ABoun
                                           bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
                                           TShiftState AShift, int AButton, const TPoint& P) {
   TcxCustomEditViewData::Calculate(ACanvas, ABounds, AIsMouseEvent, AViewInfo, AShift, AButton, P);
-  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
+  auto* vi = ClassCast<TcxCustomTextEditViewInfo>(AViewInfo);
   if (!vi) return;
   auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
   vi->DrawSelectedWhole = false;
   vi->EditingStyle = p->GetEditingStyle();
   vi->Font = GetStyle()->Font();
-  auto* edit = dynamic_cast<TcxCustomTextEdit*>(Edit);
+  auto* edit = ClassCast<TcxCustomTextEdit>(Edit);
   vi->InnerEditShown = edit && edit->IsInnerEditShown();
   vi->PopupOpen = edit && edit->HasPopupWindow();
   vi->TextRect = vi->ClientRect;
@@ -86,7 +86,7 @@ void TcxCustomTextEditViewData::PrepareTextLayout(TcxCanvas* ACanvas,
 
 void TcxCustomTextEditViewData::CalculateDisplayValue(TcxCanvas* ACanvas, const Variant& AValue,
                                                       TcxCustomEditViewInfo* AViewInfo) {
-  auto* vi = dynamic_cast<TcxCustomTextEditViewInfo*>(AViewInfo);
+  auto* vi = ClassCast<TcxCustomTextEditViewInfo>(AViewInfo);
   if (!vi) return;
   auto* p = static_cast<TcxCustomTextEditProperties*>(GetProperties());
   Variant display = AValue;

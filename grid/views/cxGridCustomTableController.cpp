@@ -590,7 +590,7 @@ bool TcxCustomGridTableView::DrawDataCellSelected(TcxCustomGridRecord* ARecord,
                                                   bool AUseLayoutAnswers) {
   if (ACell && !ACell->CanDrawSelected()) return false;
   if (!ARecord) return false;
-  auto* dataCell = dynamic_cast<TcxGridTableDataCellViewInfo*>(ACell);
+  auto* dataCell = ClassCast<TcxGridTableDataCellViewInfo>(ACell);
   if (!AItem && dataCell) AItem = dataCell->Item();
   TcxCustomGridRecordViewInfo* layout = ACell ? ACell->RecordViewInfo() : ARecord->ViewInfo();
   const bool selected = AUseLayoutAnswers && layout && layout->GridRecord() == ARecord

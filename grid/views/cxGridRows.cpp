@@ -53,7 +53,7 @@ IMPLEMENT_CLASS_FACTORY(TcxGridPreviewHitTest, TcxGridRecordCellHitTest)
 IMPLEMENT_CLASS_FACTORY(TcxGridRowLevelIndentHitTest, TcxGridRecordHitTest)
 IMPLEMENT_CLASS_FACTORY(TcxGridCustomozationFormHitTest, TcxCustomGridViewHitTest)
 IMPLEMENT_CLASS(TcxGridRowsViewInfo, TcxCustomGridRecordsViewInfo)
-IMPLEMENT_CLASS_FACTORY(TcxGridTableViewInfo, TcxCustomGridViewInfo)
+IMPLEMENT_CLASS_FACTORY(TcxGridTableViewInfo, TcxCustomGridTableViewInfo)
 IMPLEMENT_CLASS_FACTORY(TcxGridTableController, TcxCustomGridTableController)
 
 // ---------------------------------------------------------------------------------------------
@@ -180,7 +180,7 @@ int TcxGridTableDataCellViewInfo::CalculateHeight() {
 }
 
 int TcxGridTableDataCellViewInfo::GetMaxLineCount() {
-  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+  auto* options = ClassCast<TcxCustomGridTableOptionsView>(TableView()->OptionsView());
   return options ? options->CellTextMaxLineCount() : 0;
 }
 
@@ -219,14 +219,14 @@ Variant TcxGridTableDataCellViewInfo::GetDisplayValue() {
 }
 
 bool TcxGridTableDataCellViewInfo::GetShowEndEllipsis() {
-  auto* options = dynamic_cast<TcxCustomGridTableOptionsView*>(TableView()->OptionsView());
+  auto* options = ClassCast<TcxCustomGridTableOptionsView>(TableView()->OptionsView());
   return options && options->CellEndEllipsis();
 }
 
 TRect TcxGridTableDataCellViewInfo::GetEditBounds() {
   TRect r = GetContentBounds();
   InflateRect(r, -1, -1);
-  if (auto* layout = dynamic_cast<TcxCustomGridTableViewInfo*>(GridViewInfo())) {
+  if (auto* layout = ClassCast<TcxCustomGridTableViewInfo>(GridViewInfo())) {
     const TRect data = layout->GetDataAreaBounds();
     r.Right = std::min(r.Right, data.Right);
     r.Bottom = std::min(r.Bottom, data.Bottom);
@@ -277,7 +277,7 @@ void TcxGridTableDataCellViewInfo::CalculateEditViewInfo(const TPoint& AMousePos
   data->CalculateDisplayValue(GetCanvas(), value, FEditViewInfo.get());
   // A wrapped text shows at most the lines the view allows (the last one cut with "..." when
   // the view ends cut texts so).
-  if (auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(FEditViewInfo.get()))
+  if (auto* text = ClassCast<TcxCustomTextEditViewInfo>(FEditViewInfo.get()))
     text->MaxLineCount = data->HostOptions & ehoMultiLineCells ? GetMaxLineCount() : 0;
   InitIncSearchParams();
 }

@@ -74,7 +74,7 @@ void TcxGridTableDataCellViewInfo::GetIncSearchParams(TcxViewStyleParams& AParam
 }
 
 void TcxGridTableDataCellViewInfo::InitIncSearchParams() {
-  auto* text = dynamic_cast<TcxCustomTextEditViewInfo*>(FEditViewInfo.get());
+  auto* text = ClassCast<TcxCustomTextEditViewInfo>(FEditViewInfo.get());
   if (!text) return;
   text->SelStart = 0;
   text->SelLength = IncSearchLength();

@@ -25,7 +25,7 @@ IMPLEMENT_CLASS(TcxGridDataCellPainter, TcxGridTableDataCellPainter)
 
 namespace {
 TcxCustomGridTablePainter* TablePainterOf(TcxCustomGridView* AView) {
-  return dynamic_cast<TcxCustomGridTablePainter*>(AView->Painter());
+  return ClassCast<TcxCustomGridTablePainter>(AView->Painter());
 }
 } // namespace
 
@@ -405,7 +405,7 @@ TcxGridDataRowCellsAreaViewInfo* TcxGridDataCellPainter::CellsArea() const {
 
 void TcxGridDataCellPainter::DrawBorder(TcxBorder ASide) {
   if (GathersGridLines()) {
-    if (auto* painter = dynamic_cast<TcxGridTablePainter*>(DataCell()->TableView()->Painter()))
+    if (auto* painter = ClassCast<TcxGridTablePainter>(DataCell()->TableView()->Painter()))
       if (painter->AddGridLine(DataCell()->GetBorderBounds(ASide))) return;
   } else if (CellsArea()->FinishesBordersOf(DataCell())) {
     return;

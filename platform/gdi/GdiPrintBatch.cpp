@@ -46,6 +46,7 @@ struct TPrintBatch {
     double Sx = 1, Sy = 1;               // texts: the mapping's scale
     std::vector<TRect> Rects;            // fills: surface pixels
     std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
+    size_t Older = 0;                    // the batch begun before it in its chain (index + 1)
   };
   struct TItem {
     TRect Box;      // surface pixels
@@ -57,6 +58,11 @@ struct TPrintBatch {
   size_t Used = 0;
   std::vector<std::vector<TItem>> Buckets;
   size_t Items = 0;
+  // The batches by a hash of their kind, each chain from the latest batch to the first (index
+  // + 1, 0 ending it): the latest batch of a kind is found without going over the batches of
+  // every other kind (a card page holds a batch for each caption cut by its own clip).
+  static constexpr size_t ChainCount = 256;
+  size_t Latest[ChainCount] = {};
   // Every item is looked for, those of the first batch too: on a surface with pixels the fills
   // are not held, and one that meets a held text must come after it.
   bool TrackAll = false;
@@ -74,6 +80,7 @@ struct TPrintBatch {
       b.Glyphs.clear();
     }
     Used = 0;
+    std::fill(std::begin(Latest), std::end(Latest), 0);
     if (Items > 0)
       for (auto& bucket : Buckets) bucket.clear();
     Items = 0;
@@ -119,6 +126,16 @@ struct TPrintBatch {
     });
     return meets;
   }
+  static size_t ChainOf(bool Text, uint32_t Color, cairo_scaled_font_t* Font, cairo_surface_t* Tile,
+                        TPoint Phase, const TRect& Clip) {
+    size_t h = size_t(Text) * 0x9E3779B1u ^ Color;
+    for (size_t v :
+         {size_t(reinterpret_cast<uintptr_t>(Font)) >> 4,
+          size_t(reinterpret_cast<uintptr_t>(Tile)) >> 4, size_t(Phase.X), size_t(Phase.Y),
+          size_t(Clip.Left), size_t(Clip.Top), size_t(Clip.Right), size_t(Clip.Bottom)})
+      h = (h ^ v) * 0x100000001B3u;
+    return (h ^ (h >> 29)) % ChainCount;
+  }
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
   // begun after it meets Box; a new one then.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
@@ -132,13 +149,15 @@ struct TPrintBatch {
           last.Sx == Sx && last.Sy == Sy && last.Phase == Phase && last.Clip == Clip)
         return Join(Box, Used - 1);
     }
-    for (size_t i = Used; i-- > 0;) {
-      const TBatch& b = Batches[i];
+    const size_t chain = ChainOf(Text, Color, Font, Tile, Phase, Clip);
+    for (size_t i = Latest[chain]; i > 0;) {
+      const TBatch& b = Batches[i - 1];
       if (b.Text == Text && b.Color == Color && b.Font == Font && b.Sx == Sx && b.Sy == Sy &&
           b.Tile == Tile && b.Phase == Phase && b.Clip == Clip) {
-        target = i;
+        target = i - 1;
         break;
       }
+      i = b.Older;
     }
     if (target + 1 < Used && !Box.IsEmpty() && Blocked(Box, target)) target = Used;
     if (target == Used) {
@@ -152,6 +171,8 @@ struct TPrintBatch {
       b.Tile = Tile ? cairo_surface_reference(Tile) : nullptr;
       b.Phase = Phase;
       b.Clip = Clip;
+      b.Older = Latest[chain];
+      Latest[chain] = Used;
     }
     return Join(Box, target);
   }

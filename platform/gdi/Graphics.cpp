@@ -42,7 +42,7 @@ void TFont::Changed() {
 }
 
 void TFont::Assign(TPersistent* Source) {
-  if (auto* f = dynamic_cast<TFont*>(Source)) {
+  if (auto* f = ClassCast<TFont>(Source)) {
     if (f == this) return;
     const Integer height = f->FHeight == 0 || FPixelsPerInch == 0
                                ? f->FHeight
@@ -142,9 +142,12 @@ BEGIN_PUBLISHED(TBrush, TGraphicsObject)
 END_PUBLISHED(TBrush, TGraphicsObject)
 
 TBrush::TBrush() = default;
-TBrush::~TBrush() { FreeHandle(); }
+TBrush::~TBrush() {
+  FreeHandle();
+  if (FSolidHandle) DeleteObject(FSolidHandle);
+}
 void TBrush::FreeHandle() {
-  if (FHandle) DeleteObject(FHandle);
+  if (FHandle && FHandle != FSolidHandle) DeleteObject(FHandle);
   FHandle = nullptr;
 }
 void TBrush::Changed() {
@@ -171,6 +174,18 @@ HBRUSH TBrush::Handle() {
       FHandle = HBRUSH(GetStockObject(NULL_BRUSH));
     } else if (FBitmap && !FBitmap->Empty()) {
       FHandle = CreatePatternBrush(FBitmap->Handle());
+    } else if (FStyle == bsSolid) {
+      const COLORREF rgb = ColorToRGB(FColor);
+      if (!FSolidHandle || FSolidRgb != rgb) {
+        if (FSolidHandle) DeleteObject(FSolidHandle); // deferred while still selected
+        LOGBRUSH lb;
+        lb.lbStyle = BS_SOLID;
+        lb.lbColor = rgb;
+        lb.lbHatch = 0;
+        FSolidHandle = CreateBrushIndirect(&lb);
+        FSolidRgb = rgb;
+      }
+      FHandle = FSolidHandle;
     } else {
       LOGBRUSH lb;
       lb.lbColor = ColorToRGB(FColor);
@@ -295,7 +310,8 @@ HDC TCanvas::StateHandle() {
 }
 
 void TCanvas::DeselectHandles() {
-  if (FHandle && (FState * TCanvasState{csPenValid, csBrushValid, csFontValid}) != TCanvasState()) {
+  // What is still selected has its old object kept (a changed brush stays selected too).
+  if (FHandle) {
     if (FOldPen) SelectObject(FHandle, FOldPen);
     if (FOldBrush) SelectObject(FHandle, FOldBrush);
     if (FOldFont) SelectObject(FHandle, FOldFont);
@@ -342,6 +358,8 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
     FState.Include(csPenValid);
   }
   if (needed.Contains(csBrushValid)) {
+    // A brush changed while selected stays selected until its new handle is (a handle freed
+    // meanwhile is deleted by the DC layer once deselected); the same handle again stays.
     HGDIOBJ old = SelectObject(dc, FBrush->Handle());
     if (!FOldBrush) FOldBrush = old;
     COLORREF c = ColorToRGB(FBrush->Color());
@@ -369,12 +387,7 @@ void TCanvas::PenChanged(TObject*) {
     if (FHandle && FOldPen) SelectObject(FHandle, FOldPen), FOldPen = nullptr;
   }
 }
-void TCanvas::BrushChanged(TObject*) {
-  if (FState.Contains(csBrushValid)) {
-    FState.Exclude(csBrushValid);
-    if (FHandle && FOldBrush) SelectObject(FHandle, FOldBrush), FOldBrush = nullptr;
-  }
-}
+void TCanvas::BrushChanged(TObject*) { FState.Exclude(csBrushValid); }
 
 void TCanvas::Changing() {
   if (FOnChanging) FOnChanging(this);

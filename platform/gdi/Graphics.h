@@ -152,6 +152,10 @@ protected:
 private:
   void FreeHandle();
   HBRUSH FHandle;
+  // The last solid brush made and the colour it paints: a brush switched to clear for a text
+  // and back to the same colour takes it again instead of making and freeing one each time.
+  HBRUSH FSolidHandle = nullptr;
+  COLORREF FSolidRgb = 0;
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;

@@ -539,6 +539,45 @@ TEST(Canvas, KeepsTheSameTypefaceSelectedAndTakesItsNewColour) {
   EXPECT_EQ(lb.lbStyle, int(BS_NULL));
 }
 
+// A brush switched to clear for a text and back to its colour (as each grid cell does) takes its
+// solid handle again and the canvas leaves it selected; another colour is a new brush that
+// fills in that colour; a canvas letting its DC go gives the DC its own brush back, also when
+// the last change left the brush unselected.
+TEST(Canvas, KeepsItsSolidBrushAcrossAClearTextAndGivesTheDCsBrushBack) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ dcBrush = GetCurrentObject(dc, OBJ_BRUSH);
+  for (bool clearLast : {false, true}) {
+    SCOPED_TRACE(clearLast);
+    TCanvas c;
+    c.SetHandle(dc);
+    c.Brush()->SetColor(clRed);
+    c.FillRect(TRect(0, 0, 4, 4));
+    const HBRUSH red = c.Brush()->Handle();
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(red));
+    c.Brush()->SetStyle(bsClear);
+    c.TextOut(0, 0, "x");
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(NULL_BRUSH));
+    c.Brush()->SetColor(clRed);
+    EXPECT_EQ(c.Brush()->Handle(), red);
+    c.FillRect(TRect(0, 0, 4, 4));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(red));
+    EXPECT_EQ(GetPixel(dc, 1, 1), COLORREF(RGB(255, 0, 0)));
+    c.Brush()->SetColor(clLime);
+    c.FillRect(TRect(4, 4, 8, 8));
+    EXPECT_EQ(GetPixel(dc, 5, 5), COLORREF(RGB(0, 255, 0)));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(c.Brush()->Handle()));
+    EXPECT_EQ(GetObjectType(red), 0); // the red brush was freed once the lime one replaced it
+    if (clearLast) c.Brush()->SetStyle(bsClear);
+    c.SetHandle(nullptr);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), dcBrush);
+  }
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
 TEST(Canvas, ControlCanvasTakesItsDCFromTheProvider) {
   static HDC given;
   static int released = 0;

@@ -539,6 +539,25 @@ const TOrderCase HeldTextCases[] = {
        MoveToEx(DC, 0, 20, nullptr);
        LineTo(DC, W, 20);
      }},
+    // More kinds than the held batches are found by (each clip its own batch), so that batches
+    // of different kinds share a chain; the texts that fit join one batch between them.
+    {"hundreds of texts each cut by its own rectangle among texts that fit",
+     [](HDC DC) {
+       HFONT font = CreateFont(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+       HGDIOBJ old = SelectObject(DC, font);
+       SetBkMode(DC, TRANSPARENT);
+       for (int i = 0; i < 400; ++i) {
+         const int x = (i * 7) % 56, y = (i * 5) % 40;
+         const TRect cut(x, y + 2, x + 5 + i % 3, y + 9);
+         SetTextColor(DC, i % 2 ? Red : Blue);
+         ExtTextOut(DC, x, y, ETO_CLIPPED, &cut, "W", 1, nullptr);
+         SetTextColor(DC, 0);
+         TextOut(DC, (i * 11) % 60, (i * 3) % 40, "A", 1);
+         if (i % 50 == 0) Fill(DC, x, y, x + 9, y + 7, Yellow);
+       }
+       SelectObject(DC, old);
+       DeleteObject(font);
+     }},
 };
 } // namespace
 
