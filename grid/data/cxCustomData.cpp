@@ -1013,6 +1013,7 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind Kind, int ItemIndex,
   // Merged into the pending change: a full change pending stays full (a later change of one
   // record must not narrow it), another record makes it full, another item of the same record
   // makes it a record change.
+  const bool rowsRemade = FDataChangePending && !FPendingRowsKept;
   if (!FDataChangePending) {
     FPendingKind = Kind;
     FPendingItemIndex = ItemIndex;
@@ -1027,6 +1028,17 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind Kind, int ItemIndex,
   } else {
     FPendingKind = dckRecord;
     FPendingItemIndex = -1;
+  }
+  // Inside an open update whose pending change already makes the rows again (a record appended
+  // or deleted, or a value changed under a sort or a filter), a further change of a record's
+  // values adds nothing but the merge above: the refresh at the update's end and the data
+  // notification are asked for already, and the rows stay unkept. Filling the records appended
+  // in one update so costs their values alone.
+  if ((Kind == dckValue || Kind == dckRecord) && rowsRemade && FStorage && FStorage->InUpdate() &&
+      DataControllerInfo()->RefreshPending() &&
+      (FChanges.Contains(dccData) || !RecordChangeKeepsRows(RecordIndex))) {
+    ResetMasterHasChildren();
+    return;
   }
   const bool kept = (Kind == dckValue || Kind == dckRecord) && RecordChangeKeepsRows(RecordIndex);
   // (Rows made again since the last notification are not kept.)
@@ -1044,7 +1056,10 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind Kind, int ItemIndex,
     TcxDataControllerUpdate update(this);
     DataControllerInfo()->Refresh();
   }
-  if (!watch.Alive()) return;
+  if (watch.Alive()) ResetMasterHasChildren();
+}
+
+void TcxCustomDataController::ResetMasterHasChildren() {
   if (TcxCustomDataController* master = GetMasterDataController()) {
     const TcxDataControllerEditState state = GetEditState();
     if (!state.Contains(dceInsert) && !state.Contains(dceEdit)) master->ResetHasChildrenFlags();

@@ -762,6 +762,9 @@ public:
   void EndUpdate();
   void CheckUpdate();
   void Refresh();
+  // Whether a Refresh now would add nothing: the info is locked (not updating) and the changes
+  // a Refresh asks for are already pending.
+  bool RefreshPending() const;
   void ResetFocusedRow();
   void ChangeSummary(bool ViewOnly);
   void ExpandingChanged();
@@ -851,6 +854,7 @@ private:
   void RecordListChanged();
   void CheckFocusingInfo();
   void ReportChanges(TcxControllerInfoChanges Done);
+  TcxControllerInfoChanges RefreshChanges() const; // what a Refresh asks for
   int DataRowOf(int GroupIndex, int Position) const;
 
   TcxCustomDataController* FDataController; // the owner
@@ -1230,6 +1234,9 @@ public:
   // Whether a change of one record's values leaves every row in place and every summary as it
   // was: nothing sorts, filters, groups or sums the records.
   bool RecordChangeKeepsRows(int RecordIndex);
+  // After a data change: the master's has-children flags are reset unless this detail is being
+  // edited or inserted into.
+  void ResetMasterHasChildren();
   virtual void DataScrolled(int Distance);
   virtual void LayoutChanged(int Kind);
   virtual void BeforeFocusedRowChange(int RowIndex);

@@ -1089,12 +1089,23 @@ void TcxCustomDataControllerInfo::CheckUpdate() {
   if (LockCount == 0 && !Changes.Empty() && !FInUpdate) Update();
 }
 
+TcxControllerInfoChanges TcxCustomDataControllerInfo::RefreshChanges() const {
+  TcxControllerInfoChanges changes{icLoad, icSummary};
+  if (SortingFieldList->Count() > 0) changes.Include(icSorting);
+  if (GroupingFieldList->Count() > 0) changes.Include(icGrouping);
+  return changes;
+}
+
 void TcxCustomDataControllerInfo::Refresh() {
-  Changes.Include(icLoad);
-  Changes.Include(icSummary);
-  if (SortingFieldList->Count() > 0) Changes.Include(icSorting);
-  if (GroupingFieldList->Count() > 0) Changes.Include(icGrouping);
+  Changes += RefreshChanges();
   CheckUpdate();
+}
+
+bool TcxCustomDataControllerInfo::RefreshPending() const {
+  // Every change kind lies in the set's first word; comparing that word alone keeps the test in
+  // registers (it runs for every value set inside an update).
+  static_assert(int(icFocusedRecord) < 64);
+  return LockCount > 0 && !FInUpdate && (RefreshChanges().Low64() & ~Changes.Low64()) == 0;
 }
 
 void TcxCustomDataControllerInfo::ResetFocusedRow() {

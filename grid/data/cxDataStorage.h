@@ -413,6 +413,7 @@ public:
   // one pass over the records and no second copy of them, not one of each a definition.
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
+  bool InUpdate() const { return FUpdateCount > 0; }
   bool StoredOnly() const { return FStoredOnly; }
   void SetStoredOnly(bool Value);
   TcxValueDefs* ValueDefs() const { return FDefs.get(); }

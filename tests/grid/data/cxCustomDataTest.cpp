@@ -354,6 +354,67 @@ TEST(DataController, DataChangesMergeInOneUpdate) {
   }
 }
 
+// Records appended and filled inside one update, under each arrangement of the rows, with an
+// existing record changed before and after them and an appended record's value set again: one
+// whole data notification (the last value's item and record), rows not kept, the rows in the
+// arrangement's order over the final values; the next single change keeps the rows again.
+TEST(DataController, RecordsAppendedAndFilledInOneUpdate) {
+  const struct {
+    const char* Name;
+    bool Sorted, Filtered, Grouped;
+    std::vector<int> Rows; // the records of the rows after the update
+  } cases[] = {
+      {"plain", false, false, false, {0, 1, 2, 3, 4}},
+      {"sorted", true, false, false, {2, 4, 0, 3, 1}},
+      {"filtered", false, true, false, {0, 2, 3, 4}},
+      {"sorted and filtered", true, true, false, {2, 4, 0, 3}},
+      {"grouped", false, false, true, {-1, 2, 4, -1, 0, 3, -1, 1}}, // keys 0, 1, 2 expanded
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestDataController dc;
+    const int value = dc.AddColumn(IntType()), key = dc.AddColumn(IntType());
+    dc.AddRows({{30, 1}, {50, 2}});
+    if (c.Sorted) dc.SetSortOrderOf(value, soAscending);
+    if (c.Filtered) {
+      dc.Filter()->AddCondition(nullptr, dc.GetItem(value), foNotEqual, 50, "50");
+      dc.Filter()->SetActive(true);
+    }
+    if (c.Grouped) dc.Groups()->ChangeGrouping(key, 0);
+    std::vector<bool> kept;
+    dc.OnNotification = [&kept](TcxUpdateControlInfo* AInfo) {
+      if (auto* info = dynamic_cast<TcxDataChangedInfo*>(AInfo)) kept.push_back(info->RowsKept);
+    };
+    dc.Trace.clear();
+    {
+      TcxDataControllerUpdate update(&dc);
+      dc.SetValue(1, value, 60); // an existing record first: its rows alone would be kept
+      for (int v : {10, 40, 99}) {
+        const int record = dc.AppendRecord();
+        dc.SetValue(record, value, v);
+        dc.SetValue(record, key, record % 2);
+      }
+      dc.SetValue(4, value, 20); // an appended record's value again
+      dc.SetValue(1, value, 50); // and the existing record after them
+    }
+    ASSERT_FALSE(dc.Trace.empty());
+    EXPECT_EQ(dc.Trace.front(), "Data(4,0,1)");
+    EXPECT_EQ(kept, std::vector<bool>{false});
+    if (c.Grouped) dc.Groups()->FullExpand();
+    std::vector<int> rows;
+    for (int row = 0; row < dc.GetRowCount(); ++row) {
+      const TcxDataRowInfo info = dc.GetRowInfo(row);
+      rows.push_back(info.Level < dc.Groups()->GetGroupingItemCount() ? -1 : info.RecordIndex);
+    }
+    EXPECT_EQ(rows, c.Rows);
+    EXPECT_EQ(dc.GetValue(4, value).AsInteger(), 20);
+    // Outside an update, one value changed keeps the rows when nothing arranges them.
+    kept.clear();
+    dc.SetValue(0, key, 7);
+    EXPECT_EQ(kept, std::vector<bool>{!c.Sorted && !c.Filtered && !c.Grouped});
+  }
+}
+
 TEST(DataController, NotificationOrderAndEvents) {
   TTestDataController dc;
   dc.AddColumn(IntType());
