@@ -91,7 +91,10 @@ public:
     T* cell = Get(Handle);
     const uint32_t i = Handle - 1;
     if (!cell || IsFree(i)) return;
-    *cell = T();
+    // The value is taken out and the cell marked free before the value goes: what its
+    // destructor frees (an object's own handle again, say, through the record that held it)
+    // meets a free cell, and no cell is ever handed out twice.
+    T value = std::exchange(*cell, T());
     FFree[i / 64] |= uint64_t(1) << (i % 64);
     FSummary[i / 4096] |= uint64_t(1) << (i / 64 % 64);
     FLowSummary = std::min(FLowSummary, size_t(i / 4096));

@@ -647,6 +647,39 @@ TEST(DataCells, TextsFilledAfterOthersWereFreedLieInRecordOrder) {
   }
 }
 
+// An object whose going frees its own handle again (as a record's details can, cleared through
+// the record while they go) and the objects of its record's neighbours freed from its
+// destructor: every handle made after is a cell of its own, never one handed out twice.
+TEST(DataCells, AHandleFreedAgainWhileItsObjectGoesIsHandedOutOnce) {
+  class TFreeing : public TObject {
+  public:
+    std::vector<Integer> Handles; // its own first
+    ~TFreeing() override {
+      for (Integer h : Handles) cxFreeObjectValueHandle(h);
+    }
+  };
+  const size_t before = cxDataCellCount();
+  auto first = std::make_unique<TFreeing>();
+  TFreeing* object = first.get();
+  const Integer own = cxObjectValueHandle(std::move(first));
+  const Integer neighbour = cxObjectValueHandle(std::make_unique<TObject>());
+  object->Handles = {own, neighbour, own};
+  cxFreeObjectValueHandle(own);
+  EXPECT_EQ(cxObjectOfHandle(neighbour), nullptr);
+  std::vector<Integer> made;
+  for (int i = 0; i < 3; ++i) {
+    auto next = std::make_unique<TObject>();
+    TObject* seen = next.get();
+    made.push_back(cxObjectValueHandle(std::move(next)));
+    EXPECT_EQ(cxObjectOfHandle(made.back()), seen);
+  }
+  EXPECT_NE(made[0], made[1]);
+  EXPECT_NE(made[1], made[2]);
+  EXPECT_NE(made[0], made[2]);
+  for (Integer h : made) cxFreeObjectValueHandle(h);
+  EXPECT_EQ(cxDataCellCount(), before);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(LookupList, Find) {
