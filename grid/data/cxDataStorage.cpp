@@ -54,19 +54,33 @@ static_assert(sizeof(TSQLTimeStamp) == 16, "the time stamp field is 16 bytes");
 
 // ---------------------------------------------------------------------------------------------
 // Cells: values that live outside the record buffers, reached by a 32-bit handle (0: none).
-// Freed handles are reused. GUI thread only.
+// Freed handles are reused lowest first, so the cells of records filled one after another lie
+// one after another in memory whatever was made and freed before: a pool that handed out the
+// latest freed first gave a grid filled after another was freed its texts in the order the
+// other's were freed (a column of it at a time, one cell in every few hundred bytes), and a
+// pass over the records read a new cache line for each. Free cells at the end of the pool are
+// given back: the chunks past the last cell in use go to the heap, but one. GUI thread only.
 
 namespace {
 template <class T> class TCellPool {
 public:
   uint32_t New() {
-    if (!FFree.empty()) {
-      const uint32_t h = FFree.back();
-      FFree.pop_back();
-      return h;
+    if (FFreeCount == 0) {
+      if (FCount % ChunkSize == 0 && FCount / ChunkSize == FChunks.size())
+        FChunks.push_back(std::make_unique<T[]>(ChunkSize));
+      if (FCount / 64 == FFree.size()) {
+        FFree.push_back(0);
+        if ((FFree.size() - 1) / 64 == FSummary.size()) FSummary.push_back(0);
+      }
+      return ++FCount;
     }
-    if (FCount % ChunkSize == 0) FChunks.push_back(std::make_unique<T[]>(ChunkSize));
-    return ++FCount;
+    size_t s = FLowSummary;
+    while (FSummary[s] == 0) ++s; // a free cell lies at or after FLowSummary
+    FLowSummary = s;
+    const size_t w = s * 64 + size_t(__builtin_ctzll(FSummary[s]));
+    const uint32_t i = uint32_t(w * 64 + size_t(__builtin_ctzll(FFree[w])));
+    TakeBit(i);
+    return i + 1;
   }
   // Handle 0 (and any past the last made) is none: Handle - 1 then wraps past the count.
   [[gnu::always_inline]] T* Get(uint32_t Handle) {
@@ -74,19 +88,55 @@ public:
     return i < FCount ? &FChunks[i / ChunkSize][i % ChunkSize] : nullptr;
   }
   void Free(uint32_t Handle) {
-    if (T* cell = Get(Handle)) {
-      *cell = T();
-      FFree.push_back(Handle);
-    }
+    T* cell = Get(Handle);
+    const uint32_t i = Handle - 1;
+    if (!cell || IsFree(i)) return;
+    // The value is taken out and the cell marked free before the value goes: what its
+    // destructor frees (an object's own handle again, say, through the record that held it)
+    // meets a free cell, and no cell is ever handed out twice.
+    T value = std::exchange(*cell, T());
+    FFree[i / 64] |= uint64_t(1) << (i % 64);
+    FSummary[i / 4096] |= uint64_t(1) << (i / 64 % 64);
+    FLowSummary = std::min(FLowSummary, size_t(i / 4096));
+    ++FFreeCount;
+    if (Handle == FCount) TrimEnd();
   }
+  uint32_t CellCount() const { return FCount; }
 
 private:
+  bool IsFree(uint32_t I) const { return (FFree[I / 64] >> (I % 64)) & 1; }
+  void TakeBit(uint32_t I) {
+    uint64_t& word = FFree[I / 64];
+    word &= ~(uint64_t(1) << (I % 64));
+    if (word == 0) FSummary[I / 4096] &= ~(uint64_t(1) << (I / 64 % 64));
+    --FFreeCount;
+  }
+  // The free cells at the end are no longer made; the chunks past the last one left go, but
+  // one kept for the next cells (a record at a chunk's edge made and freed again and again
+  // would otherwise take and give back a chunk each time).
+  void TrimEnd() {
+    while (FCount > 0 && IsFree(FCount - 1)) {
+      TakeBit(FCount - 1);
+      --FCount;
+    }
+    FFree.resize((FCount + 63) / 64);
+    FSummary.resize((FFree.size() + 63) / 64);
+    FLowSummary = std::min(FLowSummary, FSummary.size());
+    const size_t kept = (FCount + ChunkSize - 1) / ChunkSize + 1;
+    if (FChunks.size() > kept) FChunks.resize(kept);
+  }
+
   // Chunks of a fixed power-of-two size: stable addresses as the pool grows (references stay
   // valid), and a cell found by a shift and a mask.
   static constexpr uint32_t ChunkSize = 1024;
   std::vector<std::unique_ptr<T[]>> FChunks;
-  uint32_t FCount = 0; // cells made
-  std::vector<uint32_t> FFree;
+  uint32_t FCount = 0; // cells made: handles 1 to FCount
+  // A bit a cell made, set while it is free, and a bit a word of those, set while the word has
+  // one set: the lowest free cell is found a summary word at a time from FLowSummary, below
+  // which every summary word is clear.
+  std::vector<uint64_t> FFree, FSummary;
+  size_t FLowSummary = 0;
+  uint32_t FFreeCount = 0;
 };
 
 // The pools are never destroyed: a controller or storage destroyed late in the exit of a program
@@ -108,6 +158,15 @@ TCellPool<std::unique_ptr<TObject>>& ObjectCells() {
   static auto* pool = new TCellPool<std::unique_ptr<TObject>>;
   return *pool;
 }
+
+} // namespace
+
+size_t cxDataCellCount() {
+  return size_t(TextCells().CellCount()) + WideCells().CellCount() + VariantCells().CellCount() +
+         ObjectCells().CellCount();
+}
+
+namespace {
 
 template <class T> T Load(const void* P) {
   T v;

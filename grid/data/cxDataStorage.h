@@ -87,6 +87,11 @@ public:
   static void ReleaseTextSlot(Byte* Slot);
 };
 
+// The cells made for values held outside the record buffers (texts, wide texts, variants and
+// objects) of every storage, in use or free for reuse: the free ones at the end of the pools go
+// back, so the count falls again once the records holding the latest cells are freed.
+size_t cxDataCellCount();
+
 // The one instance standing for class T is its class side, never destroyed: a storage
 // destroyed late in the exit of a program still calls its value types.
 template <class T> TcxValueTypeClass cxValueTypeClass() { return TcxValueTypeClass::Of<T>(); }

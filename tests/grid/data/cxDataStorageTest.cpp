@@ -551,6 +551,136 @@ TEST(DataStorage, FillRecordFromAReader) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The cells of texts and variants, held outside the record buffers
+
+// A storage of Columns text columns and one variant column over Records records, every value
+// set record by record as a program fills a grid.
+std::unique_ptr<TcxDataStorage> FilledCellStorage(int Columns, int Records) {
+  auto storage = std::make_unique<TcxDataStorage>();
+  TcxValueDefs* defs = storage->ValueDefs();
+  for (int c = 0; c < Columns; ++c)
+    defs->Add(cxValueTypeClass<TcxStringValueType>(), true, nullptr, false);
+  defs->Add(cxValueTypeClass<TcxVariantValueType>(), true, nullptr, false);
+  storage->SetRecordCount(Records);
+  for (int r = 0; r < Records; ++r) {
+    for (int c = 0; c < Columns; ++c) storage->SetValue(r, defs->Items(c), "t" + IntToStr(r));
+    storage->SetValue(r, defs->Items(Columns), r);
+  }
+  return storage;
+}
+
+// However a storage's values go, the cells they took go back once nothing made after them is
+// left: a program that fills and frees grids for days holds the cells of what it shows, not
+// the most it ever showed.
+TEST(DataCells, FreedValuesGiveTheirCellsBack) {
+  struct TCase {
+    const char* How;
+    std::function<void(std::unique_ptr<TcxDataStorage>&)> Free;
+  };
+  const TCase cases[] = {
+      {"the storage destroyed", [](auto& storage) { storage.reset(); }},
+      {"every definition removed in one update, as a view that goes removes its items",
+       [](auto& storage) {
+         TcxValueDefs* defs = storage->ValueDefs();
+         storage->BeginUpdate();
+         while (defs->Count() > 0) delete defs->Items(defs->Count() - 1);
+         storage->EndUpdate();
+       }},
+      {"the definitions removed one at a time, the first first",
+       [](auto& storage) {
+         TcxValueDefs* defs = storage->ValueDefs();
+         while (defs->Count() > 0) delete defs->Items(0);
+       }},
+      {"the records deleted from the first",
+       [](auto& storage) {
+         while (storage->RecordCount() > 0) storage->DeleteRecord(0);
+       }},
+      {"the values set to null from the first record",
+       [](auto& storage) {
+         TcxValueDefs* defs = storage->ValueDefs();
+         for (int r = 0; r < storage->RecordCount(); ++r)
+           for (int c = 0; c < defs->Count(); ++c) storage->SetValue(r, defs->Items(c), Null());
+       }},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.How);
+    const size_t before = cxDataCellCount();
+    auto storage = FilledCellStorage(3, 3000);
+    EXPECT_GT(cxDataCellCount(), before); // equal only had earlier tests left 12,000 cells free
+    test.Free(storage);
+    EXPECT_EQ(cxDataCellCount(), before);
+  }
+}
+
+// The texts of records filled after another storage's were freed lie one after another in
+// record order, as in a fresh program, however the other's went: handed out the latest freed
+// first, they came a cell in every few in the order the other's columns were freed, and a pass
+// over the records (a filter, the drop-down's value list) read a new cache line for each.
+TEST(DataCells, TextsFilledAfterOthersWereFreedLieInRecordOrder) {
+  const int records = 6000;
+  for (bool oneUpdate : {true, false}) {
+    SCOPED_TRACE(oneUpdate ? "columns removed in one update" : "storage destroyed");
+    auto freed = FilledCellStorage(4, records / 2);
+    // A storage left alive above the freed cells keeps them from going back: they are reused.
+    auto kept = FilledCellStorage(1, 10);
+    if (oneUpdate) {
+      TcxValueDefs* defs = freed->ValueDefs();
+      freed->BeginUpdate();
+      while (defs->Count() > 0) delete defs->Items(0);
+      freed->EndUpdate();
+    }
+    freed.reset();
+    auto storage = FilledCellStorage(1, records);
+    TcxValueDef* text = storage->ValueDefs()->Items(0);
+    int apart = 0; // neighbouring records whose texts are not neighbouring cells
+    const AnsiString* last = nullptr;
+    for (int r = 0; r < records; ++r) {
+      const AnsiString* cell = nullptr;
+      ASSERT_TRUE(storage->GetTextRef(r, text, cell));
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(*cell, "t" + IntToStr(r));
+      if (last && cell != last + 1) ++apart;
+      last = cell;
+    }
+    // Only where the pool's chunks of 1,024 cells meet (and at the cells of the one left alive).
+    EXPECT_LE(apart, records / 1024 + 4);
+  }
+}
+
+// An object whose going frees its own handle again (as a record's details can, cleared through
+// the record while they go) and the objects of its record's neighbours freed from its
+// destructor: every handle made after is a cell of its own, never one handed out twice.
+TEST(DataCells, AHandleFreedAgainWhileItsObjectGoesIsHandedOutOnce) {
+  class TFreeing : public TObject {
+  public:
+    std::vector<Integer> Handles; // its own first
+    ~TFreeing() override {
+      for (Integer h : Handles) cxFreeObjectValueHandle(h);
+    }
+  };
+  const size_t before = cxDataCellCount();
+  auto first = std::make_unique<TFreeing>();
+  TFreeing* object = first.get();
+  const Integer own = cxObjectValueHandle(std::move(first));
+  const Integer neighbour = cxObjectValueHandle(std::make_unique<TObject>());
+  object->Handles = {own, neighbour, own};
+  cxFreeObjectValueHandle(own);
+  EXPECT_EQ(cxObjectOfHandle(neighbour), nullptr);
+  std::vector<Integer> made;
+  for (int i = 0; i < 3; ++i) {
+    auto next = std::make_unique<TObject>();
+    TObject* seen = next.get();
+    made.push_back(cxObjectValueHandle(std::move(next)));
+    EXPECT_EQ(cxObjectOfHandle(made.back()), seen);
+  }
+  EXPECT_NE(made[0], made[1]);
+  EXPECT_NE(made[1], made[2]);
+  EXPECT_NE(made[0], made[2]);
+  for (Integer h : made) cxFreeObjectValueHandle(h);
+  EXPECT_EQ(cxDataCellCount(), before);
+}
+
+// ---------------------------------------------------------------------------------------------
 
 TEST(LookupList, Find) {
   TcxLookupList list;
