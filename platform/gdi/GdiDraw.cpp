@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Gdi_internal.h"
@@ -639,6 +640,15 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   if (s.Brush && s.Brush->Style == BS_NULL) return 1;
   FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
   return 1;
+}
+
+bool FillPrinterRects(HDC DC, const TRect* Rects, int Count, COLORREF Color) {
+  TDC* dc = LookupDC(DC);
+  if (!dc || !dc->Surface || HasPixels(*dc) || dc->Recorder) return false;
+  // The DC is looked up and the colour made once for all the rectangles (a cell's four edges).
+  const uint32_t rgb = ColorToPixel(Color) & 0xFFFFFF;
+  for (int i = 0; i < Count; ++i) HoldSolidFill(*dc, LRectToSurface(*dc, Rects[i]), rgb);
+  return true;
 }
 
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {

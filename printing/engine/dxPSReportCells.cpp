@@ -449,13 +449,11 @@ void TdxPSCellBordersPainter::Paint(HDC DC) {
   if (!FItem || !renderer) return;
   const TRect outer = FItem->GetBorderOuterBounds(DC);
   const int sides = FItem->CellSides();
-  const TColor color = renderer->BorderColor();
-  for (TdxCellSide side : {csLeft, csTop, csRight, csBottom}) {
-    if (!(sides & CellSideBit(side))) continue;
-    const TRect edge = FItem->GetBorderEdgeBounds(side, outer);
-    renderer->FillRectByPattern(DC, edge, TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), color,
-                                color);
-  }
+  TRect edges[4];
+  int count = 0;
+  for (TdxCellSide side : {csLeft, csTop, csRight, csBottom})
+    if (sides & CellSideBit(side)) edges[count++] = FItem->GetBorderEdgeBounds(side, outer);
+  renderer->FillRectsSolid(DC, edges, count, renderer->BorderColor());
 }
 
 void TdxPSCell3DBordersPainter::Paint(HDC DC) {
@@ -882,6 +880,12 @@ void TdxReportCells::LoadFromStream(TStream* Stream) {
 
 // ---------------------------------------------------------------------------------------------
 // Renderer: text through the text layout
+
+void TdxPSReportRenderer::FillRectsSolid(HDC DC, const TRect* Rects, int Count, TColor Color) {
+  for (int i = 0; i < Count; ++i)
+    FillRectByPattern(DC, Rects[i], TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), Color,
+                      Color);
+}
 
 void TdxPSReportRenderer::DrawTextEx(HDC DC, const TRect& R, int Indent, TFont* Font,
                                      const AnsiString& Text, DWORD Flags) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "tests/platform/gdi/PixelFixture.h"
 #include "tests/support/TestSupport.h"
@@ -621,4 +622,50 @@ TEST(HeldTexts, ReachThePixelsBeforeTheyAreRead) {
   EXPECT_EQ(pixel(), 0xFF000000u);
   DeleteDC(dc);
   cairo_surface_destroy(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A report cell's drawing in one call
+
+// Cells' edges under the report's mapping and a clip that cuts the last column: what
+// FillPrinterRects puts on the page is, operator for operator, what FillRect puts there for
+// each rectangle in turn, with a fill of another colour between two cells.
+TEST(PrinterDCCells, EdgesInOneCallPrintAsTheirFills) {
+  auto edges = [](int Cell, TRect* Out) {
+    const int l = 240 + Cell * 552, t = 240, r = l + 552, b = t + 160, e = 66;
+    Out[0] = TRect(l, t, l + e, b);
+    Out[1] = TRect(l, t, r, t + e);
+    Out[2] = TRect(r - e, t, r, b);
+    Out[3] = TRect(l, b - e, r, b);
+  };
+  auto draw = [&](bool OneCall) {
+    return [=](HDC DC) {
+      ReportMapping(DC);
+      IntersectClipRect(DC, 0, 0, 240 + 3 * 552 + 200, 4000);
+      for (int cell = 0; cell < 4; ++cell) {
+        TRect rects[4];
+        edges(cell, rects);
+        if (OneCall) {
+          ASSERT_TRUE(FillPrinterRects(DC, rects, 4, Blue));
+        } else {
+          HBRUSH brush = CreateSolidBrush(Blue);
+          for (const TRect& r : rects) FillRect(DC, &r, brush);
+          DeleteObject(brush);
+        }
+        if (cell == 1) Fill(DC, 300, 300, 900, 380, Red);
+      }
+    };
+  };
+  const std::string expected = PageOperators(draw(false), 600);
+  ASSERT_NE(Operators(expected, "re"), 0) << expected;
+  EXPECT_EQ(PageOperators(draw(true), 600), expected);
+}
+
+// On a DC with pixels the call draws nothing and says so: the caller fills through FillRect.
+TEST(PrinterDCCells, EdgesInOneCallOnlyOnAPrinterPage) {
+  TPixelCanvas c(W, H);
+  const TRect r(0, 0, 10, 10);
+  EXPECT_FALSE(FillPrinterRects(c.DC(), &r, 1, Blue));
+  EXPECT_EQ(c.Pixel(5, 5), RGB(255, 255, 255));
+  EXPECT_FALSE(FillPrinterRects(HDC(), &r, 1, Blue));
 }
