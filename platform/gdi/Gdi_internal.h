@@ -193,6 +193,7 @@ void UpdateClip(TDC& DC);
 void InvalidateClip(TDC& DC);
 TPoint LPtoSurface(const TDC& DC, TPoint P);         // logical -> surface pixels
 TRect LRectToSurface(const TDC& DC, const TRect& R); // normalised
+bool LRectVisible(TDC& DC, const TRect& R);          // RectVisible: R in logical units
 int ScaleX(const TDC& DC, int W);
 bool IsIdentityMap(const TDC& DC);
 cairo_t* ContextOf(TDC& DC);    // with the effective clip applied, the held-back drawing drawn

@@ -669,3 +669,100 @@ TEST(PrinterDCCells, EdgesInOneCallOnlyOnAPrinterPage) {
   EXPECT_EQ(c.Pixel(5, 5), RGB(255, 255, 255));
   EXPECT_FALSE(FillPrinterRects(HDC(), &r, 1, Blue));
 }
+
+// A cell's text in a font of its own: measured as with the font selected, and drawn, line by
+// line, as the calls PrinterTextOut stands for draw it, a line outside the clip left out; the
+// DC's own font, colour, mode and alignment stay as they were.
+TEST(PrinterDCCells, TextInItsOwnFontPrintsAsWithTheFontSelected) {
+  HFONT font = CreateFont(-MulDiv(8, 4800, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                          "Times New Roman");
+  HFONT other = CreateFont(-300, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  struct TLine {
+    const char* Text;
+    int X, Y;
+    bool Tabs;
+  };
+  const TLine lines[] = {{"R0C9", 480, 480, true},
+                         {"Wol\tfgang", 4000, 480, true},
+                         {"1234567890", 8000, 1440, false},
+                         {"Outside", 480, 3800, true}};
+  auto draw = [&](bool OneCall) {
+    return [=](HDC DC) {
+      ReportMapping(DC);
+      IntersectClipRect(DC, 0, 0, 12000, 3000);
+      SelectObject(DC, other);
+      SetTextColor(DC, Red);
+      SetBkMode(DC, OPAQUE);
+      SetBkColor(DC, Yellow);
+      SetTextAlign(DC, TA_BASELINE);
+      for (const TLine& l : lines) {
+        const TRect band(l.X, l.Y, l.X + 3000, l.Y + 200);
+        const int n = int(std::strlen(l.Text));
+        if (OneCall) {
+          ASSERT_TRUE(PrinterTextOut(DC, font, Blue, band, l.X, l.Y, l.Text, n, l.Tabs));
+          continue;
+        }
+        HGDIOBJ old = SelectObject(DC, font);
+        const COLORREF color = SetTextColor(DC, Blue);
+        const int mode = SetBkMode(DC, TRANSPARENT);
+        const UINT align = SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        if (RectVisible(DC, &band)) {
+          if (l.Tabs) TabbedTextOut(DC, l.X, l.Y, l.Text, n, 0, nullptr, l.X);
+          else TextOut(DC, l.X, l.Y, l.Text, n);
+        }
+        SetTextAlign(DC, align);
+        SetBkMode(DC, mode);
+        SetTextColor(DC, color);
+        SelectObject(DC, old);
+      }
+      // The DC's own state draws the last word.
+      TextOut(DC, 480, 2400, "Own", 3);
+    };
+  };
+  const std::string expected = PageOperators(draw(false), 600);
+  ASSERT_NE(Operators(expected, "BT"), 0) << expected;
+  EXPECT_EQ(PageOperators(draw(true), 600), expected);
+
+  // Measured in the font given, not in the DC's.
+  TempDir tmp;
+  PrintedPage(tmp, [&](HDC DC) {
+    SelectObject(DC, other);
+    TEXTMETRIC own{}, given{}, selected{};
+    GetTextMetrics(DC, &own);
+    ASSERT_TRUE(GetPrinterTextMetrics(DC, font, &given));
+    int ownWidths[10] = {}, givenWidths[10] = {}, selectedWidths[10] = {};
+    GetCharWidth32(DC, '0', '9', ownWidths);
+    ASSERT_TRUE(GetPrinterCharWidths(DC, font, '0', '9', givenWidths));
+    HGDIOBJ old = SelectObject(DC, font);
+    GetTextMetrics(DC, &selected);
+    GetCharWidth32(DC, '0', '9', selectedWidths);
+    SelectObject(DC, old);
+    EXPECT_EQ(std::memcmp(&given, &selected, sizeof given), 0);
+    EXPECT_NE(given.tmHeight, own.tmHeight);
+    EXPECT_TRUE(std::equal(givenWidths, givenWidths + 10, selectedWidths));
+    EXPECT_FALSE(std::equal(givenWidths, givenWidths + 10, ownWidths));
+    EXPECT_EQ(GetCurrentObject(DC, OBJ_FONT), HGDIOBJ(other));
+  });
+  DeleteObject(font);
+  DeleteObject(other);
+}
+
+// Not on a DC with pixels, nor with what is not a font.
+TEST(PrinterDCCells, TextInItsOwnFontOnlyOnAPrinterPage) {
+  TPixelCanvas c(W, H);
+  HFONT font = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  TEXTMETRIC tm{};
+  int widths[1] = {};
+  const TRect band(0, 0, W, H);
+  EXPECT_FALSE(GetPrinterTextMetrics(c.DC(), font, &tm));
+  EXPECT_FALSE(GetPrinterCharWidths(c.DC(), font, 'A', 'A', widths));
+  EXPECT_FALSE(PrinterTextOut(c.DC(), font, 0, band, 0, 0, "WW", 2, false));
+  EXPECT_EQ(c.Pixel(4, 8), RGB(255, 255, 255));
+  TempDir tmp;
+  PrintedPage(tmp, [&](HDC DC) {
+    EXPECT_FALSE(GetPrinterTextMetrics(DC, HFONT(), &tm));
+    EXPECT_FALSE(
+        PrinterTextOut(DC, HFONT(GetStockObject(BLACK_BRUSH)), 0, band, 0, 0, "W", 1, false));
+  });
+  DeleteObject(font);
+}
