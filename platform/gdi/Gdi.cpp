@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/Gdi_internal.h"
 #include "platform/rtl/Exceptions.h"
@@ -957,6 +958,20 @@ BOOL DPtoLP(HDC DC, TPoint* Points, int Count) {
     p.Y = MapCoord(p.Y, s.VpOrg.Y, s.VpExt.cy, s.WinExt.cy, s.WinOrg.Y);
   }
   return 1;
+}
+bool SnapToDevicePixels(HDC DC, TRect* R) {
+  TDC* dc = CheckedDC(DC);
+  if (!dc || !R) return false;
+  // LPtoDP and DPtoLP of the corners, the DC looked up once.
+  const TDCState& s = dc->S;
+  auto snap = [&](int& X, int& Y) {
+    const TPoint d = LPtoSurface(*dc, TPoint(X, Y));
+    X = MapCoord(d.X - dc->Origin.X, s.VpOrg.X, s.VpExt.cx, s.WinExt.cx, s.WinOrg.X);
+    Y = MapCoord(d.Y - dc->Origin.Y, s.VpOrg.Y, s.VpExt.cy, s.WinExt.cy, s.WinOrg.Y);
+  };
+  snap(R->Left, R->Top);
+  snap(R->Right, R->Bottom);
+  return true;
 }
 
 int GetDeviceCaps(HDC DC, int Index) {

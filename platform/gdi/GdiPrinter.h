@@ -11,6 +11,10 @@
 // without a surface or recording its calls.
 bool FillPrinterRects(HDC DC, const TRect* Rects, int Count, COLORREF Color);
 
+// Moves R's corners to the logical points of the device pixels they fall on, as LPtoDP and then
+// DPtoLP of its top left and bottom right corners do, on any DC; false without a DC.
+bool SnapToDevicePixels(HDC DC, TRect* R);
+
 // A text in a font of its own, the DC's font staying selected. GetPrinterTextMetrics and
 // GetPrinterCharWidths answer as GetTextMetrics and GetCharWidth32 with Font selected.
 // PrinterTextOut draws one line as SelectObject(Font), SetTextColor(Color),

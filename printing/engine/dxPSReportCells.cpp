@@ -11,6 +11,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Jpeg.h"
 #include "platform/rtl/ScopeExit.h"
@@ -383,11 +384,9 @@ int TdxReportVisualItem::GetBorderEdgeThickness(TdxCellSide Side) const {
 }
 
 TRect SnapToDevicePixels(HDC DC, const TRect& R) {
-  if (!DC) return R;
-  TPoint p[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-  LPtoDP(DC, p, 2);
-  DPtoLP(DC, p, 2);
-  return TRect(p[0].X, p[0].Y, p[1].X, p[1].Y);
+  TRect r = R;
+  ::SnapToDevicePixels(DC, &r);
+  return r;
 }
 
 TRect TdxReportVisualItem::GetInnerBounds(HDC DC, const TRect& R) const {

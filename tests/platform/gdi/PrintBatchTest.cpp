@@ -766,3 +766,42 @@ TEST(PrinterDCCells, TextInItsOwnFontOnlyOnAPrinterPage) {
   });
   DeleteObject(font);
 }
+
+// A rectangle snapped to device pixels in one call lands where LPtoDP and DPtoLP of its corners
+// put it, under mappings that round either way and with the DC's origin moved.
+TEST(PrinterDCCells, SnapToDevicePixelsAsThroughTheDevice) {
+  struct TMapping {
+    int Mode, WinX, WinY, VpX, VpY, WinOrgX, WinOrgY, VpOrgX, VpOrgY;
+  };
+  const TMapping mappings[] = {{MM_TEXT, 1, 1, 1, 1, -37, 12, 5, -3},
+                               {MM_ANISOTROPIC, 4800, 4800, 600, 600, -73, -81, 120, 90},
+                               {MM_ANISOTROPIC, 4717, -3001, 557, 611, 3, -7, -11, 13},
+                               {MM_ISOTROPIC, 7000, 9000, 1000, 1300, 1001, -999, 0, 7}};
+  const TRect rects[] = {{0, 0, 1, 1}, {-67, -67, 551, 159}, {4001, 3, -4, 8801}};
+  TempDir tmp;
+  PrintedPage(
+      tmp,
+      [&](HDC DC) {
+        for (const TMapping& m : mappings) {
+          SetMapMode(DC, m.Mode);
+          if (m.Mode != MM_TEXT) {
+            SetWindowExtEx(DC, m.WinX, m.WinY, nullptr);
+            SetViewportExtEx(DC, m.VpX, m.VpY, nullptr);
+          }
+          SetWindowOrgEx(DC, m.WinOrgX, m.WinOrgY, nullptr);
+          SetViewportOrgEx(DC, m.VpOrgX, m.VpOrgY, nullptr);
+          for (const TRect& r : rects) {
+            TPoint p[2] = {r.TopLeft(), r.BottomRight()};
+            LPtoDP(DC, p, 2);
+            DPtoLP(DC, p, 2);
+            TRect snapped = r;
+            ASSERT_TRUE(SnapToDevicePixels(DC, &snapped));
+            EXPECT_EQ(snapped, TRect(p[0].X, p[0].Y, p[1].X, p[1].Y)) << m.WinX << " " << r.Left;
+          }
+        }
+      },
+      600);
+  TRect r(1, 2, 3, 4);
+  EXPECT_FALSE(SnapToDevicePixels(HDC(), &r));
+  EXPECT_EQ(r, TRect(1, 2, 3, 4));
+}
