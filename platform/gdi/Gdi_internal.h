@@ -255,6 +255,9 @@ cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
 // drawn with the clip). FlushBatch draws what
 // is held, DropBatch forgets it (the page it was for is gone).
 void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb);
+// Solid fills of one colour on a surface without pixels, in surface pixels: each cut to each band
+// of the clip and held, one after another.
+void HoldSolidFills(TDC& DC, const TRect* Rects, int Count, uint32_t Rgb);
 void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase);
 // The repeating source of Tile from Org (surface pixels), as pattern brushes paint.
 void SetTileSource(cairo_t* Cr, cairo_surface_t* Tile, TPoint Org);
