@@ -105,14 +105,15 @@ private:
 };
 
 // Logical lengths of one device pixel across and of six down: the smallest step of a line and
-// the height under which a text is too small to read, converted together.
+// the height under which a text is too small to read, converted together (the axes convert
+// apart, so one point serves for both).
 struct TLogicalPixels {
   int One, SixDown;
 };
 TLogicalPixels LogicalPixels(HDC DC) {
-  TPoint p[3] = {TPoint(0, 0), TPoint(1, 0), TPoint(0, 6)};
-  DPtoLP(DC, p, 3);
-  return {std::abs(p[1].X - p[0].X), std::abs(p[2].Y - p[0].Y)};
+  TPoint p[2] = {TPoint(0, 0), TPoint(1, 6)};
+  DPtoLP(DC, p, 2);
+  return {std::abs(p[1].X - p[0].X), std::abs(p[1].Y - p[0].Y)};
 }
 
 // The font is asked once a call: its metrics give the line height (the height of "Wg" is the
