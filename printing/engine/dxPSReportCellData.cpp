@@ -208,7 +208,7 @@ bool DrawPlainString(TdxReportCellText& Item, HDC DC, TdxPSReportRenderer& Rende
                                                    bounds.Top - (has(csTop) ? lead : 0),
                                                    bounds.Right + (has(csRight) ? trail : 0),
                                                    bounds.Bottom + (has(csBottom) ? trail : 0)));
-  const AnsiString text = Item.GetText();
+  const AnsiString& text = static_cast<const TdxReportCellString&>(Item).Text();
   if (!text.empty()) {
     const TRect inner = SnapToDevicePixels(DC, TRect(outer.Left + (has(csLeft) ? edge : 0),
                                                      outer.Top + (has(csTop) ? edge : 0),
