@@ -282,12 +282,12 @@ bool FixedMetricTestFontInUse() { return TestFontOn; }
 int RealisedFontCount() { return GRealisedFonts; }
 
 namespace detail {
-TRealFont& RealFontOf(TDC& DC) {
-  TFontObj* f = FontOf(DC.S.Font);
-  if (!f) f = FontOf(GetStockObject(SYSTEM_FONT));
-  if (!f->Real || f->Real->Generation != TestFontGeneration) f->Real = Realise(f->Log);
-  return *f->Real;
+TRealFont& RealFontOf(TFontObj* F) {
+  if (!F) F = FontOf(GetStockObject(SYSTEM_FONT));
+  if (!F->Real || F->Real->Generation != TestFontGeneration) F->Real = Realise(F->Log);
+  return *F->Real;
 }
+TRealFont& RealFontOf(TDC& DC) { return RealFontOf(FontOf(DC.S.Font)); }
 
 int TextWidthOf(TRealFont& Font, const char* Text, int Count) {
   int w = 0;
@@ -426,8 +426,7 @@ int RunWidth(TDC& dc, TRealFont& f, const char* Text, int Count) {
 // Whether OutputText draws a run at (X, Y) as the glyph run alone from (X, Y + ascent): on a
 // transparent background, aligned at its top left, no spacing added, not rotated, neither
 // underlined nor struck out.
-bool IsPlainRun(const TDC& dc, const TRealFont& f) {
-  const TFontObj* fo = FontOf(dc.S.Font);
+bool IsPlainRun(const TDC& dc, const TFontObj* fo, const TRealFont& f) {
   const bool rotated = fo && fo->Log.lfEscapement % 3600 != 0 && !f.Test && !f.Symbol;
   return dc.S.BkMode == TRANSPARENT && dc.S.TextAlign == (TA_LEFT | TA_TOP | TA_NOUPDATECP) &&
          !dc.S.CharExtra && !(dc.S.BreakExtra && dc.S.BreakCount) && !rotated &&
@@ -595,10 +594,9 @@ BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, in
 }
 
 namespace {
-// The metrics of the DC's font.
-void FillTextMetrics(TDC* dc, TEXTMETRIC* M) {
-  TRealFont& f = RealFontOf(*dc);
-  TFontObj* fo = FontOf(dc->S.Font);
+// The metrics of a font object (the system font's for none), as a DC with it selected gives them.
+void FillTextMetrics(TFontObj* fo, TEXTMETRIC* M) {
+  TRealFont& f = RealFontOf(fo);
   *M = TEXTMETRIC{};
   M->tmHeight = f.Height;
   M->tmAscent = f.Ascent;
@@ -627,7 +625,7 @@ void FillTextMetrics(TDC* dc, TEXTMETRIC* M) {
 BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
   TDC* dc = LookupDC(DC);
   if (!dc || !M) return 0;
-  FillTextMetrics(dc, M);
+  FillTextMetrics(FontOf(dc->S.Font), M);
   return 1;
 }
 
@@ -737,6 +735,7 @@ public:
     TFontObj* f = FontOf(Font);
     if (!dc || !dc->Surface || HasPixels(*dc) || dc->Recorder || !f || f->DeletePending) return;
     FDC = dc;
+    FFont = f;
     FOld = dc->S.Font;
     dc->S.Font = Font;
   }
@@ -746,9 +745,12 @@ public:
   TPrinterFontInPlace(const TPrinterFontInPlace&) = delete;
   TPrinterFontInPlace& operator=(const TPrinterFontInPlace&) = delete;
   TDC* DC() const { return FDC; }
+  TFontObj* Font() const { return FFont; }
+  TRealFont& Real() const { return RealFontOf(FFont); }
 
 private:
   TDC* FDC = nullptr;
+  TFontObj* FFont = nullptr;
   HFONT FOld;
 };
 } // namespace
@@ -756,15 +758,14 @@ private:
 bool GetPrinterTextMetrics(HDC DC, HFONT Font, TEXTMETRIC* Metrics) {
   TPrinterFontInPlace font(DC, Font);
   if (!font.DC() || !Metrics) return false;
-  FillTextMetrics(font.DC(), Metrics);
+  FillTextMetrics(font.Font(), Metrics);
   return true;
 }
 
 bool GetPrinterCharWidths(HDC DC, HFONT Font, unsigned First, unsigned Last, int* Widths) {
   TPrinterFontInPlace font(DC, Font);
   if (!font.DC() || !Widths || First > Last || Last > 255) return false;
-  TRealFont& f = RealFontOf(*font.DC());
-  std::memcpy(Widths, f.Advance + First, (Last - First + 1) * sizeof(int));
+  std::memcpy(Widths, font.Real().Advance + First, (Last - First + 1) * sizeof(int));
   return true;
 }
 
@@ -781,9 +782,10 @@ bool PrinterTextOut(HDC DC, HFONT Font, COLORREF Color, const TRect& Band, int X
   s.BkMode = TRANSPARENT;
   s.TextAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
   if (LRectVisible(*dc, Band)) {
-    TRealFont& f = RealFontOf(*dc);
+    TRealFont& f = font.Real();
     // A run with nothing but its glyphs to draw goes to them at once.
-    if (Count > 0 && IsPlainRun(*dc, f) && (!ExpandTabs || !std::memchr(Text, '\t', size_t(Count))))
+    if (Count > 0 && IsPlainRun(*dc, font.Font(), f) &&
+        (!ExpandTabs || !std::memchr(Text, '\t', size_t(Count))))
       DrawGlyphRun(*dc, f, X, Y + f.Ascent, Text, Count, nullptr, s.TextColor);
     else if (ExpandTabs) TabbedRun(*dc, f, X, Y, Text, Count, 0, nullptr, X, true);
     else if (Count > 0) OutputText(*dc, f, X, Y, 0, nullptr, Text, Count, nullptr);

@@ -288,6 +288,7 @@ COLORREF PenColorOf(TDC& DC);
 
 // Text internals.
 TRealFont& RealFontOf(TDC& DC);
+TRealFont& RealFontOf(TFontObj* Font); // the system font's for none
 void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count,
                   const int* Dx,
                   COLORREF Color); // X, Y: surface coordinates of the baseline origin
