@@ -177,6 +177,9 @@ public:
     int breakCount = 0, breakCountAtLastBreak = 0, lastBreakEnd = -1, width = 0;
     int end = -1;
     bool paragraphEnd = false;
+    // Whether width is the line's own, from Pos to its end: so where the line ends at the byte
+    // measured last or before the one that ended the paragraph.
+    bool widthKnown = measures;
     int i = Pos;
     while (i < FCount) {
       const char c = FText[i];
@@ -211,10 +214,12 @@ public:
       if (lastBreakEnd > Pos && width > MaxWidth) {
         end = lastBreakEnd;
         breakCount = breakCountAtLastBreak;
+        widthKnown = false;
         break;
       }
       if (P.CharWrap && i > Pos) {
         end = i;
+        widthKnown = false;
         break;
       }
       i += len;
@@ -226,8 +231,9 @@ public:
       while (line.Length > 0 && IsBreak(FText[Pos + line.Length - 1])) {
         --line.Length;
         --line.BreakCount;
+        widthKnown = false;
       }
-    line.Width = M.Width(FText + Pos, line.Length);
+    line.Width = widthKnown ? width : M.Width(FText + Pos, line.Length);
     line.Height = M.Height();
     // Past the line, then past a run of break characters, one tab, one CR and one LF.
     int next = end;
