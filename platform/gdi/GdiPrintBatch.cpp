@@ -182,8 +182,6 @@ struct TPrintBatch {
     // before them.
     if ((Target > 0 || TrackAll) && !Box.IsEmpty())
       ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
-        // A bucket a page uses holds some ten items: room for them at once, not by doubling.
-        if (Bucket.capacity() == 0) Bucket.reserve(16);
         Bucket.push_back({Box, uint32_t(Target)});
         ++Items;
       });
