@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/Gdi_internal.h"
 #include "platform/rtl/Exceptions.h"
@@ -234,13 +235,16 @@ static inline int MapCoord(int V, int WO, int WE, int VE, int VO) {
   return MapScaledCoord(V, WO, WE, VE, VO);
 }
 
-TPoint LPtoSurface(const TDC& DC, TPoint P) {
+// Inline in the conversions of this file: a printed page converts several points a cell.
+[[gnu::always_inline]] static inline TPoint SurfacePointOf(const TDC& DC, TPoint P) {
   const TDCState& s = DC.S;
   if (s.MapMode == MM_TEXT)
     return {P.X - s.WinOrg.X + s.VpOrg.X + DC.Origin.X, P.Y - s.WinOrg.Y + s.VpOrg.Y + DC.Origin.Y};
   return {MapCoord(P.X, s.WinOrg.X, s.WinExt.cx, s.VpExt.cx, s.VpOrg.X) + DC.Origin.X,
           MapCoord(P.Y, s.WinOrg.Y, s.WinExt.cy, s.VpExt.cy, s.VpOrg.Y) + DC.Origin.Y};
 }
+
+TPoint LPtoSurface(const TDC& DC, TPoint P) { return SurfacePointOf(DC, P); }
 
 TRect LRectToSurface(const TDC& DC, const TRect& R) {
   TPoint a = LPtoSurface(DC, R.TopLeft()), b = LPtoSurface(DC, R.BottomRight());
@@ -957,6 +961,20 @@ BOOL DPtoLP(HDC DC, TPoint* Points, int Count) {
     p.Y = MapCoord(p.Y, s.VpOrg.Y, s.VpExt.cy, s.WinExt.cy, s.WinOrg.Y);
   }
   return 1;
+}
+bool SnapToDevicePixels(HDC DC, TRect* R) {
+  TDC* dc = CheckedDC(DC);
+  if (!dc || !R) return false;
+  // LPtoDP and DPtoLP of the corners, the DC looked up once.
+  const TDCState& s = dc->S;
+  auto snap = [&](int& X, int& Y) {
+    const TPoint d = SurfacePointOf(*dc, TPoint(X, Y));
+    X = MapCoord(d.X - dc->Origin.X, s.VpOrg.X, s.VpExt.cx, s.WinExt.cx, s.WinOrg.X);
+    Y = MapCoord(d.Y - dc->Origin.Y, s.VpOrg.Y, s.VpExt.cy, s.WinExt.cy, s.WinOrg.Y);
+  };
+  snap(R->Left, R->Top);
+  snap(R->Right, R->Bottom);
+  return true;
 }
 
 int GetDeviceCaps(HDC DC, int Index) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Gdi_internal.h"
@@ -148,16 +149,7 @@ void PaintRectCairo(TDC& DC, const TRect& R, const TPaintSource& Src) {
 
 // A fill of one colour on a surface without pixels (a printer's page), in surface pixels: held,
 // cut to each band of the clip.
-void HoldSolidFill(TDC& DC, const TRect& R, uint32_t Rgb) {
-  if (R.IsEmpty()) return;
-  UpdateClip(DC);
-  for (const TRect& c : DC.ClipRects) {
-    if (c.Top >= R.Bottom) break; // bands are sorted by top
-    const TRect i(std::max(R.Left, c.Left), std::max(R.Top, c.Top), std::min(R.Right, c.Right),
-                  std::min(R.Bottom, c.Bottom));
-    if (!i.IsEmpty()) BatchFill(DC, i, Rgb);
-  }
-}
+void HoldSolidFill(TDC& DC, const TRect& R, uint32_t Rgb) { HoldSolidFills(DC, &R, 1, Rgb); }
 } // namespace
 
 void FillSurfaceRect(TDC& DC, TRect R, const TPaintSource& Src) {
@@ -639,6 +631,21 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
   if (s.Brush && s.Brush->Style == BS_NULL) return 1;
   FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
   return 1;
+}
+
+bool FillPrinterRects(HDC DC, const TRect* Rects, int Count, COLORREF Color) {
+  TDC* dc = LookupDC(DC);
+  if (!dc || !dc->Surface || HasPixels(*dc) || dc->Recorder) return false;
+  // The DC is looked up and the colour made once for all the rectangles (a cell's four edges).
+  const uint32_t rgb = ColorToPixel(Color) & 0xFFFFFF;
+  TRect surface[8];
+  for (int done = 0; done < Count;) {
+    const int n = std::min(Count - done, 8);
+    for (int i = 0; i < n; ++i) surface[i] = LRectToSurface(*dc, Rects[done + i]);
+    HoldSolidFills(*dc, surface, n, rgb);
+    done += n;
+  }
+  return true;
 }
 
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush) {

@@ -284,6 +284,21 @@ void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
   BatchOf(DC).BatchFor(R, false, Rgb & 0xFFFFFF, nullptr, 1, 1).Rects.push_back(R);
 }
 
+void HoldSolidFills(TDC& DC, const TRect* Rects, int Count, uint32_t Rgb) {
+  UpdateClip(DC);
+  for (int k = 0; k < Count; ++k) {
+    const TRect& r = Rects[k];
+    if (r.IsEmpty()) continue;
+    for (const TRect& c : DC.ClipRects) {
+      if (c.Top >= r.Bottom) break; // bands are sorted by top
+      const TRect i(std::max(r.Left, c.Left), std::max(r.Top, c.Top), std::min(r.Right, c.Right),
+                    std::min(r.Bottom, c.Bottom));
+      if (!i.IsEmpty())
+        BatchOf(DC).BatchFor(i, false, Rgb & 0xFFFFFF, nullptr, 1, 1).Rects.push_back(i);
+    }
+  }
+}
+
 void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase) {
   if (R.IsEmpty()) return;
   BatchOf(DC).BatchFor(R, false, 0, nullptr, 1, 1, Tile, Phase).Rects.push_back(R);

@@ -324,16 +324,22 @@ int OffsetClipRgn(HDC DC, int DX, int DY) {
   return ClipKind(*dc);
 }
 
+namespace detail {
+bool LRectVisible(TDC& DC, const TRect& R) {
+  const TRect r = LRectToSurface(DC, R);
+  UpdateClip(DC);
+  for (const TRect& c : DC.ClipRects) {
+    TRect i;
+    if (IntersectRect(&i, &r, &c)) return true;
+  }
+  return false;
+}
+} // namespace detail
+
 BOOL RectVisible(HDC DC, const TRect* R) {
   TDC* dc = LookupDC(DC);
   if (!dc || !R) return 0;
-  TRect r = LRectToSurface(*dc, *R);
-  UpdateClip(*dc);
-  for (const TRect& c : dc->ClipRects) {
-    TRect i;
-    if (IntersectRect(&i, &r, &c)) return 1;
-  }
-  return 0;
+  return LRectVisible(*dc, *R);
 }
 
 BOOL PtVisible(HDC DC, int X, int Y) {

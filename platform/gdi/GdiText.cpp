@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/gdi/Gdi_internal.h"
 #include "platform/rtl/Exceptions.h"
@@ -281,12 +282,12 @@ bool FixedMetricTestFontInUse() { return TestFontOn; }
 int RealisedFontCount() { return GRealisedFonts; }
 
 namespace detail {
-TRealFont& RealFontOf(TDC& DC) {
-  TFontObj* f = FontOf(DC.S.Font);
-  if (!f) f = FontOf(GetStockObject(SYSTEM_FONT));
-  if (!f->Real || f->Real->Generation != TestFontGeneration) f->Real = Realise(f->Log);
-  return *f->Real;
+TRealFont& RealFontOf(TFontObj* F) {
+  if (!F) F = FontOf(GetStockObject(SYSTEM_FONT));
+  if (!F->Real || F->Real->Generation != TestFontGeneration) F->Real = Realise(F->Log);
+  return *F->Real;
 }
+TRealFont& RealFontOf(TDC& DC) { return RealFontOf(FontOf(DC.S.Font)); }
 
 int TextWidthOf(TRealFont& Font, const char* Text, int Count) {
   int w = 0;
@@ -420,6 +421,16 @@ int RunWidth(TDC& dc, TRealFont& f, const char* Text, int Count) {
     w += dc.S.BreakExtra * std::min(spaces, dc.S.BreakCount) / dc.S.BreakCount;
   }
   return w;
+}
+
+// Whether OutputText draws a run at (X, Y) as the glyph run alone from (X, Y + ascent): on a
+// transparent background, aligned at its top left, no spacing added, not rotated, neither
+// underlined nor struck out.
+bool IsPlainRun(const TDC& dc, const TFontObj* fo, const TRealFont& f) {
+  const bool rotated = fo && fo->Log.lfEscapement % 3600 != 0 && !f.Test && !f.Symbol;
+  return dc.S.BkMode == TRANSPARENT && dc.S.TextAlign == (TA_LEFT | TA_TOP | TA_NOUPDATECP) &&
+         !dc.S.CharExtra && !(dc.S.BreakExtra && dc.S.BreakCount) && !rotated &&
+         !(fo && (fo->Log.lfUnderline || fo->Log.lfStrikeOut));
 }
 
 // Text output at a logical reference point, honouring alignment, escapement, the background
@@ -582,11 +593,10 @@ BOOL GetTextExtentExPoint(HDC DC, const char* Text, int Count, int MaxExtent, in
   return 1;
 }
 
-BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
-  TDC* dc = LookupDC(DC);
-  if (!dc || !M) return 0;
-  TRealFont& f = RealFontOf(*dc);
-  TFontObj* fo = FontOf(dc->S.Font);
+namespace {
+// The metrics of a font object (the system font's for none), as a DC with it selected gives them.
+void FillTextMetrics(TFontObj* fo, TEXTMETRIC* M) {
+  TRealFont& f = RealFontOf(fo);
   *M = TEXTMETRIC{};
   M->tmHeight = f.Height;
   M->tmAscent = f.Ascent;
@@ -609,6 +619,13 @@ BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
   M->tmPitchAndFamily = Byte(TMPF_TRUETYPE | TMPF_VECTOR | (mono ? 0 : TMPF_FIXED_PITCH));
   M->tmCharSet =
       fo && fo->Log.lfCharSet != DEFAULT_CHARSET ? fo->Log.lfCharSet : Byte(TURKISH_CHARSET);
+}
+} // namespace
+
+BOOL GetTextMetrics(HDC DC, TEXTMETRIC* M) {
+  TDC* dc = LookupDC(DC);
+  if (!dc || !M) return 0;
+  FillTextMetrics(FontOf(dc->S.Font), M);
   return 1;
 }
 
@@ -704,6 +721,79 @@ long TabbedTextOut(HDC DC, int X, int Y, const char* Text, int Count, int TabCou
   TRealFont& f = RealFontOf(*dc);
   int w = TabbedRun(*dc, f, X, Y, Text, Count, TabCount, TabStops, TabOrigin, true);
   return long(DWORD(w) | (DWORD(f.Height) << 16));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text of a report's cells on a printer page (GdiPrinter.h)
+namespace {
+// A printer DC whose calls nobody records, with Font in its font's place while alive: the font
+// is put back before anything else can see the DC (no reference is taken for so short a stay).
+class TPrinterFontInPlace {
+public:
+  TPrinterFontInPlace(HDC DC, HFONT Font) {
+    TDC* dc = LookupDC(DC);
+    TFontObj* f = FontOf(Font);
+    if (!dc || !dc->Surface || HasPixels(*dc) || dc->Recorder || !f || f->DeletePending) return;
+    FDC = dc;
+    FFont = f;
+    FOld = dc->S.Font;
+    dc->S.Font = Font;
+  }
+  ~TPrinterFontInPlace() {
+    if (FDC) FDC->S.Font = FOld;
+  }
+  TPrinterFontInPlace(const TPrinterFontInPlace&) = delete;
+  TPrinterFontInPlace& operator=(const TPrinterFontInPlace&) = delete;
+  TDC* DC() const { return FDC; }
+  TFontObj* Font() const { return FFont; }
+  TRealFont& Real() const { return RealFontOf(FFont); }
+
+private:
+  TDC* FDC = nullptr;
+  TFontObj* FFont = nullptr;
+  HFONT FOld;
+};
+} // namespace
+
+bool GetPrinterTextMetrics(HDC DC, HFONT Font, TEXTMETRIC* Metrics) {
+  TPrinterFontInPlace font(DC, Font);
+  if (!font.DC() || !Metrics) return false;
+  FillTextMetrics(font.Font(), Metrics);
+  return true;
+}
+
+bool GetPrinterCharWidths(HDC DC, HFONT Font, unsigned First, unsigned Last, int* Widths) {
+  TPrinterFontInPlace font(DC, Font);
+  if (!font.DC() || !Widths || First > Last || Last > 255) return false;
+  std::memcpy(Widths, font.Real().Advance + First, (Last - First + 1) * sizeof(int));
+  return true;
+}
+
+bool PrinterTextOut(HDC DC, HFONT Font, COLORREF Color, const TRect& Band, int X, int Y,
+                    const char* Text, int Count, bool ExpandTabs) {
+  TPrinterFontInPlace font(DC, Font);
+  TDC* dc = font.DC();
+  if (!dc || !Text || Count < 0) return false;
+  TDCState& s = dc->S;
+  const COLORREF color = s.TextColor;
+  const int mode = s.BkMode;
+  const UINT align = s.TextAlign;
+  s.TextColor = Color & 0xFFFFFF;
+  s.BkMode = TRANSPARENT;
+  s.TextAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+  if (LRectVisible(*dc, Band)) {
+    TRealFont& f = font.Real();
+    // A run with nothing but its glyphs to draw goes to them at once.
+    if (Count > 0 && IsPlainRun(*dc, font.Font(), f) &&
+        (!ExpandTabs || !std::memchr(Text, '\t', size_t(Count))))
+      DrawGlyphRun(*dc, f, X, Y + f.Ascent, Text, Count, nullptr, s.TextColor);
+    else if (ExpandTabs) TabbedRun(*dc, f, X, Y, Text, Count, 0, nullptr, X, true);
+    else if (Count > 0) OutputText(*dc, f, X, Y, 0, nullptr, Text, Count, nullptr);
+  }
+  s.TextColor = color;
+  s.BkMode = mode;
+  s.TextAlign = align;
+  return true;
 }
 
 DWORD GetTabbedTextExtent(HDC DC, const char* Text, int Count, int TabCount, const int* TabStops) {

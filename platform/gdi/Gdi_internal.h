@@ -193,6 +193,7 @@ void UpdateClip(TDC& DC);
 void InvalidateClip(TDC& DC);
 TPoint LPtoSurface(const TDC& DC, TPoint P);         // logical -> surface pixels
 TRect LRectToSurface(const TDC& DC, const TRect& R); // normalised
+bool LRectVisible(TDC& DC, const TRect& R);          // RectVisible: R in logical units
 int ScaleX(const TDC& DC, int W);
 bool IsIdentityMap(const TDC& DC);
 cairo_t* ContextOf(TDC& DC);    // with the effective clip applied, the held-back drawing drawn
@@ -254,6 +255,9 @@ cairo_region_t* RegionFromSpans(const std::vector<TSpan>& Spans);
 // drawn with the clip). FlushBatch draws what
 // is held, DropBatch forgets it (the page it was for is gone).
 void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb);
+// Solid fills of one colour on a surface without pixels, in surface pixels: each cut to each band
+// of the clip and held, one after another.
+void HoldSolidFills(TDC& DC, const TRect* Rects, int Count, uint32_t Rgb);
 void BatchTileFill(TDC& DC, const TRect& R, cairo_surface_t* Tile, TPoint Phase);
 // The repeating source of Tile from Org (surface pixels), as pattern brushes paint.
 void SetTileSource(cairo_t* Cr, cairo_surface_t* Tile, TPoint Org);
@@ -284,6 +288,7 @@ COLORREF PenColorOf(TDC& DC);
 
 // Text internals.
 TRealFont& RealFontOf(TDC& DC);
+TRealFont& RealFontOf(TFontObj* Font); // the system font's for none
 void DrawGlyphRun(TDC& DC, TRealFont& Font, int X, int Y, const char* Text, int Count,
                   const int* Dx,
                   COLORREF Color); // X, Y: surface coordinates of the baseline origin

@@ -329,6 +329,7 @@ public:
   TColor BorderColor() const override { return FBorderColor; }
   void FillRectByPattern(HDC DC, const TRect& R, TdxPSFillPatternClass Pattern, TColor BkColor,
                          TColor Color) override;
+  void FillRectsSolid(HDC DC, const TRect* Rects, int Count, TColor Color) override;
   TdxPSCellBordersPainter* GetBordersPainter(TdxPSCellBordersPainterClass Class) override;
   void DrawSortMark(HDC DC, const TRect& R, TdxCellSortOrder SortOrder) override;
   void DrawGraphicEx(HDC DC, const TRect& R, TdxPSFillPatternClass Pattern, TColor BkColor,

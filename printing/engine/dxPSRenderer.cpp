@@ -8,6 +8,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
@@ -398,6 +399,13 @@ void TdxPSReportLinkRenderer::FillRectByPattern(HDC DC, const TRect& R,
   SetBkColor(DC, oldBk);
   SetTextColor(DC, oldText);
   if (pattern.IsPatterned()) SetBrushOrgEx(DC, oldOrigin.X, oldOrigin.Y, nullptr);
+}
+
+// On a printer's page the rectangles go to the printer DC in one call: a page fills four edges
+// for each of its thousands of cells.
+void TdxPSReportLinkRenderer::FillRectsSolid(HDC DC, const TRect* Rects, int Count, TColor Color) {
+  if (FIsPrinting && FillPrinterRects(DC, Rects, Count, COLORREF(ColorToRGB(Color)))) return;
+  TdxPSReportRenderer::FillRectsSolid(DC, Rects, Count, Color);
 }
 
 void TdxPSReportLinkRenderer::FillRgnByPattern(HDC DC, HRGN Rgn, TdxPSFillPatternClass Pattern,

@@ -4,6 +4,7 @@
 #include "printing/engine/dxPSReportCellData.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Gdi.h"
@@ -185,9 +186,56 @@ void TdxReportCellText::ReadData(TdxReportStreamReader& Reader) {
   SetText(Reader.ReadString());
 }
 
+namespace {
+// A string cell of the plain kind, the cells of a report's tables: no background, no sort mark,
+// flat edges, and none of the item's drawing replaced by a class of its own. Its outer and
+// inner bounds and its edges are found at once with the solid edge's thickness, which every
+// side of it has, instead of through the item's look-ups side by side and the borders painter:
+// what it draws, and in which order, is what the general road below draws for it (the bounds of
+// GetOuterBounds and GetInnerBounds, the edges of GetBorderEdgeBounds, the text through
+// DrawCellText, then the edges in the border colour). False for any other cell.
+bool DrawPlainString(TdxReportCellText& Item, HDC DC, TdxPSReportRenderer& Renderer) {
+  if (typeid(Item) != typeid(TdxReportCellString) || Item.HasBackground() || Item.HasSortMark() ||
+      Item.Edge3D())
+    return false;
+  const int sides = Item.CellSides();
+  auto has = [&](TdxCellSide Side) { return (sides & CellSideBit(Side)) != 0; };
+  const int lt = Renderer.LineThickness();
+  const int t = sides ? Item.GetBorderEdgeThickness(csLeft) : 0;
+  const int lead = lt * (t / 2 + 1), trail = lt * ((t - 1) / 2), edge = lt * t;
+  const TRect bounds = Item.GetBounds();
+  const TRect outer = SnapToDevicePixels(DC, TRect(bounds.Left - (has(csLeft) ? lead : 0),
+                                                   bounds.Top - (has(csTop) ? lead : 0),
+                                                   bounds.Right + (has(csRight) ? trail : 0),
+                                                   bounds.Bottom + (has(csBottom) ? trail : 0)));
+  const AnsiString& text = static_cast<const TdxReportCellString&>(Item).Text();
+  if (!text.empty()) {
+    const TRect inner = SnapToDevicePixels(DC, TRect(outer.Left + (has(csLeft) ? edge : 0),
+                                                     outer.Top + (has(csTop) ? edge : 0),
+                                                     outer.Right - (has(csRight) ? edge : 0),
+                                                     outer.Bottom - (has(csBottom) ? edge : 0)));
+    if (!inner.IsEmpty())
+      Renderer.DrawCellText(DC, inner, bounds, Item.Indent(), Item.GetFont(), text,
+                            Item.GetTextFlags());
+  }
+  if (!sides) return true;
+  TRect edges[4];
+  int count = 0;
+  if (has(csLeft)) edges[count++] = TRect(outer.Left, outer.Top, outer.Left + edge, outer.Bottom);
+  if (has(csTop)) edges[count++] = TRect(outer.Left, outer.Top, outer.Right, outer.Top + edge);
+  if (has(csRight))
+    edges[count++] = TRect(outer.Right - edge, outer.Top, outer.Right, outer.Bottom);
+  if (has(csBottom))
+    edges[count++] = TRect(outer.Left, outer.Bottom - edge, outer.Right, outer.Bottom);
+  Renderer.FillRectsSolid(DC, edges, count, Renderer.BorderColor());
+  return true;
+}
+} // namespace
+
 void TdxReportCellText::Draw(HDC DC, int) {
-  // The text's rectangle and the borders come from the same outer bounds: converted once.
   TdxPSReportRenderer* renderer = GetRenderer();
+  if (renderer && DrawPlainString(*this, DC, *renderer)) return;
+  // The text's rectangle and the borders come from the same outer bounds: converted once.
   TdxPSReportRenderer::TOuterBoundsMemo previous;
   if (renderer) previous = renderer->BeginItemBounds(this);
   TScopeExit end([&] {

@@ -97,6 +97,8 @@ public:
   explicit TdxReportCellString(TdxReportCell* AParent) : TdxReportCellText(AParent) {}
   AnsiString GetText() const override { return FText; }
   void SetText(const AnsiString& Value) override { FText = Value; }
+  // The text itself, not a copy.
+  const AnsiString& Text() const { return FText; }
 
 private:
   AnsiString FText;

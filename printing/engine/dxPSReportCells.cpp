@@ -11,6 +11,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/ResStrings.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Jpeg.h"
 #include "platform/rtl/ScopeExit.h"
@@ -383,11 +384,9 @@ int TdxReportVisualItem::GetBorderEdgeThickness(TdxCellSide Side) const {
 }
 
 TRect SnapToDevicePixels(HDC DC, const TRect& R) {
-  if (!DC) return R;
-  TPoint p[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-  LPtoDP(DC, p, 2);
-  DPtoLP(DC, p, 2);
-  return TRect(p[0].X, p[0].Y, p[1].X, p[1].Y);
+  TRect r = R;
+  ::SnapToDevicePixels(DC, &r);
+  return r;
 }
 
 TRect TdxReportVisualItem::GetInnerBounds(HDC DC, const TRect& R) const {
@@ -449,13 +448,11 @@ void TdxPSCellBordersPainter::Paint(HDC DC) {
   if (!FItem || !renderer) return;
   const TRect outer = FItem->GetBorderOuterBounds(DC);
   const int sides = FItem->CellSides();
-  const TColor color = renderer->BorderColor();
-  for (TdxCellSide side : {csLeft, csTop, csRight, csBottom}) {
-    if (!(sides & CellSideBit(side))) continue;
-    const TRect edge = FItem->GetBorderEdgeBounds(side, outer);
-    renderer->FillRectByPattern(DC, edge, TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), color,
-                                color);
-  }
+  TRect edges[4];
+  int count = 0;
+  for (TdxCellSide side : {csLeft, csTop, csRight, csBottom})
+    if (sides & CellSideBit(side)) edges[count++] = FItem->GetBorderEdgeBounds(side, outer);
+  renderer->FillRectsSolid(DC, edges, count, renderer->BorderColor());
 }
 
 void TdxPSCell3DBordersPainter::Paint(HDC DC) {
@@ -882,6 +879,12 @@ void TdxReportCells::LoadFromStream(TStream* Stream) {
 
 // ---------------------------------------------------------------------------------------------
 // Renderer: text through the text layout
+
+void TdxPSReportRenderer::FillRectsSolid(HDC DC, const TRect* Rects, int Count, TColor Color) {
+  for (int i = 0; i < Count; ++i)
+    FillRectByPattern(DC, Rects[i], TdxPSFillPatternClass::Of<TdxPSSolidFillPattern>(), Color,
+                      Color);
+}
 
 void TdxPSReportRenderer::DrawTextEx(HDC DC, const TRect& R, int Indent, TFont* Font,
                                      const AnsiString& Text, DWORD Flags) {

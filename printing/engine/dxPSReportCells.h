@@ -493,6 +493,8 @@ public:
 
   virtual void FillRectByPattern(HDC DC, const TRect& R, TdxPSFillPatternClass Pattern,
                                  TColor BkColor, TColor Color) = 0;
+  // Fills the rectangles in turn with the solid pattern in Color (a cell's edges).
+  virtual void FillRectsSolid(HDC DC, const TRect* Rects, int Count, TColor Color);
   // The renderer's cached painter of that class.
   virtual TdxPSCellBordersPainter* GetBordersPainter(TdxPSCellBordersPainterClass Class) = 0;
   virtual void DrawSortMark(HDC DC, const TRect& R, TdxCellSortOrder SortOrder) = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/CodePages.h"
 #include "printing/engine/dxPSTextOut_internal.h"
@@ -56,19 +57,33 @@ const TGrayBrushes& GrayBrushes() {
   return brushes;
 }
 
-// Widths of runs of bytes of one text in the selected font, tabs expanded from the run's start.
+// Where a call's text measures its font: the DC's selected font, or on a printer's page the
+// call's own font, left unselected (GdiPrinter.h).
+struct TFontSource {
+  HDC DC;
+  HFONT Font; // null: the DC's selected font
+  bool Metrics(TEXTMETRIC& M) const {
+    M = TEXTMETRIC{};
+    return Font ? GetPrinterTextMetrics(DC, Font, &M) : GetTextMetrics(DC, &M);
+  }
+  bool Widths(unsigned First, unsigned Last, int* Out) const {
+    return Font ? GetPrinterCharWidths(DC, Font, First, Last, Out)
+                : GetCharWidth32(DC, First, Last, Out);
+  }
+};
+
+// Widths of runs of bytes of one text in the call's font, tabs expanded from the run's start.
 // The tab step and the line height are the call's parameters, read from the font once; the
 // widths are read for the span of byte values the text holds (a cell's text, a few letters and
 // digits, needs a fraction of the table).
 class TTextMeasurer {
 public:
-  TTextMeasurer(HDC DC, const TdxTextParams& P, const char* Text, int Count)
+  TTextMeasurer(const TFontSource& Source, const TdxTextParams& P, const char* Text, int Count)
       : FTabStep(P.TabStep), FHeight(P.LineHeight), FExpandTabs(P.ExpandTabs) {
     if (Count <= 0) return;
     const auto* bytes = reinterpret_cast<const Byte*>(Text);
     const auto [lo, hi] = std::minmax_element(bytes, bytes + Count);
-    if (!GetCharWidth32(DC, *lo, *hi, FWidths + *lo))
-      std::fill(FWidths + *lo, FWidths + *hi + 1, 0);
+    if (!Source.Widths(*lo, *hi, FWidths + *lo)) std::fill(FWidths + *lo, FWidths + *hi + 1, 0);
   }
   // The width after the byte C, the run so far being X wide.
   int Advance(int X, char C) const {
@@ -90,23 +105,22 @@ private:
 };
 
 // Logical lengths of one device pixel across and of six down: the smallest step of a line and
-// the height under which a text is too small to read, converted together.
+// the height under which a text is too small to read, converted together (the axes convert
+// apart, so one point serves for both).
 struct TLogicalPixels {
   int One, SixDown;
 };
 TLogicalPixels LogicalPixels(HDC DC) {
-  TPoint p[3] = {TPoint(0, 0), TPoint(1, 0), TPoint(0, 6)};
-  DPtoLP(DC, p, 3);
-  return {std::abs(p[1].X - p[0].X), std::abs(p[2].Y - p[0].Y)};
+  TPoint p[2] = {TPoint(0, 0), TPoint(1, 6)};
+  DPtoLP(DC, p, 2);
+  return {std::abs(p[1].X - p[0].X), std::abs(p[1].Y - p[0].Y)};
 }
 
 // The font is asked once a call: its metrics give the line height (the height of "Wg" is the
 // font's cell height), the tab step and the break character; "..." is measured only for a call
 // that may end a line in it.
-TdxTextParams MakeParams(HDC DC, DWORD Flags) {
+TdxTextParams MakeParams(HDC DC, DWORD Flags, const TEXTMETRIC& tm) {
   TdxTextParams p;
-  TEXTMETRIC tm{};
-  GetTextMetrics(DC, &tm);
   p.AlignX = TdxTextAlignX(std::min<DWORD>(Flags & dxtoAlignXMask, taDistributeX));
   p.AlignY = TdxTextAlignY((Flags & dxtoAlignYMask) >> dxtoAlignYShift);
   p.WordBreak = Flags & dxtoWordBreak;
@@ -163,6 +177,9 @@ public:
     int breakCount = 0, breakCountAtLastBreak = 0, lastBreakEnd = -1, width = 0;
     int end = -1;
     bool paragraphEnd = false;
+    // Whether width is the line's own, from Pos to its end: so where the line ends at the byte
+    // measured last or before the one that ended the paragraph.
+    bool widthKnown = measures;
     int i = Pos;
     while (i < FCount) {
       const char c = FText[i];
@@ -197,10 +214,12 @@ public:
       if (lastBreakEnd > Pos && width > MaxWidth) {
         end = lastBreakEnd;
         breakCount = breakCountAtLastBreak;
+        widthKnown = false;
         break;
       }
       if (P.CharWrap && i > Pos) {
         end = i;
+        widthKnown = false;
         break;
       }
       i += len;
@@ -212,8 +231,9 @@ public:
       while (line.Length > 0 && IsBreak(FText[Pos + line.Length - 1])) {
         --line.Length;
         --line.BreakCount;
+        widthKnown = false;
       }
-    line.Width = M.Width(FText + Pos, line.Length);
+    line.Width = widthKnown ? width : M.Width(FText + Pos, line.Length);
     line.Height = M.Height();
     // Past the line, then past a run of break characters, one tab, one CR and one LF.
     int next = end;
@@ -330,9 +350,9 @@ bool NothingToLayOut(const AnsiString& Text, const TRect& T, const TdxTextParams
   return P.CalcRect ? T.Width() <= 0 : T.IsEmpty();
 }
 
-void LayOut(HDC DC, const AnsiString& Text, const TdxTextParams& Params, TdxTextLayout& L,
-            int MaxLineCount) {
-  TTextMeasurer measurer(DC, Params, Text.c_str(), int(Text.size()));
+void LayOut(const TFontSource& Source, const AnsiString& Text, const TdxTextParams& Params,
+            TdxTextLayout& L, int MaxLineCount) {
+  TTextMeasurer measurer(Source, Params, Text.c_str(), int(Text.size()));
   TLineBuilder builder(Params, measurer, Text.c_str(), int(Text.size()));
   builder.Build(L.Lines, L.TextRect.Width(), L.TextRect.Height());
   if (Params.CalcRect) {
@@ -445,12 +465,35 @@ private:
   std::vector<TdxTextLine>& FLines;
 };
 
+// What drawing a line takes besides the text itself: the "..." at its end, its break characters
+// widened to fill the rectangle, a clip to its band.
+struct TLineNeeds {
+  bool Ellipsis, Justify, Clips;
+  bool Any() const { return Ellipsis || Justify || Clips; }
+};
+TLineNeeds NeedsOf(const TdxTextLayout& L, const TdxTextLine& Line, bool IsLastDrawn) {
+  const TdxTextParams& p = L.Params;
+  const TRect& r = L.TextRect;
+  TLineNeeds n;
+  n.Ellipsis = p.EndEllipsis && !p.NoClip && Line.Width > r.Width() && IsLastDrawn;
+  n.Justify =
+      IsSpreadAlign(p.AlignX) && !n.Ellipsis && Line.BreakCount > 0 && Line.Width < r.Width();
+  n.Clips =
+      !p.NoClip && (Line.Width > r.Width() || Line.Y < r.Top || Line.Y + p.LinePitch > r.Bottom);
+  return n;
+}
+
+// The band a line is drawn in, the rectangle's width across.
+TRect BandOf(const TdxTextLayout& L, const TdxTextLine& Line) {
+  return TRect(L.TextRect.Left, Line.Y, L.TextRect.Right, Line.Y + L.Params.LinePitch);
+}
+
 // Draws one line under a clip limited to its band, when it needs one.
 void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxTextLine& Line,
               bool IsLastDrawn) {
   const TdxTextParams& p = L.Params;
   const TRect& r = L.TextRect;
-  const TRect band(r.Left, Line.Y, r.Right, Line.Y + p.LinePitch);
+  const TRect band = BandOf(L, Line);
   const char* text = Text.c_str() + Line.Text;
   if (p.GrayTinyText) {
     TRect bar(Line.X, band.Top + p.OnePixel, std::min(Line.X + Line.Width, r.Right),
@@ -462,11 +505,8 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
     SetBkColor(DC, oldBk);
     return;
   }
-  const bool ellipsis = p.EndEllipsis && !p.NoClip && Line.Width > r.Width() && IsLastDrawn;
-  const bool justify =
-      IsSpreadAlign(p.AlignX) && !ellipsis && Line.BreakCount > 0 && Line.Width < r.Width();
-  const bool clips =
-      !p.NoClip && (Line.Width > r.Width() || band.Top < r.Top || band.Bottom > r.Bottom);
+  const TLineNeeds needs = NeedsOf(L, Line, IsLastDrawn);
+  const bool ellipsis = needs.Ellipsis, justify = needs.Justify, clips = needs.Clips;
   TClipToRect clip(
       DC, TRect(r.Left, std::max(band.Top, r.Top), r.Right, std::min(band.Bottom, r.Bottom)),
       clips);
@@ -478,7 +518,7 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
   if (ellipsis) {
     // The line starts at the rectangle's left: it is wider than the rectangle.
     x = r.Left;
-    TTextMeasurer measurer(DC, p, text, count);
+    TTextMeasurer measurer({DC, HFONT()}, p, text, count);
     const int room = r.Width() - p.EllipsisWidth;
     int w = 0, fit = 0;
     for (int i = 0; i < count; ++i) {
@@ -502,6 +542,29 @@ void DrawLine(HDC DC, const AnsiString& Text, const TdxTextLayout& L, const TdxT
   }
 }
 
+// Lays Text out in R with the metrics (Tm) and widths of Source's font: false when there is
+// nothing to lay out (no text, or no room).
+bool LayOutCall(const TFontSource& Source, const TEXTMETRIC& Tm, const AnsiString& Text,
+                const TRect& R, int LeftIndent, int RightIndent, int MaxLineCount, DWORD Flags,
+                TdxTextLayout& L) {
+  L.Params = MakeParams(Source.DC, Flags, Tm);
+  L.TextRect = TextRectOf(R, L.Params, LeftIndent, RightIndent);
+  if (NothingToLayOut(Text, L.TextRect, L.Params)) return false;
+  LayOut(Source, Text, L.Params, L, MaxLineCount);
+  return true;
+}
+
+// Whether every line is drawn as its text alone: no gray bar, no "...", no justification, no
+// clip.
+bool PlainLines(const TdxTextLayout& L) {
+  if (L.Params.GrayTinyText) return false;
+  const int n = int(L.Lines.size());
+  for (int i = 0; i < n; ++i)
+    if (L.Lines[size_t(i)].Length >= 1 && NeedsOf(L, L.Lines[size_t(i)], i == n - 1).Any())
+      return false;
+  return true;
+}
+
 } // namespace
 
 void SetFarEastLocale(bool On) { GFarEast = On; }
@@ -509,11 +572,11 @@ void SetFarEastLocale(bool On) { GFarEast = On; }
 TdxTextLayout LayOutText(HDC DC, const AnsiString& Text, const TRect& R, int LeftIndent,
                          int RightIndent, int MaxLineCount, TFont* Font, DWORD Flags) {
   TFontSelection font(DC, Font);
+  const TFontSource source{DC, HFONT()};
+  TEXTMETRIC tm;
+  source.Metrics(tm);
   TdxTextLayout layout;
-  layout.Params = MakeParams(DC, Flags);
-  layout.TextRect = TextRectOf(R, layout.Params, LeftIndent, RightIndent);
-  if (!NothingToLayOut(Text, layout.TextRect, layout.Params))
-    LayOut(DC, Text, layout.Params, layout, MaxLineCount);
+  LayOutCall(source, tm, Text, R, LeftIndent, RightIndent, MaxLineCount, Flags, layout);
   return layout;
 }
 
@@ -522,17 +585,42 @@ TdxTextLayout LayOutText(HDC DC, const AnsiString& Text, const TRect& R, int Lef
 int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int LeftIndent,
               int RightIndent, int MaxLineCount, TFont* Font, DWORD Flags) {
   using namespace detail;
+  // On a printer's page a text in a font of its own is measured in that font without selecting
+  // it, and when each of its lines is drawn as its text alone, drawn so too: the thousands of
+  // cells of a page then leave the DC's font, colour and modes as they are. Otherwise the text
+  // takes the selected font's road below.
+  if (Font && !(Flags & (dxtoEndEllipsis | dxtoCalcRect))) {
+    TdxTextLayout layout;
+    TLineStorage storage(layout.Lines);
+    const HFONT handle = Font->Handle();
+    const TFontSource source{DC, handle};
+    TEXTMETRIC tm;
+    if (source.Metrics(tm)) {
+      if (!LayOutCall(source, tm, Text, R, LeftIndent, RightIndent, MaxLineCount, Flags, layout))
+        return 0;
+      if (PlainLines(layout)) {
+        const COLORREF color =
+            COLORREF(ColorToRGB(TextColor != clDefault ? TextColor : Font->Color()));
+        for (const TdxTextLine& line : layout.Lines)
+          if (line.Length >= 1)
+            PrinterTextOut(DC, handle, color, BandOf(layout, line), line.X, line.Y,
+                           Text.c_str() + line.Text, line.Length, layout.Params.ExpandTabs);
+        return ResultOf(layout);
+      }
+    }
+  }
   TFontSelection font(DC, Font);
   TTextColorRestore restoreColor(DC);
   if (Font) SetTextColor(DC, ColorToRGB(Font->Color()));
   if (TextColor != clDefault) SetTextColor(DC, ColorToRGB(TextColor));
 
+  const TFontSource source{DC, HFONT()};
+  TEXTMETRIC tm;
+  source.Metrics(tm);
   TdxTextLayout layout;
   TLineStorage storage(layout.Lines);
-  layout.Params = MakeParams(DC, Flags);
-  layout.TextRect = TextRectOf(R, layout.Params, LeftIndent, RightIndent);
-  if (NothingToLayOut(Text, layout.TextRect, layout.Params)) return 0;
-  LayOut(DC, Text, layout.Params, layout, MaxLineCount);
+  if (!LayOutCall(source, tm, Text, R, LeftIndent, RightIndent, MaxLineCount, Flags, layout))
+    return 0;
   const int result = ResultOf(layout);
   if (layout.Params.CalcRect) {
     TRect t = layout.TextRect;
@@ -552,8 +640,7 @@ int dxTextOut(HDC DC, const AnsiString& Text, TRect& R, TColor TextColor, int Le
   for (int i = 0; i < n; ++i) {
     const TdxTextLine& line = layout.Lines[size_t(i)];
     if (line.Length < 1) continue;
-    const TRect band(layout.TextRect.Left, line.Y, layout.TextRect.Right,
-                     line.Y + layout.Params.LinePitch);
+    const TRect band = BandOf(layout, line);
     if (!RectVisible(DC, &band)) continue;
     DrawLine(DC, Text, layout, line, i == n - 1);
   }

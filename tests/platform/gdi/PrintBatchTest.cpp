@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "tests/platform/gdi/PixelFixture.h"
 #include "tests/support/TestSupport.h"
@@ -621,4 +622,186 @@ TEST(HeldTexts, ReachThePixelsBeforeTheyAreRead) {
   EXPECT_EQ(pixel(), 0xFF000000u);
   DeleteDC(dc);
   cairo_surface_destroy(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A report cell's drawing in one call
+
+// Cells' edges under the report's mapping and a clip that cuts the last column: what
+// FillPrinterRects puts on the page is, operator for operator, what FillRect puts there for
+// each rectangle in turn, with a fill of another colour between two cells.
+TEST(PrinterDCCells, EdgesInOneCallPrintAsTheirFills) {
+  auto edges = [](int Cell, TRect* Out) {
+    const int l = 240 + Cell * 552, t = 240, r = l + 552, b = t + 160, e = 66;
+    Out[0] = TRect(l, t, l + e, b);
+    Out[1] = TRect(l, t, r, t + e);
+    Out[2] = TRect(r - e, t, r, b);
+    Out[3] = TRect(l, b - e, r, b);
+  };
+  auto draw = [&](bool OneCall) {
+    return [=](HDC DC) {
+      ReportMapping(DC);
+      IntersectClipRect(DC, 0, 0, 240 + 3 * 552 + 200, 4000);
+      for (int cell = 0; cell < 4; ++cell) {
+        TRect rects[4];
+        edges(cell, rects);
+        if (OneCall) {
+          ASSERT_TRUE(FillPrinterRects(DC, rects, 4, Blue));
+        } else {
+          HBRUSH brush = CreateSolidBrush(Blue);
+          for (const TRect& r : rects) FillRect(DC, &r, brush);
+          DeleteObject(brush);
+        }
+        if (cell == 1) Fill(DC, 300, 300, 900, 380, Red);
+      }
+    };
+  };
+  const std::string expected = PageOperators(draw(false), 600);
+  ASSERT_NE(Operators(expected, "re"), 0) << expected;
+  EXPECT_EQ(PageOperators(draw(true), 600), expected);
+}
+
+// On a DC with pixels the call draws nothing and says so: the caller fills through FillRect.
+TEST(PrinterDCCells, EdgesInOneCallOnlyOnAPrinterPage) {
+  TPixelCanvas c(W, H);
+  const TRect r(0, 0, 10, 10);
+  EXPECT_FALSE(FillPrinterRects(c.DC(), &r, 1, Blue));
+  EXPECT_EQ(c.Pixel(5, 5), RGB(255, 255, 255));
+  EXPECT_FALSE(FillPrinterRects(HDC(), &r, 1, Blue));
+}
+
+// A cell's text in a font of its own: measured as with the font selected, and drawn, line by
+// line, as the calls PrinterTextOut stands for draw it, a line outside the clip left out; the
+// DC's own font, colour, mode and alignment stay as they were.
+TEST(PrinterDCCells, TextInItsOwnFontPrintsAsWithTheFontSelected) {
+  HFONT font = CreateFont(-MulDiv(8, 4800, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0,
+                          "Times New Roman");
+  HFONT other = CreateFont(-300, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  struct TLine {
+    const char* Text;
+    int X, Y;
+    bool Tabs;
+  };
+  const TLine lines[] = {{"R0C9", 480, 480, true},
+                         {"Wol\tfgang", 4000, 480, true},
+                         {"1234567890", 8000, 1440, false},
+                         {"Outside", 480, 3800, true}};
+  auto draw = [&](bool OneCall) {
+    return [=](HDC DC) {
+      ReportMapping(DC);
+      IntersectClipRect(DC, 0, 0, 12000, 3000);
+      SelectObject(DC, other);
+      SetTextColor(DC, Red);
+      SetBkMode(DC, OPAQUE);
+      SetBkColor(DC, Yellow);
+      SetTextAlign(DC, TA_BASELINE);
+      for (const TLine& l : lines) {
+        const TRect band(l.X, l.Y, l.X + 3000, l.Y + 200);
+        const int n = int(std::strlen(l.Text));
+        if (OneCall) {
+          ASSERT_TRUE(PrinterTextOut(DC, font, Blue, band, l.X, l.Y, l.Text, n, l.Tabs));
+          continue;
+        }
+        HGDIOBJ old = SelectObject(DC, font);
+        const COLORREF color = SetTextColor(DC, Blue);
+        const int mode = SetBkMode(DC, TRANSPARENT);
+        const UINT align = SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        if (RectVisible(DC, &band)) {
+          if (l.Tabs) TabbedTextOut(DC, l.X, l.Y, l.Text, n, 0, nullptr, l.X);
+          else TextOut(DC, l.X, l.Y, l.Text, n);
+        }
+        SetTextAlign(DC, align);
+        SetBkMode(DC, mode);
+        SetTextColor(DC, color);
+        SelectObject(DC, old);
+      }
+      // The DC's own state draws the last word.
+      TextOut(DC, 480, 2400, "Own", 3);
+    };
+  };
+  const std::string expected = PageOperators(draw(false), 600);
+  ASSERT_NE(Operators(expected, "BT"), 0) << expected;
+  EXPECT_EQ(PageOperators(draw(true), 600), expected);
+
+  // Measured in the font given, not in the DC's.
+  TempDir tmp;
+  PrintedPage(tmp, [&](HDC DC) {
+    SelectObject(DC, other);
+    TEXTMETRIC own{}, given{}, selected{};
+    GetTextMetrics(DC, &own);
+    ASSERT_TRUE(GetPrinterTextMetrics(DC, font, &given));
+    int ownWidths[10] = {}, givenWidths[10] = {}, selectedWidths[10] = {};
+    GetCharWidth32(DC, '0', '9', ownWidths);
+    ASSERT_TRUE(GetPrinterCharWidths(DC, font, '0', '9', givenWidths));
+    HGDIOBJ old = SelectObject(DC, font);
+    GetTextMetrics(DC, &selected);
+    GetCharWidth32(DC, '0', '9', selectedWidths);
+    SelectObject(DC, old);
+    EXPECT_EQ(std::memcmp(&given, &selected, sizeof given), 0);
+    EXPECT_NE(given.tmHeight, own.tmHeight);
+    EXPECT_TRUE(std::equal(givenWidths, givenWidths + 10, selectedWidths));
+    EXPECT_FALSE(std::equal(givenWidths, givenWidths + 10, ownWidths));
+    EXPECT_EQ(GetCurrentObject(DC, OBJ_FONT), HGDIOBJ(other));
+  });
+  DeleteObject(font);
+  DeleteObject(other);
+}
+
+// Not on a DC with pixels, nor with what is not a font.
+TEST(PrinterDCCells, TextInItsOwnFontOnlyOnAPrinterPage) {
+  TPixelCanvas c(W, H);
+  HFONT font = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  TEXTMETRIC tm{};
+  int widths[1] = {};
+  const TRect band(0, 0, W, H);
+  EXPECT_FALSE(GetPrinterTextMetrics(c.DC(), font, &tm));
+  EXPECT_FALSE(GetPrinterCharWidths(c.DC(), font, 'A', 'A', widths));
+  EXPECT_FALSE(PrinterTextOut(c.DC(), font, 0, band, 0, 0, "WW", 2, false));
+  EXPECT_EQ(c.Pixel(4, 8), RGB(255, 255, 255));
+  TempDir tmp;
+  PrintedPage(tmp, [&](HDC DC) {
+    EXPECT_FALSE(GetPrinterTextMetrics(DC, HFONT(), &tm));
+    EXPECT_FALSE(
+        PrinterTextOut(DC, HFONT(GetStockObject(BLACK_BRUSH)), 0, band, 0, 0, "W", 1, false));
+  });
+  DeleteObject(font);
+}
+
+// A rectangle snapped to device pixels in one call lands where LPtoDP and DPtoLP of its corners
+// put it, under mappings that round either way and with the DC's origin moved.
+TEST(PrinterDCCells, SnapToDevicePixelsAsThroughTheDevice) {
+  struct TMapping {
+    int Mode, WinX, WinY, VpX, VpY, WinOrgX, WinOrgY, VpOrgX, VpOrgY;
+  };
+  const TMapping mappings[] = {{MM_TEXT, 1, 1, 1, 1, -37, 12, 5, -3},
+                               {MM_ANISOTROPIC, 4800, 4800, 600, 600, -73, -81, 120, 90},
+                               {MM_ANISOTROPIC, 4717, -3001, 557, 611, 3, -7, -11, 13},
+                               {MM_ISOTROPIC, 7000, 9000, 1000, 1300, 1001, -999, 0, 7}};
+  const TRect rects[] = {{0, 0, 1, 1}, {-67, -67, 551, 159}, {4001, 3, -4, 8801}};
+  TempDir tmp;
+  PrintedPage(
+      tmp,
+      [&](HDC DC) {
+        for (const TMapping& m : mappings) {
+          SetMapMode(DC, m.Mode);
+          if (m.Mode != MM_TEXT) {
+            SetWindowExtEx(DC, m.WinX, m.WinY, nullptr);
+            SetViewportExtEx(DC, m.VpX, m.VpY, nullptr);
+          }
+          SetWindowOrgEx(DC, m.WinOrgX, m.WinOrgY, nullptr);
+          SetViewportOrgEx(DC, m.VpOrgX, m.VpOrgY, nullptr);
+          for (const TRect& r : rects) {
+            TPoint p[2] = {r.TopLeft(), r.BottomRight()};
+            LPtoDP(DC, p, 2);
+            DPtoLP(DC, p, 2);
+            TRect snapped = r;
+            ASSERT_TRUE(SnapToDevicePixels(DC, &snapped));
+            EXPECT_EQ(snapped, TRect(p[0].X, p[0].Y, p[1].X, p[1].Y)) << m.WinX << " " << r.Left;
+          }
+        }
+      },
+      600);
+  TRect r(1, 2, 3, 4);
+  EXPECT_FALSE(SnapToDevicePixels(HDC(), &r));
+  EXPECT_EQ(r, TRect(1, 2, 3, 4));
 }

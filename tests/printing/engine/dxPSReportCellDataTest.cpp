@@ -330,6 +330,55 @@ TEST_F(CellData, EachDrawFindsItsBoundsUnderItsOwnMapping) {
   }
 }
 
+// A string cell of its own class, whose drawing takes the item's general road.
+class TStringOfItsOwn : public TdxReportCellString {
+public:
+  using TdxReportCellString::TdxReportCellString;
+};
+
+// A plain string cell (no background, no sort mark, flat edges) draws at once what the general
+// road draws for a cell of another class with the same state: its text in the same rectangle,
+// then its edges, under mappings that snap either way, for each set of sides and line
+// thickness; the general road asks for the borders painter besides.
+TEST_F(CellData, PlainStringsDrawWhatTheGeneralRoadDraws) {
+  TdxReportCellString* plain = Make<TdxReportCellString>();
+  TdxReportCellString* general = Make<TStringOfItsOwn>();
+  auto drawn = [&](TdxReportCellString* Item, HDC DC) {
+    Renderer.Calls.clear();
+    Item->Draw(DC, 0);
+    std::vector<std::string> calls;
+    for (const std::string& c : Renderer.Calls)
+      if (c.rfind("Borders", 0) != 0) calls.push_back(c);
+    return calls;
+  };
+  const int sideSets[] = {csAllSides, 0, CellSideBit(csLeft) | CellSideBit(csBottom),
+                          CellSideBit(csTop) | CellSideBit(csRight), CellSideBit(csRight)};
+  for (int scale : {1, 3, 8}) {
+    TReportDC dc(scale);
+    for (int origin : {0, 5}) {
+      SetWindowOrgEx(dc, origin, -origin, nullptr);
+      for (int thickness : {1, 2, 3})
+        for (int sides : sideSets)
+          for (const char* text : {"", "Toplam"}) {
+            SCOPED_TRACE(::testing::Message() << scale << " " << origin << " " << thickness << " "
+                                              << sides << " '" << text << "'");
+            Renderer.FLineThickness = thickness;
+            for (TdxReportCellString* item : {plain, general}) {
+              item->SetBoundsRect(TRect(7, 3, 93, 41));
+              item->SetCellSides(sides);
+              item->SetText(text);
+              item->SetIndent(origin);
+            }
+            const std::vector<std::string> expected = drawn(general, dc);
+            EXPECT_EQ(drawn(plain, dc), expected);
+            if (sides == csAllSides && *text) {
+              EXPECT_EQ(expected.size(), 5u);
+            }
+          }
+    }
+  }
+}
+
 struct TButtonCase {
   int LineThickness, Size;
 };

@@ -16,6 +16,7 @@
 #include "platform/print/Print_internal.h"
 #include "printing/engine/dxPSTextOut_internal.h"
 #include "printing/engine/dxPrnDev.h"
+#include "tests/printing/engine/FakePrinter.h"
 #include "tests/support/PrintServers.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Xvfb.h"
@@ -596,6 +597,68 @@ TEST(TextOutPrinted, LineBreaksAndOrderSurviveInThePdf) {
   EXPECT_GT(expected.size(), size_t(printed) + 10);
   std::string text = RunCommand("pdftotext -layout '" + dir.File("text.pdf") + "' -");
   EXPECT_EQ(NonEmptyLines(text), expected);
+}
+
+// The content streams of a PDF's pages, uncompressed by qpdf, one after another.
+std::string PageContents(TempDir& Dir, const std::string& Pdf) {
+  const std::string qdf = Dir.File("pages.qdf");
+  RunCommand("qpdf --qdf --object-streams=disable '" + Pdf + "' '" + qdf + "'");
+  const std::string all = ReadFileBytes(qdf);
+  std::string contents;
+  for (size_t at = all.find("%% Contents for page"); at != std::string::npos;
+       at = all.find("%% Contents for page", at + 1)) {
+    const size_t begin = all.find("stream\n", at), end = all.find("endstream", at);
+    if (begin < end && end != std::string::npos) contents += all.substr(begin, end - begin);
+  }
+  return contents;
+}
+
+// On a printer's page a text in a font of its own is measured and, line by line where it needs
+// neither a clip, nor justification, nor "...", drawn without selecting the font: the pages show
+// exactly what the same texts draw with the font selected, each case of the table at ten times
+// its size in a colour of its own, the clipped, justified and shortened ones among them.
+TEST(TextOutPrinted, ATextInItsOwnFontPrintsAsWithTheFontSelected) {
+  detail::SetPrintBackend(std::make_unique<TOnePrinter>(600));
+  TempDir dir;
+  auto print = [&](const char* Name, bool Selected) {
+    const std::string file = dir.File(Name);
+    TdxPrintDevice device;
+    device.SetOutputFileName(file.c_str());
+    EXPECT_GT(device.BeginDoc(), 0);
+    HDC dc = device.GetCanvas()->Handle();
+    TFont font;
+    font.SetName("Arial");
+    font.SetHeight(-100);
+    int top = 300, drawn = 0;
+    for (const TDrawCase& c : DrawCases()) {
+      TRect r(300, top, 300 + c.R.Width() * 10, top + c.R.Height() * 10);
+      const TColor color = TColor(RGB(drawn * 40 % 256, 0, 128));
+      font.SetColor(color);
+      if (Selected) {
+        HGDIOBJ old = SelectObject(dc, font.Handle());
+        const COLORREF oldColor = SetTextColor(dc, COLORREF(color));
+        dxTextOut(dc, c.Text, r, clDefault, c.Left * 10, c.Right * 10, c.MaxLines, nullptr,
+                  c.Flags);
+        SetTextColor(dc, oldColor);
+        SelectObject(dc, old);
+      } else {
+        dxTextOut(dc, c.Text, r, clDefault, c.Left * 10, c.Right * 10, c.MaxLines, &font, c.Flags);
+      }
+      ++drawn;
+      top += c.R.Height() * 10 + 100;
+      if (top > device.GetPageHeight() - 1500) {
+        device.NewPage();
+        top = 300;
+      }
+    }
+    device.EndDoc();
+    return file;
+  };
+  const std::string own = PageContents(dir, print("own.pdf", false));
+  const std::string selected = PageContents(dir, print("selected.pdf", true));
+  detail::SetPrintBackend(nullptr);
+  ASSERT_NE(selected.find("BT"), std::string::npos) << selected;
+  EXPECT_EQ(own, selected);
 }
 
 } // namespace
