@@ -297,6 +297,9 @@ TSqliteDatabase::TSqliteDatabase(const AnsiString& Path, int TimeoutMs, bool Cre
     fail("[SQLite]" + why);
   }
   sqlite3_busy_handler(FDb, &TSqliteDatabase::Busy, this);
+  // The driver opens its files with synchronous NORMAL: a file opened natively is written with
+  // the same syncs (no more, no fewer) as through the driver.
+  sqlite3_exec(FDb, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
 TSqliteDatabase::~TSqliteDatabase() {

@@ -5,7 +5,7 @@
 // named; a lock wait ends at its time-out, calling its hook meanwhile; field types declared by
 // the query's owner hold whatever the first row holds; a text with a NUL byte is refused before
 // it is stored; field data read without a Variant; rows posted one after another hold no lock
-// between posts.
+// between posts; both paths open the file with the same settings.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -723,6 +723,15 @@ TEST_F(SqlitePathsTest, ALockWaitEndsAtItsTimeOutAndCallsItsHookMeanwhile) {
     EXPECT_EQ(Shown(conn, "SELECT ad FROM t").back(), "row 1 ad kind 256: a");
     ASSERT_TRUE(other.Hold());
   }
+}
+
+// A file opened natively is opened with the driver's settings: it is written with the same syncs
+// and journal, and locked and cached alike.
+TEST_F(SqlitePathsTest, BothPathsOpenTheFileWithTheSameSettings) {
+  Exec("CREATE TABLE t (k INTEGER PRIMARY KEY)");
+  for (const char* pragma :
+       {"synchronous", "journal_mode", "locking_mode", "cache_size", "temp_store", "foreign_keys"})
+    ExpectSame(Native, Odbc, AnsiString("PRAGMA ") + pragma);
 }
 
 // Rows posted one after another through one native connection reuse their statements: between
