@@ -514,9 +514,11 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
     });
     c->MakeRowVisible(c->FocusedRowIndex());
   }
-  // Rows not made yet are not laid out either: nothing of them is on the screen.
+  // Rows not made yet are not laid out either: nothing of them is on the screen. A focus synced
+  // to the record it was on already (a row posted in place) shows that record anew once.
   TcxCustomGridTableViewData* data = TableViewData();
-  if (data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
+  if (APrevFocusedRecordIndex != AFocusedRecordIndex &&
+      data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
       data->IsRecordMade(APrevFocusedRecordIndex))
     data->GetRecord(APrevFocusedRecordIndex)->Invalidate();
   if (data->IsValidRecordIndex(AFocusedRecordIndex) && data->IsRecordMade(AFocusedRecordIndex))
