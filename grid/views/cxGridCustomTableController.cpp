@@ -568,6 +568,7 @@ void TcxCustomGridTableView::ReleaseRecordRecalculations() {
 }
 
 void TcxCustomGridTableView::RecalculateHeldRecords() {
+  if (FHeldRecalculations.empty()) return; // at every paint: nothing made for nothing
   // Those of an older data generation were laid out anew with their records; each one left is
   // recalculated as it is now.
   std::vector<THeldRecalculation> held;
