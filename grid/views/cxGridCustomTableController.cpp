@@ -11,11 +11,16 @@
 // Call flow of a key: the grid's KeyDown -> KeyDown (the incremental search first) -> DoKeyDown
 // (the focused record, then paging, Tab, Enter, F2, Insert, Delete) -> FocusNextCell or
 // ChangeFocusedRowIndex -> the data controller moves the focus -> back in KeyDown, DoKeySelection
-// brings the selection along and the site is updated when the top record moved.
+// brings the selection along and the site is updated when the top record moved. The records
+// the key invalidates meanwhile are recalculated once each, after the key (or before a paint, an
+// editor shown or a handler that may read them).
+// Call flow of the records a key invalidates: KeyDown holds them -> RecalculateRecord merges them
+// -> RecalculateHeldRecords -> DoRecalculateRecord.
 
 #include "grid/views/cxGridCustomTableController.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include "grid/data/cxCustomData.h"
@@ -315,6 +320,24 @@ TcxGridViewDestroyGuard::~TcxGridViewDestroyGuard() {
   if (FView) FView->RemoveDestroyGuard(&FView);
 }
 
+TcxGridRecordRecalculationHold::TcxGridRecordRecalculationHold(TcxCustomGridTableView* AView)
+    : FView(AView), FGuard(AView), FUncaught(std::uncaught_exceptions()) {
+  if (FView) FView->HoldRecordRecalculations();
+}
+
+TcxGridRecordRecalculationHold::~TcxGridRecordRecalculationHold() {
+  if (!FView || !FGuard.Alive()) return;
+  if (std::uncaught_exceptions() == FUncaught) {
+    FView->ReleaseRecordRecalculations();
+    return;
+  }
+  // Unwinding: the records are recalculated all the same.
+  try {
+    FView->ReleaseRecordRecalculations();
+  } catch (...) { // the error on its way is the one reported; a second would end the program
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Items, records and the view: their part in focus and editing
 
@@ -514,9 +537,11 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
     });
     c->MakeRowVisible(c->FocusedRowIndex());
   }
-  // Rows not made yet are not laid out either: nothing of them is on the screen.
+  // Rows not made yet are not laid out either: nothing of them is on the screen. A focus synced
+  // to the record it was on already (a row posted in place) shows that record anew once.
   TcxCustomGridTableViewData* data = TableViewData();
-  if (data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
+  if (APrevFocusedRecordIndex != AFocusedRecordIndex &&
+      data->IsValidRecordIndex(APrevFocusedRecordIndex) &&
       data->IsRecordMade(APrevFocusedRecordIndex))
     data->GetRecord(APrevFocusedRecordIndex)->Invalidate();
   if (data->IsValidRecordIndex(AFocusedRecordIndex) && data->IsRecordMade(AFocusedRecordIndex))
@@ -524,6 +549,39 @@ void TcxCustomGridTableView::FocusedRecordChanged(int APrevFocusedRecordIndex,
 }
 
 void TcxCustomGridTableView::RecalculateRecord(TObject* AItem, int ARecordIndex) {
+  if (FRecalculationsHeld == 0) {
+    DoRecalculateRecord(AItem, ARecordIndex);
+    return;
+  }
+  // Merged with one held for the record already: a part asked for besides another part, or
+  // besides the whole record, makes it the whole record.
+  for (THeldRecalculation& held : FHeldRecalculations)
+    if (held.RecordIndex == ARecordIndex && held.DataGeneration == DataGeneration()) {
+      if (held.Item != AItem) held.Item = nullptr;
+      return;
+    }
+  FHeldRecalculations.push_back({AItem, ARecordIndex, DataGeneration()});
+}
+
+void TcxCustomGridTableView::ReleaseRecordRecalculations() {
+  if (FRecalculationsHeld > 0 && --FRecalculationsHeld == 0) RecalculateHeldRecords();
+}
+
+void TcxCustomGridTableView::RecalculateHeldRecords() {
+  if (FHeldRecalculations.empty()) return; // at every paint: nothing made for nothing
+  // Those of an older data generation were laid out anew with their records; each one left is
+  // recalculated as it is now.
+  std::vector<THeldRecalculation> held;
+  held.swap(FHeldRecalculations);
+  TcxGridViewDestroyGuard guard(this);
+  for (const THeldRecalculation& h : held) {
+    if (!guard.Alive()) return;
+    if (h.DataGeneration == DataGeneration() && AcceptsChanges())
+      DoRecalculateRecord(h.Item, h.RecordIndex);
+  }
+}
+
+void TcxCustomGridTableView::DoRecalculateRecord(TObject* AItem, int ARecordIndex) {
   TcxCustomGridRecord* record = TableViewData()->GetRecordByRecordIndex(ARecordIndex);
   if (!record) return;
   TcxCustomGridRecordViewInfo* layout = record->ViewInfo();
@@ -662,6 +720,8 @@ void TcxGridEditingController::SetEditingItem(TcxCustomGridTableItem* AItem) {
 bool TcxGridEditingController::PrepareEdit(TcxCustomGridTableItem* AItem, bool AIsMouseEvent) {
   FController->SetPendingAutoShow(false);
   if (FPreparing || FHiding || !AItem) return false;
+  // The editor takes the cell's parameters: the cell's record is recalculated first.
+  GridView()->RecalculateHeldRecords();
   TcxCustomGrid* grid = GridView()->Grid();
   bool answer;
   if (AItem == FEditingItem && !FSetting) {
@@ -925,6 +985,8 @@ void TcxGridEditingController::EditValueChanged(TObject* Sender) {
 void TcxGridEditingController::EditEditing(TObject*, bool& CanEdit) {
   TcxEditEventScope scope;
   if (!FEditingItem) return;
+  // The record put in its editing state is recalculated once.
+  TcxGridRecordRecalculationHold hold(GridView());
   TRestoreOnExit<bool> initiating(FInitiating);
   FInitiating = true;
   CanEdit = FEditingItem->CanModify();
@@ -953,6 +1015,9 @@ void TcxGridEditingController::EditKeyDown(TObject*, Word& Key, TShiftState Shif
   TcxEditEventScope scope;
   TcxCustomGridTableView* view = GridView();
   TcxGridViewDestroyGuard guard(view);
+  // The record an Enter or Esc takes the value into and leaves the editor of is recalculated
+  // once (sooner when an editor is shown again).
+  TcxGridRecordRecalculationHold hold(view);
   if (FEditingItem) FController->MakeItemVisible(FEditingItem);
   switch (Key) {
   case VK_RETURN:
@@ -1612,20 +1677,35 @@ void TcxCustomGridTableController::KeyDown(Word& AKey, TShiftState AShift) {
   TcxCustomGridTableView* view = GridView();
   TcxGridViewDestroyGuard guard(view);
   const int top = FTopRecordIndex;
+  // The records the key invalidates (a record left, posted, focused, scrolled) are recalculated
+  // once each, after the key; the view is painted after that.
+  if (!HandleKeyDown(AKey, AShift)) return;
+  if (!guard.Alive()) {
+    AKey = 0;
+    return;
+  }
+  if (FTopRecordIndex != top)
+    if (TcxGridSite* site = view->GetSite()) site->Update();
+}
+
+bool TcxCustomGridTableController::HandleKeyDown(Word& AKey, TShiftState AShift) {
+  TcxCustomGridTableView* view = GridView();
+  TcxGridViewDestroyGuard guard(view);
+  TcxGridRecordRecalculationHold hold(view);
   if (IsIncSearching()) {
     IncSearchKeyDown(AKey, AShift);
     if (!guard.Alive()) {
       AKey = 0;
-      return;
+      return false;
     }
-    if (AKey == 0) return;
+    if (AKey == 0) return false;
   }
   const int rowBefore = FocusedRowIndex();
   const Word key = AKey;
   TcxCustomGridController::KeyDown(AKey, AShift);
   if (!guard.Alive()) {
     AKey = 0;
-    return;
+    return false;
   }
   const bool rowChanged = FocusedRowIndex() != rowBefore;
   if (CanKeySelect(key, AShift, rowChanged)) {
@@ -1633,11 +1713,10 @@ void TcxCustomGridTableController::KeyDown(Word& AKey, TShiftState AShift) {
     DoKeySelection(k, AShift);
     if (!guard.Alive()) {
       AKey = 0;
-      return;
+      return false;
     }
   }
-  if (FTopRecordIndex != top)
-    if (TcxGridSite* site = view->GetSite()) site->Update();
+  return true;
 }
 
 void TcxCustomGridTableController::DoKeyDown(Word& AKey, TShiftState AShift) {

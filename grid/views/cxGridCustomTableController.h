@@ -42,6 +42,21 @@ private:
   TcxCustomGridView* FView;
 };
 
+// Holds the view's record recalculations for its lifetime (see
+// TcxCustomGridTableView::HoldRecordRecalculations); the view may be freed meanwhile.
+class TcxGridRecordRecalculationHold {
+public:
+  explicit TcxGridRecordRecalculationHold(TcxCustomGridTableView* AView);
+  ~TcxGridRecordRecalculationHold();
+  TcxGridRecordRecalculationHold(const TcxGridRecordRecalculationHold&) = delete;
+  TcxGridRecordRecalculationHold& operator=(const TcxGridRecordRecalculationHold&) = delete;
+
+private:
+  TcxCustomGridTableView* FView;
+  TcxGridViewDestroyGuard FGuard;
+  int FUncaught;
+};
+
 class TcxGridEditingController : public TObject {
   DECLARE_CLASS(TcxGridEditingController, TObject)
 public:
@@ -343,6 +358,9 @@ protected:
   TcxCustomGridRecord* GetRecordAt(int X, int Y);
 
 private:
+  // KeyDown's handling of the key, the records' recalculations held meanwhile; false when it
+  // ended early (the key taken by the incremental search, or the view freed).
+  bool HandleKeyDown(Word& AKey, TShiftState AShift);
   void DragScrollTimer(TObject* Sender);
   void PullFocusingTimer(TObject* Sender);
   void GridModeCheckTimer(TObject* Sender);

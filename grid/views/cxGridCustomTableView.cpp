@@ -1477,9 +1477,12 @@ void TcxCustomGridTableView::DoFocusedItemChanged(TcxCustomGridTableItem* APrevF
 void TcxCustomGridTableView::DoFocusedRecordChanged(TcxCustomGridRecord* APrevFocusedRecord,
                                                     TcxCustomGridRecord* AFocusedRecord,
                                                     bool ANewItemRecordFocusingChanged) {
-  if (FOnFocusedRecordChanged && IsFiring())
+  if (FOnFocusedRecordChanged && IsFiring()) {
+    // The handler sees the records as they are painted now.
+    RecalculateHeldRecords();
     FOnFocusedRecordChanged(this, APrevFocusedRecord, AFocusedRecord,
                             ANewItemRecordFocusingChanged);
+  }
 }
 
 void TcxCustomGridTableView::DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustomEdit* AEdit) {
@@ -1487,11 +1490,17 @@ void TcxCustomGridTableView::DoInitEdit(TcxCustomGridTableItem* AItem, TcxCustom
 }
 
 void TcxCustomGridTableView::DoSelectionChanged() {
-  if (FOnSelectionChanged && IsFiring()) FOnSelectionChanged(this);
+  if (FOnSelectionChanged && IsFiring()) {
+    RecalculateHeldRecords(); // the handler sees the records as they are painted now
+    FOnSelectionChanged(this);
+  }
 }
 
 void TcxCustomGridTableView::DoTopRecordIndexChanged() {
-  if (FOnTopRecordIndexChanged && IsFiring()) FOnTopRecordIndexChanged(this);
+  if (FOnTopRecordIndexChanged && IsFiring()) {
+    RecalculateHeldRecords();
+    FOnTopRecordIndexChanged(this);
+  }
 }
 
 void TcxCustomGridTableView::AssignPattern(TcxCustomGridView* ASource) {

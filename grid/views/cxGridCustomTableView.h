@@ -1045,6 +1045,13 @@ public:
   void FocusedRecordChanged(int APrevFocusedRecordIndex, int AFocusedRecordIndex,
                             bool ANewItemRecordFocusingChanged) override;
   void RecalculateRecord(TObject* AItem, int ARecordIndex) override;
+  // While held (TcxGridRecordRecalculationHold: a key handled), the records RecalculateRecord is
+  // asked for wait, merged: a record invalidated several times meanwhile is recalculated once,
+  // when the outermost hold ends, or sooner when its parameters are about to be read (the view
+  // painted, an editor shown: RecalculateHeldRecords).
+  void HoldRecordRecalculations() { ++FRecalculationsHeld; }
+  void ReleaseRecordRecalculations();
+  void RecalculateHeldRecords();
   bool IsFocused() override;
   // The layout can shift the painted records by ACount.
   virtual bool CanOffsetRecords(int ACount);
@@ -1105,6 +1112,16 @@ private:
   mutable int64_t FItemUpkeepCount = 0;
   int FNextID = 0;
   int FStorageGroups = 0;
+  // The recalculations held: a record (with the item of its part, nil for the whole record) of
+  // the data generation it was asked for in.
+  struct THeldRecalculation {
+    TObject* Item;
+    int RecordIndex;
+    uint64_t DataGeneration;
+  };
+  void DoRecalculateRecord(TObject* AItem, int ARecordIndex);
+  int FRecalculationsHeld = 0;
+  std::vector<THeldRecalculation> FHeldRecalculations;
   TcxNavigatorControlNotifier FNavigatorNotifier;
   std::unique_ptr<TcxNavigatorControlButtons> FNavigatorButtons;
   bool IsFiring() const { return !ComponentState().Contains(csDestroying); }

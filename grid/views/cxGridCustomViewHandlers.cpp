@@ -11,6 +11,7 @@
 
 #include "grid/data/cxCustomData.h"
 #include "grid/views/cxGrid.h"
+#include "grid/views/cxGridCustomTableView.h"
 #include "grid/views/cxGridCustomView.h"
 #include "grid/views/cxGridLevel.h"
 #include "platform/forms/Forms.h"
@@ -721,6 +722,12 @@ TcxCustomGrid* TcxGridSite::Grid() const { return GridView()->Grid(); }
 
 void TcxGridSite::Paint() {
   if (FViewInfo->IsCalculating() || IsParked()) return;
+  // Records whose recalculation waits are drawn as they are now (a paint not asked for by
+  // WM_PAINT).
+  if (auto* view = dynamic_cast<TcxCustomGridTableView*>(GridView())) {
+    view->RecalculateHeldRecords();
+    if (FViewInfo->IsCalculating() || IsParked()) return;
+  }
   GridView()->Painter()->Paint();
 }
 
@@ -734,6 +741,11 @@ void TcxGridSite::WndProc(TMessage& Message) {
     GridView()->SiteSizeChanged(true, true);
     return;
   }
+  // Records whose recalculation waits (a paint asked for while a key is handled) are
+  // recalculated, and their rectangles invalidated, before the paint takes the update region.
+  if (Message.Msg == WM_PAINT)
+    if (auto* view = dynamic_cast<TcxCustomGridTableView*>(GridView()))
+      view->RecalculateHeldRecords();
   // The window still holds the focus while it is told it loses it: FocusChanged and IsFocused
   // answer for after the loss.
   TRestoreOnExit<bool> losing(FLosingFocus);

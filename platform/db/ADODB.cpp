@@ -1139,7 +1139,8 @@ AnsiString TADOQuery::Criteria(const std::vector<Variant>& Original, std::vector
 Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& Params,
                             const std::vector<TFieldType>& Types, int IdentityColumn) {
   if (detail::TSqliteDatabase* lite = FConnection->Sqlite()) {
-    lite->Run("BEGIN", {}, {});
+    // The statements stay prepared between rows (a dataset writes a few texts over and over).
+    lite->RunKept("BEGIN", {}, {});
     // Whatever fails below is rolled back: nothing half-posted stays in the database.
     struct TTransaction {
       detail::TSqliteDatabase* Db;
@@ -1148,12 +1149,12 @@ Variant TADOQuery::WriteRow(const AnsiString& SQL, const std::vector<Variant>& P
         if (!Committed) Db->Rollback();
       }
     } tx{lite};
-    int n = lite->Run(SQL, Params, Types);
+    int n = lite->RunKept(SQL, Params, Types);
     if (n == 0) DatabaseError(LoadResString(&SRowNotLocated), this);
     if (n != 1) DatabaseError(LoadResString(&SInsufficientKey), this);
     Variant identity = Null();
     if (IdentityColumn >= 0) identity = static_cast<long long>(lite->LastInsertRowId());
-    lite->Run("COMMIT", {}, {});
+    lite->RunKept("COMMIT", {}, {});
     tx.Committed = true;
     return identity;
   }

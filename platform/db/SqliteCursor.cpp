@@ -297,9 +297,15 @@ TSqliteDatabase::TSqliteDatabase(const AnsiString& Path, int TimeoutMs, bool Cre
     fail("[SQLite]" + why);
   }
   sqlite3_busy_handler(FDb, &TSqliteDatabase::Busy, this);
+  // The driver opens its files with synchronous NORMAL: a file opened natively is written with
+  // the same syncs (no more, no fewer) as through the driver.
+  sqlite3_exec(FDb, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
-TSqliteDatabase::~TSqliteDatabase() { sqlite3_close(FDb); }
+TSqliteDatabase::~TSqliteDatabase() {
+  for (auto& kept : FKept) sqlite3_finalize(kept.second);
+  sqlite3_close(FDb);
+}
 
 void TSqliteDatabase::RaiseError(int Code) const {
   // The database's message is the step's own only while it still holds that code: a later
@@ -435,6 +441,46 @@ int TSqliteDatabase::Run(const AnsiString& SQL, const std::vector<Variant>& Para
   while (rc == SQLITE_ROW) rc = Step(st.H);
   if (rc != SQLITE_DONE) RaiseError(rc);
   return sqlite3_stmt_readonly(st.H) ? 0 : sqlite3_changes(FDb);
+}
+
+int TSqliteDatabase::RunKept(const AnsiString& SQL, const std::vector<Variant>& Params,
+                             const std::vector<TFieldType>& ParamTypes) {
+  CheckIdle();
+  std::string text = ToDriver(SQL);
+  auto it = FKept.find(text);
+  if (it == FKept.end()) {
+    TStatement st;
+    int rc = Prepare(text, &st.H);
+    if (rc != SQLITE_OK) RaiseError(rc);
+    if (!st.H) return 0; // only blanks or comments
+    // A few texts are written over and over; one that varies (a row's NULLs) adds a statement a
+    // variant, and the kept ones are let go once they pass a bound.
+    constexpr size_t KeptBound = 64;
+    if (FKept.size() >= KeptBound) {
+      for (auto& kept : FKept) sqlite3_finalize(kept.second);
+      FKept.clear();
+    }
+    it = FKept.emplace(std::move(text), std::exchange(st.H, nullptr)).first;
+  }
+  sqlite3_stmt* st = it->second;
+  // Reset and unbound after the run, whatever it raised: a statement left stepped would hold
+  // its transaction's locks, and a bound text would be kept.
+  struct TReset {
+    sqlite3_stmt* H;
+    ~TReset() {
+      sqlite3_reset(H);
+      sqlite3_clear_bindings(H);
+    }
+  } reset{st};
+  for (size_t i = 0; i < Params.size(); ++i) {
+    const int rc =
+        BindValue(st, int(i + 1), Params[i], i < ParamTypes.size() ? ParamTypes[i] : ftUnknown);
+    if (rc != SQLITE_OK) RaiseError(rc);
+  }
+  int rc = Step(st);
+  while (rc == SQLITE_ROW) rc = Step(st);
+  if (rc != SQLITE_DONE) RaiseError(rc);
+  return sqlite3_stmt_readonly(st) ? 0 : sqlite3_changes(FDb);
 }
 
 void TSqliteDatabase::TableInfo(const AnsiString& Table, std::vector<AnsiString>& Columns,

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/DB.h"
@@ -78,6 +79,12 @@ public:
           const std::vector<TFieldType>& ParamTypes, std::vector<TSqliteColumn>* Columns = nullptr,
           std::unique_ptr<TRowStore>* Rows = nullptr,
           const std::function<void(std::vector<TSqliteColumn>&)>& Retype = {});
+  // Runs SQL, a statement without result columns (a row written, BEGIN, COMMIT), as Run does
+  // and answers the rows it changed; the statement stays prepared for the next run of the same
+  // text (a dataset writes its rows with a few texts over and over), and is reset after each run
+  // whatever it raised, so that it holds no lock between runs.
+  int RunKept(const AnsiString& SQL, const std::vector<Variant>& Params,
+              const std::vector<TFieldType>& ParamTypes);
   // The table's column names in order, and the names of its primary key in key order.
   void TableInfo(const AnsiString& Table, std::vector<AnsiString>& Columns,
                  std::vector<AnsiString>& Key);
@@ -97,6 +104,8 @@ private:
   int Prepare(const std::string& SQL, sqlite3_stmt** St);
   void CheckIdle() const;
   sqlite3* FDb = nullptr;
+  // The statements RunKept keeps prepared, by their text as the driver takes it.
+  std::unordered_map<std::string, sqlite3_stmt*> FKept;
   TComponent* FOwner;
   int FTimeoutMs;
   std::function<void()> FOnWait;

@@ -1,7 +1,8 @@
 // The row layouts a view lays out again in place: LayOutInSite reuses the rows and cells of the
 // previous layout (none made again while the records and columns stay), and after any change of
 // data, scrolling, size, options, styles or items what the reused layout paints and hit-tests is
-// what a layout made from nothing paints and hit-tests, in the table, banded and card views.
+// what a layout made from nothing paints and hit-tests, in the table, banded and card views; the
+// records a key touches are painted current too, without a layout between.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "platform/gdi/GdiTestHooks.h"
 #include "platform/rtl/Variants.h"
 #include "tests/grid/views/GridTestSupport.h"
+#include "tests/support/LambdaEvent.h"
 
 namespace {
 
@@ -172,6 +174,71 @@ TEST_F(KeptTableLayoutTest, WhatIsPaintedAndHitAfterAChangeIsCurrent) {
        ""},
   };
   RunCases<KeptTableLayoutTest>(*this, View, cases, {{10, 30}, {100, 40}, {200, 70}, {120, 120}});
+}
+
+// A key recalculates the records it invalidates (the record left, the one focused, the rows
+// scrolled) once each, after the key or before anything reads them: what the view paints after
+// the key, with no layout between, and what a handler of the focus change paints meanwhile, is
+// what a layout made from nothing paints; and so is the editor's cell when F2 opens it.
+TEST_F(KeptTableLayoutTest, RecordsAKeyTouchesArePaintedAsALayoutFromNothingPaintsThem) {
+  struct Case {
+    const char* Name;
+    int FocusedBefore;
+    std::vector<Word> Keys;
+  };
+  const Case cases[] = {
+      {"down", 2, {VK_DOWN}},
+      {"up", 5, {VK_UP}},
+      {"down from the page's last row, scrolled", -1, {VK_DOWN}},
+      {"a page down", 0, {VK_NEXT}},
+      {"a page up", 3, {VK_PRIOR}},
+      {"F2 and Escape", 4, {VK_F2, VK_ESCAPE}},
+      {"F2, then down", 4, {VK_F2, VK_DOWN}},
+  };
+  // Each paint of the kept view infos, and that of a layout from nothing after it.
+  auto fresh = [&] {
+    Rows()->Clear();
+    View->ViewInfo()->Recalculate();
+    return PaintedText(View);
+  };
+  std::vector<std::string> paintedInHandler;
+  TLambdaEvent<void(TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridRecord*, bool)>
+      focused([&](TcxCustomGridTableView*, TcxCustomGridRecord*, TcxCustomGridRecord*, bool) {
+        paintedInHandler.push_back(PaintedText(View));
+      });
+  for (const Case& c : cases)
+    for (const bool handled : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (handled ? ", a handler of the focus change" : ""));
+      View->SetOnFocusedRecordChanged(TcxGridFocusedRecordChangedEvent());
+      View->GetSite()->SetFocus();
+      TableController()->SetTopRecordIndex(0);
+      const int before =
+          c.FocusedBefore >= 0
+              ? c.FocusedBefore
+              : static_cast<TcxGridTableViewInfo*>(View->ViewInfo())->VisibleRecordCount() - 1;
+      TableController()->FocusRecordByIndex(before, true);
+      TableController()->SetFocusedItem(View->Columns(1));
+      Pump();
+      paintedInHandler.clear();
+      if (handled) View->SetOnFocusedRecordChanged(focused.Event());
+      // Sent to the window that has the focus (the site, or the editor F2 opened): no message
+      // is pumped, so nothing is painted meanwhile.
+      for (Word key : c.Keys) SendMessage(GetFocus(), WM_KEYDOWN, key, 0);
+      const std::string kept = PaintedText(View);
+      const bool moved = TableController()->FocusedRowIndex() != before;
+      EXPECT_EQ(moved, c.Keys.back() != VK_ESCAPE);
+      EXPECT_EQ(kept, fresh());
+      // The handler saw the focus moved once, and the records as they were then: as they are
+      // now, where nothing came after it (a row scrolled in).
+      if (handled && moved) {
+        ASSERT_EQ(paintedInHandler.size(), 1u);
+        if (c.Keys.back() != VK_DOWN || c.FocusedBefore >= 0) {
+          EXPECT_EQ(paintedInHandler[0], kept);
+        }
+      }
+      Pump();
+    }
+  View->SetOnFocusedRecordChanged(TcxGridFocusedRecordChangedEvent());
 }
 
 // The banded view: two bands of two columns, one fixed at the left.

@@ -4,7 +4,8 @@
 // does a disk failing under a query's first step; a missing file is created or, with NoCreat,
 // named; a lock wait ends at its time-out, calling its hook meanwhile; field types declared by
 // the query's owner hold whatever the first row holds; a text with a NUL byte is refused before
-// it is stored; field data read without a Variant.
+// it is stored; field data read without a Variant; rows posted one after another hold no lock
+// between posts; both paths open the file with the same settings.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -722,6 +723,59 @@ TEST_F(SqlitePathsTest, ALockWaitEndsAtItsTimeOutAndCallsItsHookMeanwhile) {
     EXPECT_EQ(Shown(conn, "SELECT ad FROM t").back(), "row 1 ad kind 256: a");
     ASSERT_TRUE(other.Hold());
   }
+}
+
+// A file opened natively is opened with the driver's settings: it is written with the same syncs
+// and journal, and locked and cached alike.
+TEST_F(SqlitePathsTest, BothPathsOpenTheFileWithTheSameSettings) {
+  Exec("CREATE TABLE t (k INTEGER PRIMARY KEY)");
+  for (const char* pragma :
+       {"synchronous", "journal_mode", "locking_mode", "cache_size", "temp_store", "foreign_keys"})
+    ExpectSame(Native, Odbc, AnsiString("PRAGMA ") + pragma);
+}
+
+// Rows posted one after another through one native connection reuse their statements: between
+// posts nothing holds a lock (another program takes the database at once), a post that failed
+// (the file locked) leaves its statement fit for the next one, and a column added meanwhile by
+// another program is no obstacle. Every value lands where it was posted.
+TEST_F(SqlitePathsTest, RowsPostedOneAfterAnotherHoldNoLockBetweenPosts) {
+  Exec(
+      "CREATE TABLE t (k INTEGER PRIMARY KEY, ad VARCHAR(10));"
+      "INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+  TADOQuery q(nullptr);
+  q.SetConnection(&Native);
+  q.SQL()->SetText("SELECT k, ad FROM t ORDER BY k");
+  q.Open();
+  auto post = [&](int Row, const char* Name) {
+    q.SetRecNo(Row);
+    q.Edit();
+    q.FieldByName("ad")->SetAsString(Name);
+    q.Post();
+  };
+  // Whether another program can write the file now.
+  auto writable = [&] {
+    TLockHolder other(Path);
+    return other.Held;
+  };
+  post(1, "x1");
+  EXPECT_TRUE(writable());
+  post(2, "x2");
+  EXPECT_TRUE(writable());
+  {
+    TLockHolder other(Path);
+    ASSERT_TRUE(other.Held);
+    EXPECT_EQ(ErrorOf([&] { post(3, "x3"); }), "[SQLite]database is locked (5)");
+    EXPECT_EQ(q.State(), dsEdit);
+    q.Cancel();
+  }
+  EXPECT_TRUE(writable());
+  post(3, "y3");
+  Exec("ALTER TABLE t ADD COLUMN z INTEGER");
+  post(1, "y1");
+  EXPECT_TRUE(writable());
+  EXPECT_EQ(Shown(Odbc, "SELECT ad FROM t ORDER BY k"),
+            (std::vector<std::string>{"ad String(10)", "row 1 ad kind 256: y1",
+                                      "row 2 ad kind 256: x2", "row 3 ad kind 256: y3"}));
 }
 
 // SQLite gives aggregates and expressions no type, and the type of the first row's value is
