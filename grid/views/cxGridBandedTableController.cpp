@@ -50,7 +50,7 @@ bool TcxGridBandedTableController::ShiftScrolledParts() {
         cell->OffsetCell(row->GetCellLeft(i) - cell->Bounds.Left, 0);
       else row->CalculateCell(i);
     }
-    if (row->BandedCellsArea()->GetVisible()) row->BandedCellsArea()->CalculateItems();
+    if (row->BandedCellsArea()->GetVisible()) row->BandedCellsArea()->FollowBands();
   }
   layout->SetLaidOutLeftPos(LeftPos());
   view->InvalidateRect(layout->GetScrollableAreaBounds());

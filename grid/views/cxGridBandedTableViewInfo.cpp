@@ -996,6 +996,30 @@ void TcxGridBandedDataRowCellsAreaViewInfo::CalculateItems() {
   }
 }
 
+void TcxGridBandedDataRowCellsAreaViewInfo::FollowBands() {
+  auto* row = static_cast<TcxGridBandedDataRowViewInfo*>(Row());
+  TcxGridBandsViewInfo* bands =
+      row->BandedRowsViewInfo()->BandedViewInfo()->BandedHeaderViewInfo()->BandsViewInfo();
+  auto leftOf = [&](int I) { return I == 0 ? Bounds.Left : bands->GetItem(I)->Bounds.Left; };
+  bool moved = int(FItems.size()) == bands->GetCount();
+  for (int i = 0; moved && i < bands->GetCount(); ++i) {
+    const TcxGridBandedDataRowCellsAreaItemViewInfo* item = FItems[size_t(i)].get();
+    const TRect& band = bands->GetItem(i)->Bounds;
+    moved = item->BandViewInfo() == bands->GetItem(i) &&
+            item->Bounds.Width() == band.Right - leftOf(i) && item->Bounds.Top == Bounds.Top &&
+            item->Bounds.Height() == Bounds.Height();
+  }
+  if (!moved) {
+    CalculateItems();
+    return;
+  }
+  for (int i = 0; i < int(FItems.size()); ++i) {
+    TcxGridBandedDataRowCellsAreaItemViewInfo* item = FItems[size_t(i)].get();
+    if (const int dx = leftOf(i) - item->Bounds.Left) item->Offset(dx, 0);
+    item->CalculateLines();
+  }
+}
+
 void TcxGridBandedDataRowCellsAreaViewInfo::OffsetItems(int DX, int DY) {
   for (auto& item : FItems) {
     item->Offset(DX, DY);

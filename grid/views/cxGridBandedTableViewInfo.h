@@ -425,6 +425,9 @@ public:
   // The area, then each band's item from the band's left edge to its right edge.
   void CalculateItems();
   void OffsetItems(int DX, int DY);
+  // After a horizontal scroll beside fixed bands, which moves the scrolled bands whole: each
+  // item follows its band; laid out anew (CalculateItems) when a band changed otherwise.
+  void FollowBands();
   // The bands' items go (a kept row's items point at the bands of an earlier layout).
   void ClearItems() { FItems.clear(); }
 

@@ -253,7 +253,7 @@ void TcxGridBandedDataRowPainter::DrawCells() {
       const int index = ABand->GetColumnViewInfo(i)->Column()->VisibleIndex();
       if (!row->IsCellVisible(index)) continue;
       TcxGridTableDataCellViewInfo* cell = row->Cells(index);
-      if (cell && cell->Calculated) cell->Paint(Canvas());
+      if (cell && cell->Calculated) TcxGridRowsPainter::PaintDataCell(cell, Canvas());
     }
     if (!item) return;
     FinishCells(ABand);

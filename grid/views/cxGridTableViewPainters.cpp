@@ -316,10 +316,20 @@ void TcxGridTablePainter::OffsetHorz(int DX) {
 // ---------------------------------------------------------------------------------------------
 // Rows
 
+void TcxGridRowsPainter::PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxCanvas* ACanvas) {
+  if (ACell->ClassType() != TcxGridDataCellViewInfo::StaticClass() || !ACanvas) {
+    ACell->Paint(ACanvas);
+    return;
+  }
+  if (!ACell->GetVisible()) return;
+  TcxGridDataCellPainter painter(ACanvas, ACell);
+  painter.MainPaint();
+}
+
 void TcxGridRowsPainter::DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas) {
   for (int i = 0; i < ARow->CellCount(); ++i)
     if (TcxGridTableDataCellViewInfo* cell = ARow->Cells(i))
-      if (cell->Calculated) cell->Paint(ACanvas);
+      if (cell->Calculated) PaintDataCell(cell, ACanvas);
   TcxGridDataRowCellsAreaViewInfo* area = ARow->CellsAreaViewInfo();
   if (area->GetVisible() && area->Calculated) area->Paint(ACanvas);
 }

@@ -154,6 +154,9 @@ public:
   // The new-item row first, then the rows.
   void Paint() override;
   static void DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas);
+  // One data cell of a row, as its Paint draws it; the plain data cell's painter is made on the
+  // stack, since a page paints hundreds of cells (other cell classes make their own).
+  static void PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxCanvas* ACanvas);
 };
 
 class TcxCustomGridRowPainter : public TcxCustomGridRecordPainter {

@@ -4,7 +4,8 @@
 // their count. The DC holds them back instead, in batches of one colour (fills), of one pattern
 // tile at one phase (pattern fills) or of one font, scale and colour (texts), and draws each
 // batch at once: the rectangles of a fill batch merged where they line up, those of a pattern
-// batch as one path filled with one pattern, the glyph runs of a text batch in one run.
+// batch as one path filled with one pattern, the glyph runs of a text batch in one run (on a
+// surface with pixels, one run a band of rows: ShowGlyphsInBands).
 //
 // What is painted stays what the calls painted: a new rectangle or run joins the latest batch of
 // its kind only when nothing drawn after that batch began, in another colour or font, overlaps
@@ -46,7 +47,14 @@ struct TPrintBatch {
     double Sx = 1, Sy = 1;               // texts: the mapping's scale
     std::vector<TRect> Rects;            // fills: surface pixels
     std::vector<cairo_glyph_t> Glyphs;   // texts: positions in the scaled frame
-    size_t Older = 0;                    // the batch begun before it in its chain (index + 1)
+    // Texts on a surface with pixels: where each text's glyphs begin and the rows of pixels its
+    // ink box spans.
+    struct TRun {
+      size_t First;
+      int Top, Bottom;
+    };
+    std::vector<TRun> Runs;
+    size_t Older = 0; // the batch begun before it in its chain (index + 1)
   };
   struct TItem {
     TRect Box;      // surface pixels
@@ -66,6 +74,9 @@ struct TPrintBatch {
   // Every item is looked for, those of the first batch too: on a surface with pixels the fills
   // are not held, and one that meets a held text must come after it.
   bool TrackAll = false;
+  // Kept storage for drawing a text batch in bands of rows.
+  std::vector<uint32_t> Order;
+  std::vector<cairo_glyph_t> BandGlyphs;
 
   ~TPrintBatch() { Clear(); }
   bool Empty() const { return Used == 0; }
@@ -78,6 +89,7 @@ struct TPrintBatch {
       b.Tile = nullptr;
       b.Rects.clear();
       b.Glyphs.clear();
+      b.Runs.clear();
     }
     Used = 0;
     std::fill(std::begin(Latest), std::end(Latest), 0);
@@ -336,11 +348,58 @@ bool BatchGlyphs(TDC& DC, TRealFont& Font, TPoint Origin, double Sx, double Sy,
   const uint32_t rgb = ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
   TPrintBatch::TBatch& batch =
       BatchOf(DC).BatchFor(box, true, rgb, Font.Scaled, Sx, Sy, nullptr, TPoint(), clip);
+  // A text without ink draws nothing: its glyphs go with the text before it.
+  if (DC.Batch->TrackAll && (!box.IsEmpty() || batch.Runs.empty()))
+    batch.Runs.push_back({batch.Glyphs.size(), box.IsEmpty() ? Origin.Y : box.Top,
+                          box.IsEmpty() ? Origin.Y : box.Bottom});
   const double ox = Origin.X / Sx, oy = Origin.Y / Sy;
   for (int i = 0; i < Count; ++i)
     batch.Glyphs.push_back({Glyphs[i].index, ox + Glyphs[i].x, oy + Glyphs[i].y});
   return true;
 }
+
+namespace {
+// Rows of pixels this far apart belong to different bands: a glyph's pixels lie within a pixel
+// of the ink box it was held with (its position rounded to a whole pixel, its image rounded out).
+constexpr int BandGap = 4;
+
+// The glyphs of a text batch on a surface with pixels. Cairo composites one run through a mask
+// as large as the run's extent, cleared and blended pixel by pixel; a page's texts in one run
+// make that mask the page. The texts are drawn in bands of the rows their ink spans instead, each
+// band one run: no two bands share a pixel, so every pixel gets the same glyphs in one band as it
+// got in the whole run, and the masks cover only the bands.
+void ShowGlyphsInBands(cairo_t* Cr, TPrintBatch& Held, TPrintBatch::TBatch& B) {
+  const auto& runs = B.Runs;
+  std::vector<uint32_t>& order = Held.Order;
+  order.resize(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) order[i] = uint32_t(i);
+  std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+    return runs[x].Top != runs[y].Top ? runs[x].Top < runs[y].Top : x < y;
+  });
+  std::vector<cairo_glyph_t>& glyphs = Held.BandGlyphs;
+  auto end = [&](size_t Run) {
+    return Run + 1 < runs.size() ? runs[Run + 1].First : B.Glyphs.size();
+  };
+  for (size_t first = 0; first < order.size();) {
+    // A band: the runs whose rows come within the gap of the rows gathered so far.
+    size_t last = first + 1;
+    int bottom = runs[order[first]].Bottom;
+    while (last < order.size() && runs[order[last]].Top < bottom + BandGap)
+      bottom = std::max(bottom, runs[order[last++]].Bottom);
+    if (first == 0 && last == order.size()) break; // one band: the whole run below
+    // Its texts in the order they were drawn.
+    std::sort(order.begin() + std::ptrdiff_t(first), order.begin() + std::ptrdiff_t(last));
+    glyphs.clear();
+    for (size_t i = first; i < last; ++i)
+      glyphs.insert(glyphs.end(), B.Glyphs.begin() + std::ptrdiff_t(runs[order[i]].First),
+                    B.Glyphs.begin() + std::ptrdiff_t(end(order[i])));
+    cairo_show_glyphs(Cr, glyphs.data(), int(glyphs.size()));
+    first = last;
+    if (first == order.size()) return;
+  }
+  cairo_show_glyphs(Cr, B.Glyphs.data(), int(B.Glyphs.size()));
+}
+} // namespace
 
 void FlushBatch(TDC& DC) {
   if (!DC.Batch || DC.Batch->Empty()) return;
@@ -379,7 +438,8 @@ void FlushBatch(TDC& DC) {
       }
       cairo_scale(cr, b.Sx, b.Sy);
       cairo_set_scaled_font(cr, b.Font);
-      cairo_show_glyphs(cr, b.Glyphs.data(), int(b.Glyphs.size()));
+      if (b.Runs.size() > 1) ShowGlyphsInBands(cr, held, b);
+      else cairo_show_glyphs(cr, b.Glyphs.data(), int(b.Glyphs.size()));
       cairo_restore(cr);
     }
   }

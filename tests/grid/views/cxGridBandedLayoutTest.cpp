@@ -410,6 +410,23 @@ TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
     }
     return result;
   };
+  // The rows' cells area items, each band's and the lines it draws between its cells: those
+  // the step moved are the ones laid out anew in their rows.
+  auto items = [&] {
+    std::vector<TRect> result;
+    for (int r = 0; r < 3; ++r) {
+      TcxGridBandedDataRowCellsAreaViewInfo* area = Row(r)->BandedCellsArea();
+      for (int i = 0; i < area->GetItemCount(); ++i) {
+        result.push_back(area->GetItem(i)->Bounds);
+        for (const TRect& line : area->GetItem(i)->Lines()) result.push_back(line);
+      }
+    }
+    return result;
+  };
+  auto itemsLaidOutAnew = [&] {
+    for (int r = 0; r < 3; ++r) Row(r)->BandedCellsArea()->CalculateItems();
+    return items();
+  };
   const HWND site = View->GetSite()->Handle();
   int w = 0, h = 0;
   for (int left : {30, 55, 20, 0}) {
@@ -417,6 +434,10 @@ TEST_F(BandedLayoutTest, AScrollStepBesideAFixedBandEqualsAWholeLayout) {
     SetLeftPos(left);
     ASSERT_EQ(Layout()->LeftPos(), left);
     const TPlaces shifted = places();
+    const std::vector<TRect> shiftedItems = items();
+    ASSERT_TRUE(Layout()->BandedRowsViewInfo()->ShowCellsArea());
+    ASSERT_FALSE(shiftedItems.empty());
+    EXPECT_EQ(shiftedItems, itemsLaidOutAnew());
     const std::vector<uint32_t> shiftedPixels = WindowPixels(site, &w, &h);
     View->SizeChanged();
     View->GetSite()->Invalidate();

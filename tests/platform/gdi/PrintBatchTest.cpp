@@ -540,6 +540,26 @@ const TOrderCase HeldTextCases[] = {
        MoveToEx(DC, 0, 20, nullptr);
        LineTo(DC, W, 20);
      }},
+    // One colour's texts in rows far enough apart to be drawn in bands of their own, one text
+    // reaching across two rows (which joins their bands), one drawn late back in the first row,
+    // and a second colour among them.
+    {"texts of one colour in rows apart, one across two rows, one back in the first row",
+     [](HDC DC) {
+       HFONT font = CreateFont(-9, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+       HGDIOBJ old = SelectObject(DC, font);
+       SetBkMode(DC, TRANSPARENT);
+       for (int row = 0; row < 3; ++row)
+         for (int col = 0; col < 3; ++col) {
+           Fill(DC, col * 21, row * 15, col * 21 + 20, row * 15 + 14, 0xFFFFFF);
+           SetTextColor(DC, col == 2 && row == 1 ? Blue : 0);
+           TextOut(DC, col * 21 + 2, row * 15, "WA", 2);
+         }
+       SetTextColor(DC, 0);
+       TextOut(DC, 30, 22, "AW", 2);
+       TextOut(DC, 12, 1, "W", 1);
+       SelectObject(DC, old);
+       DeleteObject(font);
+     }},
     // More kinds than the held batches are found by (each clip its own batch), so that batches
     // of different kinds share a chain; the texts that fit join one batch between them.
     {"hundreds of texts each cut by its own rectangle among texts that fit",
