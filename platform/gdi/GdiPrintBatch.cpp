@@ -137,18 +137,25 @@ struct TPrintBatch {
     return (h ^ (h >> 29)) % ChainCount;
   }
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
-  // begun after it meets Box; a new one then.
+  // begun after it meets Box; a new one then. Most items join the batch drawn last, as the
+  // borders of one cell after another do: that test is made where the call is, the kind's
+  // arguments mostly being constants there.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
                    double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {},
                    const TRect& Clip = TRect()) {
-    size_t target = Used;
-    // Most items join the batch drawn last, as the borders of one cell after another do.
     if (Used > 0) {
       const TBatch& last = Batches[Used - 1];
       if (last.Text == Text && last.Color == Color && last.Font == Font && last.Tile == Tile &&
           last.Sx == Sx && last.Sy == Sy && last.Phase == Phase && last.Clip == Clip)
         return Join(Box, Used - 1);
     }
+    return SearchBatch(Box, Text, Color, Font, Sx, Sy, Tile, Phase, Clip);
+  }
+  // BatchFor past the batch drawn last.
+  [[gnu::noinline]] TBatch& SearchBatch(const TRect& Box, bool Text, uint32_t Color,
+                                        cairo_scaled_font_t* Font, double Sx, double Sy,
+                                        cairo_surface_t* Tile, TPoint Phase, const TRect& Clip) {
+    size_t target = Used;
     const size_t chain = ChainOf(Text, Color, Font, Tile, Phase, Clip);
     for (size_t i = Latest[chain]; i > 0;) {
       const TBatch& b = Batches[i - 1];
