@@ -187,12 +187,28 @@ struct TPrintBatch {
   TBatch& Join(const TRect& Box, size_t Target) {
     // Items of the first batch are looked for only by fills not held: no held batch comes
     // before them.
-    if ((Target > 0 || TrackAll) && !Box.IsEmpty())
-      ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
-        Bucket.push_back({Box, uint32_t(Target)});
-        ++Items;
-      });
+    if ((Target > 0 || TrackAll) && !Box.IsEmpty()) Keep(Box, Target);
     return Batches[Target];
+  }
+  // Box kept in each bucket it meets as an item of batch Target: a plain loop over them, the
+  // buckets' growth out of the way (a fill's edge meets two or three buckets).
+  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) {
+    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+    const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
+    const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
+    const TItem item{Box, uint32_t(Target)};
+    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    for (int y = y0; y <= y1; ++y, row += BucketsAcross)
+      for (int x = x0; x <= x1; ++x) {
+        std::vector<TItem>& bucket = row[x];
+        if (bucket.size() == bucket.capacity()) [[unlikely]]
+          Grow(bucket);
+        bucket.push_back(item);
+      }
+    Items += size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
+  }
+  [[gnu::noinline, gnu::cold]] static void Grow(std::vector<TItem>& Bucket) {
+    Bucket.reserve(std::max<size_t>(8, Bucket.capacity() * 2));
   }
 };
 
