@@ -149,18 +149,25 @@ struct TPrintBatch {
     return (h ^ (h >> 29)) % ChainCount;
   }
   // The batch the item of that kind joins: the latest one of the kind, unless an item of a batch
-  // begun after it meets Box; a new one then.
+  // begun after it meets Box; a new one then. Most items join the batch drawn last, as the
+  // borders of one cell after another do: that test is made where the call is, the kind's
+  // arguments mostly being constants there.
   TBatch& BatchFor(const TRect& Box, bool Text, uint32_t Color, cairo_scaled_font_t* Font,
                    double Sx, double Sy, cairo_surface_t* Tile = nullptr, TPoint Phase = {},
                    const TRect& Clip = TRect()) {
-    size_t target = Used;
-    // Most items join the batch drawn last, as the borders of one cell after another do.
     if (Used > 0) {
       const TBatch& last = Batches[Used - 1];
       if (last.Text == Text && last.Color == Color && last.Font == Font && last.Tile == Tile &&
           last.Sx == Sx && last.Sy == Sy && last.Phase == Phase && last.Clip == Clip)
         return Join(Box, Used - 1);
     }
+    return SearchBatch(Box, Text, Color, Font, Sx, Sy, Tile, Phase, Clip);
+  }
+  // BatchFor past the batch drawn last.
+  [[gnu::noinline]] TBatch& SearchBatch(const TRect& Box, bool Text, uint32_t Color,
+                                        cairo_scaled_font_t* Font, double Sx, double Sy,
+                                        cairo_surface_t* Tile, TPoint Phase, const TRect& Clip) {
+    size_t target = Used;
     const size_t chain = ChainOf(Text, Color, Font, Tile, Phase, Clip);
     for (size_t i = Latest[chain]; i > 0;) {
       const TBatch& b = Batches[i - 1];
@@ -192,12 +199,28 @@ struct TPrintBatch {
   TBatch& Join(const TRect& Box, size_t Target) {
     // Items of the first batch are looked for only by fills not held: no held batch comes
     // before them.
-    if ((Target > 0 || TrackAll) && !Box.IsEmpty())
-      ForBuckets(Box, [&](std::vector<TItem>& Bucket) {
-        Bucket.push_back({Box, uint32_t(Target)});
-        ++Items;
-      });
+    if ((Target > 0 || TrackAll) && !Box.IsEmpty()) Keep(Box, Target);
     return Batches[Target];
+  }
+  // Box kept in each bucket it meets as an item of batch Target: a plain loop over them, the
+  // buckets' growth out of the way (a fill's edge meets two or three buckets).
+  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) {
+    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+    const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
+    const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
+    const TItem item{Box, uint32_t(Target)};
+    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    for (int y = y0; y <= y1; ++y, row += BucketsAcross)
+      for (int x = x0; x <= x1; ++x) {
+        std::vector<TItem>& bucket = row[x];
+        if (bucket.size() == bucket.capacity()) [[unlikely]]
+          Grow(bucket);
+        bucket.push_back(item);
+      }
+    Items += size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
+  }
+  [[gnu::noinline, gnu::cold]] static void Grow(std::vector<TItem>& Bucket) {
+    Bucket.reserve(std::max<size_t>(8, Bucket.capacity() * 2));
   }
 };
 
