@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,11 +52,16 @@ public:
   }
 };
 
-// One grid a record count, made once.
+// One grid a record count, made once. They are freed by an exit handler registered after each
+// one is made, which runs before the destructors of the statics made while making it (the
+// editors' own, which a grid's destruction still uses); the map itself is never destroyed.
 TKeyGrid& KeyGrid(int ARecords) {
-  static std::map<int, std::unique_ptr<TKeyGrid>> grids;
-  std::unique_ptr<TKeyGrid>& grid = grids[ARecords];
-  if (!grid) grid = std::make_unique<TKeyGrid>(ARecords);
+  static auto* grids = new std::map<int, std::unique_ptr<TKeyGrid>>;
+  std::unique_ptr<TKeyGrid>& grid = (*grids)[ARecords];
+  if (!grid) {
+    grid = std::make_unique<TKeyGrid>(ARecords);
+    std::atexit([] { grids->clear(); });
+  }
   return *grid;
 }
 

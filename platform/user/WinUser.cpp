@@ -22,12 +22,21 @@ namespace detail {
 
 void TRectSet::Add(const TRect& R) {
   if (R.IsEmpty()) return;
-  // Keep the rectangles disjoint: add only the parts of R not covered yet.
-  std::vector<TRect> pieces{R};
-  for (const TRect& e : FRects) {
-    std::vector<TRect> next;
+  // Keep the rectangles disjoint: add only the parts of R not covered yet. Up to the first
+  // rectangle R meets it stays whole; one that meets none (a row invalidated beside the others)
+  // is added as it is.
+  size_t first = 0;
+  TRect x;
+  while (first < FRects.size() && !IntersectRect(x, R, FRects[first])) ++first;
+  if (first == FRects.size()) {
+    FRects.push_back(R);
+    return;
+  }
+  std::vector<TRect> pieces{R}, next;
+  for (size_t i = first; i < FRects.size(); ++i) {
+    const TRect e = FRects[i];
+    next.clear();
     for (const TRect& p : pieces) {
-      TRect x;
       if (!IntersectRect(x, p, e)) {
         next.push_back(p);
         continue;
@@ -46,9 +55,14 @@ void TRectSet::Add(const TRect& R) {
 
 void TRectSet::Subtract(const TRect& R) {
   if (R.IsEmpty() || FRects.empty()) return;
+  // Nothing changes when R meets none of the rectangles.
+  TRect x;
+  if (std::none_of(FRects.begin(), FRects.end(),
+                   [&](const TRect& P) { return IntersectRect(x, P, R); }))
+    return;
   std::vector<TRect> out;
+  out.reserve(FRects.size() + 3);
   for (const TRect& p : FRects) {
-    TRect x;
     if (!IntersectRect(x, p, R)) {
       out.push_back(p);
       continue;

@@ -358,6 +358,38 @@ TEST_F(UserTest, InvalidateRgnAddsTheRegionToTheUpdateRegion) {
   DeleteObject(two);
 }
 
+// An update region is a set of disjoint rectangles: after any run of rectangles added and taken
+// away it covers each pixel once exactly when the pixel was last added, whether a rectangle
+// meets none, one or several of those already there, lies inside one or covers them.
+TEST(RectSet, CoversEachPixelOnceExactlyWhenItWasLastAdded) {
+  constexpr int Side = 24;
+  unsigned seed = 7;
+  auto next = [&](int N) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(N));
+  };
+  detail::TRectSet set;
+  bool model[Side][Side] = {};
+  for (int step = 0; step < 600; ++step) {
+    const int l = next(Side), t = next(Side);
+    const TRect r(l, t, l + 1 + next(Side - l), t + 1 + next(Side - t));
+    const bool add = next(3) != 0;
+    if (add) set.Add(r);
+    else set.Subtract(r);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) model[y][x] = add;
+    int covered = 0;
+    for (int y = 0; y < Side; ++y)
+      for (int x = 0; x < Side; ++x) {
+        int times = 0;
+        for (const TRect& q : set.Rects()) times += PtInRect(q, TPoint(x, y)) ? 1 : 0;
+        ASSERT_EQ(times, model[y][x] ? 1 : 0) << "step " << step << " at " << x << "," << y;
+        covered += times;
+      }
+    ASSERT_EQ(set.Area(), covered) << "step " << step;
+  }
+}
+
 TEST_F(UserTest, WindowRegionShapesHitTestingAndPainting) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
   TPainter painter;
