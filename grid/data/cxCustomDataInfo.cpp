@@ -11,6 +11,7 @@
 // controller's Changed, which sends the notifications.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -875,6 +876,37 @@ private:
     std::copy(sorted.begin(), sorted.end(), ARows);
   }
 
+  // Sorts the rows by Less, whose first criterion is the first field's class, then its key
+  // (both reversed when Descending): the rows are first counted into buckets by the class and
+  // the key's top bits, which follow that order, and each bucket is then sorted on its own,
+  // within the cache, where one sort of all the rows would walk the whole buffer at each level.
+  template <int F, class TLess>
+  void SortInBuckets(TRow<F>* ARows, size_t ACount, bool Descending, TLess Less) {
+    constexpr int BucketBits = 12;
+    uint64_t high = 0; // at least every value key
+    for (size_t i = 0; i < ACount; ++i)
+      if (ARows[i].Classes[0] == kcValue) high |= ARows[i].Keys[0];
+    const int shift = std::max(0, int(std::bit_width(high)) - BucketBits);
+    const size_t buckets = kcValue + size_t(high >> shift) + 1;
+    // Rows of the other classes have no key: their class alone places them.
+    auto bucketOf = [&](const TRow<F>& Row) {
+      const size_t b =
+          Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0] >> shift) : Row.Classes[0];
+      return Descending ? buckets - 1 - b : b;
+    };
+    std::vector<uint32_t> start(buckets + 1, 0);
+    for (size_t i = 0; i < ACount; ++i) ++start[bucketOf(ARows[i]) + 1];
+    for (size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+    std::vector<TRow<F>> sorted(ACount);
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < ACount; ++i) sorted[next[bucketOf(ARows[i])]++] = ARows[i];
+    for (size_t b = 0; b < buckets; ++b)
+      if (start[b + 1] - start[b] > 1)
+        std::sort(sorted.begin() + std::ptrdiff_t(start[b]),
+                  sorted.begin() + std::ptrdiff_t(start[b + 1]), Less);
+    std::copy(sorted.begin(), sorted.end(), ARows);
+  }
+
   // Records in ascending order: in linear time for distinct records of a dense range.
   static std::vector<int> Ascending(const std::vector<int>& Records) {
     std::vector<int> sorted;
@@ -925,14 +957,15 @@ private:
     }
     // Ties end by record index ascending, so the order is total and std::sort gives the one
     // order the rules allow.
-    std::sort(rows, rows + Records.size(), [this, &desc](const TRow<F>& A, const TRow<F>& B) {
-      for (int f = 0; f < F; ++f) {
-        if (A.Classes[f] == B.Classes[f] && A.Keys[f] != B.Keys[f])
-          return (A.Keys[f] < B.Keys[f]) != desc[f];
-        if (const int c = CompareField<F>(A, B, f)) return desc[f] ? c > 0 : c < 0;
-      }
-      return A.Record < B.Record;
-    });
+    SortInBuckets<F>(rows, Records.size(), desc[0],
+                     [this, &desc](const TRow<F>& A, const TRow<F>& B) {
+                       for (int f = 0; f < F; ++f) {
+                         if (A.Classes[f] == B.Classes[f] && A.Keys[f] != B.Keys[f])
+                           return (A.Keys[f] < B.Keys[f]) != desc[f];
+                         if (const int c = CompareField<F>(A, B, f)) return desc[f] ? c > 0 : c < 0;
+                       }
+                       return A.Record < B.Record;
+                     });
     for (size_t i = 0; i < Records.size(); ++i) Records[i] = int(rows[i].Record);
     return true;
   }
