@@ -856,23 +856,38 @@ private:
     return CompareField<F>(Rows<F>()[PositionA], Rows<F>()[PositionB], Field) != 0;
   }
 
-  // The order std::sort gives rows whose first key holds ranks (RankTexts) and whose records
-  // ascend: by class, then rank (both reversed when descending), then record, each row counted
-  // into its bucket in turn (no buffer, Null, no cell, then one bucket per rank).
-  template <int F> void CountRankedRows(TRow<F>* ARows, size_t ACount, bool Descending) {
-    size_t buckets = kcValue;
+  // The rows counted into buckets by their first field's class and its key shifted right by
+  // Shift (no buffer, Null, no cell, then the value buckets; all reversed when Descending), in
+  // their order within each bucket: Sorted holds them, the result is each bucket's start (and
+  // the end of the last).
+  template <int F>
+  static std::vector<uint32_t> CountIntoBuckets(const TRow<F>* ARows, size_t ACount,
+                                                bool Descending, int Shift,
+                                                std::vector<TRow<F>>& Sorted) {
+    uint64_t high = 0; // at least every value key
     for (size_t i = 0; i < ACount; ++i)
-      if (ARows[i].Classes[0] == kcValue)
-        buckets = std::max<size_t>(buckets, kcValue + size_t(ARows[i].Keys[0]) + 1);
+      if (ARows[i].Classes[0] == kcValue) high = std::max(high, ARows[i].Keys[0]);
+    const size_t buckets = kcValue + size_t(high >> Shift) + 1;
     auto bucketOf = [&](const TRow<F>& Row) {
-      const size_t b = Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0]) : Row.Classes[0];
+      const size_t b =
+          Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0] >> Shift) : Row.Classes[0];
       return Descending ? buckets - 1 - b : b;
     };
     std::vector<uint32_t> start(buckets + 1, 0);
     for (size_t i = 0; i < ACount; ++i) ++start[bucketOf(ARows[i]) + 1];
     for (size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
-    std::vector<TRow<F>> sorted(ACount);
-    for (size_t i = 0; i < ACount; ++i) sorted[start[bucketOf(ARows[i])]++] = ARows[i];
+    Sorted.resize(ACount);
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < ACount; ++i) Sorted[next[bucketOf(ARows[i])]++] = ARows[i];
+    return start;
+  }
+
+  // The order std::sort gives rows whose first key holds ranks (RankTexts) and whose records
+  // ascend: by class, then rank (both reversed when descending), then record, each row counted
+  // into its bucket in turn (one bucket per rank).
+  template <int F> void CountRankedRows(TRow<F>* ARows, size_t ACount, bool Descending) {
+    std::vector<TRow<F>> sorted;
+    CountIntoBuckets<F>(ARows, ACount, Descending, 0, sorted);
     std::copy(sorted.begin(), sorted.end(), ARows);
   }
 
@@ -883,24 +898,14 @@ private:
   template <int F, class TLess>
   void SortInBuckets(TRow<F>* ARows, size_t ACount, bool Descending, TLess Less) {
     constexpr int BucketBits = 12;
-    uint64_t high = 0; // at least every value key
+    uint64_t high = 0;
     for (size_t i = 0; i < ACount; ++i)
       if (ARows[i].Classes[0] == kcValue) high |= ARows[i].Keys[0];
     const int shift = std::max(0, int(std::bit_width(high)) - BucketBits);
-    const size_t buckets = kcValue + size_t(high >> shift) + 1;
-    // Rows of the other classes have no key: their class alone places them.
-    auto bucketOf = [&](const TRow<F>& Row) {
-      const size_t b =
-          Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0] >> shift) : Row.Classes[0];
-      return Descending ? buckets - 1 - b : b;
-    };
-    std::vector<uint32_t> start(buckets + 1, 0);
-    for (size_t i = 0; i < ACount; ++i) ++start[bucketOf(ARows[i]) + 1];
-    for (size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
-    std::vector<TRow<F>> sorted(ACount);
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < ACount; ++i) sorted[next[bucketOf(ARows[i])]++] = ARows[i];
-    for (size_t b = 0; b < buckets; ++b)
+    std::vector<TRow<F>> sorted;
+    const std::vector<uint32_t> start =
+        CountIntoBuckets<F>(ARows, ACount, Descending, shift, sorted);
+    for (size_t b = 0; b + 1 < start.size(); ++b)
       if (start[b + 1] - start[b] > 1)
         std::sort(sorted.begin() + std::ptrdiff_t(start[b]),
                   sorted.begin() + std::ptrdiff_t(start[b + 1]), Less);
