@@ -28,7 +28,7 @@ check: deps
 	scripts/check
 
 test: deps
-	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON \
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCH=ON \
 	  -DWERROR=$(WERROR) -DCMAKE_CXX_FLAGS_DEBUG="$(TEST_OPT)" -DCMAKE_C_FLAGS_DEBUG="$(TEST_OPT)"
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure
