@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <pixman.h>
+
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
@@ -41,9 +43,17 @@ uint32_t ApplyRop3(Byte Rop, uint32_t P, uint32_t S, uint32_t D) {
 
 namespace {
 
+// Solid rectangles this wide and wider are handed to pixman's fill, which stores many pixels a
+// step; narrower ones (a cell's border, a grid line) cost less than its call.
+constexpr int WidePixelFill = 16;
+
 void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
   Byte* data = cairo_image_surface_get_data(DC.Surface);
   int stride = cairo_image_surface_get_stride(DC.Surface);
+  if (Src.Rop2 == R2_COPYPEN && !Src.Pattern && R.Width() >= WidePixelFill && R.Bottom > R.Top &&
+      pixman_fill(reinterpret_cast<uint32_t*>(data), stride / int(sizeof(uint32_t)), 32, R.Left,
+                  R.Top, R.Width(), R.Height(), Src.Pixel))
+    return;
   for (int y = R.Top; y < R.Bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
     if (Src.Rop2 == R2_COPYPEN && !Src.Pattern) {
