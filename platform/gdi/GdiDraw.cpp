@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <pixman.h>
+
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiPrinter.h"
 #include "platform/gdi/GdiSurface.h"
@@ -41,14 +43,34 @@ uint32_t ApplyRop3(Byte Rop, uint32_t P, uint32_t S, uint32_t D) {
 
 namespace {
 
+// Solid rectangles this wide and wider are handed to pixman's fill, which stores many pixels a
+// step; narrower ones (a cell's border, a grid line) cost less than its call.
+constexpr int WidePixelFill = 16;
+
 void PaintRectPixels(TDC& DC, const TRect& R, const TPaintSource& Src) {
   Byte* data = cairo_image_surface_get_data(DC.Surface);
   int stride = cairo_image_surface_get_stride(DC.Surface);
+  if (Src.Rop2 == R2_COPYPEN && !Src.Pattern) {
+    const int w = R.Width();
+    if (w <= 0 || R.Bottom <= R.Top) return;
+    if (w >= WidePixelFill &&
+        pixman_fill(reinterpret_cast<uint32_t*>(data), stride / int(sizeof(uint32_t)), 32, R.Left,
+                    R.Top, w, R.Height(), Src.Pixel))
+      return;
+    // A vertical line (a cell's border) is one store a row.
+    Byte* p = data + size_t(R.Top) * size_t(stride) + size_t(R.Left) * sizeof(uint32_t);
+    const uint32_t pixel = Src.Pixel;
+    if (w == 1) {
+      for (int y = R.Top; y < R.Bottom; ++y, p += stride) *reinterpret_cast<uint32_t*>(p) = pixel;
+    } else {
+      for (int y = R.Top; y < R.Bottom; ++y, p += stride)
+        std::fill_n(reinterpret_cast<uint32_t*>(p), w, pixel);
+    }
+    return;
+  }
   for (int y = R.Top; y < R.Bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-    if (Src.Rop2 == R2_COPYPEN && !Src.Pattern) {
-      std::fill(row + R.Left, row + R.Right, Src.Pixel);
-    } else if (Src.Rop2 == R2_COPYPEN) {
+    if (Src.Rop2 == R2_COPYPEN) {
       // Pattern pixels with zero alpha are holes (hatch background in TRANSPARENT mode).
       for (int x = R.Left; x < R.Right; ++x) {
         uint32_t p = SourceAt(Src, x, y);

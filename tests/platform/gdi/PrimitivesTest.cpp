@@ -31,6 +31,29 @@ TEST(Primitives, FillRectExcludesRightAndBottom) {
   EXPECT_EQ(c.Art(BW), Rows({"......", ".###..", ".###..", "....#.", "......"}));
 }
 
+// Solid fills of every width from one pixel to the whole row, at odd and even starts, through a
+// clip with a hole: each pixel inside the rectangle and the clip takes the colour, no other.
+TEST(Primitives, SolidFillsOfAnyWidthPaintExactlyTheirClippedPixels) {
+  constexpr int W = 70, H = 4;
+  const TRect hole(30, 1, 37, 3);
+  TScopedBrush black(0);
+  for (int left : {0, 1, 3, 17}) {
+    for (int width = 1; left + width <= W; width += width < 20 ? 1 : 7) {
+      TPixelCanvas c(W, H);
+      ExcludeClipRect(c.DC(), hole.Left, hole.Top, hole.Right, hole.Bottom);
+      const TRect r(left, 1, left + width, 3);
+      FillRect(c.DC(), &r, black.H);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const TPoint p(x, y);
+          const bool inside = PtInRect(&r, p) && !PtInRect(&hole, p);
+          ASSERT_EQ(c.Pixel(x, y), inside ? 0x000000u : 0xFFFFFFu)
+              << "left " << left << " width " << width << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(Primitives, FrameRectIsOnePixelInsideTheBounds) {
   TPixelCanvas c(6, 5);
   TScopedBrush black(0);
