@@ -6,7 +6,7 @@
 // records and display texts. Counters: view_bytes_per_row, the heap the view and its controller
 // hold beyond what the same controller holds alone with the same records, divided by N (the
 // controller alone is the floor, floor_bytes_per_row, measured first; goal at most 16; both are
-// measured over the text cell slots a first plain build leaves free for reuse); for the record,
+// measured over the text cell slots a first plain build leaves behind); for the record,
 // sqlite_bytes_per_row, the memory of SQLite's in-memory database holding the same table.
 
 #include <benchmark/benchmark.h>
@@ -114,10 +114,11 @@ size_t PlainBytes(int AN) {
 
 void BM_GridMemory(benchmark::State& State) {
   const int n = int(State.range(0));
-  // The data storage keeps the slots of freed text cells for reuse, so a build of these records
-  // takes less heap when earlier builds (another benchmark's, say) left free slots behind. One
-  // plain build first leaves at least the slots these records need: the floor and the view then
-  // both start with them, alone or after other benchmarks.
+  // The data storage reuses the slots of freed text cells and gives back only those past the
+  // last slot in use, so a build of these records takes less heap when earlier builds (another
+  // benchmark's, say) left free slots below cells still alive. One plain build first leaves the
+  // pool as the floor's and the view's builds then find it, alike: the slots these records need
+  // free, or given back when nothing alive lies above them.
   PlainBytes(n);
   const size_t floor = PlainBytes(n);
   const size_t before = HeapInUse();
