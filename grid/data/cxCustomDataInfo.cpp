@@ -856,21 +856,23 @@ private:
     return CompareField<F>(Rows<F>()[PositionA], Rows<F>()[PositionB], Field) != 0;
   }
 
-  // The rows counted into buckets by their first field's class and its key shifted right by
-  // Shift (no buffer, Null, no cell, then the value buckets; all reversed when Descending), in
+  // The rows counted into buckets by their first field's class and its key (no buffer, Null, no
+  // cell, then the value buckets; all reversed when Descending): a bucket a key, or with
+  // KeyBits, at most 2^KeyBits value buckets by the keys' top bits; the rows stay in
   // their order within each bucket: Sorted holds them, the result is each bucket's start (and
   // the end of the last).
   template <int F>
   static std::vector<uint32_t> CountIntoBuckets(const TRow<F>* ARows, size_t ACount,
-                                                bool Descending, int Shift,
+                                                bool Descending, int KeyBits,
                                                 std::vector<TRow<F>>& Sorted) {
-    uint64_t high = 0; // at least every value key
+    uint64_t high = 0; // the highest value key
     for (size_t i = 0; i < ACount; ++i)
       if (ARows[i].Classes[0] == kcValue) high = std::max(high, ARows[i].Keys[0]);
-    const size_t buckets = kcValue + size_t(high >> Shift) + 1;
+    const int shift = KeyBits ? std::max(0, int(std::bit_width(high)) - KeyBits) : 0;
+    const size_t buckets = kcValue + size_t(high >> shift) + 1;
     auto bucketOf = [&](const TRow<F>& Row) {
       const size_t b =
-          Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0] >> Shift) : Row.Classes[0];
+          Row.Classes[0] == kcValue ? kcValue + size_t(Row.Keys[0] >> shift) : Row.Classes[0];
       return Descending ? buckets - 1 - b : b;
     };
     std::vector<uint32_t> start(buckets + 1, 0);
@@ -898,13 +900,9 @@ private:
   template <int F, class TLess>
   void SortInBuckets(TRow<F>* ARows, size_t ACount, bool Descending, TLess Less) {
     constexpr int BucketBits = 12;
-    uint64_t high = 0;
-    for (size_t i = 0; i < ACount; ++i)
-      if (ARows[i].Classes[0] == kcValue) high |= ARows[i].Keys[0];
-    const int shift = std::max(0, int(std::bit_width(high)) - BucketBits);
     std::vector<TRow<F>> sorted;
     const std::vector<uint32_t> start =
-        CountIntoBuckets<F>(ARows, ACount, Descending, shift, sorted);
+        CountIntoBuckets<F>(ARows, ACount, Descending, BucketBits, sorted);
     for (size_t b = 0; b + 1 < start.size(); ++b)
       if (start[b + 1] - start[b] > 1)
         std::sort(sorted.begin() + std::ptrdiff_t(start[b]),
