@@ -85,6 +85,18 @@ bool HasHighCharacters(const AnsiString& S) {
 uint64_t LabelPlace(size_t AOffset, size_t ASize) { return uint64_t(AOffset) << 16 | ASize; }
 size_t LabelOffset(uint64_t AValue) { return size_t(AValue >> 16); }
 size_t LabelSize(uint64_t AValue) { return size_t(AValue & 0xFFFF); }
+
+// The bits all flags of a run of cells have (AAll) and those any of them has (AAny): the run is
+// of one kind when they agree on it.
+inline void RunFlags(const Byte* AFlags, Integer ACount, Byte& AAll, Byte& AAny) {
+  Byte all = 0xFF, any = 0;
+  for (Integer k = 0; k < ACount; ++k) {
+    all &= AFlags[k];
+    any |= AFlags[k];
+  }
+  AAll = all;
+  AAny = any;
+}
 } // namespace
 
 // The cells of CellBlockRows rows (fewer in the last block). Flags start blank (style 0); the
@@ -701,9 +713,18 @@ void TcxXLSExportProvider::ResolveCellXFs() {
       bytes += RecordSizes[ckBlank] * rows * FColCount;
       continue;
     }
-    for (size_t i = 0; i < block->Count; ++i) {
-      const Byte kind = block->Flags[i] & KindMask;
-      bytes += kind == ckLabel ? 10 + Int64(LabelSize(block->Values[i])) : RecordSizes[kind];
+    for (Integer c = 0; c < FColCount; ++c) {
+      const size_t first = size_t(c) * size_t(rows);
+      Byte all, any;
+      RunFlags(block->Flags + first, rows, all, any);
+      if (((all ^ any) & KindMask) == 0 && (all & KindMask) != ckLabel) {
+        bytes += RecordSizes[all & KindMask] * rows; // one kind of a fixed size
+        continue;
+      }
+      for (size_t i = first; i < first + size_t(rows); ++i) {
+        const Byte kind = block->Flags[i] & KindMask;
+        bytes += kind == ckLabel ? 10 + Int64(LabelSize(block->Values[i])) : RecordSizes[kind];
+      }
     }
   }
   FCellBytes = bytes;
@@ -746,6 +767,63 @@ inline char* PutHead(char* P, unsigned AId, unsigned ALength, unsigned ARow, uns
 }
 } // namespace
 
+// One column of a row block. A column of plain numbers of one format (most of a table of
+// values) is built without a branch a cell: one XF, one record head but for the row.
+char* TcxXLSExportProvider::BuildCells(char* P, Integer ACol, size_t ABlock) const {
+  const Integer firstRow = Integer(ABlock) * CellBlockRows;
+  const Integer rows = std::min(CellBlockRows, FRowCount - firstRow);
+  const TCellBlock* cells = FBlocks[ABlock].get();
+  const unsigned col = unsigned(ACol);
+  if (!cells) {
+    for (Integer r = firstRow; r < firstRow + rows; ++r)
+      P = PutHead(P, xlsBLANK, 6, unsigned(r), col, FBlankXF);
+    return P;
+  }
+  const size_t column = size_t(ACol) * size_t(rows);
+  const Byte* flagsOf = cells->Flags + column;
+  const uint64_t* valuesOf = cells->Values + column;
+  Byte all, any;
+  RunFlags(flagsOf, rows, all, any);
+  if (all == any && (all & (KindMask | StyledFlag)) == ckNumber) {
+    const unsigned xf = FPlainXF[(all >> 3) & 0x0F];
+    for (Integer k = 0; k < rows; ++k) {
+      P = PutHead(P, xlsNUMBER, 14, unsigned(firstRow + k), col, xf);
+      P = Put64(P, valuesOf[k]);
+    }
+    return P;
+  }
+  for (Integer k = 0; k < rows; ++k) {
+    const unsigned r = unsigned(firstRow + k);
+    const Byte flags = flagsOf[k];
+    const unsigned xf =
+        (flags & StyledFlag) ? cells->XF[column + size_t(k)] : FPlainXF[(flags >> 3) & 0x0F];
+    switch (flags & KindMask) {
+    case ckNumber:
+      P = PutHead(P, xlsNUMBER, 14, r, col, xf);
+      P = Put64(P, valuesOf[k]);
+      break;
+    case ckBlank: P = PutHead(P, xlsBLANK, 6, r, col, xf); break;
+    case ckBoolErr:
+      P = PutHead(P, xlsBOOLERR, 8, r, col, xf);
+      P = Put16(P, unsigned(valuesOf[k] & 0xFF)); // the value, then error flag 0
+      break;
+    case ckLabel: {
+      const size_t size = LabelSize(valuesOf[k]);
+      P = PutHead(P, xlsLABEL, unsigned(6 + size), r, col, xf);
+      std::memcpy(P, FLabelBytes.data() + LabelOffset(valuesOf[k]), size);
+      P += size;
+      break;
+    }
+    case ckLabelSST:
+      P = PutHead(P, xlsLABELSST, 10, r, col, xf);
+      P = Put16(P, unsigned(valuesOf[k] & 0xFFFF));
+      P = Put16(P, unsigned((valuesOf[k] >> 16) & 0xFFFF));
+      break;
+    }
+  }
+  return P;
+}
+
 void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   // The cells are most of the stream: their records are built straight into a block of bytes
   // that is handed to the output's writing thread when nearly full, and the next block is built
@@ -756,51 +834,11 @@ void TcxXLSExportProvider::WriteCells(TcxXLSOutput& AOut) {
   char* p = block;
   for (Integer c = 0; c < FColCount; ++c)
     for (size_t b = 0; b < FBlocks.size(); ++b) {
-      const Integer firstRow = Integer(b) * CellBlockRows;
-      const Integer rows = std::min(CellBlockRows, FRowCount - firstRow);
-      const TCellBlock* cells = FBlocks[b].get();
       if (p >= block + TcxXLSOutput::BlockSize - Margin) {
         AOut.WriteBlock(size_t(p - block));
         block = p = AOut.FreeBlock();
       }
-      const unsigned col = unsigned(c);
-      if (!cells) {
-        for (Integer r = firstRow; r < firstRow + rows; ++r)
-          p = PutHead(p, xlsBLANK, 6, unsigned(r), col, FBlankXF);
-        continue;
-      }
-      const size_t column = size_t(c) * size_t(rows);
-      const Byte* flagsOf = cells->Flags + column;
-      const uint64_t* valuesOf = cells->Values + column;
-      for (Integer k = 0; k < rows; ++k) {
-        const unsigned r = unsigned(firstRow + k);
-        const Byte flags = flagsOf[k];
-        const unsigned xf =
-            (flags & StyledFlag) ? cells->XF[column + size_t(k)] : FPlainXF[(flags >> 3) & 0x0F];
-        switch (flags & KindMask) {
-        case ckNumber:
-          p = PutHead(p, xlsNUMBER, 14, r, col, xf);
-          p = Put64(p, valuesOf[k]);
-          break;
-        case ckBlank: p = PutHead(p, xlsBLANK, 6, r, col, xf); break;
-        case ckBoolErr:
-          p = PutHead(p, xlsBOOLERR, 8, r, col, xf);
-          p = Put16(p, unsigned(valuesOf[k] & 0xFF)); // the value, then error flag 0
-          break;
-        case ckLabel: {
-          const size_t size = LabelSize(valuesOf[k]);
-          p = PutHead(p, xlsLABEL, unsigned(6 + size), r, col, xf);
-          std::memcpy(p, FLabelBytes.data() + LabelOffset(valuesOf[k]), size);
-          p += size;
-          break;
-        }
-        case ckLabelSST:
-          p = PutHead(p, xlsLABELSST, 10, r, col, xf);
-          p = Put16(p, unsigned(valuesOf[k] & 0xFFFF));
-          p = Put16(p, unsigned((valuesOf[k] >> 16) & 0xFFFF));
-          break;
-        }
-      }
+      p = BuildCells(p, c, b);
     }
   AOut.WriteBlock(size_t(p - block));
 }

@@ -119,6 +119,8 @@ private:
   void ResolveCellXFs();
   void WriteWorkbook(TcxXLSOutput& AOut);
   void WriteCells(TcxXLSOutput& AOut);
+  // The records of one column of a row block from P on; the position after them.
+  char* BuildCells(char* P, Integer ACol, size_t ABlock) const;
 
   AnsiString FSheetName;
   std::unique_ptr<TAtomicFileStream> FFile; // open from construction to Commit

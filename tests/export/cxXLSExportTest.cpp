@@ -266,6 +266,80 @@ TEST_F(XLSWriter, ManyBlocksOfCellsAreWrittenWholeInOrderWithTheirFormats) {
   EXPECT_EQ(dateXF, plain + 2);
 }
 
+// A column of a row block whose cells are all plain numbers of one format is written by a path
+// of its own: one cell that differs (in kind, format, style or merge), at the block's first,
+// middle or last row, keeps its own record and leaves the others plain numbers.
+TEST_F(XLSWriter, OneOddCellInAColumnOfNumbersKeepsItsRecord) {
+  constexpr int Rows = 600; // the second column's blocks: rows 0-255, 256-511, 512-599
+  enum TOdd { Date, Styled, Boolean, Blank, Merged };
+  struct {
+    const char* Name;
+    TOdd Odd;
+    int Row;
+  } cases[] = {{"a date at a block's first row", Date, 256},
+               {"a styled number in the middle", Styled, 384},
+               {"a Boolean at a block's last row", Boolean, 511},
+               {"a cell never set at the last row", Blank, 599},
+               {"a merged pair at the first row", Merged, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBook book(Write([&](IcxExportProvider* p) {
+      p->SetRange(2, Rows, false);
+      const Integer bold = p->RegisterStyle(MakeStyle("Arial", cxFontBold));
+      if (c.Odd == Merged) p->SetCellUnionStyled(1, c.Row, 2, 1, 0);
+      if (c.Odd == Styled) p->SetCellStyle(1, c.Row, bold);
+      for (int r = 0; r < Rows; ++r) {
+        p->SetCellDataDouble(0, r, r); // column 0: plain numbers, its XF met first
+        if (r != c.Row || c.Odd == Styled || c.Odd == Merged) p->SetCellDataDouble(1, r, -r);
+      }
+      if (c.Odd == Date) p->SetCellValue(1, c.Row, Variant::FromDateTime(45000));
+      if (c.Odd == Boolean) p->SetCellValue(1, c.Row, Variant(true));
+    }));
+    const auto cells = book.Cells();
+    ASSERT_EQ(cells.size(), size_t(2 * Rows));
+    const int plain = Word16(cells[0].Body, 4);
+    for (int r = 0; r < Rows; ++r) {
+      const TRecord& cell = cells[size_t(Rows + r)];
+      ASSERT_EQ(Word16(cell.Body, 0), r);
+      ASSERT_EQ(Word16(cell.Body, 2), 1);
+      const bool odd = r == c.Row || (c.Odd == Merged && r == c.Row + 1);
+      if (!odd) {
+        ASSERT_EQ(cell.Id, xlsNUMBER) << r;
+        ASSERT_EQ(NumberOf(cell), -r) << r;
+        ASSERT_EQ(Word16(cell.Body, 4), plain) << r;
+        continue;
+      }
+      const int xf = Word16(cell.Body, 4);
+      EXPECT_EQ(xf == plain, c.Odd == Blank || c.Odd == Boolean) << r;
+      switch (c.Odd) {
+      case Date:
+        EXPECT_EQ(cell.Id, xlsNUMBER);
+        EXPECT_EQ(NumberOf(cell), 45000);
+        EXPECT_EQ(book.NumberFormat(cell), xlsFormatDate);
+        break;
+      case Styled:
+        EXPECT_EQ(cell.Id, xlsNUMBER);
+        EXPECT_EQ(NumberOf(cell), -r);
+        EXPECT_EQ(Word16(book.XF(xf), 0), Word16(book.XF(plain), 0) + 1) << "the bold font";
+        break;
+      case Boolean:
+        EXPECT_EQ(cell.Id, xlsBOOLERR);
+        EXPECT_EQ(Hex(cell.Body.substr(6)), "01 00");
+        break;
+      case Blank:
+        EXPECT_EQ(cell.Id, xlsBLANK);
+        EXPECT_EQ(xf, plain) << "a blank cell of style 0 has the plain XF";
+        break;
+      case Merged:
+        EXPECT_EQ(cell.Id, xlsNUMBER);
+        EXPECT_EQ(NumberOf(cell), -r);
+        EXPECT_TRUE(book.Merged(cell));
+        break;
+      }
+    }
+  }
+}
+
 // A range of over 32 MB of cells keeps them in a mapping of its own: cells set in every fourth
 // row block (a date format first met in a late one) among rows never set, read back record by
 // record from a stream of about 38 MB.
