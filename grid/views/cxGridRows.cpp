@@ -1480,11 +1480,15 @@ int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   // A master row's height depends on its details, an automatic one on its texts: the one its
   // layout or an earlier measure stored, when there is one.
+  // Only those two keep a height in the cache entry: a plain row's is the fixed row height, with
+  // no entry to look up (counting the rows of a page asks for each one's).
   const bool autoHeight = IsAutoHeight();
-  auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
-      TableView()->ViewInfoCache()->Items(ARecordIndex));
-  if ((TableView()->IsMaster() || autoHeight) && entry && entry->IsHeightAssigned())
-    return entry->Height();
+  TcxCustomGridTableViewInfoCacheItem* entry = nullptr;
+  if (TableView()->IsMaster() || autoHeight) {
+    entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
+        TableView()->ViewInfoCache()->Items(ARecordIndex));
+    if (entry && entry->IsHeightAssigned()) return entry->Height();
+  }
   TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
   const bool data = !record || record->GetIsData();
   int height = data ? RowHeight : GroupRowHeight;

@@ -197,6 +197,8 @@ protected:
 
 private:
   void UpdateHotTrackState(const TPoint& P);
+  // The view info shows the mouse: a hot state, a hot or pressed button.
+  static bool HasMouseState(const TcxCustomEditViewInfo& AViewInfo);
   TcxCustomGridTableItem* FItem;
   TcxCustomEditProperties* FProperties;
   std::unique_ptr<TcxCustomEditViewInfo> FEditViewInfo;
