@@ -379,8 +379,8 @@ int TcxCustomGridRecordViewInfo::GetHeight() {
   TcxCustomGridViewInfoCache* cache = TableView()->ViewInfoCache();
   // The new-item record stands outside the rows and keeps its height itself.
   if (FRecord->Index() < 0) return CalculateHeight();
-  auto* entry =
-      dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(cache->GetItem(FRecord->Index()));
+  // Asked for each laid-out row whenever a page's rows are counted: the class info's cast.
+  auto* entry = ClassCast<TcxCustomGridTableViewInfoCacheItem>(cache->GetItem(FRecord->Index()));
   if (!entry) return CalculateHeight();
   if (!entry->IsHeightAssigned()) entry->SetHeight(CalculateHeight());
   return entry->Height();
@@ -1077,7 +1077,8 @@ TcxGridTableDataCellViewInfo* TcxGridDataRowViewInfo::GetCellViewInfo(int AIndex
 TcxGridTableDataCellViewInfo*
 TcxGridDataRowViewInfo::GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) {
   if (FPreview && FPreview->Item() == AItem) return FPreview.get();
-  auto* column = dynamic_cast<TcxGridColumn*>(AItem);
+  // Asked for each cell a record invalidates or paints: the class info's cast.
+  auto* column = ClassCast<TcxGridColumn>(AItem);
   const int index = column ? column->VisibleIndex() : -1;
   if (index < 0 || index >= CellCount()) return nullptr;
   return GetCellViewInfo(index);
@@ -1485,7 +1486,7 @@ int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   const bool autoHeight = IsAutoHeight();
   TcxCustomGridTableViewInfoCacheItem* entry = nullptr;
   if (TableView()->IsMaster() || autoHeight) {
-    entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
+    entry = ClassCast<TcxCustomGridTableViewInfoCacheItem>(
         TableView()->ViewInfoCache()->Items(ARecordIndex));
     if (entry && entry->IsHeightAssigned()) return entry->Height();
   }
