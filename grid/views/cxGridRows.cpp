@@ -379,8 +379,8 @@ int TcxCustomGridRecordViewInfo::GetHeight() {
   TcxCustomGridViewInfoCache* cache = TableView()->ViewInfoCache();
   // The new-item record stands outside the rows and keeps its height itself.
   if (FRecord->Index() < 0) return CalculateHeight();
-  auto* entry =
-      dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(cache->GetItem(FRecord->Index()));
+  // Asked for each laid-out row whenever a page's rows are counted: the class info's cast.
+  auto* entry = ClassCast<TcxCustomGridTableViewInfoCacheItem>(cache->GetItem(FRecord->Index()));
   if (!entry) return CalculateHeight();
   if (!entry->IsHeightAssigned()) entry->SetHeight(CalculateHeight());
   return entry->Height();
@@ -1077,7 +1077,8 @@ TcxGridTableDataCellViewInfo* TcxGridDataRowViewInfo::GetCellViewInfo(int AIndex
 TcxGridTableDataCellViewInfo*
 TcxGridDataRowViewInfo::GetCellViewInfoByItem(TcxCustomGridTableItem* AItem) {
   if (FPreview && FPreview->Item() == AItem) return FPreview.get();
-  auto* column = dynamic_cast<TcxGridColumn*>(AItem);
+  // Asked for each cell a record invalidates or paints: the class info's cast.
+  auto* column = ClassCast<TcxGridColumn>(AItem);
   const int index = column ? column->VisibleIndex() : -1;
   if (index < 0 || index >= CellCount()) return nullptr;
   return GetCellViewInfo(index);
@@ -1480,11 +1481,15 @@ int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   // A master row's height depends on its details, an automatic one on its texts: the one its
   // layout or an earlier measure stored, when there is one.
+  // Only those two keep a height in the cache entry: a plain row's is the fixed row height, with
+  // no entry to look up (counting the rows of a page asks for each one's).
   const bool autoHeight = IsAutoHeight();
-  auto* entry = dynamic_cast<TcxCustomGridTableViewInfoCacheItem*>(
-      TableView()->ViewInfoCache()->Items(ARecordIndex));
-  if ((TableView()->IsMaster() || autoHeight) && entry && entry->IsHeightAssigned())
-    return entry->Height();
+  TcxCustomGridTableViewInfoCacheItem* entry = nullptr;
+  if (TableView()->IsMaster() || autoHeight) {
+    entry = ClassCast<TcxCustomGridTableViewInfoCacheItem>(
+        TableView()->ViewInfoCache()->Items(ARecordIndex));
+    if (entry && entry->IsHeightAssigned()) return entry->Height();
+  }
   TcxCustomGridRecord* record = TableView()->TableViewData()->RecordAtIndex(ARecordIndex);
   const bool data = !record || record->GetIsData();
   int height = data ? RowHeight : GroupRowHeight;

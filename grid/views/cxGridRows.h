@@ -174,8 +174,9 @@ public:
   bool CustomDraw(TcxCanvas* ACanvas) override;
   std::unique_ptr<TcxCustomGridCellPainter> CreatePainter(TcxCanvas* ACanvas) override;
 
-  // Hot tracking: a move over the cell, or the mouse leaving it, recalculates the edit view
-  // info at the mouse position; what changed (a hot button) is repainted.
+  // Hot tracking: a move over the cell, or the mouse leaving it while something in it is hot or
+  // pressed, recalculates the edit view info at the mouse position; what changed (a hot
+  // button) is repainted.
   bool MouseMove(TcxCustomGridHitTest* AHitTest, TShiftState AShift) override;
   void MouseLeave() override;
   // Hints (OptionsBehavior.CellHints): the full text of a clipped cell text, while the grid's
@@ -197,6 +198,8 @@ protected:
 
 private:
   void UpdateHotTrackState(const TPoint& P);
+  // The view info shows the mouse: a hot state, a hot or pressed button.
+  static bool HasMouseState(const TcxCustomEditViewInfo& AViewInfo);
   TcxCustomGridTableItem* FItem;
   TcxCustomEditProperties* FProperties;
   std::unique_ptr<TcxCustomEditViewInfo> FEditViewInfo;

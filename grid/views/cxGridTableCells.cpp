@@ -30,8 +30,16 @@ bool TcxGridTableDataCellViewInfo::MouseMove(TcxCustomGridHitTest* AHitTest, TSh
 
 void TcxGridTableDataCellViewInfo::MouseLeave() {
   TcxGridTableCellViewInfo::MouseLeave();
-  // The far corner lies just outside the cell: nothing of it is hot any more.
+  // The far corner lies just outside the cell: nothing of it is hot any more. An edit view info
+  // with nothing hot or pressed already looks as the mouse outside leaves it (a scroll offsets
+  // every cell of the page, each one leaving the mouse).
+  if (!FEditViewInfo || !HasMouseState(*FEditViewInfo)) return;
   if (GetHotTrack()) UpdateHotTrackState(TPoint(Bounds.Right, Bounds.Bottom));
+}
+
+bool TcxGridTableDataCellViewInfo::HasMouseState(const TcxCustomEditViewInfo& AViewInfo) {
+  return (AViewInfo.ContainerState & evsHot) || AViewInfo.HotButton >= 0 ||
+         AViewInfo.PressedButton >= 0 || AViewInfo.HasPressedButton || AViewInfo.IsHotTrack();
 }
 
 // ---------------------------------------------------------------------------------------------

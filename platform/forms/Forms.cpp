@@ -90,16 +90,18 @@ AnsiString GetLongHint(const AnsiString& Hint) {
   return p == AnsiString::npos ? Hint : Hint.substr(p + 1);
 }
 
+// Asked on every key, focus change and paint of a control: the class info's chain answers the
+// cast, not the compiler's type names.
 TCustomForm* GetParentForm(TControl* Control, bool TopForm) {
   if (!Control) return nullptr;
   if (!TopForm) {
     for (TControl* c = Control; c; c = c->Parent())
-      if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+      if (auto* f = ClassCast<TCustomForm>(c)) return f;
     return nullptr;
   }
   TControl* c = Control;
   while (c->Parent()) c = c->Parent();
-  return dynamic_cast<TCustomForm*>(c);
+  return ClassCast<TCustomForm>(c);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,6 +32,9 @@ void TRectSet::Add(const TRect& R) {
     FRects.push_back(R);
     return;
   }
+  // Already covered by the rectangle it meets first (a window or a row invalidated again, the
+  // commonest case): nothing to add.
+  if (x == R) return;
   std::vector<TRect> pieces{R}, next;
   for (size_t i = first; i < FRects.size(); ++i) {
     const TRect e = FRects[i];
@@ -77,12 +80,13 @@ void TRectSet::Subtract(const TRect& R) {
 }
 
 void TRectSet::Intersect(const TRect& R) {
-  std::vector<TRect> out;
+  // In place: each rectangle is replaced by its part inside R, in order, or dropped.
+  size_t kept = 0;
   for (const TRect& p : FRects) {
     TRect x;
-    if (IntersectRect(x, p, R)) out.push_back(x);
+    if (IntersectRect(x, p, R)) FRects[kept++] = x;
   }
-  FRects.swap(out);
+  FRects.resize(kept);
 }
 
 void TRectSet::Intersect(const TRectSet& S) {

@@ -1,7 +1,7 @@
 // Editor buttons in cells without an open editor: the item's ShowButtons answer from its own and
 // the view's ShowEditButtons, the button rectangles and text area of the cells' edit view infos
-// in a focused grid, the relayout when either option changes, and whether an always-shown
-// editor must leave a record.
+// in a focused grid, the relayout when either option changes, a hot button left by a cell a
+// scroll moves, and whether an always-shown editor must leave a record.
 
 #include <gtest/gtest.h>
 
@@ -190,6 +190,37 @@ TEST_F(SpinCellButtonsTest, ACellWithButtonsHotTracks) {
   Pump();
   row = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(0));
   EXPECT_TRUE(row->Cells(1)->GetHotTrack());
+}
+
+// A scroll moves each cell of the page: a cell whose button the mouse made hot leaves the mouse
+// with it (its button drawn normal again, nothing hot), and one with nothing hot keeps its look.
+TEST_F(SpinCellButtonsTest, ACellMovedByAScrollLeavesTheMouseWithItsHotButton) {
+  View->OptionsBehavior()->SetImmediateEditor(false);
+  Spin->Options()->SetShowEditButtons(isebAlways);
+  Pump();
+  auto* hotRow = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(0));
+  auto* restRow = static_cast<TcxGridDataRowViewInfo*>(Rows()->Items(3));
+  TcxGridTableDataCellViewInfo* hot = hotRow->Cells(1);
+  TcxGridTableDataCellViewInfo* rest = restRow->Cells(1);
+  ASSERT_GT(hot->EditViewInfo()->ButtonCount(), 0);
+  const TRect button = hot->EditViewInfo()->Button(0)->Bounds;
+  const TPoint over((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  hot->MouseMove(hot->GetHitTest(over), {});
+  ASSERT_EQ(hot->EditViewInfo()->HotButton, 0);
+  ASSERT_EQ(hot->EditViewInfo()->Button(0)->State, ebsSelected);
+  const int restButtons = rest->EditViewInfo()->ButtonCount();
+  const TRect restText = rest->EditViewInfo()->TextRect;
+
+  for (TcxGridTableDataCellViewInfo* cell : {hot, rest}) cell->OffsetCell(0, 17);
+  EXPECT_EQ(hot->EditViewInfo()->HotButton, -1);
+  EXPECT_EQ(hot->EditViewInfo()->Button(0)->State, ebsNormal);
+  EXPECT_EQ(hot->EditViewInfo()->ContainerState & evsHot, 0);
+  // The one at rest moved with its cell and kept its buttons.
+  EXPECT_EQ(rest->EditViewInfo()->ButtonCount(), restButtons);
+  EXPECT_EQ(rest->EditViewInfo()->HotButton, -1);
+  TRect moved = restText;
+  OffsetRect(moved, 0, 17);
+  EXPECT_EQ(rest->EditViewInfo()->TextRect, moved);
 }
 
 TEST_F(SpinCellButtonsTest, AnAlwaysShownEditorLeavesARecordWhoseOtherRecordsDrawItsButtons) {

@@ -390,6 +390,41 @@ TEST(RectSet, CoversEachPixelOnceExactlyWhenItWasLastAdded) {
   }
 }
 
+// Clipped to a rectangle (as a window's update region is to its client area) the set keeps what
+// lay inside it, still once per pixel, between additions of rectangles that meet it, lie inside
+// one of its rectangles or cover it.
+TEST(RectSet, ClippedToARectangleKeepsWhatLayInsideIt) {
+  constexpr int Side = 24;
+  unsigned seed = 11;
+  auto next = [&](int N) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(N));
+  };
+  detail::TRectSet set;
+  bool model[Side][Side] = {};
+  for (int step = 0; step < 600; ++step) {
+    const int l = next(Side), t = next(Side);
+    const TRect r(l, t, l + 1 + next(Side - l), t + 1 + next(Side - t));
+    const bool clip = next(4) == 0;
+    if (clip) set.Intersect(r);
+    else set.Add(r);
+    for (int y = 0; y < Side; ++y)
+      for (int x = 0; x < Side; ++x) {
+        const bool inside = PtInRect(r, TPoint(x, y));
+        model[y][x] = clip ? model[y][x] && inside : model[y][x] || inside;
+      }
+    int covered = 0;
+    for (int y = 0; y < Side; ++y)
+      for (int x = 0; x < Side; ++x) {
+        int times = 0;
+        for (const TRect& q : set.Rects()) times += PtInRect(q, TPoint(x, y)) ? 1 : 0;
+        ASSERT_EQ(times, model[y][x] ? 1 : 0) << "step " << step << " at " << x << "," << y;
+        covered += times;
+      }
+    ASSERT_EQ(set.Area(), covered) << "step " << step;
+  }
+}
+
 TEST_F(UserTest, WindowRegionShapesHitTestingAndPainting) {
   HWND a = Make("A", nullptr, Bounds(0, 0, 40, 40));
   TPainter painter;
