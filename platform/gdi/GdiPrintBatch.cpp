@@ -56,15 +56,22 @@ struct TPrintBatch {
     std::vector<TRun> Runs;
     size_t Older = 0; // the batch begun before it in its chain (index + 1)
   };
+  // An item kept in a bucket: the buckets' items lie in one array, each bucket a chain through
+  // it from its latest item to its first (index + 1, 0 ending it), so that keeping an item in
+  // a bucket is two stores and a page's buckets are emptied by clearing their heads.
   struct TItem {
     TRect Box;      // surface pixels
     uint32_t Batch; // index into Batches
+    uint32_t Next;  // the bucket's item kept before it (index + 1)
   };
   // Batches[0, Used) are held, in the order they began, which is the order they are drawn; those
   // past Used keep their storage for the next page.
   std::vector<TBatch> Batches;
   size_t Used = 0;
-  std::vector<std::vector<TItem>> Buckets;
+  // Each bucket's latest item (index + 1 into Pool, 0 when it holds none); Pool[0, Items) are
+  // the items kept, the rest storage for later ones.
+  std::vector<uint32_t> Heads;
+  std::vector<TItem> Pool;
   size_t Items = 0;
   // The batches by a hash of their kind, each chain from the latest batch to the first (index
   // + 1, 0 ending it): the latest batch of a kind is found without going over the batches of
@@ -93,8 +100,7 @@ struct TPrintBatch {
     }
     Used = 0;
     std::fill(std::begin(Latest), std::end(Latest), 0);
-    if (Items > 0)
-      for (auto& bucket : Buckets) bucket.clear();
+    if (Items > 0) std::fill(Heads.begin(), Heads.end(), 0);
     Items = 0;
   }
   // The bucket sizes are powers of two: a coordinate's bucket is a shift of it, negative ones
@@ -104,39 +110,30 @@ struct TPrintBatch {
   static constexpr int HeightShift = std::countr_zero(unsigned(BucketHeight));
   static int Across(int X) { return X < 0 ? 0 : std::min(X >> WidthShift, BucketsAcross - 1); }
   static int Down(int Y) { return Y < 0 ? 0 : std::min(Y >> HeightShift, BucketsDown - 1); }
-  template <class F> void ForBuckets(const TRect& Box, F Visit) {
-    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+  // Whether an item kept in the buckets Box meets, and for which Take(item) holds, meets Box.
+  template <class F> bool Finds(const TRect& Box, F Take) const {
+    if (Heads.empty()) return false;
     const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
     const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
-    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    const uint32_t* row = Heads.data() + size_t(y0) * BucketsAcross;
     for (int y = y0; y <= y1; ++y, row += BucketsAcross)
-      for (int x = x0; x <= x1; ++x) Visit(row[x]);
+      for (int x = x0; x <= x1; ++x)
+        for (uint32_t i = row[x]; i != 0;) {
+          const TItem& item = Pool[i - 1];
+          if (Take(item) && item.Box.Left < Box.Right && Box.Left < item.Box.Right &&
+              item.Box.Top < Box.Bottom && Box.Top < item.Box.Bottom)
+            return true;
+          i = item.Next;
+        }
+    return false;
   }
   // Whether an item of a batch begun after Target meets Box.
-  bool Blocked(const TRect& Box, size_t Target) {
-    bool blocked = false;
-    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
-      for (const TItem& item : Bucket)
-        if (item.Batch > Target && item.Box.Left < Box.Right && Box.Left < item.Box.Right &&
-            item.Box.Top < Box.Bottom && Box.Top < item.Box.Bottom) {
-          blocked = true;
-          return;
-        }
-    });
-    return blocked;
+  bool Blocked(const TRect& Box, size_t Target) const {
+    return Finds(Box, [&](const TItem& Item) { return Item.Batch > Target; });
   }
   // Whether any held item meets Box.
-  bool Meets(const TRect& Box) {
-    bool meets = false;
-    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
-      for (const TItem& item : Bucket)
-        if (item.Box.Left < Box.Right && Box.Left < item.Box.Right && item.Box.Top < Box.Bottom &&
-            Box.Top < item.Box.Bottom) {
-          meets = true;
-          return;
-        }
-    });
-    return meets;
+  bool Meets(const TRect& Box) const {
+    return Finds(Box, [](const TItem&) { return true; });
   }
   static size_t ChainOf(bool Text, uint32_t Color, cairo_scaled_font_t* Font, cairo_surface_t* Tile,
                         TPoint Phase, const TRect& Clip) {
@@ -202,25 +199,52 @@ struct TPrintBatch {
     if ((Target > 0 || TrackAll) && !Box.IsEmpty()) Keep(Box, Target);
     return Batches[Target];
   }
-  // Box kept in each bucket it meets as an item of batch Target: a plain loop over them, the
-  // buckets' growth out of the way (a fill's edge meets two or three buckets).
-  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) {
-    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+  // Box kept in each bucket it meets as an item of batch Target (a fill's edge meets two or
+  // three): the pool's growth out of the way.
+  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) { Put(Box, Target); }
+  [[gnu::always_inline]] void Put(const TRect& Box, size_t Target) {
     const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
     const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
-    const TItem item{Box, uint32_t(Target)};
-    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    const size_t count = size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
+    if (Items + count > Pool.size()) [[unlikely]]
+      Grow(count);
+    TItem* item = Pool.data() + Items;
+    uint32_t* row = Heads.data() + size_t(y0) * BucketsAcross;
     for (int y = y0; y <= y1; ++y, row += BucketsAcross)
-      for (int x = x0; x <= x1; ++x) {
-        std::vector<TItem>& bucket = row[x];
-        if (bucket.size() == bucket.capacity()) [[unlikely]]
-          Grow(bucket);
-        bucket.push_back(item);
+      for (int x = x0; x <= x1; ++x, ++item) {
+        *item = TItem{Box, uint32_t(Target), row[x]};
+        row[x] = uint32_t(item - Pool.data()) + 1;
       }
-    Items += size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
+    Items += count;
   }
-  [[gnu::noinline, gnu::cold]] static void Grow(std::vector<TItem>& Bucket) {
-    Bucket.reserve(std::max<size_t>(8, Bucket.capacity() * 2));
+  // Whether Count fills of colour Rgb all join the batch drawn last, as a cell's edges do one
+  // cell after another: it is of their kind, and neither the batches' nor the items' count can
+  // reach the limit past which what is held is drawn (an item meets at most every bucket).
+  bool FillsJoinLast(uint32_t Rgb, int Count) const {
+    if (Used == 0 || Used >= MaxBatches ||
+        Items + size_t(Count) * BucketsAcross * BucketsDown >= MaxItems)
+      return false;
+    const TBatch& last = Batches[Used - 1];
+    return !last.Text && last.Color == Rgb && !last.Font && !last.Tile && last.Sx == 1 &&
+           last.Sy == 1 && last.Phase == TPoint() && last.Clip == TRect();
+  }
+  // Rects cut to Clip joining the batch drawn last, once FillsJoinLast said they do: what
+  // BatchFor and Join do for each, without the tests that hold for all of them.
+  void HoldInLast(const TRect& Clip, const TRect* Rects, int Count) {
+    TBatch& last = Batches[Used - 1];
+    const bool keep = Used > 1 || TrackAll;
+    for (int k = 0; k < Count; ++k) {
+      const TRect& r = Rects[k];
+      const TRect i(std::max(r.Left, Clip.Left), std::max(r.Top, Clip.Top),
+                    std::min(r.Right, Clip.Right), std::min(r.Bottom, Clip.Bottom));
+      if (i.IsEmpty()) continue;
+      if (keep) Put(i, Used - 1);
+      last.Rects.push_back(i);
+    }
+  }
+  [[gnu::noinline, gnu::cold]] void Grow(size_t Count) {
+    if (Heads.empty()) Heads.resize(size_t(BucketsAcross) * BucketsDown);
+    Pool.resize(std::max(Pool.size() * 2, std::max<size_t>(Items + Count, 1024)));
   }
 };
 
@@ -321,6 +345,10 @@ void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
 
 void HoldSolidFills(TDC& DC, const TRect* Rects, int Count, uint32_t Rgb) {
   UpdateClip(DC);
+  if (DC.Batch && DC.ClipRects.size() == 1 && DC.Batch->FillsJoinLast(Rgb & 0xFFFFFF, Count)) {
+    DC.Batch->HoldInLast(DC.ClipRects[0], Rects, Count);
+    return;
+  }
   for (int k = 0; k < Count; ++k) {
     const TRect& r = Rects[k];
     if (r.IsEmpty()) continue;

@@ -227,6 +227,14 @@ const TOrderCase OrderCases[] = {
        DeleteObject(red);
        TransparentBlt(DC, 10, 10, 16, 16, src.DC(), 0, 0, 8, 8, key);
      }},
+    {"a fill over one that joined the batch drawn last, its colour's batch older than that",
+     [](HDC DC) {
+       Fill(DC, 0, 0, W, H, Yellow);
+       Fill(DC, 2, 2, 12, 12, Blue);
+       Fill(DC, 30, 2, 40, 12, Red);
+       Fill(DC, 30, 20, 40, 30, Red);
+       Fill(DC, 25, 15, 45, 35, Blue);
+     }},
 };
 
 TEST(PrinterDCBatching, PaintsWhatTheCallsPaintInTheirOrder) {
