@@ -251,6 +251,35 @@ TRect LRectToSurface(const TDC& DC, const TRect& R) {
   return TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
 }
 
+void LRectsToSurface(const TDC& DC, const TRect* Rects, TRect* Out, int Count) {
+  // One axis at a time, its mapping read into locals: a store to Out could otherwise reach the
+  // DC's state, and the two axes' state at once would not stay in registers. MapCoord's cases
+  // are told apart once for the axis: an offset (MM_TEXT, or equal extents), or a positive
+  // window extent, whose rounded quotient for a product that is not negative (and far from
+  // overflowing) is the one MapCoord finds in 32 or 64 bits.
+  const TDCState& s = DC.S;
+  const bool text = s.MapMode == MM_TEXT;
+  auto axis = [&](int WO, int WE, int VE, int VO, int Off, int TRect::*Low, int TRect::*High) {
+    const bool plain = text || WE == VE, scaled = !plain && WE > 0;
+    const int shift = VO + Off;
+    const uint64_t half = uint64_t(WE), whole = 2 * uint64_t(WE);
+    auto map = [&](int V) {
+      if (plain) return V - WO + shift;
+      const int64_t n = int64_t(V - WO) * VE;
+      if (scaled && n >= 0 && n < (int64_t(1) << 61)) [[likely]]
+        return int((2 * uint64_t(n) + half) / whole) + shift;
+      return MapCoord(V, WO, WE, VE, VO) + Off;
+    };
+    for (int i = 0; i < Count; ++i) {
+      const int l = map(Rects[i].*Low), h = map(Rects[i].*High);
+      Out[i].*Low = std::min(l, h);
+      Out[i].*High = std::max(l, h);
+    }
+  };
+  axis(s.WinOrg.X, s.WinExt.cx, s.VpExt.cx, s.VpOrg.X, DC.Origin.X, &TRect::Left, &TRect::Right);
+  axis(s.WinOrg.Y, s.WinExt.cy, s.VpExt.cy, s.VpOrg.Y, DC.Origin.Y, &TRect::Top, &TRect::Bottom);
+}
+
 int ScaleX(const TDC& DC, int W) {
   const TDCState& s = DC.S;
   if (s.MapMode == MM_TEXT || s.WinExt.cx == 0) return W;

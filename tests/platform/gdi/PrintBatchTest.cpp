@@ -689,6 +689,48 @@ TEST(PrinterDCCells, EdgesInOneCallPrintAsTheirFills) {
   EXPECT_EQ(PageOperators(draw(true), 600), expected);
 }
 
+// Under each kind of mapping (an offset, equal extents, a scale, a window extent below zero,
+// products past 32 bits) and on each side of the origins, the rectangles handed to
+// FillPrinterRects land where FillRect puts them.
+TEST(PrinterDCCells, EdgesInOneCallMapAsTheirFills) {
+  struct TMapping {
+    int Mode, WinX, WinY, VpX, VpY, WinOrgX, WinOrgY, VpOrgX, VpOrgY;
+  };
+  const TMapping mappings[] = {{MM_TEXT, 1, 1, 1, 1, -37, 12, 5, -3},
+                               {MM_ANISOTROPIC, 600, 600, 600, 600, 41, -29, 7, 11},
+                               {MM_ANISOTROPIC, 4800, 4800, 600, 600, -73, -81, 120, 90},
+                               {MM_ANISOTROPIC, 4717, -3001, 557, 611, 3, -7, -11, 13},
+                               {MM_ANISOTROPIC, 1600000, 1600000, 200000, 200000, 5, 9, 0, 0}};
+  const TRect rects[] = {{0, 0, 1, 1},
+                         {-67, -67, 551, 159},
+                         {4001, 3, -4, 8801},
+                         {-8000, -6000, 16000, -1200},
+                         {12000, 15000, 19999, 19000}};
+  auto draw = [&](bool OneCall) {
+    return [=](HDC DC) {
+      for (const TMapping& m : mappings) {
+        SetMapMode(DC, m.Mode);
+        if (m.Mode != MM_TEXT) {
+          SetWindowExtEx(DC, m.WinX, m.WinY, nullptr);
+          SetViewportExtEx(DC, m.VpX, m.VpY, nullptr);
+        }
+        SetWindowOrgEx(DC, m.WinOrgX, m.WinOrgY, nullptr);
+        SetViewportOrgEx(DC, m.VpOrgX, m.VpOrgY, nullptr);
+        if (OneCall) {
+          ASSERT_TRUE(FillPrinterRects(DC, rects, int(std::size(rects)), Blue));
+        } else {
+          HBRUSH brush = CreateSolidBrush(Blue);
+          for (const TRect& r : rects) FillRect(DC, &r, brush);
+          DeleteObject(brush);
+        }
+      }
+    };
+  };
+  const std::string expected = PageOperators(draw(false), 600);
+  ASSERT_GT(Operators(expected, "re"), 10) << expected;
+  EXPECT_EQ(PageOperators(draw(true), 600), expected);
+}
+
 // On a DC with pixels the call draws nothing and says so: the caller fills through FillRect.
 TEST(PrinterDCCells, EdgesInOneCallOnlyOnAPrinterPage) {
   TPixelCanvas c(W, H);
