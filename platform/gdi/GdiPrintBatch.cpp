@@ -255,61 +255,75 @@ namespace {
 // The rectangles of one colour, merged where one continues another: pieces of a horizontal
 // line along their row, then pieces of a vertical line down their column. The union stays the
 // same; a line of a table becomes one rectangle. Lines are joined only along their length: two
-// thin lines side by side stay two, as viewers snap each to their pixels.
+// thin lines side by side stay two, as viewers snap each to their pixels. Wide ones join along
+// rows only, the others along columns only: each part is sorted by four coordinates (top,
+// bottom, left, right for the wide ones, left, right, top, bottom for the others) and then
+// merged, the wide ones coming first.
 void MergeRects(std::vector<TRect>& Rects) {
-  auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
-  // Wide ones join along rows only, the others along columns only: each part is sorted by four
-  // coordinates in the order given, packed into one key when they fit.
-  const auto tall = std::partition(Rects.begin(), Rects.end(), wide);
+  auto joinRow = [](TRect& Kept, int L, int T, int R, int B) {
+    if (Kept.Top == T && Kept.Bottom == B && L <= Kept.Right) {
+      Kept.Right = std::max(Kept.Right, R);
+      return true;
+    }
+    return false;
+  };
+  auto joinColumn = [](TRect& Kept, int L, int T, int R, int B) {
+    if (Kept.Left == L && Kept.Right == R && T <= Kept.Bottom) {
+      Kept.Bottom = std::max(Kept.Bottom, B);
+      return true;
+    }
+    return false;
+  };
+  // A page's coordinates fit 16 bits each: the four of a rectangle packed into one key in the
+  // order it is sorted by, the two parts gathered in one pass and merged as they are unpacked.
   const bool packs = std::all_of(Rects.begin(), Rects.end(), [](const TRect& R) {
     return R.Left >= 0 && R.Top >= 0 && R.Right <= 0xFFFF && R.Bottom <= 0xFFFF;
   });
-  std::vector<uint64_t> keys;
+  if (packs) {
+    auto pack = [](int A, int B, int C, int D) {
+      return uint64_t(A) << 48 | uint64_t(B) << 32 | uint64_t(C) << 16 | uint64_t(D);
+    };
+    std::vector<uint64_t> wide, tall;
+    wide.reserve(Rects.size());
+    for (const TRect& r : Rects) {
+      if (r.Width() >= r.Height()) wide.push_back(pack(r.Top, r.Bottom, r.Left, r.Right));
+      else tall.push_back(pack(r.Left, r.Right, r.Top, r.Bottom));
+    }
+    std::sort(wide.begin(), wide.end());
+    std::sort(tall.begin(), tall.end());
+    Rects.clear();
+    auto field = [](uint64_t K, int Shift) { return int((K >> Shift) & 0xFFFF); };
+    for (uint64_t k : wide) {
+      const int t = field(k, 48), b = field(k, 32), l = field(k, 16), r = field(k, 0);
+      if (Rects.empty() || !joinRow(Rects.back(), l, t, r, b)) Rects.push_back(TRect(l, t, r, b));
+    }
+    const size_t rows = Rects.size();
+    for (uint64_t k : tall) {
+      const int l = field(k, 48), r = field(k, 32), t = field(k, 16), b = field(k, 0);
+      if (Rects.size() == rows || !joinColumn(Rects.back(), l, t, r, b))
+        Rects.push_back(TRect(l, t, r, b));
+    }
+    return;
+  }
+  const auto tall = std::partition(Rects.begin(), Rects.end(),
+                                   [](const TRect& R) { return R.Width() >= R.Height(); });
   auto sort = [&](auto First, auto Last, int TRect::*A, int TRect::*B, int TRect::*C,
                   int TRect::*D) {
-    if (!packs) {
-      std::sort(First, Last, [&](const TRect& x, const TRect& y) {
-        return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
-      });
-      return;
-    }
-    keys.clear();
-    for (auto r = First; r != Last; ++r)
-      keys.push_back(uint64_t((*r).*A) << 48 | uint64_t((*r).*B) << 32 | uint64_t((*r).*C) << 16 |
-                     uint64_t((*r).*D));
-    std::sort(keys.begin(), keys.end());
-    auto r = First;
-    for (uint64_t k : keys) {
-      (*r).*A = int(k >> 48);
-      (*r).*B = int((k >> 32) & 0xFFFF);
-      (*r).*C = int((k >> 16) & 0xFFFF);
-      (*r).*D = int(k & 0xFFFF);
-      ++r;
-    }
+    std::sort(First, Last, [&](const TRect& x, const TRect& y) {
+      return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
+    });
   };
   // Merged in place from First to Last, the kept ones written from Out on; the new end.
-  auto merge = [](auto First, auto Last, auto Out, auto Joins, auto Join) {
+  auto merge = [](auto First, auto Last, auto Out, auto Join) {
     auto kept = Out;
-    for (auto r = First; r != Last; ++r) {
-      if (kept != Out && Joins(*(kept - 1), *r)) Join(*(kept - 1), *r);
-      else *kept++ = *r;
-    }
+    for (auto r = First; r != Last; ++r)
+      if (kept == Out || !Join(*(kept - 1), r->Left, r->Top, r->Right, r->Bottom)) *kept++ = *r;
     return kept;
   };
   sort(Rects.begin(), tall, &TRect::Top, &TRect::Bottom, &TRect::Left, &TRect::Right);
   sort(tall, Rects.end(), &TRect::Left, &TRect::Right, &TRect::Top, &TRect::Bottom);
-  auto end = merge(
-      Rects.begin(), tall, Rects.begin(),
-      [](const TRect& a, const TRect& b) {
-        return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right;
-      },
-      [](TRect& a, const TRect& b) { a.Right = std::max(a.Right, b.Right); });
-  end = merge(
-      tall, Rects.end(), end,
-      [](const TRect& a, const TRect& b) {
-        return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom;
-      },
-      [](TRect& a, const TRect& b) { a.Bottom = std::max(a.Bottom, b.Bottom); });
+  auto end = merge(Rects.begin(), tall, Rects.begin(), joinRow);
+  end = merge(tall, Rects.end(), end, joinColumn);
   Rects.erase(end, Rects.end());
 }
 

@@ -350,19 +350,21 @@ std::string PageOperators(const TDraw& Draw, int Ppi = 72) {
 }
 
 // Draws a grid of Rows x Columns cells as a report does: each cell its four one-pixel borders
-// (neighbours draw the same lines) and its text.
-std::string GridPageOperators(int Rows, int Columns) {
-  return PageOperators([&](HDC DC) {
-    for (int r = 0; r < Rows; ++r)
-      for (int c = 0; c < Columns; ++c) {
-        const int l = 10 + c * 40, t = 10 + r * 20;
-        Text(DC, l + 3, t + 3, "R0C0", 0);
-        Fill(DC, l, t, l + 1, t + 21, 0);
-        Fill(DC, l, t, l + 41, t + 1, 0);
-        Fill(DC, l + 40, t, l + 41, t + 21, 0);
-        Fill(DC, l, t + 20, l + 41, t + 21, 0);
-      }
-  });
+// (neighbours draw the same lines) and its text, the grid Offset pixels further right.
+std::string GridPageOperators(int Rows, int Columns, int Ppi = 72, int Offset = 0) {
+  return PageOperators(
+      [&](HDC DC) {
+        for (int r = 0; r < Rows; ++r)
+          for (int c = 0; c < Columns; ++c) {
+            const int l = Offset + 10 + c * 40, t = 10 + r * 20;
+            Text(DC, l + 3, t + 3, "R0C0", 0);
+            Fill(DC, l, t, l + 1, t + 21, 0);
+            Fill(DC, l, t, l + 41, t + 1, 0);
+            Fill(DC, l + 40, t, l + 41, t + 21, 0);
+            Fill(DC, l, t + 20, l + 41, t + 21, 0);
+          }
+      },
+      Ppi);
 }
 
 int Operators(const std::string& Content, const char* Op) {
@@ -381,6 +383,16 @@ TEST(PrinterDCBatching, ATableReachesTheDocumentAsItsLines) {
   EXPECT_EQ(Operators(page, "BT"), 1) << page;
   EXPECT_EQ(Operators(page, "Tf"), 1) << page;
   EXPECT_EQ(Operators(page, "TJ") + Operators(page, "Tj"), 4) << page;
+}
+
+// On a page whose pixels reach past 16 bits, the lines of a table lying across that mark join
+// as they do near the page's left edge.
+TEST(PrinterDCBatching, ATableFarOutOnALargePageReachesTheDocumentAsItsLines) {
+  for (const int offset : {0, 65536 - 90}) {
+    SCOPED_TRACE(offset);
+    const std::string page = GridPageOperators(4, 5, 72 * 256, offset);
+    EXPECT_EQ(Operators(page, "re"), 11) << page;
+  }
 }
 
 // The grid under a clip that cuts the last row's texts: those are held with the clip, and the
