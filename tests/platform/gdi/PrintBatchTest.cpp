@@ -858,8 +858,10 @@ TEST(PrinterDCCells, SnapToDevicePixelsAsThroughTheDevice) {
   const TMapping mappings[] = {{MM_TEXT, 1, 1, 1, 1, -37, 12, 5, -3},
                                {MM_ANISOTROPIC, 4800, 4800, 600, 600, -73, -81, 120, 90},
                                {MM_ANISOTROPIC, 4717, -3001, 557, 611, 3, -7, -11, 13},
-                               {MM_ISOTROPIC, 7000, 9000, 1000, 1300, 1001, -999, 0, 7}};
-  const TRect rects[] = {{0, 0, 1, 1}, {-67, -67, 551, 159}, {4001, 3, -4, 8801}};
+                               {MM_ISOTROPIC, 7000, 9000, 1000, 1300, 1001, -999, 0, 7},
+                               {MM_ANISOTROPIC, 1600000, 1600000, 200000, 200000, 5, 9, 0, 0}};
+  const TRect rects[] = {
+      {0, 0, 1, 1}, {-67, -67, 551, 159}, {4001, 3, -4, 8801}, {12000, 15000, 19999, 19000}};
   TempDir tmp;
   PrintedPage(
       tmp,
