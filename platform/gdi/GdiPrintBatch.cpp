@@ -68,11 +68,18 @@ struct TPrintBatch {
   // past Used keep their storage for the next page.
   std::vector<TBatch> Batches;
   size_t Used = 0;
-  // Each bucket's latest item (index + 1 into Pool, 0 when it holds none); Pool[0, Items) are
-  // the items kept, the rest storage for later ones.
+  // Each bucket's latest item (index + 1 into Pool, 0 when it holds none); Pool[0, Kept) are
+  // the items kept, the rest storage for later ones. Items counts the items in the buckets and
+  // those waiting to be kept, as each bucket they meet holds one.
   std::vector<uint32_t> Heads;
   std::vector<TItem> Pool;
-  size_t Items = 0;
+  size_t Kept = 0, Items = 0;
+  // Items of a batch older than the one drawn last, kept in the buckets only once a search
+  // could meet them: only a search for a batch older than theirs looks for them (a table's
+  // texts join their batch under the edges' batch, and only a text's search comes after them),
+  // the newest of their batches being Waiting's latest (index + 1).
+  std::vector<TItem> Waiting;
+  size_t WaitingLatest = 0;
   // The batches by a hash of their kind, each chain from the latest batch to the first (index
   // + 1, 0 ending it): the latest batch of a kind is found without going over the batches of
   // every other kind (a card page holds a batch for each caption cut by its own clip).
@@ -100,8 +107,10 @@ struct TPrintBatch {
     }
     Used = 0;
     std::fill(std::begin(Latest), std::end(Latest), 0);
-    if (Items > 0) std::fill(Heads.begin(), Heads.end(), 0);
-    Items = 0;
+    if (Kept > 0) std::fill(Heads.begin(), Heads.end(), 0);
+    Kept = Items = 0;
+    Waiting.clear();
+    WaitingLatest = 0;
   }
   // The bucket sizes are powers of two: a coordinate's bucket is a shift of it, negative ones
   // falling into the first.
@@ -128,12 +137,19 @@ struct TPrintBatch {
     return false;
   }
   // Whether an item of a batch begun after Target meets Box.
-  bool Blocked(const TRect& Box, size_t Target) const {
+  bool Blocked(const TRect& Box, size_t Target) {
+    if (WaitingLatest > Target + 1) KeepWaiting();
     return Finds(Box, [&](const TItem& Item) { return Item.Batch > Target; });
   }
   // Whether any held item meets Box.
-  bool Meets(const TRect& Box) const {
+  bool Meets(const TRect& Box) {
+    if (WaitingLatest > 0) KeepWaiting();
     return Finds(Box, [](const TItem&) { return true; });
+  }
+  [[gnu::noinline]] void KeepWaiting() {
+    for (const TItem& item : Waiting) Put(item.Box, item.Batch);
+    Waiting.clear();
+    WaitingLatest = 0;
   }
   static size_t ChainOf(bool Text, uint32_t Color, cairo_scaled_font_t* Font, cairo_surface_t* Tile,
                         TPoint Phase, const TRect& Clip) {
@@ -196,26 +212,38 @@ struct TPrintBatch {
   TBatch& Join(const TRect& Box, size_t Target) {
     // Items of the first batch are looked for only by fills not held: no held batch comes
     // before them.
-    if ((Target > 0 || TrackAll) && !Box.IsEmpty()) Keep(Box, Target);
+    if ((Target > 0 || TrackAll) && !Box.IsEmpty()) {
+      if (Target + 1 < Used) Wait(Box, Target);
+      else Keep(Box, Target);
+    }
     return Batches[Target];
   }
   // Box kept in each bucket it meets as an item of batch Target (a fill's edge meets two or
   // three): the pool's growth out of the way.
-  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) { Put(Box, Target); }
-  [[gnu::always_inline]] void Put(const TRect& Box, size_t Target) {
+  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) { Items += Put(Box, Target); }
+  // Box counted as the items it would make in the buckets, and left waiting.
+  [[gnu::noinline]] void Wait(const TRect& Box, size_t Target) {
+    Items += size_t(Across(Box.Right - 1) - Across(Box.Left) + 1) *
+             size_t(Down(Box.Bottom - 1) - Down(Box.Top) + 1);
+    Waiting.push_back({Box, uint32_t(Target), 0});
+    WaitingLatest = std::max(WaitingLatest, Target + 1);
+  }
+  // Box in the buckets; the items it made there.
+  [[gnu::always_inline]] size_t Put(const TRect& Box, size_t Target) {
     const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
     const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
     const size_t count = size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
-    if (Items + count > Pool.size()) [[unlikely]]
+    if (Kept + count > Pool.size()) [[unlikely]]
       Grow(count);
-    TItem* item = Pool.data() + Items;
+    TItem* item = Pool.data() + Kept;
     uint32_t* row = Heads.data() + size_t(y0) * BucketsAcross;
     for (int y = y0; y <= y1; ++y, row += BucketsAcross)
       for (int x = x0; x <= x1; ++x, ++item) {
         *item = TItem{Box, uint32_t(Target), row[x]};
         row[x] = uint32_t(item - Pool.data()) + 1;
       }
-    Items += count;
+    Kept += count;
+    return count;
   }
   // Whether Count fills of colour Rgb all join the batch drawn last, as a cell's edges do one
   // cell after another: it is of their kind, and neither the batches' nor the items' count can
@@ -238,13 +266,13 @@ struct TPrintBatch {
       const TRect i(std::max(r.Left, Clip.Left), std::max(r.Top, Clip.Top),
                     std::min(r.Right, Clip.Right), std::min(r.Bottom, Clip.Bottom));
       if (i.IsEmpty()) continue;
-      if (keep) Put(i, Used - 1);
+      if (keep) Items += Put(i, Used - 1);
       last.Rects.push_back(i);
     }
   }
   [[gnu::noinline, gnu::cold]] void Grow(size_t Count) {
     if (Heads.empty()) Heads.resize(size_t(BucketsAcross) * BucketsDown);
-    Pool.resize(std::max(Pool.size() * 2, std::max<size_t>(Items + Count, 1024)));
+    Pool.resize(std::max(Pool.size() * 2, std::max<size_t>(Kept + Count, 1024)));
   }
 };
 

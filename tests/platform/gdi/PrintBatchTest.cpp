@@ -235,6 +235,14 @@ const TOrderCase OrderCases[] = {
        Fill(DC, 30, 20, 40, 30, Red);
        Fill(DC, 25, 15, 45, 35, Blue);
      }},
+    {"a fill of the first batch's colour over a text that joined a batch older than the last",
+     [](HDC DC) {
+       Fill(DC, 0, 0, W, H, Yellow);
+       Text(DC, 2, 2, "WW", 0);
+       Fill(DC, 44, 0, 60, 10, Red);
+       Text(DC, 2, 24, "WW", 0);
+       Fill(DC, 0, 20, 36, 44, Yellow);
+     }},
 };
 
 TEST(PrinterDCBatching, PaintsWhatTheCallsPaintInTheirOrder) {
@@ -598,6 +606,13 @@ const TOrderCase HeldTextCases[] = {
        }
        SelectObject(DC, old);
        DeleteObject(font);
+     }},
+    {"a fill over a text that joined a batch older than the last",
+     [](HDC DC) {
+       Text(DC, 2, 2, "WW", 0);
+       Text(DC, 40, 2, "W", Blue);
+       Text(DC, 2, 24, "WW", 0);
+       Fill(DC, 0, 20, 36, 44, Yellow);
      }},
 };
 } // namespace
