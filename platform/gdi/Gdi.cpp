@@ -251,6 +251,48 @@ TRect LRectToSurface(const TDC& DC, const TRect& R) {
   return TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
 }
 
+namespace {
+// One axis of a mapping, V taken from the window's origin and extent (WO, WE) to the viewport's
+// (VO, VE) as MapCoord takes it, its case found once for the many coordinates a printed page's
+// cells convert: an offset (MM_TEXT, or equal extents), a positive window extent, whose rounded
+// quotient for a product that is not negative (and far from overflowing) is the one MapCoord
+// finds in 32 or 64 bits, or MapCoord itself.
+struct TAxisMapping {
+  int WO, WE, VE, VO;
+  bool Plain, Scaled;
+  TAxisMapping(int WO, int WE, int VE, int VO, bool Offset)
+      : WO(WO), WE(WE), VE(VE), VO(VO), Plain(Offset || WE == VE), Scaled(!Plain && WE > 0) {}
+  int operator()(int V) const {
+    if (Plain) return V - WO + VO;
+    const int64_t n = int64_t(V - WO) * VE;
+    if (Scaled && n >= 0 && n < (int64_t(1) << 61)) [[likely]]
+      return int((2 * uint64_t(n) + uint64_t(WE)) / (2 * uint64_t(WE))) + VO;
+    return MapCoord(V, WO, WE, VE, VO);
+  }
+};
+// The logical to device mapping of the X and of the Y axis, as LPtoDP maps.
+TAxisMapping ToDeviceX(const TDCState& S) {
+  return {S.WinOrg.X, S.WinExt.cx, S.VpExt.cx, S.VpOrg.X, S.MapMode == MM_TEXT};
+}
+TAxisMapping ToDeviceY(const TDCState& S) {
+  return {S.WinOrg.Y, S.WinExt.cy, S.VpExt.cy, S.VpOrg.Y, S.MapMode == MM_TEXT};
+}
+} // namespace
+
+void LRectsToSurface(const TDC& DC, const TRect* Rects, TRect* Out, int Count) {
+  // One axis at a time, its mapping in locals: a store to Out could otherwise reach the DC's
+  // state, and the two axes' state at once would not stay in registers.
+  auto axis = [&](const TAxisMapping Map, int Off, int TRect::*Low, int TRect::*High) {
+    for (int i = 0; i < Count; ++i) {
+      const int l = Map(Rects[i].*Low) + Off, h = Map(Rects[i].*High) + Off;
+      Out[i].*Low = std::min(l, h);
+      Out[i].*High = std::max(l, h);
+    }
+  };
+  axis(ToDeviceX(DC.S), DC.Origin.X, &TRect::Left, &TRect::Right);
+  axis(ToDeviceY(DC.S), DC.Origin.Y, &TRect::Top, &TRect::Bottom);
+}
+
 int ScaleX(const TDC& DC, int W) {
   const TDCState& s = DC.S;
   if (s.MapMode == MM_TEXT || s.WinExt.cx == 0) return W;
@@ -965,15 +1007,14 @@ BOOL DPtoLP(HDC DC, TPoint* Points, int Count) {
 bool SnapToDevicePixels(HDC DC, TRect* R) {
   TDC* dc = CheckedDC(DC);
   if (!dc || !R) return false;
-  // LPtoDP and DPtoLP of the corners, the DC looked up once.
+  // LPtoDP and DPtoLP of the corners, the DC looked up and each axis's mappings found once.
   const TDCState& s = dc->S;
-  auto snap = [&](int& X, int& Y) {
-    const TPoint d = SurfacePointOf(*dc, TPoint(X, Y));
-    X = MapCoord(d.X - dc->Origin.X, s.VpOrg.X, s.VpExt.cx, s.WinExt.cx, s.WinOrg.X);
-    Y = MapCoord(d.Y - dc->Origin.Y, s.VpOrg.Y, s.VpExt.cy, s.WinExt.cy, s.WinOrg.Y);
+  auto snap = [](int& Low, int& High, const TAxisMapping To, const TAxisMapping Back) {
+    Low = Back(To(Low));
+    High = Back(To(High));
   };
-  snap(R->Left, R->Top);
-  snap(R->Right, R->Bottom);
+  snap(R->Left, R->Right, ToDeviceX(s), {s.VpOrg.X, s.VpExt.cx, s.WinExt.cx, s.WinOrg.X, false});
+  snap(R->Top, R->Bottom, ToDeviceY(s), {s.VpOrg.Y, s.VpExt.cy, s.WinExt.cy, s.WinOrg.Y, false});
   return true;
 }
 

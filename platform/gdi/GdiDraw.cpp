@@ -663,7 +663,7 @@ bool FillPrinterRects(HDC DC, const TRect* Rects, int Count, COLORREF Color) {
   TRect surface[8];
   for (int done = 0; done < Count;) {
     const int n = std::min(Count - done, 8);
-    for (int i = 0; i < n; ++i) surface[i] = LRectToSurface(*dc, Rects[done + i]);
+    LRectsToSurface(*dc, Rects + done, surface, n);
     HoldSolidFills(*dc, surface, n, rgb);
     done += n;
   }

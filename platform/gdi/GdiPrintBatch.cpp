@@ -56,16 +56,30 @@ struct TPrintBatch {
     std::vector<TRun> Runs;
     size_t Older = 0; // the batch begun before it in its chain (index + 1)
   };
+  // An item kept in a bucket: the buckets' items lie in one array, each bucket a chain through
+  // it from its latest item to its first (index + 1, 0 ending it), so that keeping an item in
+  // a bucket is two stores and a page's buckets are emptied by clearing their heads.
   struct TItem {
     TRect Box;      // surface pixels
     uint32_t Batch; // index into Batches
+    uint32_t Next;  // the bucket's item kept before it (index + 1)
   };
   // Batches[0, Used) are held, in the order they began, which is the order they are drawn; those
   // past Used keep their storage for the next page.
   std::vector<TBatch> Batches;
   size_t Used = 0;
-  std::vector<std::vector<TItem>> Buckets;
-  size_t Items = 0;
+  // Each bucket's latest item (index + 1 into Pool, 0 when it holds none); Pool[0, Kept) are
+  // the items kept, the rest storage for later ones. Items counts the items in the buckets and
+  // those waiting to be kept, as each bucket they meet holds one.
+  std::vector<uint32_t> Heads;
+  std::vector<TItem> Pool;
+  size_t Kept = 0, Items = 0;
+  // Items of a batch older than the one drawn last, kept in the buckets only once a search
+  // could meet them: only a search for a batch older than theirs looks for them (a table's
+  // texts join their batch under the edges' batch, and only a text's search comes after them),
+  // the newest of their batches being Waiting's latest (index + 1).
+  std::vector<TItem> Waiting;
+  size_t WaitingLatest = 0;
   // The batches by a hash of their kind, each chain from the latest batch to the first (index
   // + 1, 0 ending it): the latest batch of a kind is found without going over the batches of
   // every other kind (a card page holds a batch for each caption cut by its own clip).
@@ -93,9 +107,10 @@ struct TPrintBatch {
     }
     Used = 0;
     std::fill(std::begin(Latest), std::end(Latest), 0);
-    if (Items > 0)
-      for (auto& bucket : Buckets) bucket.clear();
-    Items = 0;
+    if (Kept > 0) std::fill(Heads.begin(), Heads.end(), 0);
+    Kept = Items = 0;
+    Waiting.clear();
+    WaitingLatest = 0;
   }
   // The bucket sizes are powers of two: a coordinate's bucket is a shift of it, negative ones
   // falling into the first.
@@ -104,39 +119,37 @@ struct TPrintBatch {
   static constexpr int HeightShift = std::countr_zero(unsigned(BucketHeight));
   static int Across(int X) { return X < 0 ? 0 : std::min(X >> WidthShift, BucketsAcross - 1); }
   static int Down(int Y) { return Y < 0 ? 0 : std::min(Y >> HeightShift, BucketsDown - 1); }
-  template <class F> void ForBuckets(const TRect& Box, F Visit) {
-    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+  // Whether an item kept in the buckets Box meets, and for which Take(item) holds, meets Box.
+  template <class F> bool Finds(const TRect& Box, F Take) const {
+    if (Heads.empty()) return false;
     const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
     const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
-    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    const uint32_t* row = Heads.data() + size_t(y0) * BucketsAcross;
     for (int y = y0; y <= y1; ++y, row += BucketsAcross)
-      for (int x = x0; x <= x1; ++x) Visit(row[x]);
+      for (int x = x0; x <= x1; ++x)
+        for (uint32_t i = row[x]; i != 0;) {
+          const TItem& item = Pool[i - 1];
+          if (Take(item) && item.Box.Left < Box.Right && Box.Left < item.Box.Right &&
+              item.Box.Top < Box.Bottom && Box.Top < item.Box.Bottom)
+            return true;
+          i = item.Next;
+        }
+    return false;
   }
   // Whether an item of a batch begun after Target meets Box.
   bool Blocked(const TRect& Box, size_t Target) {
-    bool blocked = false;
-    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
-      for (const TItem& item : Bucket)
-        if (item.Batch > Target && item.Box.Left < Box.Right && Box.Left < item.Box.Right &&
-            item.Box.Top < Box.Bottom && Box.Top < item.Box.Bottom) {
-          blocked = true;
-          return;
-        }
-    });
-    return blocked;
+    if (WaitingLatest > Target + 1) KeepWaiting();
+    return Finds(Box, [&](const TItem& Item) { return Item.Batch > Target; });
   }
   // Whether any held item meets Box.
   bool Meets(const TRect& Box) {
-    bool meets = false;
-    ForBuckets(Box, [&](const std::vector<TItem>& Bucket) {
-      for (const TItem& item : Bucket)
-        if (item.Box.Left < Box.Right && Box.Left < item.Box.Right && item.Box.Top < Box.Bottom &&
-            Box.Top < item.Box.Bottom) {
-          meets = true;
-          return;
-        }
-    });
-    return meets;
+    if (WaitingLatest > 0) KeepWaiting();
+    return Finds(Box, [](const TItem&) { return true; });
+  }
+  [[gnu::noinline]] void KeepWaiting() {
+    for (const TItem& item : Waiting) Put(item.Box, item.Batch);
+    Waiting.clear();
+    WaitingLatest = 0;
   }
   static size_t ChainOf(bool Text, uint32_t Color, cairo_scaled_font_t* Font, cairo_surface_t* Tile,
                         TPoint Phase, const TRect& Clip) {
@@ -199,28 +212,67 @@ struct TPrintBatch {
   TBatch& Join(const TRect& Box, size_t Target) {
     // Items of the first batch are looked for only by fills not held: no held batch comes
     // before them.
-    if ((Target > 0 || TrackAll) && !Box.IsEmpty()) Keep(Box, Target);
+    if ((Target > 0 || TrackAll) && !Box.IsEmpty()) {
+      if (Target + 1 < Used) Wait(Box, Target);
+      else Keep(Box, Target);
+    }
     return Batches[Target];
   }
-  // Box kept in each bucket it meets as an item of batch Target: a plain loop over them, the
-  // buckets' growth out of the way (a fill's edge meets two or three buckets).
-  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) {
-    if (Buckets.empty()) Buckets.resize(size_t(BucketsAcross) * BucketsDown);
+  // Box kept in each bucket it meets as an item of batch Target (a fill's edge meets two or
+  // three): the pool's growth out of the way.
+  [[gnu::noinline]] void Keep(const TRect& Box, size_t Target) { Items += Put(Box, Target); }
+  // Box counted as the items it would make in the buckets, and left waiting.
+  [[gnu::noinline]] void Wait(const TRect& Box, size_t Target) {
+    Items += size_t(Across(Box.Right - 1) - Across(Box.Left) + 1) *
+             size_t(Down(Box.Bottom - 1) - Down(Box.Top) + 1);
+    Waiting.push_back({Box, uint32_t(Target), 0});
+    WaitingLatest = std::max(WaitingLatest, Target + 1);
+  }
+  // Box in the buckets; the items it made there.
+  [[gnu::always_inline]] size_t Put(const TRect& Box, size_t Target) {
     const int x0 = Across(Box.Left), x1 = Across(Box.Right - 1);
     const int y0 = Down(Box.Top), y1 = Down(Box.Bottom - 1);
-    const TItem item{Box, uint32_t(Target)};
-    std::vector<TItem>* row = Buckets.data() + size_t(y0) * BucketsAcross;
+    const size_t count = size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
+    if (Kept + count > Pool.size()) [[unlikely]]
+      Grow(count);
+    TItem* item = Pool.data() + Kept;
+    uint32_t* row = Heads.data() + size_t(y0) * BucketsAcross;
     for (int y = y0; y <= y1; ++y, row += BucketsAcross)
-      for (int x = x0; x <= x1; ++x) {
-        std::vector<TItem>& bucket = row[x];
-        if (bucket.size() == bucket.capacity()) [[unlikely]]
-          Grow(bucket);
-        bucket.push_back(item);
+      for (int x = x0; x <= x1; ++x, ++item) {
+        *item = TItem{Box, uint32_t(Target), row[x]};
+        row[x] = uint32_t(item - Pool.data()) + 1;
       }
-    Items += size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1);
+    Kept += count;
+    return count;
   }
-  [[gnu::noinline, gnu::cold]] static void Grow(std::vector<TItem>& Bucket) {
-    Bucket.reserve(std::max<size_t>(8, Bucket.capacity() * 2));
+  // Whether Count fills of colour Rgb all join the batch drawn last, as a cell's edges do one
+  // cell after another: it is of their kind, and neither the batches' nor the items' count can
+  // reach the limit past which what is held is drawn (an item meets at most every bucket).
+  bool FillsJoinLast(uint32_t Rgb, int Count) const {
+    if (Used == 0 || Used >= MaxBatches ||
+        Items + size_t(Count) * BucketsAcross * BucketsDown >= MaxItems)
+      return false;
+    const TBatch& last = Batches[Used - 1];
+    return !last.Text && last.Color == Rgb && !last.Font && !last.Tile && last.Sx == 1 &&
+           last.Sy == 1 && last.Phase == TPoint() && last.Clip == TRect();
+  }
+  // Rects cut to Clip joining the batch drawn last, once FillsJoinLast said they do: what
+  // BatchFor and Join do for each, without the tests that hold for all of them.
+  void HoldInLast(const TRect& Clip, const TRect* Rects, int Count) {
+    TBatch& last = Batches[Used - 1];
+    const bool keep = Used > 1 || TrackAll;
+    for (int k = 0; k < Count; ++k) {
+      const TRect& r = Rects[k];
+      const TRect i(std::max(r.Left, Clip.Left), std::max(r.Top, Clip.Top),
+                    std::min(r.Right, Clip.Right), std::min(r.Bottom, Clip.Bottom));
+      if (i.IsEmpty()) continue;
+      if (keep) Items += Put(i, Used - 1);
+      last.Rects.push_back(i);
+    }
+  }
+  [[gnu::noinline, gnu::cold]] void Grow(size_t Count) {
+    if (Heads.empty()) Heads.resize(size_t(BucketsAcross) * BucketsDown);
+    Pool.resize(std::max(Pool.size() * 2, std::max<size_t>(Kept + Count, 1024)));
   }
 };
 
@@ -231,61 +283,75 @@ namespace {
 // The rectangles of one colour, merged where one continues another: pieces of a horizontal
 // line along their row, then pieces of a vertical line down their column. The union stays the
 // same; a line of a table becomes one rectangle. Lines are joined only along their length: two
-// thin lines side by side stay two, as viewers snap each to their pixels.
+// thin lines side by side stay two, as viewers snap each to their pixels. Wide ones join along
+// rows only, the others along columns only: each part is sorted by four coordinates (top,
+// bottom, left, right for the wide ones, left, right, top, bottom for the others) and then
+// merged, the wide ones coming first.
 void MergeRects(std::vector<TRect>& Rects) {
-  auto wide = [](const TRect& R) { return R.Width() >= R.Height(); };
-  // Wide ones join along rows only, the others along columns only: each part is sorted by four
-  // coordinates in the order given, packed into one key when they fit.
-  const auto tall = std::partition(Rects.begin(), Rects.end(), wide);
+  auto joinRow = [](TRect& Kept, int L, int T, int R, int B) {
+    if (Kept.Top == T && Kept.Bottom == B && L <= Kept.Right) {
+      Kept.Right = std::max(Kept.Right, R);
+      return true;
+    }
+    return false;
+  };
+  auto joinColumn = [](TRect& Kept, int L, int T, int R, int B) {
+    if (Kept.Left == L && Kept.Right == R && T <= Kept.Bottom) {
+      Kept.Bottom = std::max(Kept.Bottom, B);
+      return true;
+    }
+    return false;
+  };
+  // A page's coordinates fit 16 bits each: the four of a rectangle packed into one key in the
+  // order it is sorted by, the two parts gathered in one pass and merged as they are unpacked.
   const bool packs = std::all_of(Rects.begin(), Rects.end(), [](const TRect& R) {
     return R.Left >= 0 && R.Top >= 0 && R.Right <= 0xFFFF && R.Bottom <= 0xFFFF;
   });
-  std::vector<uint64_t> keys;
+  if (packs) {
+    auto pack = [](int A, int B, int C, int D) {
+      return uint64_t(A) << 48 | uint64_t(B) << 32 | uint64_t(C) << 16 | uint64_t(D);
+    };
+    std::vector<uint64_t> wide, tall;
+    wide.reserve(Rects.size());
+    for (const TRect& r : Rects) {
+      if (r.Width() >= r.Height()) wide.push_back(pack(r.Top, r.Bottom, r.Left, r.Right));
+      else tall.push_back(pack(r.Left, r.Right, r.Top, r.Bottom));
+    }
+    std::sort(wide.begin(), wide.end());
+    std::sort(tall.begin(), tall.end());
+    Rects.clear();
+    auto field = [](uint64_t K, int Shift) { return int((K >> Shift) & 0xFFFF); };
+    for (uint64_t k : wide) {
+      const int t = field(k, 48), b = field(k, 32), l = field(k, 16), r = field(k, 0);
+      if (Rects.empty() || !joinRow(Rects.back(), l, t, r, b)) Rects.push_back(TRect(l, t, r, b));
+    }
+    const size_t rows = Rects.size();
+    for (uint64_t k : tall) {
+      const int l = field(k, 48), r = field(k, 32), t = field(k, 16), b = field(k, 0);
+      if (Rects.size() == rows || !joinColumn(Rects.back(), l, t, r, b))
+        Rects.push_back(TRect(l, t, r, b));
+    }
+    return;
+  }
+  const auto tall = std::partition(Rects.begin(), Rects.end(),
+                                   [](const TRect& R) { return R.Width() >= R.Height(); });
   auto sort = [&](auto First, auto Last, int TRect::*A, int TRect::*B, int TRect::*C,
                   int TRect::*D) {
-    if (!packs) {
-      std::sort(First, Last, [&](const TRect& x, const TRect& y) {
-        return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
-      });
-      return;
-    }
-    keys.clear();
-    for (auto r = First; r != Last; ++r)
-      keys.push_back(uint64_t((*r).*A) << 48 | uint64_t((*r).*B) << 32 | uint64_t((*r).*C) << 16 |
-                     uint64_t((*r).*D));
-    std::sort(keys.begin(), keys.end());
-    auto r = First;
-    for (uint64_t k : keys) {
-      (*r).*A = int(k >> 48);
-      (*r).*B = int((k >> 32) & 0xFFFF);
-      (*r).*C = int((k >> 16) & 0xFFFF);
-      (*r).*D = int(k & 0xFFFF);
-      ++r;
-    }
+    std::sort(First, Last, [&](const TRect& x, const TRect& y) {
+      return std::tie(x.*A, x.*B, x.*C, x.*D) < std::tie(y.*A, y.*B, y.*C, y.*D);
+    });
   };
   // Merged in place from First to Last, the kept ones written from Out on; the new end.
-  auto merge = [](auto First, auto Last, auto Out, auto Joins, auto Join) {
+  auto merge = [](auto First, auto Last, auto Out, auto Join) {
     auto kept = Out;
-    for (auto r = First; r != Last; ++r) {
-      if (kept != Out && Joins(*(kept - 1), *r)) Join(*(kept - 1), *r);
-      else *kept++ = *r;
-    }
+    for (auto r = First; r != Last; ++r)
+      if (kept == Out || !Join(*(kept - 1), r->Left, r->Top, r->Right, r->Bottom)) *kept++ = *r;
     return kept;
   };
   sort(Rects.begin(), tall, &TRect::Top, &TRect::Bottom, &TRect::Left, &TRect::Right);
   sort(tall, Rects.end(), &TRect::Left, &TRect::Right, &TRect::Top, &TRect::Bottom);
-  auto end = merge(
-      Rects.begin(), tall, Rects.begin(),
-      [](const TRect& a, const TRect& b) {
-        return a.Top == b.Top && a.Bottom == b.Bottom && b.Left <= a.Right;
-      },
-      [](TRect& a, const TRect& b) { a.Right = std::max(a.Right, b.Right); });
-  end = merge(
-      tall, Rects.end(), end,
-      [](const TRect& a, const TRect& b) {
-        return a.Left == b.Left && a.Right == b.Right && b.Top <= a.Bottom;
-      },
-      [](TRect& a, const TRect& b) { a.Bottom = std::max(a.Bottom, b.Bottom); });
+  auto end = merge(Rects.begin(), tall, Rects.begin(), joinRow);
+  end = merge(tall, Rects.end(), end, joinColumn);
   Rects.erase(end, Rects.end());
 }
 
@@ -321,6 +387,10 @@ void BatchFill(TDC& DC, const TRect& R, uint32_t Rgb) {
 
 void HoldSolidFills(TDC& DC, const TRect* Rects, int Count, uint32_t Rgb) {
   UpdateClip(DC);
+  if (DC.Batch && DC.ClipRects.size() == 1 && DC.Batch->FillsJoinLast(Rgb & 0xFFFFFF, Count)) {
+    DC.Batch->HoldInLast(DC.ClipRects[0], Rects, Count);
+    return;
+  }
   for (int k = 0; k < Count; ++k) {
     const TRect& r = Rects[k];
     if (r.IsEmpty()) continue;

@@ -193,7 +193,9 @@ void UpdateClip(TDC& DC);
 void InvalidateClip(TDC& DC);
 TPoint LPtoSurface(const TDC& DC, TPoint P);         // logical -> surface pixels
 TRect LRectToSurface(const TDC& DC, const TRect& R); // normalised
-bool LRectVisible(TDC& DC, const TRect& R);          // RectVisible: R in logical units
+// LRectToSurface of each of Count rectangles, into Out.
+void LRectsToSurface(const TDC& DC, const TRect* Rects, TRect* Out, int Count);
+bool LRectVisible(TDC& DC, const TRect& R); // RectVisible: R in logical units
 int ScaleX(const TDC& DC, int W);
 bool IsIdentityMap(const TDC& DC);
 cairo_t* ContextOf(TDC& DC);    // with the effective clip applied, the held-back drawing drawn

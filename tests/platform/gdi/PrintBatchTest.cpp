@@ -227,6 +227,22 @@ const TOrderCase OrderCases[] = {
        DeleteObject(red);
        TransparentBlt(DC, 10, 10, 16, 16, src.DC(), 0, 0, 8, 8, key);
      }},
+    {"a fill over one that joined the batch drawn last, its colour's batch older than that",
+     [](HDC DC) {
+       Fill(DC, 0, 0, W, H, Yellow);
+       Fill(DC, 2, 2, 12, 12, Blue);
+       Fill(DC, 30, 2, 40, 12, Red);
+       Fill(DC, 30, 20, 40, 30, Red);
+       Fill(DC, 25, 15, 45, 35, Blue);
+     }},
+    {"a fill of the first batch's colour over a text that joined a batch older than the last",
+     [](HDC DC) {
+       Fill(DC, 0, 0, W, H, Yellow);
+       Text(DC, 2, 2, "WW", 0);
+       Fill(DC, 44, 0, 60, 10, Red);
+       Text(DC, 2, 24, "WW", 0);
+       Fill(DC, 0, 20, 36, 44, Yellow);
+     }},
 };
 
 TEST(PrinterDCBatching, PaintsWhatTheCallsPaintInTheirOrder) {
@@ -342,19 +358,21 @@ std::string PageOperators(const TDraw& Draw, int Ppi = 72) {
 }
 
 // Draws a grid of Rows x Columns cells as a report does: each cell its four one-pixel borders
-// (neighbours draw the same lines) and its text.
-std::string GridPageOperators(int Rows, int Columns) {
-  return PageOperators([&](HDC DC) {
-    for (int r = 0; r < Rows; ++r)
-      for (int c = 0; c < Columns; ++c) {
-        const int l = 10 + c * 40, t = 10 + r * 20;
-        Text(DC, l + 3, t + 3, "R0C0", 0);
-        Fill(DC, l, t, l + 1, t + 21, 0);
-        Fill(DC, l, t, l + 41, t + 1, 0);
-        Fill(DC, l + 40, t, l + 41, t + 21, 0);
-        Fill(DC, l, t + 20, l + 41, t + 21, 0);
-      }
-  });
+// (neighbours draw the same lines) and its text, the grid Offset pixels further right.
+std::string GridPageOperators(int Rows, int Columns, int Ppi = 72, int Offset = 0) {
+  return PageOperators(
+      [&](HDC DC) {
+        for (int r = 0; r < Rows; ++r)
+          for (int c = 0; c < Columns; ++c) {
+            const int l = Offset + 10 + c * 40, t = 10 + r * 20;
+            Text(DC, l + 3, t + 3, "R0C0", 0);
+            Fill(DC, l, t, l + 1, t + 21, 0);
+            Fill(DC, l, t, l + 41, t + 1, 0);
+            Fill(DC, l + 40, t, l + 41, t + 21, 0);
+            Fill(DC, l, t + 20, l + 41, t + 21, 0);
+          }
+      },
+      Ppi);
 }
 
 int Operators(const std::string& Content, const char* Op) {
@@ -373,6 +391,16 @@ TEST(PrinterDCBatching, ATableReachesTheDocumentAsItsLines) {
   EXPECT_EQ(Operators(page, "BT"), 1) << page;
   EXPECT_EQ(Operators(page, "Tf"), 1) << page;
   EXPECT_EQ(Operators(page, "TJ") + Operators(page, "Tj"), 4) << page;
+}
+
+// On a page whose pixels reach past 16 bits, the lines of a table lying across that mark join
+// as they do near the page's left edge.
+TEST(PrinterDCBatching, ATableFarOutOnALargePageReachesTheDocumentAsItsLines) {
+  for (const int offset : {0, 65536 - 90}) {
+    SCOPED_TRACE(offset);
+    const std::string page = GridPageOperators(4, 5, 72 * 256, offset);
+    EXPECT_EQ(Operators(page, "re"), 11) << page;
+  }
 }
 
 // The grid under a clip that cuts the last row's texts: those are held with the clip, and the
@@ -579,6 +607,13 @@ const TOrderCase HeldTextCases[] = {
        SelectObject(DC, old);
        DeleteObject(font);
      }},
+    {"a fill over a text that joined a batch older than the last",
+     [](HDC DC) {
+       Text(DC, 2, 2, "WW", 0);
+       Text(DC, 40, 2, "W", Blue);
+       Text(DC, 2, 24, "WW", 0);
+       Fill(DC, 0, 20, 36, 44, Yellow);
+     }},
 };
 } // namespace
 
@@ -678,6 +713,48 @@ TEST(PrinterDCCells, EdgesInOneCallPrintAsTheirFills) {
   };
   const std::string expected = PageOperators(draw(false), 600);
   ASSERT_NE(Operators(expected, "re"), 0) << expected;
+  EXPECT_EQ(PageOperators(draw(true), 600), expected);
+}
+
+// Under each kind of mapping (an offset, equal extents, a scale, a window extent below zero,
+// products past 32 bits) and on each side of the origins, the rectangles handed to
+// FillPrinterRects land where FillRect puts them.
+TEST(PrinterDCCells, EdgesInOneCallMapAsTheirFills) {
+  struct TMapping {
+    int Mode, WinX, WinY, VpX, VpY, WinOrgX, WinOrgY, VpOrgX, VpOrgY;
+  };
+  const TMapping mappings[] = {{MM_TEXT, 1, 1, 1, 1, -37, 12, 5, -3},
+                               {MM_ANISOTROPIC, 600, 600, 600, 600, 41, -29, 7, 11},
+                               {MM_ANISOTROPIC, 4800, 4800, 600, 600, -73, -81, 120, 90},
+                               {MM_ANISOTROPIC, 4717, -3001, 557, 611, 3, -7, -11, 13},
+                               {MM_ANISOTROPIC, 1600000, 1600000, 200000, 200000, 5, 9, 0, 0}};
+  const TRect rects[] = {{0, 0, 1, 1},
+                         {-67, -67, 551, 159},
+                         {4001, 3, -4, 8801},
+                         {-8000, -6000, 16000, -1200},
+                         {12000, 15000, 19999, 19000}};
+  auto draw = [&](bool OneCall) {
+    return [=](HDC DC) {
+      for (const TMapping& m : mappings) {
+        SetMapMode(DC, m.Mode);
+        if (m.Mode != MM_TEXT) {
+          SetWindowExtEx(DC, m.WinX, m.WinY, nullptr);
+          SetViewportExtEx(DC, m.VpX, m.VpY, nullptr);
+        }
+        SetWindowOrgEx(DC, m.WinOrgX, m.WinOrgY, nullptr);
+        SetViewportOrgEx(DC, m.VpOrgX, m.VpOrgY, nullptr);
+        if (OneCall) {
+          ASSERT_TRUE(FillPrinterRects(DC, rects, int(std::size(rects)), Blue));
+        } else {
+          HBRUSH brush = CreateSolidBrush(Blue);
+          for (const TRect& r : rects) FillRect(DC, &r, brush);
+          DeleteObject(brush);
+        }
+      }
+    };
+  };
+  const std::string expected = PageOperators(draw(false), 600);
+  ASSERT_GT(Operators(expected, "re"), 10) << expected;
   EXPECT_EQ(PageOperators(draw(true), 600), expected);
 }
 
@@ -796,8 +873,10 @@ TEST(PrinterDCCells, SnapToDevicePixelsAsThroughTheDevice) {
   const TMapping mappings[] = {{MM_TEXT, 1, 1, 1, 1, -37, 12, 5, -3},
                                {MM_ANISOTROPIC, 4800, 4800, 600, 600, -73, -81, 120, 90},
                                {MM_ANISOTROPIC, 4717, -3001, 557, 611, 3, -7, -11, 13},
-                               {MM_ISOTROPIC, 7000, 9000, 1000, 1300, 1001, -999, 0, 7}};
-  const TRect rects[] = {{0, 0, 1, 1}, {-67, -67, 551, 159}, {4001, 3, -4, 8801}};
+                               {MM_ISOTROPIC, 7000, 9000, 1000, 1300, 1001, -999, 0, 7},
+                               {MM_ANISOTROPIC, 1600000, 1600000, 200000, 200000, 5, 9, 0, 0}};
+  const TRect rects[] = {
+      {0, 0, 1, 1}, {-67, -67, 551, 159}, {4001, 3, -4, 8801}, {12000, 15000, 19999, 19000}};
   TempDir tmp;
   PrintedPage(
       tmp,
