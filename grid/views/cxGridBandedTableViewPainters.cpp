@@ -1,6 +1,8 @@
 #include "grid/views/cxGridBandedTableViewPainters.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -212,7 +214,7 @@ void TcxGridBandedDataRowCellsAreaItemPainter::DrawLines() {
   const std::vector<TRect>& lines = Item()->Lines();
   if (lines.empty()) return;
   Canvas()->SetBrushColor(Item()->TableViewInfo()->GetGridLineColor());
-  for (const TRect& r : lines) Canvas()->FillRect(r);
+  Canvas()->FillRects(lines);
   for (const TRect& r : lines) Canvas()->ExcludeClipRect(r);
 }
 
@@ -278,6 +280,16 @@ void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
   };
   const int count = ABand->GetColumnViewInfoCount();
   uint64_t inside = 0;
+  // The borders are filled in their order, those of one colour in a row by one call.
+  TRect borders[32];
+  int held = 0;
+  TColor color = clNone;
+  auto fillHeld = [&] {
+    if (held == 0) return;
+    canvas->SetBrushColor(color);
+    canvas->FillRects(std::span<const TRect>(borders, size_t(held)));
+    held = 0;
+  };
   for (int i = 0; i < count; ++i) {
     TcxGridTableDataCellViewInfo* cell = cellAt(i);
     if (!cell || !canvas->RectVisible(cell->Bounds)) continue;
@@ -285,10 +297,15 @@ void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
     if (!area->FinishesBordersOf(cell)) continue;
     for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
       if (cell->Borders.Contains(side)) {
-        canvas->SetBrushColor(cell->GetBorderColor(side));
-        canvas->FillRect(cell->GetBorderBounds(side));
+        const TColor c = cell->GetBorderColor(side);
+        if (c != color || held == int(std::size(borders))) {
+          fillHeld();
+          color = c;
+        }
+        borders[held++] = cell->GetBorderBounds(side);
       }
   }
+  fillHeld();
   for (int i = 0; i < count; ++i) {
     TcxGridTableDataCellViewInfo* cell = cellAt(i);
     if (!cell) continue;
