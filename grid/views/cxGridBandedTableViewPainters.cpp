@@ -209,13 +209,44 @@ void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
   Canvas()->ExcludeClipRect(r);
 }
 
+namespace {
+// Takes ARects (logical coordinates) out of the canvas's clip region, as ExcludeClipRect of each
+// does: at once, through a region of them all, where logical coordinates are device ones moved.
+void ExcludeFromClip(TcxCanvas* ACanvas, const TRect* ARects, int ACount) {
+  constexpr int Most = 32;
+  HDC dc = ACanvas->StateHandle();
+  if (ACount < 2 || GetMapMode(dc) != MM_TEXT) {
+    for (int i = 0; i < ACount; ++i) ACanvas->ExcludeClipRect(ARects[i]);
+    return;
+  }
+  struct {
+    RGNDATAHEADER Header;
+    TRect Rects[Most];
+  } data{};
+  for (int done = 0; done < ACount;) {
+    const int n = std::min(ACount - done, Most);
+    std::copy(ARects + done, ARects + done + n, data.Rects);
+    LPtoDP(dc, reinterpret_cast<TPoint*>(data.Rects), 2 * n);
+    data.Header.dwSize = sizeof(RGNDATAHEADER);
+    data.Header.iType = 1; // RDH_RECTANGLES
+    data.Header.nCount = DWORD(n);
+    data.Header.nRgnSize = DWORD(n * sizeof(TRect));
+    HRGN region = ExtCreateRegion(nullptr, DWORD(sizeof(RGNDATAHEADER) + n * sizeof(TRect)),
+                                  reinterpret_cast<const RGNDATA*>(&data));
+    ExtSelectClipRgn(dc, region, RGN_DIFF);
+    DeleteObject(region);
+    done += n;
+  }
+}
+} // namespace
+
 // The lines share one colour: filled one after another, then taken out of the clip together.
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawLines() {
   const std::vector<TRect>& lines = Item()->Lines();
   if (lines.empty()) return;
   Canvas()->SetBrushColor(Item()->TableViewInfo()->GetGridLineColor());
   Canvas()->FillRects(lines);
-  for (const TRect& r : lines) Canvas()->ExcludeClipRect(r);
+  ExcludeFromClip(Canvas(), lines.data(), int(lines.size()));
 }
 
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawContent() {
@@ -306,12 +337,21 @@ void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
       }
   }
   fillHeld();
+  // The cells leave the clip together, as one region taken out of it.
+  TRect cells[32];
+  int n = 0;
   for (int i = 0; i < count; ++i) {
     TcxGridTableDataCellViewInfo* cell = cellAt(i);
     if (!cell) continue;
-    if (i < 64 ? (inside >> i & 1) != 0 : canvas->RectVisible(cell->Bounds))
-      canvas->ExcludeClipRect(cell->Bounds);
+    if (i < 64 ? (inside >> i & 1) != 0 : canvas->RectVisible(cell->Bounds)) {
+      if (n == int(std::size(cells))) {
+        ExcludeFromClip(canvas, cells, n);
+        n = 0;
+      }
+      cells[n++] = cell->Bounds;
+    }
   }
+  ExcludeFromClip(canvas, cells, n);
 }
 
 void TcxGridBandedDataRowPainter::Paint() {
