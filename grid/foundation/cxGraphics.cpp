@@ -85,6 +85,10 @@ TPoint TcxCanvas::WindowOrg() const {
   return p;
 }
 
+void TcxCanvas::FillRects(std::span<const TRect> Rects) {
+  if (!Rects.empty()) ::FillRects(Handle(), Rects.data(), int(Rects.size()), Brush()->Handle());
+}
+
 void TcxCanvas::ExcludeClipRect(const TRect& R) {
   ::ExcludeClipRect(StateHandle(), R.Left, R.Top, R.Right, R.Bottom);
 }

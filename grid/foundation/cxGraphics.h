@@ -134,6 +134,8 @@ public:
   }
   void Draw(int X, int Y, TGraphic* Graphic) { FCanvas->Draw(X, Y, Graphic); }
   void FillRect(const TRect& R) { FCanvas->FillRect(R); } // with the current brush
+  // Rects filled one after another with the current brush, as FillRect fills each.
+  void FillRects(std::span<const TRect> Rects);
   void LineTo(int X, int Y) { FCanvas->LineTo(X, Y); }
   void MoveTo(int X, int Y) { FCanvas->MoveTo(X, Y); }
   void Polygon(std::span<const TPoint> Points) {

@@ -1,6 +1,8 @@
 #include "grid/views/cxGridBandedTableViewPainters.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
@@ -207,13 +209,44 @@ void TcxGridBandedDataRowCellsAreaItemPainter::DrawFixedBandSeparator() {
   Canvas()->ExcludeClipRect(r);
 }
 
+namespace {
+// Takes ARects (logical coordinates) out of the canvas's clip region, as ExcludeClipRect of each
+// does: at once, through a region of them all, where logical coordinates are device ones moved.
+void ExcludeFromClip(TcxCanvas* ACanvas, const TRect* ARects, int ACount) {
+  constexpr int Most = 32;
+  HDC dc = ACanvas->StateHandle();
+  if (ACount < 2 || GetMapMode(dc) != MM_TEXT) {
+    for (int i = 0; i < ACount; ++i) ACanvas->ExcludeClipRect(ARects[i]);
+    return;
+  }
+  struct {
+    RGNDATAHEADER Header;
+    TRect Rects[Most];
+  } data{};
+  for (int done = 0; done < ACount;) {
+    const int n = std::min(ACount - done, Most);
+    std::copy(ARects + done, ARects + done + n, data.Rects);
+    LPtoDP(dc, reinterpret_cast<TPoint*>(data.Rects), 2 * n);
+    data.Header.dwSize = sizeof(RGNDATAHEADER);
+    data.Header.iType = 1; // RDH_RECTANGLES
+    data.Header.nCount = DWORD(n);
+    data.Header.nRgnSize = DWORD(n * sizeof(TRect));
+    HRGN region = ExtCreateRegion(nullptr, DWORD(sizeof(RGNDATAHEADER) + n * sizeof(TRect)),
+                                  reinterpret_cast<const RGNDATA*>(&data));
+    ExtSelectClipRgn(dc, region, RGN_DIFF);
+    DeleteObject(region);
+    done += n;
+  }
+}
+} // namespace
+
 // The lines share one colour: filled one after another, then taken out of the clip together.
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawLines() {
   const std::vector<TRect>& lines = Item()->Lines();
   if (lines.empty()) return;
   Canvas()->SetBrushColor(Item()->TableViewInfo()->GetGridLineColor());
-  for (const TRect& r : lines) Canvas()->FillRect(r);
-  for (const TRect& r : lines) Canvas()->ExcludeClipRect(r);
+  Canvas()->FillRects(lines);
+  ExcludeFromClip(Canvas(), lines.data(), int(lines.size()));
 }
 
 void TcxGridBandedDataRowCellsAreaItemPainter::DrawContent() {
@@ -278,6 +311,16 @@ void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
   };
   const int count = ABand->GetColumnViewInfoCount();
   uint64_t inside = 0;
+  // The borders are filled in their order, those of one colour in a row by one call.
+  TRect borders[32];
+  int held = 0;
+  TColor color = clNone;
+  auto fillHeld = [&] {
+    if (held == 0) return;
+    canvas->SetBrushColor(color);
+    canvas->FillRects(std::span<const TRect>(borders, size_t(held)));
+    held = 0;
+  };
   for (int i = 0; i < count; ++i) {
     TcxGridTableDataCellViewInfo* cell = cellAt(i);
     if (!cell || !canvas->RectVisible(cell->Bounds)) continue;
@@ -285,16 +328,30 @@ void TcxGridBandedDataRowPainter::FinishCells(TcxGridBandViewInfo* ABand) {
     if (!area->FinishesBordersOf(cell)) continue;
     for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
       if (cell->Borders.Contains(side)) {
-        canvas->SetBrushColor(cell->GetBorderColor(side));
-        canvas->FillRect(cell->GetBorderBounds(side));
+        const TColor c = cell->GetBorderColor(side);
+        if (c != color || held == int(std::size(borders))) {
+          fillHeld();
+          color = c;
+        }
+        borders[held++] = cell->GetBorderBounds(side);
       }
   }
+  fillHeld();
+  // The cells leave the clip together, as one region taken out of it.
+  TRect cells[32];
+  int n = 0;
   for (int i = 0; i < count; ++i) {
     TcxGridTableDataCellViewInfo* cell = cellAt(i);
     if (!cell) continue;
-    if (i < 64 ? (inside >> i & 1) != 0 : canvas->RectVisible(cell->Bounds))
-      canvas->ExcludeClipRect(cell->Bounds);
+    if (i < 64 ? (inside >> i & 1) != 0 : canvas->RectVisible(cell->Bounds)) {
+      if (n == int(std::size(cells))) {
+        ExcludeFromClip(canvas, cells, n);
+        n = 0;
+      }
+      cells[n++] = cell->Bounds;
+    }
   }
+  ExcludeFromClip(canvas, cells, n);
 }
 
 void TcxGridBandedDataRowPainter::Paint() {

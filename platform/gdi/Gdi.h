@@ -370,6 +370,9 @@ int SetDIBits(HDC DC, HBITMAP Bitmap, UINT Start, UINT Lines, const void* Bits,
 // ---------------------------------------------------------------------------------------------
 // Primitives (logical coordinates)
 int FillRect(HDC DC, const TRect* R, HBRUSH Brush);
+// Fills Rects one after another with Brush, as FillRect fills each; the DC and the brush are
+// looked up once for them all (a band's cell borders on a window's surface). 0 without a DC.
+int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush);
 int FrameRect(HDC DC, const TRect* R, HBRUSH Brush);
 BOOL InvertRect(HDC DC, const TRect* R);
 BOOL PatBlt(HDC DC, int X, int Y, int W, int H, DWORD Rop);

@@ -628,6 +628,14 @@ int PenWidthOf(TDC& dc) {
   if (!p || p->Style == PS_NULL) return 0;
   return std::max(1, ScaleX(dc, p->Width));
 }
+
+// FillRect's fill of Rects (logical coordinates) with Brush, the brush's paint source made once.
+void FillWithBrush(TDC& DC, const TRect* Rects, int Count, HBRUSH Brush) {
+  TPaintSource s = BrushSource(DC, Brush);
+  s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
+  if (s.Brush && s.Brush->Style == BS_NULL) return;
+  for (int i = 0; i < Count; ++i) FillSurfaceRect(DC, LRectToSurface(DC, Rects[i]), s);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -648,10 +656,22 @@ int FillRect(HDC DC, const TRect* R, HBRUSH Brush) {
     HoldSolidFill(*dc, LRectToSurface(*dc, *R), ColorToPixel(b->Color) & 0xFFFFFF);
     return 1;
   }
-  TPaintSource s = BrushSource(*dc, Brush);
-  s.Rop2 = R2_COPYPEN; // FillRect ignores the DC's mix mode
-  if (s.Brush && s.Brush->Style == BS_NULL) return 1;
-  FillSurfaceRect(*dc, LRectToSurface(*dc, *R), s);
+  FillWithBrush(*dc, R, 1, Brush);
+  return 1;
+}
+
+int FillRects(HDC DC, const TRect* Rects, int Count, HBRUSH Brush) {
+  TDC* dc = LookupDC(DC);
+  if (!dc) return 0;
+  if (!Rects || Count <= 0) return 1;
+  // A recorder notes each fill, and a surface without pixels holds each: FillRect's own road.
+  if (dc->Recorder || !dc->Surface || !HasPixels(*dc)) {
+    for (int i = 0; i < Count; ++i) FillRect(DC, &Rects[i], Brush);
+    return 1;
+  }
+  if (Brush.Id >= 1 && Brush.Id <= uint32_t(SysColorCount))
+    Brush = GetSysColorBrush(int(Brush.Id) - 1);
+  FillWithBrush(*dc, Rects, Count, Brush);
   return 1;
 }
 

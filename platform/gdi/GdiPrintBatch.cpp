@@ -542,6 +542,7 @@ void FlushBatch(TDC& DC) {
 void FlushBatchUnder(TDC& DC, const TRect& R) {
   if (!DC.Batch || DC.Batch->Empty()) return;
   for (const TRect& c : DC.ClipRects) {
+    if (c.Top >= R.Bottom) break; // bands are sorted by top
     TRect i;
     if (IntersectRect(&i, &R, &c) && DC.Batch->Meets(i)) {
       FlushBatch(DC);

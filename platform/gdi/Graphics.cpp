@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/Gdi_internal.h"
 
@@ -144,10 +145,11 @@ END_PUBLISHED(TBrush, TGraphicsObject)
 TBrush::TBrush() = default;
 TBrush::~TBrush() {
   FreeHandle();
-  if (FSolidHandle) DeleteObject(FSolidHandle);
+  for (HBRUSH h : FSolidHandles)
+    if (h) DeleteObject(h);
 }
 void TBrush::FreeHandle() {
-  if (FHandle && FHandle != FSolidHandle) DeleteObject(FHandle);
+  if (FHandle && FHandle != FSolidHandles[0] && FHandle != FSolidHandles[1]) DeleteObject(FHandle);
   FHandle = nullptr;
 }
 void TBrush::Changed() {
@@ -176,16 +178,21 @@ HBRUSH TBrush::Handle() {
       FHandle = CreatePatternBrush(FBitmap->Handle());
     } else if (FStyle == bsSolid) {
       const COLORREF rgb = ColorToRGB(FColor);
-      if (!FSolidHandle || FSolidRgb != rgb) {
-        if (FSolidHandle) DeleteObject(FSolidHandle); // deferred while still selected
-        LOGBRUSH lb;
-        lb.lbStyle = BS_SOLID;
-        lb.lbColor = rgb;
-        lb.lbHatch = 0;
-        FSolidHandle = CreateBrushIndirect(&lb);
-        FSolidRgb = rgb;
+      if (!FSolidHandles[0] || FSolidRgbs[0] != rgb) {
+        // The older one moves behind the latest, or is made again in its place.
+        std::swap(FSolidHandles[0], FSolidHandles[1]);
+        std::swap(FSolidRgbs[0], FSolidRgbs[1]);
+        if (!FSolidHandles[0] || FSolidRgbs[0] != rgb) {
+          if (FSolidHandles[0]) DeleteObject(FSolidHandles[0]); // deferred while still selected
+          LOGBRUSH lb;
+          lb.lbStyle = BS_SOLID;
+          lb.lbColor = rgb;
+          lb.lbHatch = 0;
+          FSolidHandles[0] = CreateBrushIndirect(&lb);
+          FSolidRgbs[0] = rgb;
+        }
       }
-      FHandle = FSolidHandle;
+      FHandle = FSolidHandles[0];
     } else {
       LOGBRUSH lb;
       lb.lbColor = ColorToRGB(FColor);

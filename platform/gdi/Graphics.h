@@ -152,10 +152,11 @@ protected:
 private:
   void FreeHandle();
   HBRUSH FHandle;
-  // The last solid brush made and the colour it paints: a brush switched to clear for a text
-  // and back to the same colour takes it again instead of making and freeing one each time.
-  HBRUSH FSolidHandle = nullptr;
-  COLORREF FSolidRgb = 0;
+  // The last two solid brushes made and the colours they paint, the latest first: a brush
+  // switched to clear for a text and back, or between two colours (a cell's background and its
+  // borders), takes them again instead of making and freeing one each time.
+  HBRUSH FSolidHandles[2] = {};
+  COLORREF FSolidRgbs[2] = {};
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;

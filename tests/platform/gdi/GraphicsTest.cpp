@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/GraphicsCodecs.h"
@@ -550,7 +551,8 @@ TEST(Canvas, KeepsItsSolidBrushAcrossAClearTextAndGivesTheDCsBrushBack) {
   const HGDIOBJ dcBrush = GetCurrentObject(dc, OBJ_BRUSH);
   for (bool clearLast : {false, true}) {
     SCOPED_TRACE(clearLast);
-    TCanvas c;
+    auto canvas = std::make_unique<TCanvas>();
+    TCanvas& c = *canvas;
     c.SetHandle(dc);
     c.Brush()->SetColor(clRed);
     c.FillRect(TRect(0, 0, 4, 4));
@@ -567,11 +569,30 @@ TEST(Canvas, KeepsItsSolidBrushAcrossAClearTextAndGivesTheDCsBrushBack) {
     c.Brush()->SetColor(clLime);
     c.FillRect(TRect(4, 4, 8, 8));
     EXPECT_EQ(GetPixel(dc, 5, 5), COLORREF(RGB(0, 255, 0)));
-    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(c.Brush()->Handle()));
-    EXPECT_EQ(GetObjectType(red), 0); // the red brush was freed once the lime one replaced it
+    const HBRUSH lime = c.Brush()->Handle();
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(lime));
+    // Back to red, as a cell's background after its borders: the red brush is taken again.
+    c.Brush()->SetColor(clRed);
+    EXPECT_EQ(c.Brush()->Handle(), red);
+    c.FillRect(TRect(4, 4, 8, 8));
+    EXPECT_EQ(GetPixel(dc, 5, 5), COLORREF(RGB(255, 0, 0)));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(red));
+    EXPECT_EQ(GetObjectType(lime), DWORD(OBJ_BRUSH));
+    // A third colour frees the brush used longest ago (lime) and keeps the latest (red).
+    c.Brush()->SetColor(clBlue);
+    c.FillRect(TRect(4, 4, 8, 8));
+    EXPECT_EQ(GetPixel(dc, 5, 5), COLORREF(RGB(0, 0, 255)));
+    const HBRUSH blue = c.Brush()->Handle();
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), HGDIOBJ(blue));
+    EXPECT_EQ(GetObjectType(lime), 0);
+    EXPECT_EQ(GetObjectType(red), DWORD(OBJ_BRUSH));
     if (clearLast) c.Brush()->SetStyle(bsClear);
     c.SetHandle(nullptr);
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), dcBrush);
+    // With the canvas gone, none of its brushes is left.
+    canvas.reset();
+    EXPECT_EQ(GetObjectType(red), 0);
+    EXPECT_EQ(GetObjectType(blue), 0);
   }
   SelectObject(dc, oldBitmap);
   DeleteObject(bitmap);

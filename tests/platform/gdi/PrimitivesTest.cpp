@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/GdiTestHooks.h"
 #include "tests/platform/gdi/PixelFixture.h"
 
@@ -500,4 +503,48 @@ TEST(Primitives, DrawEdgeVariants) {
       EXPECT_EQ(r, k.Adjusted);
     }
   }
+}
+
+// FillRects paints, pixel for pixel, what FillRect paints for each of its rectangles in turn:
+// overlapping rectangles in their order, through a clip with a hole and a moved window origin,
+// over a held text that a later rectangle covers, with solid, system-colour, hatched and hollow
+// brushes.
+TEST(Primitives, FillRectsPaintWhatFillRectPaintsForEach) {
+  constexpr int W = 60, H = 24;
+  const TRect rects[] = {{2, 2, 30, 12}, {20, 6, 50, 20}, {0, 18, 60, 19}, {44, 0, 45, 24}};
+  HBRUSH hatched = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 255));
+  TScopedBrush red(RGB(255, 0, 0));
+  const struct {
+    const char* Name;
+    HBRUSH Brush;
+  } brushes[] = {{"solid", red.H},
+                 {"system colour", HBRUSH(HGDIOBJ(uint32_t(COLOR_BTNSHADOW + 1)))},
+                 {"hatched", hatched},
+                 {"hollow", HBRUSH(GetStockObject(NULL_BRUSH))}};
+  for (const auto& b : brushes) {
+    SCOPED_TRACE(b.Name);
+    auto paint = [&](bool AtOnce) {
+      auto c = std::make_unique<TPixelCanvas>(W, H);
+      SetDCHoldsTexts(c->DC(), true);
+      SetWindowOrgEx(c->DC(), -3, 2, nullptr);
+      ExcludeClipRect(c->DC(), 10, 4, 16, 9);
+      SetBkMode(c->DC(), TRANSPARENT);
+      TextOut(c->DC(), 22, 4, "WWW", 3); // held, under the second rectangle
+      if (AtOnce) EXPECT_EQ(FillRects(c->DC(), rects, int(std::size(rects)), b.Brush), 1);
+      else
+        for (const TRect& r : rects) FillRect(c->DC(), &r, b.Brush);
+      SetDCHoldsTexts(c->DC(), false);
+      return c;
+    };
+    const auto one = paint(false), all = paint(true);
+    int painted = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        ASSERT_EQ(all->Pixel(x, y), one->Pixel(x, y)) << x << "," << y;
+        painted += one->Pixel(x, y) != 0xFFFFFF;
+      }
+    EXPECT_GT(painted, 0); // the text at least
+  }
+  DeleteObject(hatched);
+  EXPECT_EQ(FillRects(nullptr, rects, 1, red.H), 0);
 }
