@@ -1297,17 +1297,25 @@ bool TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
     ReleaseBuffers(Family);
     return !FHoles;
   }
+  // Only a value that owns something (a text, a cell) is released record by record; the bytes
+  // of any other value are left as they are, never read again: a hole is skipped when the
+  // records are moved, and the record moves below leave the slot out. Removing a column of
+  // numbers thus reads no record, where a pass of its own over every record, for each column a
+  // view removes as it goes, read the whole storage as many times.
+  const bool owns = ValueDef->ValueOwns();
   if (FUpdateCount > 0) {
-    for (Byte* buffer : buffers)
-      if (buffer) ValueDef->ReleaseRecordValue(buffer);
+    if (owns)
+      for (Byte* buffer : buffers)
+        if (buffer) ValueDef->ReleaseRecordValue(buffer);
     FHoles = true;
     return false;
   }
   CloseHoles();
   const size_t oldLength = size_t(Family->RecordLength()), slot = size_t(ValueDef->SlotSize()),
                position = size_t(ValueDef->Position());
-  for (Byte* buffer : buffers)
-    if (buffer) ValueDef->ReleaseRecordValue(buffer);
+  if (owns)
+    for (Byte* buffer : buffers)
+      if (buffer) ValueDef->ReleaseRecordValue(buffer);
   Relayout(Family, oldLength - slot, [=](const Byte* From, Byte* To) {
     std::memcpy(To, From, position);
     std::memcpy(To + position, From + position + slot, oldLength - position - slot);
