@@ -977,11 +977,14 @@ void TcxDataStorage::ReleaseBuffers(TcxValueDefs* Family) {
   std::vector<TcxValueDef*> owning; // the values that free something; only these are visited
   for (int i = 0; i < Family->Count(); ++i)
     if (Family->Items(i)->ValueOwns()) owning.push_back(Family->Items(i));
-  for (Byte*& buffer : BuffersOf(Family)) {
-    if (!buffer) continue;
-    for (TcxValueDef* def : owning) def->ReleaseRecordValue(buffer);
-    buffer = nullptr;
-  }
+  TBuffers& buffers = BuffersOf(Family);
+  if (owning.empty()) std::fill(buffers.begin(), buffers.end(), nullptr); // no buffer visited
+  else
+    for (Byte*& buffer : buffers) {
+      if (!buffer) continue;
+      for (TcxValueDef* def : owning) def->ReleaseRecordValue(buffer);
+      buffer = nullptr;
+    }
   // The arena goes whole: released one by one, its list of free buffers would grow to one entry
   // a record before the last went.
   ArenaOf(Family).reset();
@@ -1253,6 +1256,12 @@ void TcxDataStorage::CloseHoles() {
     LayoutFamily(family);
     const size_t newLength = size_t(family->RecordLength());
     if (newLength == oldLength) continue;
+    // A family whose buffers all went (with its last kept value, as when a view removes every
+    // column) has nothing to move: its list of records is not walked again.
+    if (const auto& arena = ArenaOf(family); !arena || arena->LiveCount() == 0) {
+      Changed();
+      continue;
+    }
     const size_t start = size_t(family->StartPosition());
     Relayout(family, newLength, [&slots, start](const Byte* From, Byte* To) {
       std::memcpy(To, From, start);
@@ -1297,17 +1306,25 @@ bool TcxDataStorage::RemoveValueDefBytes(TcxValueDefs* Family, TcxValueDef* Valu
     ReleaseBuffers(Family);
     return !FHoles;
   }
+  // Only a value that owns something (a text, a cell) is released record by record; the bytes
+  // of any other value are left as they are, never read again: a hole is skipped when the
+  // records are moved, and the record moves below leave the slot out. Removing a column of
+  // numbers thus reads no record, where a pass of its own over every record, for each column a
+  // view removes as it goes, read the whole storage as many times.
+  const bool owns = ValueDef->ValueOwns();
   if (FUpdateCount > 0) {
-    for (Byte* buffer : buffers)
-      if (buffer) ValueDef->ReleaseRecordValue(buffer);
+    if (owns)
+      for (Byte* buffer : buffers)
+        if (buffer) ValueDef->ReleaseRecordValue(buffer);
     FHoles = true;
     return false;
   }
   CloseHoles();
   const size_t oldLength = size_t(Family->RecordLength()), slot = size_t(ValueDef->SlotSize()),
                position = size_t(ValueDef->Position());
-  for (Byte* buffer : buffers)
-    if (buffer) ValueDef->ReleaseRecordValue(buffer);
+  if (owns)
+    for (Byte* buffer : buffers)
+      if (buffer) ValueDef->ReleaseRecordValue(buffer);
   Relayout(Family, oldLength - slot, [=](const Byte* From, Byte* To) {
     std::memcpy(To, From, position);
     std::memcpy(To + position, From + position + slot, oldLength - position - slot);

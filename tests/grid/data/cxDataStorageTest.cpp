@@ -612,6 +612,46 @@ TEST(DataCells, FreedValuesGiveTheirCellsBack) {
   }
 }
 
+// Columns removed in one update among columns of numbers: the texts, display texts and variants
+// removed give their cells back at once, while the numbers removed leave the values of the
+// numbers kept as they were, also once the records are moved at the update's end.
+TEST(DataCells, ColumnsRemovedInOneUpdateAmongNumbersGiveTheirCellsBack) {
+  const size_t before = cxDataCellCount();
+  TcxDataStorage storage;
+  TcxValueDefs* defs = storage.ValueDefs();
+  auto add = [defs](TcxValueTypeClass AType, bool AKeepsText) {
+    return defs->Add(AType, true, nullptr, AKeepsText);
+  };
+  TcxValueDef* first = add(cxValueTypeClass<TcxIntegerValueType>(), false);
+  TcxValueDef* text = add(cxValueTypeClass<TcxStringValueType>(), false);
+  TcxValueDef* gone = add(cxValueTypeClass<TcxIntegerValueType>(), false);
+  TcxValueDef* shown = add(cxValueTypeClass<TcxStringValueType>(), true);
+  TcxValueDef* variant = add(cxValueTypeClass<TcxVariantValueType>(), false);
+  TcxValueDef* last = add(cxValueTypeClass<TcxFloatValueType>(), false);
+  constexpr int Records = 2000;
+  storage.SetRecordCount(Records);
+  for (int r = 0; r < Records; ++r) {
+    storage.SetValue(r, first, r);
+    storage.SetValue(r, text, "t" + IntToStr(r));
+    storage.SetValue(r, gone, -r);
+    storage.SetValue(r, shown, r);
+    storage.SetValueText(r, shown, "s" + IntToStr(r));
+    storage.SetValue(r, variant, "v" + IntToStr(r));
+    storage.SetValue(r, last, r + 0.25);
+  }
+  EXPECT_GT(cxDataCellCount(), before);
+  storage.BeginUpdate();
+  for (TcxValueDef* def : {text, gone, shown, variant}) delete def;
+  EXPECT_EQ(cxDataCellCount(), before);
+  storage.EndUpdate();
+  ASSERT_EQ(defs->Count(), 2);
+  for (int r = 0; r < Records; r += 97) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(storage.GetValue(r, first).AsInteger(), r);
+    EXPECT_EQ(storage.GetValue(r, last).AsDouble(), r + 0.25);
+  }
+}
+
 // The texts of records filled after another storage's were freed lie one after another in
 // record order, as in a fresh program, however the other's went: handed out the latest freed
 // first, they came a cell in every few in the order the other's columns were freed, and a pass
