@@ -490,6 +490,7 @@ bool TcxGridTableViewExport::SetTableRange() {
   IcxExportProvider* provider = Provider();
   provider->SetRange(FColumnCount, FRowCount, false);
   FTextValues = TInterfaceRef<IcxExportTextValue>(dynamic_cast<TObject*>(provider));
+  FStyledValues = TInterfaceRef<IcxExportStyledValue>(dynamic_cast<TObject*>(provider));
   const Integer columns = WrittenColumnCount();
   for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
   return true;
@@ -625,7 +626,10 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer col = i == 0 ? ALevel + detailColumn : item.Col;
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
-      if (FTypedValues) WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
+      if (FTypedValues) {
+        if (!FStyledValues || !WriteStyledValueCell(col, ARow, style, record, item.ItemIndex))
+          WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
+      }
       else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
       break;
     }
@@ -733,6 +737,41 @@ void TcxGridTableViewExport::WriteValueCell(Integer ACol, Integer ARow, Integer 
   Provider()->SetCellUnionStyled(ACol, ARow, AHeight, ACount, AStyle);
   AnsiString scratch;
   FTextValues->SetCellValueText(ACol, ARow, CellTextRef(ARecord, AColumnIndex, kind, scratch));
+}
+
+bool TcxGridTableViewExport::WriteStyledValueCell(Integer ACol, Integer ARow, Integer AStyle,
+                                                  TcxCustomGridRecord* ARecord,
+                                                  Integer AColumnIndex) {
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (!kind.Native) {
+    if (!FTextValues) return false;
+    // As WriteValueCell writes it: the text in place, taken as a text value.
+    AnsiString scratch;
+    FStyledValues->SetCellStyledText(ACol, ARow, AStyle,
+                                     CellTextRef(ARecord, AColumnIndex, kind, scratch));
+    return true;
+  }
+  // The value GetCellValue reads in place, written as its variant would be; a Null, a NaN and
+  // the values the controller gives go the variant's way.
+  TcxFilterNumber number;
+  if (!kind.Numbers.Storage || ARecord->Level() < FGroupingLevels ||
+      !ReadFilterNumber(kind.Numbers, ARecord->RecordIndex(), number))
+    return false;
+  switch (kind.Numbers.Load) {
+  case TcxFilterNumberSource::flFloat:
+    FStyledValues->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDouble,
+                                       number.Float);
+    return true;
+  case TcxFilterNumberSource::flDate:
+    FStyledValues->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDateTime,
+                                       number.Float);
+    return true;
+  case TcxFilterNumberSource::flInt32:
+    FStyledValues->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svInteger,
+                                       double(int32_t(number.Integer)));
+    return true;
+  default: return false;
+  }
 }
 
 AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {

@@ -154,6 +154,12 @@ private:
   const AnsiString& CellTextRef(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
                                 const TColumnKind& AKind, AnsiString& AScratch);
   TInterfaceRef<IcxExportTextValue> FTextValues; // the writer's, when it takes text values
+  TInterfaceRef<IcxExportStyledValue> FStyledValues; // the writer's, when it takes them
+  // A data cell of typed mode written in one call of FStyledValues, where its value is read in
+  // place (a stored number or date of a data row) or is a text: false, with nothing written,
+  // otherwise.
+  bool WriteStyledValueCell(Integer ACol, Integer ARow, Integer AStyle,
+                            TcxCustomGridRecord* ARecord, Integer AColumnIndex);
 
   std::unique_ptr<TcxGridExportTableMap> FTableMap;
   std::vector<Integer> FGroupEvenStyles, FGroupOddStyles;
