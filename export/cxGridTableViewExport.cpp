@@ -1,6 +1,7 @@
 #include "export/cxGridTableViewExport.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
@@ -433,8 +434,13 @@ void TcxGridTableViewExport::ClassifyWalked() {
   FWalkedKinds.assign(size_t(count), wkOther);
   for (int p = 0; p < count; ++p) {
     TcxCustomGridRecord* record = Walked(p);
+    // The plain data and group rows, most of them, by their exact class; records of other
+    // classes by what they derive from.
+    const std::type_info& type = typeid(*record);
+    if (type == typeid(TcxGridDataRow)) FWalkedKinds[size_t(p)] = wkData;
+    else if (type == typeid(TcxGridGroupRow)) FWalkedKinds[size_t(p)] = wkGroup;
     // Data rows first: most records are; a master row is a data row with details.
-    if (dynamic_cast<TcxGridDataRow*>(record))
+    else if (dynamic_cast<TcxGridDataRow*>(record))
       FWalkedKinds[size_t(p)] = dynamic_cast<TcxGridMasterDataRow*>(record) ? wkMaster : wkData;
     else if (dynamic_cast<TcxGridGroupRow*>(record)) FWalkedKinds[size_t(p)] = wkGroup;
   }
