@@ -621,6 +621,10 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
   else if (AKind == rkGroupFooter) WriteIndentCells(whenExpanded ? ALevel + 1 : ALevel, ARow);
   TcxCustomGridRecord* record =
       (AKind == rkData || AKind == rkGroupFooter) ? Walked(APosition) : nullptr;
+  // What a data row's cells share: the writer's one-call road, the record's level and index.
+  IcxExportStyledValue* styled = AKind == rkData ? FStyledValues.Get() : nullptr;
+  const bool dataRow = record && record->Level() >= FGroupingLevels;
+  const Integer recordIndex = record ? record->RecordIndex() : -1;
   for (int i = 0; i < Integer(FHeaderLine.size()); ++i) {
     const TcxGridExportTableMapItem& item = FHeaderLine[size_t(i)];
     switch (AKind) {
@@ -633,7 +637,8 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
       if (FTypedValues) {
-        if (!FStyledValues || !WriteStyledValueCell(col, ARow, style, record, item.ItemIndex))
+        if (!styled || !WriteStyledValueCell(styled, col, ARow, style, record, dataRow,
+                                             recordIndex, item.ItemIndex))
           WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
       }
       else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
@@ -704,17 +709,18 @@ TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnInde
   return kind;
 }
 
+
 const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* ARecord,
                                                       Integer AColumnIndex,
                                                       const TColumnKind& AKind,
                                                       AnsiString& AScratch) {
+  const Integer recordIndex = ARecord->RecordIndex();
   if (AKind.RecordText && AKind.StoredText && ARecord->Level() >= FGroupingLevels) {
     // A data row's text is its own column's; the stored text, where there is one, is the text
     // the record would give.
     const AnsiString* stored = nullptr;
-    if ((AKind.Texts.Storage && ReadFilterText(AKind.Texts, ARecord->RecordIndex(), stored)) ||
-        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
-                                                         stored))
+    if (StoredTextInPlace(AKind, recordIndex, stored) ||
+        TableView()->DataController()->GetDisplayTextRef(recordIndex, AColumnIndex, stored))
       return stored ? *stored : AScratch;
   }
   AScratch =
@@ -745,36 +751,44 @@ void TcxGridTableViewExport::WriteValueCell(Integer ACol, Integer ARow, Integer 
   FTextValues->SetCellValueText(ACol, ARow, CellTextRef(ARecord, AColumnIndex, kind, scratch));
 }
 
-bool TcxGridTableViewExport::WriteStyledValueCell(Integer ACol, Integer ARow, Integer AStyle,
-                                                  TcxCustomGridRecord* ARecord,
-                                                  Integer AColumnIndex) {
+bool TcxGridTableViewExport::WriteStyledValueCell(IcxExportStyledValue* AWriter, Integer ACol,
+                                                  Integer ARow, Integer AStyle,
+                                                  TcxCustomGridRecord* ARecord, bool ADataRow,
+                                                  Integer ARecordIndex, Integer AColumnIndex) {
   const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
   if (!kind.Native) {
     if (!FTextValues) return false;
     // As WriteValueCell writes it: the text in place, taken as a text value.
+    const AnsiString* stored = nullptr;
+    if (ADataRow && kind.RecordText && kind.StoredText &&
+        StoredTextInPlace(kind, ARecordIndex, stored)) {
+      static const AnsiString none;
+      AWriter->SetCellStyledText(ACol, ARow, AStyle, stored ? *stored : none);
+      return true;
+    }
     AnsiString scratch;
-    FStyledValues->SetCellStyledText(ACol, ARow, AStyle,
-                                     CellTextRef(ARecord, AColumnIndex, kind, scratch));
+    AWriter->SetCellStyledText(ACol, ARow, AStyle,
+                               CellTextRef(ARecord, AColumnIndex, kind, scratch));
     return true;
   }
   // The value GetCellValue reads in place, written as its variant would be; a Null, a NaN and
   // the values the controller gives go the variant's way.
   TcxFilterNumber number;
-  if (!kind.Numbers.Storage || ARecord->Level() < FGroupingLevels ||
-      !ReadFilterNumber(kind.Numbers, ARecord->RecordIndex(), number))
+  if (!kind.Numbers.Storage || !ADataRow ||
+      !ReadFilterNumber(kind.Numbers, ARecordIndex, number))
     return false;
   switch (kind.Numbers.Load) {
   case TcxFilterNumberSource::flFloat:
-    FStyledValues->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDouble,
-                                       number.Float);
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDouble,
+                                 number.Float);
     return true;
   case TcxFilterNumberSource::flDate:
-    FStyledValues->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDateTime,
-                                       number.Float);
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDateTime,
+                                 number.Float);
     return true;
   case TcxFilterNumberSource::flInt32:
-    FStyledValues->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svInteger,
-                                       double(int32_t(number.Integer)));
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svInteger,
+                                 double(int32_t(number.Integer)));
     return true;
   default: return false;
   }
