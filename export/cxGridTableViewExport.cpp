@@ -637,11 +637,10 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
       if (FTypedValues) {
-        if (!styled || !WriteStyledValueCell(styled, col, ARow, style, record, dataRow,
-                                             recordIndex, item.ItemIndex))
+        if (!styled || !WriteStyledValueCell(styled, col, ARow, style, record, dataRow, recordIndex,
+                                             item.ItemIndex))
           WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
-      }
-      else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
+      } else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
       break;
     }
     case rkFooter:
@@ -709,7 +708,6 @@ TcxGridTableViewExport::KindOf(TcxCustomGridRecord* ARecord, Integer AColumnInde
   return kind;
 }
 
-
 const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* ARecord,
                                                       Integer AColumnIndex,
                                                       const TColumnKind& AKind,
@@ -774,13 +772,11 @@ bool TcxGridTableViewExport::WriteStyledValueCell(IcxExportStyledValue* AWriter,
   // The value GetCellValue reads in place, written as its variant would be; a Null, a NaN and
   // the values the controller gives go the variant's way.
   TcxFilterNumber number;
-  if (!kind.Numbers.Storage || !ADataRow ||
-      !ReadFilterNumber(kind.Numbers, ARecordIndex, number))
+  if (!kind.Numbers.Storage || !ADataRow || !ReadFilterNumber(kind.Numbers, ARecordIndex, number))
     return false;
   switch (kind.Numbers.Load) {
   case TcxFilterNumberSource::flFloat:
-    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDouble,
-                                 number.Float);
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDouble, number.Float);
     return true;
   case TcxFilterNumberSource::flDate:
     AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDateTime,

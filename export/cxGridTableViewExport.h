@@ -160,7 +160,7 @@ private:
                                 const AnsiString*& AText) {
     return AKind.Texts.Storage && ReadFilterText(AKind.Texts, ARecordIndex, AText);
   }
-  TInterfaceRef<IcxExportTextValue> FTextValues; // the writer's, when it takes text values
+  TInterfaceRef<IcxExportTextValue> FTextValues;     // the writer's, when it takes text values
   TInterfaceRef<IcxExportStyledValue> FStyledValues; // the writer's, when it takes them
   // A data cell of typed mode written in one call of AWriter, where its value is read in place
   // (a stored number or date of a data row) or is a text: false, with nothing written,
