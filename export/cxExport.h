@@ -181,6 +181,26 @@ protected:
   ~IcxExportTextValue() = default;
 };
 
+// A single cell's style and typed value in one call: written exactly as SetCellStyle and then
+// SetCellValue of a variant of the value's kind write them (a double, a date or an integer
+// variant, or, for a text, IcxExportTextValue::SetCellValueText), without a variant being made
+// or the cell being found twice. A walker asks a writer for this interface once and makes the
+// two calls where it is missing.
+class IcxExportStyledValue : public virtual IInterface {
+  DECLARE_INTERFACE_GUID(IcxExportStyledValue, "{C41D7A62-58E3-4B9F-9A20-6E3B8F1D4C75}")
+public:
+  // The variant kind the value stands for: varDouble, varDate or varInteger (the integer held
+  // exactly in the double).
+  enum TKind : Byte { svDouble, svDateTime, svInteger };
+  virtual void SetCellStyledNumber(Integer ACol, Integer ARow, Integer AStyleIndex, TKind AKind,
+                                   double AValue) = 0;
+  virtual void SetCellStyledText(Integer ACol, Integer ARow, Integer AStyleIndex,
+                                 const AnsiString& AText) = 0;
+
+protected:
+  ~IcxExportStyledValue() = default;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Writers and their registry
 

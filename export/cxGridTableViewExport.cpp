@@ -1,6 +1,7 @@
 #include "export/cxGridTableViewExport.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxDataStorage.h"
@@ -433,8 +434,13 @@ void TcxGridTableViewExport::ClassifyWalked() {
   FWalkedKinds.assign(size_t(count), wkOther);
   for (int p = 0; p < count; ++p) {
     TcxCustomGridRecord* record = Walked(p);
+    // The plain data and group rows, most of them, by their exact class; records of other
+    // classes by what they derive from.
+    const std::type_info& type = typeid(*record);
+    if (type == typeid(TcxGridDataRow)) FWalkedKinds[size_t(p)] = wkData;
+    else if (type == typeid(TcxGridGroupRow)) FWalkedKinds[size_t(p)] = wkGroup;
     // Data rows first: most records are; a master row is a data row with details.
-    if (dynamic_cast<TcxGridDataRow*>(record))
+    else if (dynamic_cast<TcxGridDataRow*>(record))
       FWalkedKinds[size_t(p)] = dynamic_cast<TcxGridMasterDataRow*>(record) ? wkMaster : wkData;
     else if (dynamic_cast<TcxGridGroupRow*>(record)) FWalkedKinds[size_t(p)] = wkGroup;
   }
@@ -490,6 +496,7 @@ bool TcxGridTableViewExport::SetTableRange() {
   IcxExportProvider* provider = Provider();
   provider->SetRange(FColumnCount, FRowCount, false);
   FTextValues = TInterfaceRef<IcxExportTextValue>(dynamic_cast<TObject*>(provider));
+  FStyledValues = TInterfaceRef<IcxExportStyledValue>(dynamic_cast<TObject*>(provider));
   const Integer columns = WrittenColumnCount();
   for (int i = 0; i < columns; ++i) provider->SetColumnWidth(i, FTableMap->GetColumnWidth(i));
   return true;
@@ -614,6 +621,10 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
   else if (AKind == rkGroupFooter) WriteIndentCells(whenExpanded ? ALevel + 1 : ALevel, ARow);
   TcxCustomGridRecord* record =
       (AKind == rkData || AKind == rkGroupFooter) ? Walked(APosition) : nullptr;
+  // What a data row's cells share: the writer's one-call road, the record's level and index.
+  IcxExportStyledValue* styled = AKind == rkData ? FStyledValues.Get() : nullptr;
+  const bool dataRow = record && record->Level() >= FGroupingLevels;
+  const Integer recordIndex = record ? record->RecordIndex() : -1;
   for (int i = 0; i < Integer(FHeaderLine.size()); ++i) {
     const TcxGridExportTableMapItem& item = FHeaderLine[size_t(i)];
     switch (AKind) {
@@ -625,8 +636,11 @@ void TcxGridTableViewExport::ExportRow(Integer ARow, Integer APosition, Integer 
       const Integer col = i == 0 ? ALevel + detailColumn : item.Col;
       const Integer style = APosition % 2 ? FContentOddStyles[size_t(item.ItemIndex)]
                                           : FContentEvenStyles[size_t(item.ItemIndex)];
-      if (FTypedValues) WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
-      else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
+      if (FTypedValues) {
+        if (!styled || !WriteStyledValueCell(styled, col, ARow, style, record, dataRow, recordIndex,
+                                             item.ItemIndex))
+          WriteValueCell(col, ARow, 1, style, record, item.ItemIndex);
+      } else WriteCell(col, ARow, 1, style, GetCellText(record, item.ItemIndex), nullptr);
       break;
     }
     case rkFooter:
@@ -698,13 +712,13 @@ const AnsiString& TcxGridTableViewExport::CellTextRef(TcxCustomGridRecord* AReco
                                                       Integer AColumnIndex,
                                                       const TColumnKind& AKind,
                                                       AnsiString& AScratch) {
+  const Integer recordIndex = ARecord->RecordIndex();
   if (AKind.RecordText && AKind.StoredText && ARecord->Level() >= FGroupingLevels) {
     // A data row's text is its own column's; the stored text, where there is one, is the text
     // the record would give.
     const AnsiString* stored = nullptr;
-    if ((AKind.Texts.Storage && ReadFilterText(AKind.Texts, ARecord->RecordIndex(), stored)) ||
-        TableView()->DataController()->GetDisplayTextRef(ARecord->RecordIndex(), AColumnIndex,
-                                                         stored))
+    if (StoredTextInPlace(AKind, recordIndex, stored) ||
+        TableView()->DataController()->GetDisplayTextRef(recordIndex, AColumnIndex, stored))
       return stored ? *stored : AScratch;
   }
   AScratch =
@@ -733,6 +747,47 @@ void TcxGridTableViewExport::WriteValueCell(Integer ACol, Integer ARow, Integer 
   Provider()->SetCellUnionStyled(ACol, ARow, AHeight, ACount, AStyle);
   AnsiString scratch;
   FTextValues->SetCellValueText(ACol, ARow, CellTextRef(ARecord, AColumnIndex, kind, scratch));
+}
+
+bool TcxGridTableViewExport::WriteStyledValueCell(IcxExportStyledValue* AWriter, Integer ACol,
+                                                  Integer ARow, Integer AStyle,
+                                                  TcxCustomGridRecord* ARecord, bool ADataRow,
+                                                  Integer ARecordIndex, Integer AColumnIndex) {
+  const TColumnKind& kind = KindOf(ARecord, AColumnIndex);
+  if (!kind.Native) {
+    if (!FTextValues) return false;
+    // As WriteValueCell writes it: the text in place, taken as a text value.
+    const AnsiString* stored = nullptr;
+    if (ADataRow && kind.RecordText && kind.StoredText &&
+        StoredTextInPlace(kind, ARecordIndex, stored)) {
+      static const AnsiString none;
+      AWriter->SetCellStyledText(ACol, ARow, AStyle, stored ? *stored : none);
+      return true;
+    }
+    AnsiString scratch;
+    AWriter->SetCellStyledText(ACol, ARow, AStyle,
+                               CellTextRef(ARecord, AColumnIndex, kind, scratch));
+    return true;
+  }
+  // The value GetCellValue reads in place, written as its variant would be; a Null, a NaN and
+  // the values the controller gives go the variant's way.
+  TcxFilterNumber number;
+  if (!kind.Numbers.Storage || !ADataRow || !ReadFilterNumber(kind.Numbers, ARecordIndex, number))
+    return false;
+  switch (kind.Numbers.Load) {
+  case TcxFilterNumberSource::flFloat:
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDouble, number.Float);
+    return true;
+  case TcxFilterNumberSource::flDate:
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svDateTime,
+                                 number.Float);
+    return true;
+  case TcxFilterNumberSource::flInt32:
+    AWriter->SetCellStyledNumber(ACol, ARow, AStyle, IcxExportStyledValue::svInteger,
+                                 double(int32_t(number.Integer)));
+    return true;
+  default: return false;
+  }
 }
 
 AnsiString TcxGridTableViewExport::GetCellText(TcxCustomGridRecord* ARecord, Integer AColumnIndex) {

@@ -153,7 +153,22 @@ private:
   // AScratch.
   const AnsiString& CellTextRef(TcxCustomGridRecord* ARecord, Integer AColumnIndex,
                                 const TColumnKind& AKind, AnsiString& AScratch);
-  TInterfaceRef<IcxExportTextValue> FTextValues; // the writer's, when it takes text values
+  // A data row's stored text read from its record where the column's stored texts lie in place
+  // (AText nil: a Null): the text CellTextRef gives a data row of a column showing its stored
+  // texts.
+  static bool StoredTextInPlace(const TColumnKind& AKind, Integer ARecordIndex,
+                                const AnsiString*& AText) {
+    return AKind.Texts.Storage && ReadFilterText(AKind.Texts, ARecordIndex, AText);
+  }
+  TInterfaceRef<IcxExportTextValue> FTextValues;     // the writer's, when it takes text values
+  TInterfaceRef<IcxExportStyledValue> FStyledValues; // the writer's, when it takes them
+  // A data cell of typed mode written in one call of AWriter, where its value is read in place
+  // (a stored number or date of a data row) or is a text: false, with nothing written,
+  // otherwise. ADataRow and ARecordIndex are the record's, found once for its row: whether it is
+  // a data row (on the data rows' level) and its record index.
+  bool WriteStyledValueCell(IcxExportStyledValue* AWriter, Integer ACol, Integer ARow,
+                            Integer AStyle, TcxCustomGridRecord* ARecord, bool ADataRow,
+                            Integer ARecordIndex, Integer AColumnIndex);
 
   std::unique_ptr<TcxGridExportTableMap> FTableMap;
   std::vector<Integer> FGroupEvenStyles, FGroupOddStyles;

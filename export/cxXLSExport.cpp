@@ -489,6 +489,25 @@ void TcxXLSExportProvider::SetCellValueText(Integer ACol, Integer ARow, const An
   SetCellDataString(ACol, ARow, AText);
 }
 
+void TcxXLSExportProvider::SetCellStyledNumber(Integer ACol, Integer ARow, Integer AStyleIndex,
+                                               TKind AKind, double AValue) {
+  if (!CheckCell(ACol, ARow)) return;
+  const TCell cell = Cell(ACol, ARow);
+  SetStyleWord(cell, AStyleIndex);
+  if (AKind == svDateTime) {
+    Word format;
+    const double serial = XLSDateSerial(AValue, format);
+    SetNumber(cell, serial, PendingOf(format));
+  } else SetNumber(cell, AValue, PendingNone);
+}
+
+void TcxXLSExportProvider::SetCellStyledText(Integer ACol, Integer ARow, Integer AStyleIndex,
+                                             const AnsiString& AText) {
+  if (!CheckCell(ACol, ARow)) return;
+  SetStyleWord(Cell(ACol, ARow), AStyleIndex);
+  TcxXLSExportProvider::SetCellValueText(ACol, ARow, AText);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Typed parse of texts from string variants: a number, a date, a currency, a Boolean (ignoring
 // case), the first that reads the text deciding. A text whose number would lose characters

@@ -33,7 +33,8 @@ class TcxXLSOutput;
 class TcxXLSExportProvider : public TcxCustomExportProvider,
                              public IcxExportProvider,
                              public IcxExportLimits,
-                             public IcxExportTextValue {
+                             public IcxExportTextValue,
+                             public IcxExportStyledValue {
   DECLARE_CLASS(TcxXLSExportProvider, TcxCustomExportProvider)
 public:
   explicit TcxXLSExportProvider(const AnsiString& AFileName);
@@ -69,6 +70,12 @@ public:
 
   // IcxExportTextValue: SetCellDataString with the typed parse on for the call.
   void SetCellValueText(Integer ACol, Integer ARow, const AnsiString& AText) override;
+
+  // IcxExportStyledValue: SetCellStyle, then the value as SetCellValue writes its variant.
+  void SetCellStyledNumber(Integer ACol, Integer ARow, Integer AStyleIndex, TKind AKind,
+                           double AValue) override;
+  void SetCellStyledText(Integer ACol, Integer ARow, Integer AStyleIndex,
+                         const AnsiString& AText) override;
 
   // Typed values: NUMBER cells with the currency, date, time or date-time format; BOOLERR.
   virtual void SetCellDataBoolean(Integer ACol, Integer ARow, bool AValue);

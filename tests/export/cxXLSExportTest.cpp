@@ -909,6 +909,72 @@ TEST_F(XLSWriter, OtherVariantsAreWrittenAsTheirValues) {
   EXPECT_EQ(xfs.size(), 5u) << "none, currency, date, date and time, time";
 }
 
+// A cell's style and value given in one call make the same file as the style and a variant of
+// the value given apart: numbers, dates and times with their formats, integers, and texts
+// parsed as string variants are, converted in the style's character set; a cell outside the
+// range is left out both ways.
+TEST_F(XLSWriter, AStyledValueIsWrittenAsItsStyleAndVariant) {
+  LocaleScope turkish(LANG_TURKISH_TR);
+  using K = IcxExportStyledValue::TKind;
+  struct TCase {
+    bool Text;
+    K Kind;
+    double Number;
+    AnsiString Chars;
+  };
+  const TCase Cases[] = {
+      {false, K::svDouble, 12.5, ""},
+      {false, K::svDouble, -0.0, ""},
+      {false, K::svDateTime, 45000, ""},
+      {false, K::svDateTime, 45000.25, ""},
+      {false, K::svDateTime, 0.75, ""},
+      {false, K::svInteger, -7, ""},
+      {true, K::svDouble, 0, "12,5"},
+      {true, K::svDouble, 0, "15.03.2023"},
+      {true, K::svDouble, 0, "007"},
+      {true, K::svDouble, 0, "Evet"},
+      {true, K::svDouble, 0, "Sayaç okuma \xFE"},
+      {true, K::svDouble, 0, AnsiString(300, 'x')},
+      {true, K::svDouble, 0, ""},
+  };
+  const int rows = 300; // two blocks of cells
+  auto variantOf = [](const TCase& C) {
+    if (C.Text) return Variant(C.Chars);
+    if (C.Kind == K::svDateTime) return Variant::FromDateTime(C.Number);
+    if (C.Kind == K::svInteger) return Variant(Integer(C.Number));
+    return Variant(C.Number);
+  };
+  auto fill = [&](bool AOneCall) {
+    return ReadFileBytes(Write([&](IcxExportProvider* p) {
+      p->SetRange(3, rows, false);
+      const Integer styles[] = {p->RegisterStyle(MakeStyle("Arial", 0, 0, 8, 162)),
+                                p->RegisterStyle(MakeStyle("Tahoma", cxFontBold))};
+      auto* styled = dynamic_cast<IcxExportStyledValue*>(p);
+      ASSERT_TRUE(styled);
+      for (size_t i = 0; i < std::size(Cases); ++i)
+        for (const int row : {int(i), rows - 1 - int(i)}) {
+          const TCase& c = Cases[i];
+          const int col = i == 8 ? 3 : int(i % 3); // column 3 lies outside the range
+          const Integer style = styles[i % 2];
+          if (!AOneCall) {
+            p->SetCellStyle(col, row, style);
+            p->SetCellValue(col, row, variantOf(c));
+          } else if (c.Text) styled->SetCellStyledText(col, row, style, c.Chars);
+          else styled->SetCellStyledNumber(col, row, style, c.Kind, c.Number);
+        }
+    }));
+  };
+  const std::string apart = fill(false);
+  const std::string together = fill(true);
+  EXPECT_EQ(together.size(), apart.size());
+  EXPECT_TRUE(together == apart);
+  // The cells are there: a date-time's format, a parsed text's number, a kept text.
+  TBook book(Path);
+  EXPECT_EQ(book.NumberFormat(book.Cell(0, 3)), 22);
+  EXPECT_DOUBLE_EQ(NumberOf(book.Cell(0, 6)), 12.5);
+  EXPECT_EQ(book.Cell(0, 9).Id, xlsLABEL);
+}
+
 TEST_F(XLSWriter, TheProcessWideThousandsSeparatorIsLeftAlone) {
   LocaleScope english(LANG_ENGLISH_US);
   FormatSettings.ThousandSeparator = '\0';
