@@ -34,7 +34,8 @@
 // n log n, so the time per value grows slowly from N = 10,000 to 100,000).
 // BM_AppendRecords/N/S: N records of 17 integers appended to the unbound controller inside one
 // update bracket, without (S = 0) and with (S = 1) a sort order and an active filter; the goal is
-// linear, a million records at most 11 times a hundred thousand.
+// linear, a million records at most 11 times a hundred thousand. Counter faults_per_record: the
+// fresh pages the timed part faulted in, a record (bench/BenchFaults.h).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -46,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFaults.h"
 #include "grid/data/cxCustomDataSummary.h"
 #include "grid/data/cxData.h"
 #include "grid/data/cxDataStorage.h"
@@ -621,6 +623,7 @@ void BM_ValueList(benchmark::State& State) {
 void BM_AppendRecords(benchmark::State& State) {
   constexpr int Columns = 17;
   const int count = int(State.range(0));
+  TFaultCount faults;
   for (auto _ : State) {
     State.PauseTiming();
     auto dc = std::make_unique<TBenchController>();
@@ -634,6 +637,7 @@ void BM_AppendRecords(benchmark::State& State) {
       dc->Filter()->AddCondition(nullptr, dc->GetItem(1), foLess, 500000, "500000");
       dc->Filter()->SetActive(true);
     }
+    faults.Start();
     State.ResumeTiming();
     {
       TcxDataControllerUpdate update(dc.get());
@@ -645,10 +649,12 @@ void BM_AppendRecords(benchmark::State& State) {
     }
     benchmark::DoNotOptimize(dc->GetRowCount());
     State.PauseTiming();
+    faults.Stop();
     dc.reset();
     State.ResumeTiming();
   }
   CountPerRecord(State, count);
+  faults.Report(State, count);
 }
 
 BENCHMARK(BM_SummariesSqlite)->Arg(100000)->Unit(benchmark::kMillisecond);

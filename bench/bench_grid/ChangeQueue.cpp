@@ -1,6 +1,7 @@
 // The grid's change queue: records queued under the update lock, compacted and run at the
 // outermost EndUpdate, against the record-against-record compaction passes (the tests' oracle)
-// and against the least any queue does with the same records (BM_ChangeQueueFloor).
+// and against the least any queue does with the same records (BM_ChangeQueueFloor). Counter
+// faults_per_record: the fresh pages the timed part faulted in (bench/BenchFaults.h).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchFaults.h"
 #include "grid/data/cxData.h"
 #include "grid/views/cxGridCommon_internal.h"
 #include "grid/views/cxGridCustomView.h"
@@ -100,14 +102,19 @@ struct TQueueMix {
 template <class Run> void TimeQueue(benchmark::State& state, Run ARun) {
   TQueueMix mix;
   const int n = static_cast<int>(state.range(0));
+  TFaultCount faults;
   for (auto _ : state) {
     state.PauseTiming();
+    faults.Stop();
     std::vector<TcxGridChangePtr> queue = mix.Make(n);
+    faults.Start();
     state.ResumeTiming();
     ARun(mix, queue);
   }
+  faults.Stop();
   benchmark::DoNotOptimize(mix.Views[0]->Sum);
   state.SetItemsProcessed(state.iterations() * n);
+  faults.Report(state, n);
 }
 
 void BM_ChangeQueue(benchmark::State& state) {

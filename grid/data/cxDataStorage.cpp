@@ -973,18 +973,21 @@ void TcxDataStorage::ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer) {
   Buffer = nullptr;
 }
 
-void TcxDataStorage::ReleaseBuffers(TcxValueDefs* Family) {
+void TcxDataStorage::ReleaseBuffers(TcxValueDefs* Family, bool EmptyList) {
   std::vector<TcxValueDef*> owning; // the values that free something; only these are visited
   for (int i = 0; i < Family->Count(); ++i)
     if (Family->Items(i)->ValueOwns()) owning.push_back(Family->Items(i));
   TBuffers& buffers = BuffersOf(Family);
-  if (owning.empty()) std::fill(buffers.begin(), buffers.end(), nullptr); // no buffer visited
-  else
+  if (!owning.empty())
     for (Byte*& buffer : buffers) {
       if (!buffer) continue;
       for (TcxValueDef* def : owning) def->ReleaseRecordValue(buffer);
       buffer = nullptr;
     }
+  // Else no buffer is visited, and a list that is emptied is not nulled first: that wrote 8 bytes
+  // a record just before they were freed, the whole list out of the cache at a million records.
+  else if (!EmptyList) std::fill(buffers.begin(), buffers.end(), nullptr);
+  if (EmptyList) buffers.clear();
   // The arena goes whole: released one by one, its list of free buffers would grow to one entry
   // a record before the last went.
   ArenaOf(Family).reset();
@@ -1049,15 +1052,13 @@ void TcxDataStorage::ClearRecords(bool KeepInternal) {
 
 void TcxDataStorage::ClearInternalRecords() {
   Changed();
-  ReleaseBuffers(FInternalDefs.get());
-  FInternalBuffers.clear();
+  ReleaseBuffers(FInternalDefs.get(), true);
   if (FOnInternalRecordsCleared) FOnInternalRecordsCleared(this);
 }
 
 void TcxDataStorage::FreeRecordBuffers(bool EmptyList) {
   Changed();
-  ReleaseBuffers(FDefs.get());
-  if (EmptyList) FBuffers.clear();
+  ReleaseBuffers(FDefs.get(), EmptyList);
 }
 
 TcxRecordBuffer TcxDataStorage::RecordBufferOrNew(int RecordIndex) {

@@ -453,7 +453,8 @@ private:
   Byte*& Entry(int RecordIndex);
   Byte* const& Entry(int RecordIndex) const;
   void ReleaseBuffer(TcxValueDefs* Family, Byte*& Buffer);
-  void ReleaseBuffers(TcxValueDefs* Family); // every buffer of the family, and its arena
+  // Every buffer of the family, and its arena; the list is emptied, or its entries nulled.
+  void ReleaseBuffers(TcxValueDefs* Family, bool EmptyList = false);
   TcxValueDef* MapToInternalDef(int RecordIndex, TcxValueDef* ValueDef) const;
   Byte* NewBuffer(TcxValueDefs* Family); // zero-filled: every value null
   // Moves every buffer of Family to a new arena of NewLength bytes a buffer, Move copying the

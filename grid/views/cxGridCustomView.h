@@ -1020,7 +1020,10 @@ public:
   void Clear();
 
 private:
-  std::vector<std::unique_ptr<TcxCustomGridViewInfoCacheItem>> FItems;
+  // A slot a row, null until its item is made; the made items apart, so that resetting, clearing
+  // and freeing visit only those (a million rows hold a few dozen) and never the whole list.
+  std::vector<TcxCustomGridViewInfoCacheItem*> FItems;
+  std::vector<std::unique_ptr<TcxCustomGridViewInfoCacheItem>> FMade;
   bool FResetting = false;
 };
 

@@ -559,8 +559,7 @@ void TcxCustomGridViewInfoCache::ResetSizes(bool AMasterSizesKept) {
   if (FResetting) return;
   FResetting = true;
   TScopeExit done([this] { FResetting = false; });
-  for (auto& item : FItems)
-    if (item) item->UnassignValues(AMasterSizesKept);
+  for (size_t i = 0; i < FMade.size(); ++i) FMade[i]->UnassignValues(AMasterSizesKept);
   if (AMasterSizesKept) return;
   TcxCustomGridView* detail = GridView();
   for (TcxCustomGridView* master = detail->GetMasterView(); master;
@@ -571,23 +570,32 @@ void TcxCustomGridViewInfoCache::ResetSizes(bool AMasterSizesKept) {
 }
 
 TcxCustomGridViewInfoCacheItem* TcxCustomGridViewInfoCache::Items(int Index) const {
-  return Index >= 0 && Index < Count() ? FItems[size_t(Index)].get() : nullptr;
+  return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr;
 }
 
 TcxCustomGridViewInfoCacheItem* TcxCustomGridViewInfoCache::GetItem(int Index) {
   if (Index < 0) throw EListError("TcxCustomGridViewInfoCache.GetItem: index " + IntToStr(Index));
   if (Index >= Count()) FItems.resize(size_t(Index) + 1);
-  auto& slot = FItems[size_t(Index)];
-  if (!slot) slot = CreateItem(Index);
-  return slot.get();
+  if (!FItems[size_t(Index)]) {
+    std::unique_ptr<TcxCustomGridViewInfoCacheItem> item = CreateItem(Index);
+    if (!item) return nullptr;
+    FMade.reserve(FMade.size() + 1); // a failure leaves the slot null, the item freed
+    FItems[size_t(Index)] = item.get();
+    FMade.push_back(std::move(item));
+  }
+  return FItems[size_t(Index)];
 }
 
 void TcxCustomGridViewInfoCache::SetCount(int Value) {
-  FItems.clear();
+  for (const auto& item : FMade) FItems[size_t(item->Index())] = nullptr;
+  FMade.clear();
   FItems.resize(size_t(std::max(Value, 0)));
 }
 
-void TcxCustomGridViewInfoCache::Clear() { FItems.clear(); }
+void TcxCustomGridViewInfoCache::Clear() {
+  FItems.clear();
+  FMade.clear();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Drag and drop objects

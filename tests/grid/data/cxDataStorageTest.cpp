@@ -391,6 +391,38 @@ TEST(DataStorage, InternalRecords) {
   EXPECT_THROW(storage.RecordBufferOf(-1), EListError);
 }
 
+// Clearing the records, of a family whose values own cells (texts) and of one whose values own
+// nothing (numbers): the cells go back, the lists are emptied, and records made afterwards,
+// normal and internal, start null rather than reading a freed buffer.
+TEST(DataStorage, ClearedRecordsFreeTheirValuesAndLeaveNoBuffer) {
+  const struct {
+    const char* Name;
+    TcxValueTypeClass Type;
+    Variant Value;
+  } cases[] = {
+      {"texts", cxValueTypeClass<TcxStringValueType>(), Variant("a text held in a cell")},
+      {"numbers", cxValueTypeClass<TcxIntegerValueType>(), Variant(7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t cellsBefore = cxDataCellCount();
+    TcxDataStorage storage;
+    TcxValueDef* def = storage.ValueDefs()->Add(c.Type, true, nullptr, false);
+    storage.SetRecordCount(1000);
+    for (int r = 0; r < 1000; r += 3) storage.SetValue(r, def, c.Value);
+    storage.SetValue(storage.AddInternalRecord(), def, c.Value);
+    storage.ClearRecords(false);
+    EXPECT_EQ(storage.RecordCount(), 0);
+    EXPECT_EQ(storage.InternalRecordCount(), 0);
+    EXPECT_EQ(cxDataCellCount(), cellsBefore);
+    storage.SetRecordCount(4);
+    const int internal = storage.AddInternalRecord();
+    for (int r : {0, 3, internal}) EXPECT_TRUE(storage.GetValue(r, def).IsNull()) << r;
+    storage.SetValue(3, def, c.Value);
+    EXPECT_EQ(storage.GetValue(3, def), c.Value);
+  }
+}
+
 TEST(DataStorage, RecordsWithoutBuffers) {
   TcxDataStorage storage;
   TcxValueDef* def =

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GridTestSupport.h"
 #include "platform/user/WinUser.h"
 
@@ -229,7 +231,12 @@ TEST_F(SiteTest, ARowLaidOutUnderTheRestingPointerIsHotWhenItsClassTracksTheMous
 // A cache item that resets its cache again, and counts.
 class TCountingItem : public TcxCustomGridViewInfoCacheItem {
 public:
-  using TcxCustomGridViewInfoCacheItem::TcxCustomGridViewInfoCacheItem;
+  TCountingItem(TcxCustomGridViewInfoCache* ACache, int AIndex)
+      : TcxCustomGridViewInfoCacheItem(ACache, AIndex) {
+    ++Live;
+  }
+  ~TCountingItem() override { --Live; }
+  static inline int Live = 0;
   int Unassigned = 0;
   void UnassignValues(bool AKeep) override {
     ++Unassigned;
@@ -267,6 +274,46 @@ TEST(ViewInfoCacheTest, ItemsAreMadeOnFirstUseAndResettingIsNotReentrant) {
   EXPECT_EQ(cache->Count(), 2);
   EXPECT_EQ(cache->Items(0), nullptr);
   delete view;
+}
+
+// The made items of many rows: each made once, reached once by a reset, all freed by setting
+// the count (every slot empty after, below and above the new count) and by clearing, and none
+// left when the view goes.
+TEST(ViewInfoCacheTest, ResetsReachEachMadeItemOnceAndSettingTheCountFreesThemAll) {
+  struct TView : TTestGridView {
+    using TTestGridView::TTestGridView;
+    TcxCustomGridViewInfoCacheClass GetViewInfoCacheClass() override {
+      return TcxCustomGridViewInfoCacheClass::Of<TCountingCache>();
+    }
+  };
+  auto* view = new TView(nullptr);
+  TcxCustomGridViewInfoCache* cache = view->ViewInfoCache();
+  cache->SetCount(1000);
+  std::vector<TCountingItem*> made;
+  for (int i : {7, 0, 999, 500}) made.push_back(static_cast<TCountingItem*>(cache->GetItem(i)));
+  EXPECT_EQ(cache->GetItem(7), made[0]);
+  EXPECT_EQ(TCountingItem::Live, 4);
+  cache->ResetSizes(true);
+  for (TCountingItem* item : made) EXPECT_EQ(item->Unassigned, 1) << item->Index();
+
+  cache->SetCount(600);
+  EXPECT_EQ(TCountingItem::Live, 0);
+  EXPECT_EQ(cache->Count(), 600);
+  for (int i : {7, 0, 500}) EXPECT_EQ(cache->Items(i), nullptr) << i;
+  auto* again = static_cast<TCountingItem*>(cache->GetItem(500));
+  EXPECT_EQ(again->Index(), 500);
+  cache->SetCount(1000); // grown: the row beyond the old count is empty too
+  EXPECT_EQ(cache->Items(999), nullptr);
+  again = static_cast<TCountingItem*>(cache->GetItem(999));
+  cache->ResetSizes(true);
+  EXPECT_EQ(again->Unassigned, 1);
+
+  cache->Clear();
+  EXPECT_EQ(TCountingItem::Live, 0);
+  EXPECT_EQ(cache->Count(), 0);
+  EXPECT_EQ(cache->GetItem(2)->Index(), 2);
+  delete view;
+  EXPECT_EQ(TCountingItem::Live, 0);
 }
 
 } // namespace
