@@ -1478,6 +1478,20 @@ int TcxGridRowsViewInfo::CalculateAutoDataRowHeight(TcxCustomGridRecord* ARecord
   return std::max(AdjustRowHeight(height), DataRowHeight);
 }
 
+int TcxGridRowsViewInfo::PlainRecordHeight() {
+  TcxGridTableView* view = TableView();
+  if (view->IsMaster() || IsAutoHeight() || view->Preview()->Active() || GroupFooterHeight > 0 ||
+      view->DataController()->Groups()->GetGroupingItemCount() > 0)
+    return -1;
+  return RowHeight + GetSeparatorWidth();
+}
+
+int TcxGridRowsViewInfo::LastRowExtraHeight() {
+  return TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0
+             ? TableViewInfo()->GetGridLineWidth()
+             : 0;
+}
+
 int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
   // A master row's height depends on its details, an automatic one on its texts: the one its
   // layout or an earlier measure stored, when there is one.
@@ -1502,9 +1516,8 @@ int TcxGridRowsViewInfo::RecordHeight(int ARecordIndex) {
     for (int i = 0; i <= record->Level(); ++i)
       if (RowHasGroupFooter(record, i, mode)) height += GroupFooterHeight;
   }
-  const bool last = ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1;
-  if (last && TableView()->OptionsView()->GridLines() == glVertical && GetSeparatorWidth() == 0)
-    height += TableViewInfo()->GetGridLineWidth();
+  if (ARecordIndex == TableView()->TableViewData()->GetRecordCount() - 1)
+    height += LastRowExtraHeight();
   if (autoHeight && entry) entry->SetHeight(height);
   return height;
 }
@@ -1866,6 +1879,18 @@ int TcxGridTableViewInfo::CountRecordsFrom(int AFirst, bool ADown) {
   if (rows->RowHeight <= 0) rows->CalculateRowHeights();
   const int area = std::max(rows->Bounds.Height() - rows->NewItemRowHeight(), 0);
   int used = 0, fit = 0;
+  // Rows of the fixed height are counted without asking each record (a key that scrolls counts
+  // a page or two).
+  if (const int plain = rows->PlainRecordHeight(); plain > 0) {
+    const int lastExtra = rows->LastRowExtraHeight();
+    for (int i = AFirst; ADown ? i < count : i >= 0; i += ADown ? 1 : -1) {
+      used += plain + (i == count - 1 ? lastExtra : 0);
+      if (used > area) break;
+      ++fit;
+      if (used == area) break;
+    }
+    return std::max(fit, 1);
+  }
   for (int i = AFirst; ADown ? i < count : i >= 0; i += ADown ? 1 : -1) {
     used += rows->RecordHeight(i);
     // A laid-out master row whose details do not fit counts at its full height, as the layout

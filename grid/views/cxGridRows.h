@@ -760,6 +760,11 @@ public:
   int GetDataWidth();
   // The height of the row of the record at a view data index, without laying it out.
   int RecordHeight(int ARecordIndex);
+  // The height RecordHeight gives every row but the last when no row has one of its own (no
+  // details, automatic heights, preview, grouping or group footers), -1 otherwise; the last
+  // row's is LastRowExtraHeight more.
+  int PlainRecordHeight();
+  int LastRowExtraHeight();
   // The preview's height in a data row of ARecord (0 without a shown preview); measured once
   // and kept in the record's layout cache entry.
   int GetPreviewHeight(TcxCustomGridRecord* ARecord);

@@ -133,10 +133,19 @@ void TcxCustomGridRecordPainter::DrawFocusRect() {
 // Records
 
 void TcxCustomGridRecordsPainter::Paint() {
+  // A record painter paints nothing of a record outside the clip: those outside the clip's
+  // bounds are passed over without one (a paint after a key meets a row or two of the page).
+  // The records painted only take themselves out of the clip, so the bounds taken once hold.
+  // Only under the plain mapping, where the bounds are the clip's own pixels, not rounded.
+  TRect clip;
+  const HDC dc = FCanvas->StateHandle();
+  const bool bounded = GetMapMode(dc) == MM_TEXT && GetClipBox(dc, &clip) != ERROR;
   for (int i = 0; i < FViewInfo->Count(); ++i) {
     TcxCustomGridRecordViewInfo* record = FViewInfo->Items(i);
     // A last row that only partly fits is not counted visible, yet its visible part is drawn.
     if (!record || !record->GridRecord() || !record->Calculated) continue;
+    TRect meets;
+    if (bounded && !IntersectRect(&meets, &record->Bounds, &clip)) continue;
     if (std::unique_ptr<TcxCustomGridCellPainter> painter = record->CreatePainter(FCanvas))
       painter->MainPaint();
   }

@@ -74,6 +74,9 @@ struct TPrintBatch {
   std::vector<uint32_t> Heads;
   std::vector<TItem> Pool;
   size_t Kept = 0, Items = 0;
+  // The rows of buckets items were kept in since the buckets were last emptied: a screen paint
+  // meets a few of the grid's rows, which are all that is cleared.
+  int HeadsTop = BucketsDown, HeadsBottom = -1;
   // Items of a batch older than the one drawn last, kept in the buckets only once a search
   // could meet them: only a search for a batch older than theirs looks for them (a table's
   // texts join their batch under the edges' batch, and only a text's search comes after them),
@@ -107,7 +110,11 @@ struct TPrintBatch {
     }
     Used = 0;
     std::fill(std::begin(Latest), std::end(Latest), 0);
-    if (Kept > 0) std::fill(Heads.begin(), Heads.end(), 0);
+    if (HeadsTop <= HeadsBottom)
+      std::fill(Heads.begin() + std::ptrdiff_t(HeadsTop) * BucketsAcross,
+                Heads.begin() + std::ptrdiff_t(HeadsBottom + 1) * BucketsAcross, 0);
+    HeadsTop = BucketsDown;
+    HeadsBottom = -1;
     Kept = Items = 0;
     Waiting.clear();
     WaitingLatest = 0;
@@ -236,6 +243,8 @@ struct TPrintBatch {
     if (Kept + count > Pool.size()) [[unlikely]]
       Grow(count);
     TItem* item = Pool.data() + Kept;
+    HeadsTop = std::min(HeadsTop, y0);
+    HeadsBottom = std::max(HeadsBottom, y1);
     uint32_t* row = Heads.data() + size_t(y0) * BucketsAcross;
     for (int y = y0; y <= y1; ++y, row += BucketsAcross)
       for (int x = x0; x <= x1; ++x, ++item) {
@@ -276,7 +285,18 @@ struct TPrintBatch {
   }
 };
 
-void TPrintBatchDeleter::operator()(TPrintBatch* Batch) const { delete Batch; }
+namespace {
+// A batch its DC no longer needs, kept with its storage (the buckets, the pool, the batches'
+// vectors) for the next DC of this thread: a window paint makes a DC and holds its texts in a
+// batch, and a key typed paints several times.
+thread_local std::unique_ptr<TPrintBatch> SpareBatch;
+} // namespace
+
+void TPrintBatchDeleter::operator()(TPrintBatch* Batch) const {
+  Batch->Clear();
+  if (!SpareBatch) SpareBatch.reset(Batch);
+  else delete Batch;
+}
 
 namespace {
 
@@ -372,7 +392,7 @@ cairo_t* UnclippedContext(TDC& DC) {
 
 TPrintBatch& BatchOf(TDC& DC) {
   if (!DC.Batch) {
-    DC.Batch.reset(new TPrintBatch);
+    DC.Batch.reset(SpareBatch ? SpareBatch.release() : new TPrintBatch);
     DC.Batch->TrackAll = HasPixels(DC);
   } else if (DC.Batch->Used >= MaxBatches || DC.Batch->Items >= MaxItems) FlushBatch(DC);
   return *DC.Batch;

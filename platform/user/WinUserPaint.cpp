@@ -152,11 +152,26 @@ static bool ForAllTopLevel(const std::function<void(HWND)>& F) {
   return true;
 }
 
+// Whether invalidating W (with RDW_ERASE when Flags has it, its children as RedrawTree reaches
+// them) changes nothing: its whole client area is invalid already, to be erased if asked, and no
+// child is reached. A control's window is invalidated whole again and again while it changes (an
+// editor's, several times a key typed); this spares making and merging its regions.
+static bool AlreadyWhollyInvalid(const TWnd* W, UINT Flags) {
+  if (!(W->Style & WS_VISIBLE) || !W->Redraw || W->Update.Rects().size() != 1) return false;
+  if ((Flags & RDW_ERASE) && !W->UpdateErase) return false;
+  if (W->Update.Rects()[0] != TRect(0, 0, W->Client.Width(), W->Client.Height())) return false;
+  if (W->Style & WS_CLIPCHILDREN) return true;
+  return std::none_of(W->Children.begin(), W->Children.end(),
+                      [](const TWnd* C) { return (C->Style & WS_VISIBLE) && !C->Utility; });
+}
+
 bool RedrawWindow(HWND Wnd, const TRect* Update, HRGN UpdateRgn, UINT Flags) {
   EnsureGuiThread("RedrawWindow");
   if (!Wnd) return ForAllTopLevel([&](HWND h) { RedrawWindow(h, Update, UpdateRgn, Flags); });
   TWnd* w = FromHandle(Wnd);
   if (!w) return false;
+  if (!UpdateRgn && (Flags & ~UINT(RDW_ERASE)) == RDW_INVALIDATE && AlreadyWhollyInvalid(w, Flags))
+    return true;
   TRectSet area;
   if (UpdateRgn) area = RegionRects(UpdateRgn);
   else if (Update) area.Add(*Update);

@@ -244,6 +244,44 @@ TEST_F(TableControllerTest, TheTopRecordIndexIsClampedToWhatFillsTheView) {
   EXPECT_EQ(Layout()->VisibleRecordCount(), page);
 }
 
+// The rows of the last page, counted from the last record without laying them out, are those
+// the layout shows whole at the end, at every height of the view and whatever a plain row's
+// height is made of (the last row's vertical grid line, separators between rows): one row more
+// would leave the last one cut.
+TEST_F(TableControllerTest, TheLastPageCountedIsWhatTheLayoutShowsWholeAtTheEnd) {
+  const struct {
+    const char* Name;
+    TcxGridLines Lines;
+    int Separator;
+  } cases[] = {{"both grid lines", glBoth, 0},
+               {"vertical grid lines", glVertical, 0},
+               {"vertical grid lines and separators", glVertical, 2},
+               {"no grid lines, separators", glNone, 3}};
+  const int rows = View->TableViewData()->GetRecordCount();
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    View->OptionsView()->SetGridLines(k.Lines);
+    View->OptionsView()->SetRowSeparatorWidth(k.Separator);
+    const int row = Layout()->RowsViewInfo()->GetRowHeightWithSeparator();
+    ASSERT_GT(row, 0);
+    for (int height = 150; height < 150 + 2 * row; ++height) {
+      SCOPED_TRACE(height);
+      Grid->SetHeight(height);
+      Pump();
+      const int maxTop = C()->GetMaxTopRecordIndex();
+      ASSERT_GT(maxTop, 0);
+      C()->SetTopRecordIndex(rows);
+      Pump();
+      ASSERT_EQ(C()->TopRecordIndex(), maxTop);
+      EXPECT_EQ(Layout()->VisibleRecordCount(), rows - maxTop);
+      C()->SetTopRecordIndexInternal(maxTop - 1);
+      Pump();
+      EXPECT_EQ(Layout()->VisibleRecordCount(), rows - maxTop);
+      C()->SetTopRecordIndex(0);
+    }
+  }
+}
+
 TEST_F(TableControllerTest, PageDownFocusesTheLastVisibleRecordThenScrollsAPage) {
   const int page = Layout()->VisibleRecordCount();
   C()->FocusRecordByIndex(0, false);

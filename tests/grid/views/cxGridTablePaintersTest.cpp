@@ -265,6 +265,50 @@ TEST_F(TablePaintTest, ScrollingOneRowRepaintsOnlyTheRowThatCameIntoView) {
   EXPECT_EQ(box, client);
 }
 
+// A paint of a part of the rows paints there what the whole view's paint does: every row the
+// part meets, by a line of pixels too, and nothing of the others (each case scribbles over its
+// part first, and the scribble must go).
+TEST_F(TablePaintTest, APartOfTheRowsRepaintedIsWhatTheWholePaintShows) {
+  MakeView(40, 3);
+  ShowForm();
+  View->TableController()->FocusRecordByIndex(2, false);
+  Pump();
+  View->GetSite()->Invalidate();
+  Pump();
+  const std::vector<uint32_t> whole = SitePixels();
+  ASSERT_GT(Rows()->Count(), 5);
+  const TRect r2 = Row(2)->Bounds, r3 = Row(3)->Bounds, last = Row(Rows()->Count() - 1)->Bounds;
+  const struct {
+    const char* Name;
+    TRect R;
+  } cases[] = {
+      {"a row's last line of pixels", TRect(r3.Left, r3.Bottom - 1, r3.Right, r3.Bottom)},
+      {"a row's first line of pixels", TRect(r3.Left, r3.Top, r3.Right, r3.Top + 1)},
+      {"across two rows, the focused one above",
+       TRect(r2.Left + 7, r2.Bottom - 2, r2.Left + 60, r3.Top + 2)},
+      {"a pixel at the last row's corner",
+       TRect(last.Right - 1, last.Top, last.Right, last.Top + 1)},
+      {"three rows' middle", TRect(r2.Left + 20, r2.Top + 3, r2.Left + 90, r3.Bottom + 5)},
+  };
+  int w = 0, h = 0;
+  WindowPixels(SiteHandle(), &w, &h);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_FALSE(c.R.IsEmpty());
+    HDC dc = GetDC(SiteHandle());
+    HBRUSH scribble = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(dc, &c.R, scribble);
+    DeleteObject(scribble);
+    ReleaseDC(SiteHandle(), dc);
+    InvalidateRect(SiteHandle(), &c.R, false);
+    UpdateWindow(SiteHandle());
+    const std::vector<uint32_t> part = SitePixels();
+    ASSERT_EQ(part.size(), whole.size());
+    for (size_t i = 0; i < part.size(); ++i)
+      ASSERT_EQ(part[i], whole[i]) << "at " << i % size_t(w) << "," << i / size_t(w);
+  }
+}
+
 struct TPreviewCase {
   const char* Name;
   bool AutoHeight;

@@ -630,6 +630,30 @@ TEST(HeldTexts, PaintWhatTheCallsPaintInTheirOrder) {
   }
 }
 
+// A DC's held drawing goes with it: DCs made one after another (which take over the storage of
+// those gone) paint what their own calls paint, a printed page's between window paints too (a
+// window DC tracks a fill against its first batch's texts, a printer DC does not).
+TEST(HeldTexts, DCsOneAfterAnotherPaintOnlyTheirOwnCalls) {
+  const TDraw page = [](HDC DC) {
+    for (int i = 0; i < 12; ++i) Text(DC, (i * 13) % 50, (i * 7) % 40, "W", Red);
+    Fill(DC, 0, 0, 30, 30, Blue);
+  };
+  const TDraw window = [](HDC DC) {
+    Text(DC, 2, 2, "WW", 0); // the first batch
+    Fill(DC, 0, 0, 20, 20, Yellow);
+    Text(DC, 24, 24, "W", Blue);
+  };
+  const std::vector<COLORREF> printed = OnPrinterDC(page), painted = OnMemoryDC(window);
+  ASSERT_GT(Count(painted, Yellow), 0);
+  ASSERT_GT(Count(painted, Blue), 0); // the text after the fill
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(OnHoldingDC(window), painted);
+    EXPECT_EQ(FarApart(OnPrinterDC(page), printed), 0);
+  }
+  EXPECT_EQ(OnHoldingDC(window), painted);
+}
+
 // Held texts are drawn before the DC's pixels are read or copied elsewhere, and when the DC goes.
 TEST(HeldTexts, ReachThePixelsBeforeTheyAreRead) {
   const std::vector<COLORREF> text = OnMemoryDC([](HDC DC) { Text(DC, 0, 0, "WWWW", 0); });

@@ -126,6 +126,36 @@ TEST_F(UserTest, PaintAfterInvalidationWithAndWithoutErase) {
   EXPECT_TRUE(GetUpdateRect(a, nullptr, false));
 }
 
+// A window invalid all over, invalidated whole again, still gains what the second call asks: the
+// erase, and its children's update regions when it does not clip them.
+TEST_F(UserTest, AWindowInvalidAllOverInvalidatedAgain) {
+  HWND p = Make("P", nullptr, Bounds(0, 0, 60, 40), WS_VISIBLE);
+  HWND c = Make("C", p, Bounds(10, 10, 20, 20), WS_VISIBLE);
+  Pump();
+  // Without the erase, then with it.
+  InvalidateRect(c, nullptr, false);
+  InvalidateRect(c, nullptr, true);
+  Trace.Clear();
+  Pump();
+  EXPECT_EQ(Trace.Lines({WM_PAINT, WM_ERASEBKGND}), (Lines{"C:PAINT", "C:ERASEBKGND"}));
+  // The child made valid between the two calls (it painted, say): the second reaches it again.
+  TRect upd;
+  InvalidateRect(p, nullptr, false);
+  ValidateRect(c, nullptr);
+  ASSERT_FALSE(GetUpdateRect(c, &upd, false));
+  InvalidateRect(p, nullptr, false);
+  EXPECT_TRUE(GetUpdateRect(c, &upd, false));
+  EXPECT_EQ(upd, TRect(0, 0, 20, 20));
+  // A part invalidated again adds nothing, and the whole stays one rectangle.
+  TRect part(5, 5, 15, 15);
+  InvalidateRect(p, &part, true);
+  EXPECT_TRUE(GetUpdateRect(p, &upd, false));
+  EXPECT_EQ(upd, TRect(0, 0, 60, 40));
+  Pump();
+  EXPECT_FALSE(GetUpdateRect(p, &upd, false));
+  DestroyWindow(p);
+}
+
 TEST_F(UserTest, ParentsPaintBeforeChildrenAndClipChildrenKeepsThemOut) {
   for (bool clip : {false, true}) {
     SCOPED_TRACE(clip);
