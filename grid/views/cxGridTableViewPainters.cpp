@@ -1,6 +1,10 @@
 #include "grid/views/cxGridTableViewPainters.h"
 
+#include <iterator>
+#include <span>
+
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
@@ -326,10 +330,59 @@ void TcxGridRowsPainter::PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxC
   painter.MainPaint();
 }
 
+void TcxGridRowsPainter::PaintDataCells(TcxGridTableDataCellViewInfo* const* ACells, int ACount,
+                                        TcxCanvas* ACanvas) {
+  // The cells before filledTo (and it) are plain text cells whose fill was made with their run.
+  int filledTo = -1;
+  for (int i = 0; i < ACount; ++i) {
+    TcxGridTableDataCellViewInfo* cell = ACells[i];
+    if (!cell) continue;
+    TcxCustomTextEditViewInfo* edit =
+        !ACanvas        ? nullptr
+        : i <= filledTo ? static_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo())
+                        : TcxGridDataCellPainter::PlainTextEdit(cell);
+    if (!edit) {
+      PaintDataCell(cell, ACanvas);
+      continue;
+    }
+    if (i > filledTo) {
+      // The run: the next cells as long as each is plain and of this colour. Their editors'
+      // bounds do not overlap and nothing is drawn between their fills, so filled together
+      // ahead of the cells' texts and borders they leave the pixels the cells' own fills would.
+      TRect fills[64];
+      int n = 0;
+      fills[n++] = edit->Bounds;
+      const TColor color = cell->Params.Color;
+      filledTo = i;
+      for (int j = i + 1; j < ACount && n < int(std::size(fills)); ++j) {
+        TcxGridTableDataCellViewInfo* next = ACells[j];
+        if (!next || next->Params.Color != color) break;
+        TcxCustomTextEditViewInfo* e = TcxGridDataCellPainter::PlainTextEdit(next);
+        if (!e) break;
+        fills[n++] = e->Bounds;
+        filledTo = j;
+      }
+      ACanvas->SetBrushColor(color);
+      ACanvas->FillRects(std::span<const TRect>(fills, size_t(n)));
+    }
+    TcxGridDataCellPainter(ACanvas, cell).MainPaintFilled(edit);
+  }
+}
+
 void TcxGridRowsPainter::DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas) {
-  for (int i = 0; i < ARow->CellCount(); ++i)
-    if (TcxGridTableDataCellViewInfo* cell = ARow->Cells(i))
-      if (cell->Calculated) PaintDataCell(cell, ACanvas);
+  // In groups of up to 64 cells, a run of fills ending with its group.
+  TcxGridTableDataCellViewInfo* cells[64];
+  int n = 0;
+  for (int i = 0; i < ARow->CellCount(); ++i) {
+    TcxGridTableDataCellViewInfo* cell = ARow->Cells(i);
+    if (!cell || !cell->Calculated) continue;
+    if (n == int(std::size(cells))) {
+      PaintDataCells(cells, n, ACanvas);
+      n = 0;
+    }
+    cells[n++] = cell;
+  }
+  PaintDataCells(cells, n, ACanvas);
   TcxGridDataRowCellsAreaViewInfo* area = ARow->CellsAreaViewInfo();
   if (area->GetVisible() && area->Calculated) area->Paint(ACanvas);
 }
@@ -406,6 +459,40 @@ void TcxGridDataRowPainter::Paint() {
 
 // ---------------------------------------------------------------------------------------------
 // Table data cell
+
+TcxCustomTextEditViewInfo*
+TcxGridDataCellPainter::PlainTextEdit(TcxGridTableDataCellViewInfo* ACell) {
+  if (ACell->ClassType() != TcxGridDataCellViewInfo::StaticClass() || ACell->State != gcsNone)
+    return nullptr;
+  TcxCustomEditViewInfo* e = ACell->EditViewInfo();
+  // The class itself: its kinds draw otherwise.
+  if (!e || e->ClassType() != TcxCustomTextEditViewInfo::StaticClass()) return nullptr;
+  auto* edit = static_cast<TcxCustomTextEditViewInfo*>(e);
+  // As DrawTextEdit draws it: an in-place editor's fill of its bounds, then its text.
+  if (!edit->IsInplace || edit->NativeStyle || edit->Transparent || edit->DrawSelectedWhole ||
+      edit->InnerEditShown || edit->Shadow || edit->BorderStyle != cbsNone ||
+      edit->ButtonCount() > 0 || edit->Bounds.IsEmpty())
+    return nullptr;
+  if (!ACell->GetVisible() || ACell->HasCustomDraw() || ACell->GetBackgroundBitmap() ||
+      ACell->IsFocusedCell() || edit->Bounds != ACell->GetContentBounds())
+    return nullptr;
+  return edit;
+}
+
+void TcxGridDataCellPainter::MainPaintFilled(TcxCustomTextEditViewInfo* AEdit) {
+  // MainPaint, Paint and DrawContent for such a cell: no custom draw changes its params, no
+  // bitmap lies under it, no focus rectangle over it.
+  if (!IsCellVisible()) return;
+  BeforePaint();
+  TcxGridTableDataCellViewInfo* cell = DataCell();
+  AEdit->SetBackgroundColor(cell->Params.Color);
+  AEdit->TextColor = cell->Params.TextColor;
+  if (cell->Params.Font) AEdit->Font = cell->Params.Font;
+  AEdit->DrawText(Canvas());
+  DrawBorders();
+  AfterPaint();
+  if (ExcludeFromClipRect()) Canvas()->ExcludeClipRect(cell->Bounds);
+}
 
 bool TcxGridDataCellPainter::GathersGridLines() { return !CellsArea()->GetVisible(); }
 
