@@ -1,5 +1,7 @@
 #include "grid/views/cxGridTableViewPainters.h"
 
+#include <cassert>
+#include <cstdint>
 #include <iterator>
 #include <span>
 
@@ -332,8 +334,12 @@ void TcxGridRowsPainter::PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxC
 
 void TcxGridRowsPainter::PaintDataCells(TcxGridTableDataCellViewInfo* const* ACells, int ACount,
                                         TcxCanvas* ACanvas) {
-  // The cells before filledTo (and it) are plain text cells whose fill was made with their run.
+  assert(ACount <= 64);
+  // The cells up to filledTo are plain text cells of the run laid down last; those of them
+  // inside the clip (bits of shown) had their fills made with it. The cells do not overlap, so
+  // the clip each leaves behind does not change whether another is inside it.
   int filledTo = -1;
+  uint64_t shown = 0;
   for (int i = 0; i < ACount; ++i) {
     TcxGridTableDataCellViewInfo* cell = ACells[i];
     if (!cell) continue;
@@ -348,24 +354,29 @@ void TcxGridRowsPainter::PaintDataCells(TcxGridTableDataCellViewInfo* const* ACe
     if (i > filledTo) {
       // The run: the next cells as long as each is plain and of this colour. Their editors'
       // bounds do not overlap and nothing is drawn between their fills, so filled together
-      // ahead of the cells' texts and borders they leave the pixels the cells' own fills would.
+      // ahead of the cells' texts and borders they leave the pixels the cells' own fills would
+      // (a cell outside the clip draws nothing, and is left out).
       TRect fills[64];
       int n = 0;
-      fills[n++] = edit->Bounds;
       const TColor color = cell->Params.Color;
-      filledTo = i;
-      for (int j = i + 1; j < ACount && n < int(std::size(fills)); ++j) {
+      for (int j = i; j < ACount; ++j) {
         TcxGridTableDataCellViewInfo* next = ACells[j];
-        if (!next || next->Params.Color != color) break;
-        TcxCustomTextEditViewInfo* e = TcxGridDataCellPainter::PlainTextEdit(next);
-        if (!e) break;
-        fills[n++] = e->Bounds;
+        TcxCustomTextEditViewInfo* e = edit;
+        if (j > i) {
+          if (!next || next->Params.Color != color) break;
+          if (!(e = TcxGridDataCellPainter::PlainTextEdit(next))) break;
+        }
         filledTo = j;
+        if (!ACanvas->RectVisible(next->Bounds)) continue;
+        shown |= uint64_t(1) << j;
+        fills[n++] = e->Bounds;
       }
-      ACanvas->SetBrushColor(color);
-      ACanvas->FillRects(std::span<const TRect>(fills, size_t(n)));
+      if (n > 0) {
+        ACanvas->SetBrushColor(color);
+        ACanvas->FillRects(std::span<const TRect>(fills, size_t(n)));
+      }
     }
-    TcxGridDataCellPainter(ACanvas, cell).MainPaintFilled(edit);
+    if (shown >> i & 1) TcxGridDataCellPainter(ACanvas, cell).PaintFilled(edit);
   }
 }
 
@@ -479,10 +490,9 @@ TcxGridDataCellPainter::PlainTextEdit(TcxGridTableDataCellViewInfo* ACell) {
   return edit;
 }
 
-void TcxGridDataCellPainter::MainPaintFilled(TcxCustomTextEditViewInfo* AEdit) {
+void TcxGridDataCellPainter::PaintFilled(TcxCustomTextEditViewInfo* AEdit) {
   // MainPaint, Paint and DrawContent for such a cell: no custom draw changes its params, no
   // bitmap lies under it, no focus rectangle over it.
-  if (!IsCellVisible()) return;
   BeforePaint();
   TcxGridTableDataCellViewInfo* cell = DataCell();
   AEdit->SetBackgroundColor(cell->Params.Color);

@@ -160,7 +160,7 @@ public:
   static void PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxCanvas* ACanvas);
   // The cells ACells holds (nulls skipped) in order, each as PaintDataCell draws it; a run of
   // plain text cells of one colour (TcxGridDataCellPainter::PlainTextEdit) has its fills made
-  // by one call before its cells draw their texts and borders.
+  // by one call before its cells draw their texts and borders. At most 64 cells.
   static void PaintDataCells(TcxGridTableDataCellViewInfo* const* ACells, int ACount,
                              TcxCanvas* ACanvas);
 };
@@ -203,8 +203,9 @@ public:
   // bitmap, whose text editor draws in place, opaque, without buttons, frame or shadow, filling
   // its bounds, which are the cell's content bounds. Null for any other cell.
   static TcxCustomTextEditViewInfo* PlainTextEdit(TcxGridTableDataCellViewInfo* ACell);
-  // MainPaint of a cell PlainTextEdit answered AEdit for, whose editor's fill was made already.
-  void MainPaintFilled(TcxCustomTextEditViewInfo* AEdit);
+  // MainPaint of a cell inside the clip that PlainTextEdit answered AEdit for, whose editor's
+  // fill was made already.
+  void PaintFilled(TcxCustomTextEditViewInfo* AEdit);
 
 protected:
   void DrawBorder(TcxBorder ASide) override;

@@ -434,7 +434,8 @@ TEST_F(TablePaintTest, TheFocusRectangleLiesOverTheFocusedRecord) {
 // about (a cell with a handler takes the general path). Among them: a cell of a handler that
 // changes its colour, a column of a style of its own, the focused cell and its selected row.
 TEST_F(TablePaintTest, PlainCellsFilledAheadPaintThePixelsOfCellsPaintedAlone) {
-  MakeView(8, 7);
+  // All seven columns inside the grid's 300 pixels.
+  MakeView(8, 7, 36);
   TcxStyleRepository repository(nullptr);
   auto* yellow = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
   yellow->SetColor(TColor(RGB(255, 255, 0)));
