@@ -1,6 +1,12 @@
 #include "grid/views/cxGridTableViewPainters.h"
 
+#include <cassert>
+#include <cstdint>
+#include <iterator>
+#include <span>
+
 #include "grid/editors/cxEdit.h"
+#include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
 #include "grid/foundation/cxLookAndFeelPainters.h"
 #include "grid/views/cxGridCustomTableNavigator.h"
@@ -335,10 +341,68 @@ void TcxGridRowsPainter::PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxC
   painter.MainPaint();
 }
 
+void TcxGridRowsPainter::PaintDataCells(TcxGridTableDataCellViewInfo* const* ACells, int ACount,
+                                        TcxCanvas* ACanvas) {
+  assert(ACount <= 64);
+  // The cells up to filledTo are plain text cells of the run laid down last; those of them
+  // inside the clip (bits of shown) had their fills made with it. The cells do not overlap, so
+  // the clip each leaves behind does not change whether another is inside it.
+  int filledTo = -1;
+  uint64_t shown = 0;
+  for (int i = 0; i < ACount; ++i) {
+    TcxGridTableDataCellViewInfo* cell = ACells[i];
+    if (!cell) continue;
+    TcxCustomTextEditViewInfo* edit =
+        !ACanvas        ? nullptr
+        : i <= filledTo ? static_cast<TcxCustomTextEditViewInfo*>(cell->EditViewInfo())
+                        : TcxGridDataCellPainter::PlainTextEdit(cell);
+    if (!edit) {
+      PaintDataCell(cell, ACanvas);
+      continue;
+    }
+    if (i > filledTo) {
+      // The run: the next cells as long as each is plain and of this colour. Their editors'
+      // bounds do not overlap and nothing is drawn between their fills, so filled together
+      // ahead of the cells' texts and borders they leave the pixels the cells' own fills would
+      // (a cell outside the clip draws nothing, and is left out).
+      TRect fills[64];
+      int n = 0;
+      const TColor color = cell->Params.Color;
+      for (int j = i; j < ACount; ++j) {
+        TcxGridTableDataCellViewInfo* next = ACells[j];
+        TcxCustomTextEditViewInfo* e = edit;
+        if (j > i) {
+          if (!next || next->Params.Color != color) break;
+          if (!(e = TcxGridDataCellPainter::PlainTextEdit(next))) break;
+        }
+        filledTo = j;
+        if (!ACanvas->RectVisible(next->Bounds)) continue;
+        shown |= uint64_t(1) << j;
+        fills[n++] = e->Bounds;
+      }
+      if (n > 0) {
+        ACanvas->SetBrushColor(color);
+        ACanvas->FillRects(std::span<const TRect>(fills, size_t(n)));
+      }
+    }
+    if (shown >> i & 1) TcxGridDataCellPainter(ACanvas, cell).PaintFilled(edit);
+  }
+}
+
 void TcxGridRowsPainter::DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas) {
-  for (int i = 0; i < ARow->CellCount(); ++i)
-    if (TcxGridTableDataCellViewInfo* cell = ARow->Cells(i))
-      if (cell->Calculated) PaintDataCell(cell, ACanvas);
+  // In groups of up to 64 cells, a run of fills ending with its group.
+  TcxGridTableDataCellViewInfo* cells[64];
+  int n = 0;
+  for (int i = 0; i < ARow->CellCount(); ++i) {
+    TcxGridTableDataCellViewInfo* cell = ARow->Cells(i);
+    if (!cell || !cell->Calculated) continue;
+    if (n == int(std::size(cells))) {
+      PaintDataCells(cells, n, ACanvas);
+      n = 0;
+    }
+    cells[n++] = cell;
+  }
+  PaintDataCells(cells, n, ACanvas);
   TcxGridDataRowCellsAreaViewInfo* area = ARow->CellsAreaViewInfo();
   if (area->GetVisible() && area->Calculated) area->Paint(ACanvas);
 }
@@ -415,6 +479,39 @@ void TcxGridDataRowPainter::Paint() {
 
 // ---------------------------------------------------------------------------------------------
 // Table data cell
+
+TcxCustomTextEditViewInfo*
+TcxGridDataCellPainter::PlainTextEdit(TcxGridTableDataCellViewInfo* ACell) {
+  if (ACell->ClassType() != TcxGridDataCellViewInfo::StaticClass() || ACell->State != gcsNone)
+    return nullptr;
+  TcxCustomEditViewInfo* e = ACell->EditViewInfo();
+  // The class itself: its kinds draw otherwise.
+  if (!e || e->ClassType() != TcxCustomTextEditViewInfo::StaticClass()) return nullptr;
+  auto* edit = static_cast<TcxCustomTextEditViewInfo*>(e);
+  // As DrawTextEdit draws it: an in-place editor's fill of its bounds, then its text.
+  if (!edit->IsInplace || edit->NativeStyle || edit->Transparent || edit->DrawSelectedWhole ||
+      edit->InnerEditShown || edit->Shadow || edit->BorderStyle != cbsNone ||
+      edit->ButtonCount() > 0 || edit->Bounds.IsEmpty())
+    return nullptr;
+  if (!ACell->GetVisible() || ACell->HasCustomDraw() || ACell->GetBackgroundBitmap() ||
+      ACell->IsFocusedCell() || edit->Bounds != ACell->GetContentBounds())
+    return nullptr;
+  return edit;
+}
+
+void TcxGridDataCellPainter::PaintFilled(TcxCustomTextEditViewInfo* AEdit) {
+  // MainPaint, Paint and DrawContent for such a cell: no custom draw changes its params, no
+  // bitmap lies under it, no focus rectangle over it.
+  BeforePaint();
+  TcxGridTableDataCellViewInfo* cell = DataCell();
+  AEdit->SetBackgroundColor(cell->Params.Color);
+  AEdit->TextColor = cell->Params.TextColor;
+  if (cell->Params.Font) AEdit->Font = cell->Params.Font;
+  AEdit->DrawText(Canvas());
+  DrawBorders();
+  AfterPaint();
+  if (ExcludeFromClipRect()) Canvas()->ExcludeClipRect(cell->Bounds);
+}
 
 bool TcxGridDataCellPainter::GathersGridLines() { return !CellsArea()->GetVisible(); }
 

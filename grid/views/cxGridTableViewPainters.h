@@ -23,6 +23,7 @@ class TcxCustomGridRowViewInfo;
 class TcxGridDataRowViewInfo;
 class TcxGridDataRowCellsAreaViewInfo;
 class TcxGridTableDataCellViewInfo;
+class TcxCustomTextEditViewInfo;
 class TcxGridTableViewInfo;
 class TcxCustomGridTablePainter;
 class TcxGridTablePainter;
@@ -157,6 +158,11 @@ public:
   // One data cell of a row, as its Paint draws it; the plain data cell's painter is made on the
   // stack, since a page paints hundreds of cells (other cell classes make their own).
   static void PaintDataCell(TcxGridTableDataCellViewInfo* ACell, TcxCanvas* ACanvas);
+  // The cells ACells holds (nulls skipped) in order, each as PaintDataCell draws it; a run of
+  // plain text cells of one colour (TcxGridDataCellPainter::PlainTextEdit) has its fills made
+  // by one call before its cells draw their texts and borders. At most 64 cells.
+  static void PaintDataCells(TcxGridTableDataCellViewInfo* const* ACells, int ACount,
+                             TcxCanvas* ACanvas);
 };
 
 class TcxCustomGridRowPainter : public TcxCustomGridRecordPainter {
@@ -192,6 +198,14 @@ class TcxGridDataCellPainter : public TcxGridTableDataCellPainter {
   DECLARE_CLASS(TcxGridDataCellPainter, TcxGridTableDataCellPainter)
 public:
   using TcxGridTableDataCellPainter::TcxGridTableDataCellPainter;
+  // The text editor's view data of a cell that paints as its editor's fill, text and the cell's
+  // borders alone: a plain data cell at rest and not focused, without custom draw or background
+  // bitmap, whose text editor draws in place, opaque, without buttons, frame or shadow, filling
+  // its bounds, which are the cell's content bounds. Null for any other cell.
+  static TcxCustomTextEditViewInfo* PlainTextEdit(TcxGridTableDataCellViewInfo* ACell);
+  // MainPaint of a cell inside the clip that PlainTextEdit answered AEdit for, whose editor's
+  // fill was made already.
+  void PaintFilled(TcxCustomTextEditViewInfo* AEdit);
 
 protected:
   void DrawBorder(TcxBorder ASide) override;

@@ -1,8 +1,8 @@
 // The table view's painting: the order of the parts, every grid line in one multi-polyline call
 // drawn before the background, every pixel of the site painted once, scrolling by moving
 // pixels (only the row that came into view repainted) unless a bitmap lies under the rows,
-// preview heights and the cells below a preview on top, and the custom-draw events of the item
-// and the view.
+// preview heights and the cells below a preview on top, the custom-draw events of the item
+// and the view, and the plain text cells of a row filled together ahead of their texts.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "grid/editors/cxTextEdit.h"
 #include "grid/foundation/cxGraphics.h"
+#include "grid/foundation/cxStyles.h"
 #include "grid/views/cxGridCustomTableOptions.h"
 #include "grid/views/cxGridRows.h"
 #include "grid/views/cxGridTableViewGroupByBox.h"
@@ -470,4 +471,68 @@ TEST_F(TablePaintTest, TheFocusRectangleLiesOverTheFocusedRecord) {
   EXPECT_TRUE(IndicesOf(calls, "DrawFocusRect").empty());
   EXPECT_EQ(Row(2)->Cells(1)->Params.Color, clHighlight);
   EXPECT_EQ(Row(2)->Cells(0)->Params.Color, clWindow);
+}
+
+// A row's plain text cells of one colour are filled by one call ahead of their texts; the page
+// they make is the one every cell paints alone, which a view handler that draws nothing brings
+// about (a cell with a handler takes the general path). Among them: a cell of a handler that
+// changes its colour, a column of a style of its own, the focused cell and its selected row.
+TEST_F(TablePaintTest, PlainCellsFilledAheadPaintThePixelsOfCellsPaintedAlone) {
+  // All seven columns inside the grid's 300 pixels.
+  MakeView(8, 7, 36);
+  TcxStyleRepository repository(nullptr);
+  auto* yellow = static_cast<TcxStyle*>(repository.NewItem(TcxStyle::StaticClass()));
+  yellow->SetColor(TColor(RGB(255, 255, 0)));
+  View->Columns(4)->Styles()->SetContent(yellow);
+  using TDraw =
+      TLambdaEvent<void(TcxCustomGridTableView*, TcxCanvas*, TcxGridTableDataCellViewInfo*, bool&)>;
+  TDraw recolour(
+      [](TcxCustomGridTableView*, TcxCanvas* ACanvas, TcxGridTableDataCellViewInfo* ACell, bool&) {
+        if (ACell->GridRecord()->Index() % 2) ACanvas->SetBrushColor(TColor(RGB(0, 160, 0)));
+      });
+  View->Columns(2)->SetOnCustomDrawCell(recolour.Event());
+  ShowForm();
+  View->GetSite()->SetFocus();
+  View->TableController()->FocusRecordByIndex(2, false);
+  View->Columns(5)->SetFocused(true);
+  Pump();
+  // Whether the fill of cell C of row P comes before the text of the cell left of it.
+  auto filledAhead = [&](const std::vector<TGdiCall>& ACalls, int APosition, int AColumn) {
+    const TRect r = Row(APosition)->Cells(AColumn)->Bounds;
+    size_t fill = ACalls.size(), left = ACalls.size();
+    const TRect l = Row(APosition)->Cells(AColumn - 1)->Bounds;
+    for (size_t i : IndicesOf(ACalls, "FillRect")) {
+      if (ACalls[i].Args[0] == l.Left && ACalls[i].Args[1] == l.Top) left = i;
+      if (ACalls[i].Args[0] == r.Left && ACalls[i].Args[1] == r.Top) fill = i;
+    }
+    EXPECT_LT(left, fill);
+    for (size_t i : IndicesOf(ACalls, "TextOut"))
+      if (i > left && i < fill) return false;
+    return fill < ACalls.size();
+  };
+  std::vector<TGdiCall> calls = RecordPaint();
+  Pump();
+  const std::vector<uint32_t> together = SitePixels();
+  // Runs of two in the plain rows and in the selected one; the focused cell starts no run.
+  for (int p : {0, 2, 3}) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(filledAhead(calls, p, 1));
+    EXPECT_TRUE(filledAhead(calls, p, 6) == (p != 2));
+  }
+  EXPECT_FALSE(filledAhead(calls, 0, 3));
+  EXPECT_FALSE(filledAhead(calls, 0, 5));
+  TDraw nothing([](TcxCustomGridTableView*, TcxCanvas*, TcxGridTableDataCellViewInfo*, bool&) {});
+  View->SetOnCustomDrawCell(nothing.Event());
+  calls = RecordPaint();
+  Pump();
+  EXPECT_FALSE(filledAhead(calls, 0, 1));
+  const std::vector<uint32_t> alone = SitePixels();
+  ASSERT_EQ(together.size(), alone.size());
+  EXPECT_TRUE(together == alone);
+  // The handler's colour and the style's show.
+  int w = 0, h = 0;
+  const std::vector<uint32_t> px = WindowPixels(SiteHandle(), &w, &h);
+  const TRect green = Row(1)->Cells(2)->Bounds, styled = Row(0)->Cells(4)->Bounds;
+  EXPECT_EQ(px.at(size_t(green.Top + 2) * w + green.Right - 4), 0xFF00A000u);
+  EXPECT_EQ(px.at(size_t(styled.Top + 2) * w + styled.Right - 4), 0xFFFFFF00u);
 }
