@@ -254,14 +254,16 @@ public:
 };
 IMPLEMENT_CLASS_FACTORY(TCountingCache, TcxCustomGridViewInfoCache)
 
+// A view whose size cache counts its items' resets.
+struct TCountingCacheView : TTestGridView {
+  using TTestGridView::TTestGridView;
+  TcxCustomGridViewInfoCacheClass GetViewInfoCacheClass() override {
+    return TcxCustomGridViewInfoCacheClass::Of<TCountingCache>();
+  }
+};
+
 TEST(ViewInfoCacheTest, ItemsAreMadeOnFirstUseAndResettingIsNotReentrant) {
-  struct TView : TTestGridView {
-    using TTestGridView::TTestGridView;
-    TcxCustomGridViewInfoCacheClass GetViewInfoCacheClass() override {
-      return TcxCustomGridViewInfoCacheClass::Of<TCountingCache>();
-    }
-  };
-  auto* view = new TView(nullptr);
+  auto* view = new TCountingCacheView(nullptr);
   TcxCustomGridViewInfoCache* cache = view->ViewInfoCache();
   EXPECT_EQ(cache->Items(3), nullptr);
   auto* item = static_cast<TCountingItem*>(cache->GetItem(3));
@@ -280,13 +282,7 @@ TEST(ViewInfoCacheTest, ItemsAreMadeOnFirstUseAndResettingIsNotReentrant) {
 // the count (every slot empty after, below and above the new count) and by clearing, and none
 // left when the view goes.
 TEST(ViewInfoCacheTest, ResetsReachEachMadeItemOnceAndSettingTheCountFreesThemAll) {
-  struct TView : TTestGridView {
-    using TTestGridView::TTestGridView;
-    TcxCustomGridViewInfoCacheClass GetViewInfoCacheClass() override {
-      return TcxCustomGridViewInfoCacheClass::Of<TCountingCache>();
-    }
-  };
-  auto* view = new TView(nullptr);
+  auto* view = new TCountingCacheView(nullptr);
   TcxCustomGridViewInfoCache* cache = view->ViewInfoCache();
   cache->SetCount(1000);
   std::vector<TCountingItem*> made;

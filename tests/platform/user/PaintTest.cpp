@@ -388,71 +388,72 @@ TEST_F(UserTest, InvalidateRgnAddsTheRegionToTheUpdateRegion) {
   DeleteObject(two);
 }
 
+// Random runs of steps on a rectangle set beside a pixel model of what it should cover: each step
+// draws a rectangle inside a Side x Side square and applies it to both, and after every step the
+// set must cover each pixel of the model once and no other.
+class TRectSetRun {
+public:
+  static constexpr int Side = 24;
+  explicit TRectSetRun(unsigned Seed) : FSeed(Seed) {}
+  int Next(int N) {
+    FSeed = FSeed * 1103515245u + 12345u;
+    return int((FSeed >> 16) % unsigned(N));
+  }
+  TRect NextRect() {
+    const int l = Next(Side), t = Next(Side);
+    return TRect(l, t, l + 1 + Next(Side - l), t + 1 + Next(Side - t));
+  }
+  // AStep(set, model, rect) applies one step to both.
+  template <class TStep> void Run(int ASteps, TStep AStep) {
+    for (int step = 0; step < ASteps; ++step) {
+      AStep(FSet, FModel, NextRect());
+      int covered = 0;
+      for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+          int times = 0;
+          for (const TRect& q : FSet.Rects()) times += PtInRect(q, TPoint(x, y)) ? 1 : 0;
+          ASSERT_EQ(times, FModel[y][x] ? 1 : 0) << "step " << step << " at " << x << "," << y;
+          covered += times;
+        }
+      ASSERT_EQ(FSet.Area(), covered) << "step " << step;
+    }
+  }
+
+private:
+  unsigned FSeed;
+  detail::TRectSet FSet;
+  bool FModel[Side][Side] = {};
+};
+
 // An update region is a set of disjoint rectangles: after any run of rectangles added and taken
 // away it covers each pixel once exactly when the pixel was last added, whether a rectangle
 // meets none, one or several of those already there, lies inside one or covers them.
 TEST(RectSet, CoversEachPixelOnceExactlyWhenItWasLastAdded) {
-  constexpr int Side = 24;
-  unsigned seed = 7;
-  auto next = [&](int N) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 16) % unsigned(N));
-  };
-  detail::TRectSet set;
-  bool model[Side][Side] = {};
-  for (int step = 0; step < 600; ++step) {
-    const int l = next(Side), t = next(Side);
-    const TRect r(l, t, l + 1 + next(Side - l), t + 1 + next(Side - t));
-    const bool add = next(3) != 0;
-    if (add) set.Add(r);
-    else set.Subtract(r);
+  TRectSetRun run(7);
+  run.Run(600, [&](detail::TRectSet& ASet, auto& AModel, const TRect& r) {
+    const bool add = run.Next(3) != 0;
+    if (add) ASet.Add(r);
+    else ASet.Subtract(r);
     for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x) model[y][x] = add;
-    int covered = 0;
-    for (int y = 0; y < Side; ++y)
-      for (int x = 0; x < Side; ++x) {
-        int times = 0;
-        for (const TRect& q : set.Rects()) times += PtInRect(q, TPoint(x, y)) ? 1 : 0;
-        ASSERT_EQ(times, model[y][x] ? 1 : 0) << "step " << step << " at " << x << "," << y;
-        covered += times;
-      }
-    ASSERT_EQ(set.Area(), covered) << "step " << step;
-  }
+      for (int x = r.Left; x < r.Right; ++x) AModel[y][x] = add;
+  });
 }
 
 // Clipped to a rectangle (as a window's update region is to its client area) the set keeps what
 // lay inside it, still once per pixel, between additions of rectangles that meet it, lie inside
 // one of its rectangles or cover it.
 TEST(RectSet, ClippedToARectangleKeepsWhatLayInsideIt) {
-  constexpr int Side = 24;
-  unsigned seed = 11;
-  auto next = [&](int N) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 16) % unsigned(N));
-  };
-  detail::TRectSet set;
-  bool model[Side][Side] = {};
-  for (int step = 0; step < 600; ++step) {
-    const int l = next(Side), t = next(Side);
-    const TRect r(l, t, l + 1 + next(Side - l), t + 1 + next(Side - t));
-    const bool clip = next(4) == 0;
-    if (clip) set.Intersect(r);
-    else set.Add(r);
-    for (int y = 0; y < Side; ++y)
-      for (int x = 0; x < Side; ++x) {
+  TRectSetRun run(11);
+  run.Run(600, [&](detail::TRectSet& ASet, auto& AModel, const TRect& r) {
+    const bool clip = run.Next(4) == 0;
+    if (clip) ASet.Intersect(r);
+    else ASet.Add(r);
+    for (int y = 0; y < TRectSetRun::Side; ++y)
+      for (int x = 0; x < TRectSetRun::Side; ++x) {
         const bool inside = PtInRect(r, TPoint(x, y));
-        model[y][x] = clip ? model[y][x] && inside : model[y][x] || inside;
+        AModel[y][x] = clip ? AModel[y][x] && inside : AModel[y][x] || inside;
       }
-    int covered = 0;
-    for (int y = 0; y < Side; ++y)
-      for (int x = 0; x < Side; ++x) {
-        int times = 0;
-        for (const TRect& q : set.Rects()) times += PtInRect(q, TPoint(x, y)) ? 1 : 0;
-        ASSERT_EQ(times, model[y][x] ? 1 : 0) << "step " << step << " at " << x << "," << y;
-        covered += times;
-      }
-    ASSERT_EQ(set.Area(), covered) << "step " << step;
-  }
+  });
 }
 
 TEST_F(UserTest, WindowRegionShapesHitTestingAndPainting) {
