@@ -113,6 +113,44 @@ TEST_F(TextEditControlTest, KeystrokeScriptsInTheFourEditingStyles) {
   }
 }
 
+TEST_F(TextEditControlTest, TheLookAfterAFocusChangeIsTheOneCalculatedForTheNewState) {
+  // After the focus enters or leaves, the editor's look is that of its new state: a fresh
+  // calculation at the cursor afterwards finds nothing to change.
+  struct TLook {
+    bool Focused;
+    int ContainerState;
+    TColor FillColor;
+    TRect BorderRect, ClientRect;
+    AnsiString Text;
+    bool operator==(const TLook&) const = default;
+  };
+  auto look = [&] {
+    auto* vi = static_cast<TcxCustomTextEditViewInfo*>(E->ViewInfo());
+    return TLook{vi->Focused,    int(vi->ContainerState), vi->FillColor,
+                 vi->BorderRect, vi->ClientRect,          vi->Text};
+  };
+  auto* other = Add<TStyledTextEdit>(Form, "Other", Bounds(10, 34, 150, 21));
+  Pump();
+  for (int style : {cxesEdit, cxesEditList, cxesFixedList, cxesNoEdit}) {
+    SCOPED_TRACE(style);
+    E->Props()->Style = style;
+    E->SetEditValue(Variant("Banana"));
+    for (bool focus : {true, false}) {
+      SCOPED_TRACE(focus ? "entered" : "left");
+      if (focus) Focus();
+      else {
+        other->InnerTextEdit()->SetFocus();
+        Pump();
+      }
+      const TLook after = look();
+      EXPECT_EQ(after.Focused, focus);
+      EXPECT_EQ((after.ContainerState & evsFocused) != 0, focus);
+      E->ShortRefreshContainer(false);
+      EXPECT_TRUE(look() == after);
+    }
+  }
+}
+
 TEST_F(TextEditControlTest, EditorsThatDoNotNavigateLeaveUpAndDownToTheHost) {
   E->Navigates = false;
   int after = 0;
