@@ -130,6 +130,33 @@ void MakeTextRow(HDC DC, const char*& Text, int& Remaining, TcxTextRowData& Row,
   if (P.HorzAlign == cxtoJustifyHorizontally && (skippedCR || Remaining == 0)) Row.BreakCount = 0;
 }
 
+// A single-line text of at most one chunk that fits its rectangle as a whole: the row MakeTextRow
+// makes of it, measured by two calls instead of its character loop. False, Row untouched, for a
+// text it leaves to MakeTextRow: one that overflows somewhere, or one the DC's justification
+// widens (its whole measure then differs from its running extents, so a lone space measures
+// wider than its extent too).
+bool MakeWholeSingleRow(HDC DC, const char* Text, int Length, TcxTextRowData& Row,
+                        const TcxTextLayoutParams& P, int RectWidth) {
+  constexpr int MaxLength = 64;
+  if (!P.SingleLine || P.ExpandTabs || IsJustify(P) || Length > MaxLength) return false;
+  int extents[MaxLength];
+  TSize running;
+  GetTextExtentExPoint(DC, Text, Length, 0, nullptr, extents, &running);
+  // Every prefix within the width, as the loop checks it (a negative character extra can make a
+  // prefix wider than the whole).
+  for (int i = 0; i < Length; ++i)
+    if (extents[i] > RectWidth) return false;
+  const TSize whole = MeasureText(DC, Text, Length, false);
+  if (whole.cx != running.cx) return false;
+  Row = TcxTextRowData();
+  Row.Text = Text;
+  Row.Length = Length;
+  for (int i = 0; i < Length; ++i) Row.BreakCount += Text[i] == P.BreakChar || Text[i] == TabChar;
+  Row.Width = whole.cx;
+  Row.Height = whole.cy;
+  return true;
+}
+
 bool IsLastTextRow(const TcxTextLayoutParams& P, int Height, int RowCount, int MaxRowCount,
                    int RectHeight) {
   if (P.SingleLine) return true;
@@ -221,6 +248,13 @@ bool MakeTextRows(HDC DC, const char* Text, int TextLength, const TRect& R,
     RowCount = 1;
     return true;
   }
+  // A single line is one row, whatever the height; most cells' texts fit it whole.
+  Rows.resize(1);
+  if (MakeWholeSingleRow(DC, Text, TextLength, Rows[0], Params, R.Width())) {
+    RowCount = 1;
+    return true;
+  }
+  Rows.clear();
   const char* p = Text;
   int remaining = TextLength, height = 0;
   bool last = false;

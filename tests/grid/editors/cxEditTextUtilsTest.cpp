@@ -128,6 +128,48 @@ TEST_F(TextLayout, RowsBreakWhereTheCharactersMeasuredOneByOneOverflow) {
   SetTextJustification(DC, 0, 0);
 }
 
+// A single line ends after the first character whose running width overflows; a text that fits
+// whole is measured whole. The cases where a whole measure would mislead: a justified space, and
+// a negative extra that makes a prefix wider than the whole text.
+TEST_F(TextLayout, ASingleLineEndsAfterItsFirstOverflowingCharacter) {
+  struct TCase {
+    const char* Name;
+    int CharExtra, JustifyExtra, JustifyBreaks;
+    std::string Text;
+    int Width;
+    std::string Row;
+    int RowWidth, Breaks;
+  } cases[] = {
+      {"fits whole", 0, 0, 0, "ab cd", 20, "ab cd", 20, 1},
+      {"the overflowing character stays", 0, 0, 0, "abcdef", 10, "abc", 12, 0},
+      {"a character extra of 1", 1, 0, 0, "ab cde", 20, "ab cd", 25, 1},
+      {"a space justified 5 wider", 0, 10, 2, "ab cd", 20, "ab c", 21, 1},
+      {"a justification that gives a lone space nothing", 0, 1, 2, "ab cd", 20, "ab cd", 20, 1},
+      {"dots narrower than a negative extra", -3, 0, 0, "aaa..", 2, "aaa", 3, 0},
+      {"past 64 characters", 0, 0, 0, std::string(70, 'a'), 280, std::string(70, 'a'), 280, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetTextCharacterExtra(DC, c.CharExtra);
+    SetTextJustification(DC, c.JustifyExtra, c.JustifyBreaks);
+    TcxTextLayoutParams params;
+    PrepareTextParams(DC, cxtoSingleLine | cxtoEndEllipsis, params);
+    TcxTextRows rows(3); // rows left from a text before are dropped
+    int count = 0;
+    EXPECT_TRUE(MakeTextRows(DC, c.Text.data(), int(c.Text.size()), TRect(0, 0, c.Width, 4), params,
+                             rows, count));
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::string(rows[0].Text, size_t(rows[0].Length)), c.Row);
+    EXPECT_EQ(rows[0].Width, c.RowWidth);
+    EXPECT_EQ(rows[0].Height, 8);
+    EXPECT_EQ(rows[0].BreakCount, c.Breaks);
+    EXPECT_EQ(rows[0].Offset, 0);
+  }
+  SetTextCharacterExtra(DC, 0);
+  SetTextJustification(DC, 0, 0);
+}
+
 TEST_F(TextLayout, DistributionSpreadsTheRemainderOverTheFirstRows) {
   const std::string text = "a\nb\nc";
   TcxTextLayoutParams params;
