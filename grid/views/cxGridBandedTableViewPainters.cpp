@@ -282,21 +282,12 @@ void TcxGridBandedDataRowPainter::DrawCells() {
     TcxGridBandedDataRowCellsAreaItemViewInfo* item =
         showArea && ABand->Index() < area->GetItemCount() ? area->GetItem(ABand->Index()) : nullptr;
     area->SetFinishingCells(item && item->GetVisible());
-    // In groups of up to 64 cells, a run of fills ending with its group.
-    TcxGridTableDataCellViewInfo* cells[64];
-    int n = 0;
+    TcxGridDataCellsRun run(Canvas());
     for (int i = 0; i < ABand->GetColumnViewInfoCount(); ++i) {
       const int index = ABand->GetColumnViewInfo(i)->Column()->VisibleIndex();
-      if (!row->IsCellVisible(index)) continue;
-      TcxGridTableDataCellViewInfo* cell = row->Cells(index);
-      if (!cell || !cell->Calculated) continue;
-      if (n == int(std::size(cells))) {
-        TcxGridRowsPainter::PaintDataCells(cells, n, Canvas());
-        n = 0;
-      }
-      cells[n++] = cell;
+      if (row->IsCellVisible(index)) run.Add(row->Cells(index));
     }
-    TcxGridRowsPainter::PaintDataCells(cells, n, Canvas());
+    run.Flush();
     if (!item) return;
     FinishCells(ABand);
     item->Paint(Canvas());

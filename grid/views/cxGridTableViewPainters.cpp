@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstdint>
-#include <iterator>
 #include <span>
 
 #include "grid/editors/cxEdit.h"
@@ -389,20 +388,21 @@ void TcxGridRowsPainter::PaintDataCells(TcxGridTableDataCellViewInfo* const* ACe
   }
 }
 
+void TcxGridDataCellsRun::Add(TcxGridTableDataCellViewInfo* ACell) {
+  if (!ACell || !ACell->Calculated) return;
+  if (FCount == MaxCells) Flush();
+  FCells[FCount++] = ACell;
+}
+
+void TcxGridDataCellsRun::Flush() {
+  TcxGridRowsPainter::PaintDataCells(FCells, FCount, FCanvas);
+  FCount = 0;
+}
+
 void TcxGridRowsPainter::DrawDataRowCells(TcxGridDataRowViewInfo* ARow, TcxCanvas* ACanvas) {
-  // In groups of up to 64 cells, a run of fills ending with its group.
-  TcxGridTableDataCellViewInfo* cells[64];
-  int n = 0;
-  for (int i = 0; i < ARow->CellCount(); ++i) {
-    TcxGridTableDataCellViewInfo* cell = ARow->Cells(i);
-    if (!cell || !cell->Calculated) continue;
-    if (n == int(std::size(cells))) {
-      PaintDataCells(cells, n, ACanvas);
-      n = 0;
-    }
-    cells[n++] = cell;
-  }
-  PaintDataCells(cells, n, ACanvas);
+  TcxGridDataCellsRun run(ACanvas);
+  for (int i = 0; i < ARow->CellCount(); ++i) run.Add(ARow->Cells(i));
+  run.Flush();
   TcxGridDataRowCellsAreaViewInfo* area = ARow->CellsAreaViewInfo();
   if (area->GetVisible() && area->Calculated) area->Paint(ACanvas);
 }

@@ -165,6 +165,21 @@ public:
                              TcxCanvas* ACanvas);
 };
 
+// A row's (or a band's) data cells gathered in their order and painted by PaintDataCells, in
+// groups of up to 64 (a run of fills ends with its group). Cells not calculated are left out.
+class TcxGridDataCellsRun {
+public:
+  explicit TcxGridDataCellsRun(TcxCanvas* ACanvas) : FCanvas(ACanvas) {}
+  void Add(TcxGridTableDataCellViewInfo* ACell);
+  void Flush(); // paints the cells gathered
+
+private:
+  static constexpr int MaxCells = 64;
+  TcxCanvas* FCanvas;
+  TcxGridTableDataCellViewInfo* FCells[MaxCells];
+  int FCount = 0;
+};
+
 class TcxCustomGridRowPainter : public TcxCustomGridRecordPainter {
   DECLARE_CLASS(TcxCustomGridRowPainter, TcxCustomGridRecordPainter)
 public:
